@@ -1,0 +1,4 @@
+#pragma once
+
+// Starts the application: configuration, backend client, translations, then the root window.
+int runApplication(int argc, char* argv[]);
