@@ -1,0 +1,56 @@
+#pragma once
+
+#include "client/backend.h"
+#include "platform/auth/local_auth.h"
+#include "platform/store/schema.h"
+#include "platform/store/store_functions.h"
+
+#include <QString>
+
+#include <memory>
+
+class SqliteStore;
+class ChangeHub;
+class BucketStorage;
+
+struct BucketDef {
+    QString name;
+    // Objects are read without credentials.
+    bool isPublic = true;
+    // Until the suppliers' owner is in the data, only administrators write objects.
+    bool adminWriteOnly = true;
+};
+
+// The default backend: the embedded store in the data folder, its accounts, change events and
+// buckets, all in this process.
+class EmbeddedBackend : public Backend {
+public:
+    struct Options {
+        QString dataDir;
+        Schema schema;
+        QList<BucketDef> buckets;
+        // Off, with `serviceRole`, only for fixtures that read across users.
+        bool enforcePolicies = true;
+        bool serviceRole = false;
+        LocalAuth::Options auth;
+    };
+
+    explicit EmbeddedBackend(Options options);
+    ~EmbeddedBackend() override;
+
+    QCoro::Task<QueryResult> execute(Query query) override;
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override;
+    Auth& auth() override;
+    quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context, ChangeCallback callback) override;
+    void unsubscribeChanges(quint64 id) override;
+    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes, FileOptions options) override;
+    QString publicUrl(const QString& bucket, const QString& path) const override;
+
+    SqliteStore& store();
+    StoreFunctions& functions();
+    QString storePath() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One declarative description of the tables. The embedded store creates its tables from it and a
+// hosted project gets a Postgres migration from the same text, so nothing here is SQLite-only.
+
+enum class ColumnType {
+    Text,
+    Integer,     // 32-bit integer
+    BigInt,      // 64-bit integer
+    Numeric,     // exact decimal on the server; amounts as entered
+    Boolean,
+    Date,        // "yyyy-MM-dd"
+    Timestamptz, // an instant; always returned with an offset
+    Uuid,        // text id
+    Json,
+};
+
+enum class DefaultKind {
+    None,
+    Literal,    // `defaultValue`
+    Now,        // the current instant
+    RandomUuid, // a fresh v4 uuid
+    Identity,   // a generated integer id that grows on insert
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    bool nullable = true;
+    DefaultKind defaultKind = DefaultKind::None;
+    QJsonValue defaultValue;
+    // When not empty, the only values the column takes (a check constraint).
+    QStringList allowedValues;
+};
+
+enum class OnDelete { NoAction, SetNull, Cascade };
+
+struct ForeignKey {
+    QStringList columns;
+    QString refTable;
+    QStringList refColumns;
+    OnDelete onDelete = OnDelete::NoAction;
+    // The name embeds use ("categories(name)"); the referenced table's name when empty.
+    QString relationName;
+    // A relation that embeds follow without the store enforcing the reference (history rows that
+    // outlive their product keep their dangling id).
+    bool enforced = true;
+
+    QString embedName() const { return relationName.isEmpty() ? refTable : relationName; }
+};
+
+// Who may read and write a table's rows. The store applies it to every read, write, change event
+// and stream; the same words become row-level security policies on a hosted project.
+enum class PolicyKind {
+    Open,            // no rules (test fixtures; the service role)
+    Owned,           // rows whose owner column is the caller's
+    OwnedViaParent,  // rows whose parent (first entry of `ownedReferences`) the caller owns
+    Users,           // the users table: own row whole, others' public columns, admins' extra columns
+    Community,       // every signed-in user reads; the author (owner column) writes
+    AdminOnly,       // administrators read and write
+    CuratedContent,  // signed-in users read active rows; administrators read all and write
+    SharedAdminWrite, // every signed-in user reads; administrators write
+    CommunityAdminInsert, // every signed-in user reads; the community administrator creates
+};
+
+// A column whose value must name a row the caller may use ("workspace_id" → workspaces).
+struct OwnedReference {
+    QString column;
+    QString table;
+};
+
+struct PolicyDef {
+    PolicyKind kind = PolicyKind::Open;
+    QString ownerColumn = QStringLiteral("user_id");
+    QList<OwnedReference> ownedReferences;
+    // Which writes the owner/author may make (Owned, OwnedViaParent, Community).
+    bool allowInsert = true;
+    bool allowUpdate = true;
+    bool allowDelete = true;
+    // Users: what others see, and what administrators see beyond that.
+    QStringList publicColumns;
+    QStringList adminColumns;
+    // Columns no client writes (the store sets them, or only an operator does).
+    QStringList protectedColumns;
+    // CuratedContent: the flag that makes a row visible to everyone.
+    QString activeColumn = QStringLiteral("is_active");
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+    QStringList primaryKey;
+    QList<QStringList> unique;
+    QList<ForeignKey> foreignKeys;
+    // Plain (non-unique) indexes for the common filters and orders.
+    QList<QStringList> indexes;
+    PolicyDef policy;
+
+    const ColumnDef* column(const QString& name) const;
+    const ForeignKey* relation(const QString& embedName) const;
+};
+
+struct Schema {
+    int version = 1;
+    QList<TableDef> tables;
+
+    const TableDef* table(const QString& name) const;
+};

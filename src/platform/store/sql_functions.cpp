@@ -1,0 +1,3 @@
+#include "platform/store/sql_functions.h"
+
+void registerSqlFunctions(sqlite3*) {}

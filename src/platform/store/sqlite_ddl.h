@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/store/schema.h"
+
+#include <QString>
+#include <QStringList>
+
+// The SQLite form of one table: a STRICT table with its keys, checks and enforced foreign keys.
+// Timestamps are stored as whole microseconds since the epoch (UTC), booleans as 0/1, numerics
+// as REAL, dates as "yyyy-MM-dd" text.
+QString sqliteCreateTable(const TableDef& table);
+
+// The indexes of one table.
+QStringList sqliteCreateIndexes(const TableDef& table);
+
+// The SQLite storage class of a column type ("TEXT", "INTEGER", "REAL").
+QString sqliteStorageType(ColumnType type);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QValidator>
+
+// The filter of amount fields while typing: digits with at most two decimals ("12", "12.", "12.5",
+// "12.50"). An empty field is intermediate, so the user can clear it and start again.
+class AmountValidator : public QValidator {
+    Q_OBJECT
+
+public:
+    explicit AmountValidator(QObject* parent = nullptr);
+
+    // Acceptable for a well-formed amount, Intermediate when empty, Invalid otherwise.
+    State validate(QString& input, int& pos) const override;
+
+    // Whether `text` is an amount above zero (read through NumberParser, so "0.00" is not).
+    static bool isPositiveAmount(const QString& text);
+
+private:
+    QRegularExpression m_pattern;
+};

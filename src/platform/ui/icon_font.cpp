@@ -1,0 +1,47 @@
+#include "platform/ui/icon_font.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The registered family name, or empty; loaded once per process (fonts need a QGuiApplication).
+QString loadedFamily()
+{
+    static const QString family = [] {
+        if (!qGuiApp)
+            return QString();
+        const int id = QFontDatabase::addApplicationFont(u":/fonts/Phosphor.ttf"_s);
+        if (id < 0)
+            return QString();
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString::fromLatin1(IconFont::familyName) : families.first();
+    }();
+    return family;
+}
+
+} // namespace
+
+bool IconFont::available() { return !loadedFamily().isEmpty(); }
+
+QFont IconFont::font(int pixelSize)
+{
+    const QString family = loadedFamily();
+    QFont font = family.isEmpty() ? QGuiApplication::font() : QFont(family);
+    font.setPixelSize(qMax(1, pixelSize));
+    if (!family.isEmpty()) {
+        // Icons keep their shape whatever the surrounding text asks for.
+        font.setStyleStrategy(QFont::NoFontMerging);
+        font.setHintingPreference(QFont::PreferNoHinting);
+    }
+    return font;
+}
+
+QString IconFont::glyph(char32_t codePoint)
+{
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return QString();
+    return QString::fromUcs4(&codePoint, 1);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The icon font, addressed by code point. It is loaded from ":/fonts/Phosphor.ttf" on first use;
+// when the build could not fetch it, font() falls back to the application font (icons then show
+// as empty boxes) and nothing fails.
+class IconFont {
+public:
+    // The family the font registers under.
+    static constexpr auto familyName = "Phosphor";
+
+    // Whether the icon font was loaded.
+    static bool available();
+    // The icon font at `pixelSize`, or the application font at that size when unavailable.
+    static QFont font(int pixelSize);
+    // The text that draws the icon at `codePoint`; empty for a value that is no code point.
+    static QString glyph(char32_t codePoint);
+};
