@@ -2,24 +2,16 @@
 
 #include "client/backend.h"
 #include "platform/auth/local_auth.h"
+#include "platform/store/bucket_storage.h"
 #include "platform/store/schema.h"
 #include "platform/store/store_functions.h"
 
-#include <QString>
-
 #include <memory>
+
+#include <QString>
 
 class SqliteStore;
 class ChangeHub;
-class BucketStorage;
-
-struct BucketDef {
-    QString name;
-    // Objects are read without credentials.
-    bool isPublic = true;
-    // Until the suppliers' owner is in the data, only administrators write objects.
-    bool adminWriteOnly = true;
-};
 
 // The default backend: the embedded store in the data folder, its accounts, change events and
 // buckets, all in this process.
@@ -47,7 +39,10 @@ public:
     QString publicUrl(const QString& bucket, const QString& path) const override;
 
     SqliteStore& store();
+    // The named functions rpc() runs; later features define theirs here.
     StoreFunctions& functions();
+    BucketStorage& buckets();
+    LocalAuth& localAuth();
     QString storePath() const;
 
 private:
