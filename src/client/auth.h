@@ -3,7 +3,6 @@
 #include "client/auth_types.h"
 
 #include <QObject>
-
 #include <qcoro/qcorotask.h>
 
 // The backend's account service: e-mail/password accounts with metadata, OAuth, the current session

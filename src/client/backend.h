@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QJsonValue>
 #include <QObject>
-
 #include <qcoro/qcorotask.h>
 
 class Auth;
@@ -26,10 +25,12 @@ public:
 
     // Delivers the table's changes that the signed-in user may see, queued on `context`'s thread,
     // until unsubscribed or `context` is destroyed. Returns the subscription id.
-    virtual quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context, ChangeCallback callback) = 0;
+    virtual quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context,
+                                     ChangeCallback callback) = 0;
     virtual void unsubscribeChanges(quint64 id) = 0;
 
     // Stores `bytes` under `path` in `bucket`; returns the object's path. Throws BackendError.
-    virtual QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes, FileOptions options) = 0;
+    virtual QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
+                                        FileOptions options) = 0;
     virtual QString publicUrl(const QString& bucket, const QString& path) const = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include <stdexcept>
+
+#include <QString>
 
 // A failed backend request. `code` follows the hosted service: "23505" unique violation, "23502" not
 // null, "23503" foreign key, "22P02" bad value for a column's type, "42501" refused by an access

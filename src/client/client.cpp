@@ -18,7 +18,9 @@ QueryBuilder& QueryBuilder::select(const QString& columns) {
     return *this;
 }
 
-QueryBuilder& QueryBuilder::insert(const QJsonObject& row) { return insert(QJsonArray{row}); }
+QueryBuilder& QueryBuilder::insert(const QJsonObject& row) {
+    return insert(QJsonArray{row});
+}
 
 QueryBuilder& QueryBuilder::insert(const QJsonArray& rows) {
     m_query.method = QueryMethod::Insert;
@@ -50,28 +52,49 @@ QueryBuilder& QueryBuilder::remove() {
     return *this;
 }
 
-QueryBuilder& QueryBuilder::addFilter(const QString& column, FilterOp op, const QJsonValue& value, bool negated) {
+QueryBuilder& QueryBuilder::addFilter(const QString& column, FilterOp op, const QJsonValue& value,
+                                      bool negated) {
     m_query.filters.append(Filter{column, op, value, negated});
     return *this;
 }
 
-QueryBuilder& QueryBuilder::eq(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Eq, v); }
-QueryBuilder& QueryBuilder::neq(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Neq, v); }
-QueryBuilder& QueryBuilder::gt(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Gt, v); }
-QueryBuilder& QueryBuilder::gte(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Gte, v); }
-QueryBuilder& QueryBuilder::lt(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Lt, v); }
-QueryBuilder& QueryBuilder::lte(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Lte, v); }
-QueryBuilder& QueryBuilder::like(const QString& c, const QString& p) { return addFilter(c, FilterOp::Like, p); }
-QueryBuilder& QueryBuilder::ilike(const QString& c, const QString& p) { return addFilter(c, FilterOp::Ilike, p); }
-QueryBuilder& QueryBuilder::in(const QString& c, const QJsonArray& v) { return addFilter(c, FilterOp::In, v); }
-QueryBuilder& QueryBuilder::is(const QString& c, const QJsonValue& v) { return addFilter(c, FilterOp::Is, v); }
+QueryBuilder& QueryBuilder::eq(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Eq, v);
+}
+QueryBuilder& QueryBuilder::neq(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Neq, v);
+}
+QueryBuilder& QueryBuilder::gt(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Gt, v);
+}
+QueryBuilder& QueryBuilder::gte(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Gte, v);
+}
+QueryBuilder& QueryBuilder::lt(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Lt, v);
+}
+QueryBuilder& QueryBuilder::lte(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Lte, v);
+}
+QueryBuilder& QueryBuilder::like(const QString& c, const QString& p) {
+    return addFilter(c, FilterOp::Like, p);
+}
+QueryBuilder& QueryBuilder::ilike(const QString& c, const QString& p) {
+    return addFilter(c, FilterOp::Ilike, p);
+}
+QueryBuilder& QueryBuilder::in(const QString& c, const QJsonArray& v) {
+    return addFilter(c, FilterOp::In, v);
+}
+QueryBuilder& QueryBuilder::is(const QString& c, const QJsonValue& v) {
+    return addFilter(c, FilterOp::Is, v);
+}
 
 QueryBuilder& QueryBuilder::notFilter(const QString& column, const QString& op, const QJsonValue& value) {
-    static const QHash<QString, FilterOp> ops = {
-        {u"eq"_s, FilterOp::Eq},   {u"neq"_s, FilterOp::Neq},     {u"gt"_s, FilterOp::Gt},
-        {u"gte"_s, FilterOp::Gte}, {u"lt"_s, FilterOp::Lt},       {u"lte"_s, FilterOp::Lte},
-        {u"like"_s, FilterOp::Like}, {u"ilike"_s, FilterOp::Ilike}, {u"in"_s, FilterOp::In},
-        {u"is"_s, FilterOp::Is}};
+    static const QHash<QString, FilterOp> ops = {{u"eq"_s, FilterOp::Eq},     {u"neq"_s, FilterOp::Neq},
+                                                 {u"gt"_s, FilterOp::Gt},     {u"gte"_s, FilterOp::Gte},
+                                                 {u"lt"_s, FilterOp::Lt},     {u"lte"_s, FilterOp::Lte},
+                                                 {u"like"_s, FilterOp::Like}, {u"ilike"_s, FilterOp::Ilike},
+                                                 {u"in"_s, FilterOp::In},     {u"is"_s, FilterOp::Is}};
     const auto it = ops.constFind(op);
     if (it == ops.constEnd())
         throw BackendError(u"PGRST100"_s, u"Unknown filter operator: "_s + op);
@@ -157,7 +180,9 @@ TableStream::TableStream(Backend* backend, Query query, QStringList primaryKey, 
     , m_query(std::move(query))
     , m_primaryKey(std::move(primaryKey)) {}
 
-TableStream::~TableStream() { cancel(); }
+TableStream::~TableStream() {
+    cancel();
+}
 
 void TableStream::start() {
     if (m_active)
@@ -217,10 +242,13 @@ RealtimeChannel::RealtimeChannel(Backend* backend, QString name, QObject* parent
     , m_backend(backend)
     , m_name(std::move(name)) {}
 
-RealtimeChannel::~RealtimeChannel() { unsubscribe(); }
+RealtimeChannel::~RealtimeChannel() {
+    unsubscribe();
+}
 
-RealtimeChannel& RealtimeChannel::onPostgresChanges(ChangeEvent event, const QString& schema, const QString& table,
-                                                    const QString& filter, ChangeCallback callback) {
+RealtimeChannel& RealtimeChannel::onPostgresChanges(ChangeEvent event, const QString& schema,
+                                                    const QString& table, const QString& filter,
+                                                    ChangeCallback callback) {
     Q_UNUSED(schema) // every table lives in the one public schema
     ChangeSubscriptionSpec spec;
     spec.table = table;
@@ -257,15 +285,20 @@ QCoro::Task<QString> StorageBucket::uploadBinary(QString path, QByteArray bytes,
     // The bucket value may be a temporary: take what the coroutine needs before suspending.
     Backend* backend = m_backend;
     QString bucket = m_bucket;
-    co_return co_await backend->upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
+    co_return co_await backend->upload(std::move(bucket), std::move(path), std::move(bytes),
+                                       std::move(options));
 }
 
-QString StorageBucket::getPublicUrl(const QString& path) const { return m_backend->publicUrl(m_bucket, path); }
+QString StorageBucket::getPublicUrl(const QString& path) const {
+    return m_backend->publicUrl(m_bucket, path);
+}
 
 StorageClient::StorageClient(Backend* backend)
     : m_backend(backend) {}
 
-StorageBucket StorageClient::from(const QString& bucket) const { return StorageBucket(m_backend, bucket); }
+StorageBucket StorageClient::from(const QString& bucket) const {
+    return StorageBucket(m_backend, bucket);
+}
 
 // ---- Client -------------------------------------------------------------------------------------
 
@@ -274,7 +307,9 @@ Client::Client(std::unique_ptr<Backend> backend)
 
 Client::~Client() = default;
 
-QueryBuilder Client::from(const QString& table) const { return QueryBuilder(m_backend.get(), table); }
+QueryBuilder Client::from(const QString& table) const {
+    return QueryBuilder(m_backend.get(), table);
+}
 
 StreamBuilder Client::stream(const QString& table, const QStringList& primaryKey) const {
     return StreamBuilder(m_backend.get(), table, primaryKey);
@@ -285,13 +320,17 @@ QCoro::Task<QJsonValue> Client::rpc(QString name, QJsonObject params) const {
     co_return co_await backend->rpc(std::move(name), std::move(params));
 }
 
-Auth& Client::auth() const { return m_backend->auth(); }
+Auth& Client::auth() const {
+    return m_backend->auth();
+}
 
 RealtimeChannel* Client::channel(const QString& name, QObject* parent) const {
     return new RealtimeChannel(m_backend.get(), name, parent);
 }
 
-StorageClient Client::storage() const { return StorageClient(m_backend.get()); }
+StorageClient Client::storage() const {
+    return StorageClient(m_backend.get());
+}
 
 namespace {
 std::unique_ptr<Client>& processClient() {
@@ -305,6 +344,10 @@ Client& supabase() {
     return *processClient();
 }
 
-void installClient(std::unique_ptr<Client> client) { processClient() = std::move(client); }
+void installClient(std::unique_ptr<Client> client) {
+    processClient() = std::move(client);
+}
 
-bool hasClient() { return processClient() != nullptr; }
+bool hasClient() {
+    return processClient() != nullptr;
+}

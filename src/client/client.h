@@ -5,13 +5,12 @@
 #include "client/backend_error.h"
 #include "client/query.h"
 
+#include <memory>
+
 #include <QJsonArray>
 #include <QObject>
 #include <QPointer>
-
 #include <qcoro/qcorotask.h>
-
-#include <memory>
 
 class Client;
 
@@ -60,7 +59,8 @@ public:
     QCoro::Task<QueryResult> executeWithMeta() const;
 
 private:
-    QueryBuilder& addFilter(const QString& column, FilterOp op, const QJsonValue& value, bool negated = false);
+    QueryBuilder& addFilter(const QString& column, FilterOp op, const QJsonValue& value,
+                            bool negated = false);
 
     Backend* m_backend;
     Query m_query;
@@ -82,7 +82,7 @@ private:
     decltype(std::declval<QCoro::Task<QJsonValue>&>().operator co_await()) m_inner;
 };
 
-template<>
+template <>
 struct awaiter_type<QueryBuilder> {
     using type = QueryBuilderAwaiter;
 };

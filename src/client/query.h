@@ -1,13 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 // A backend request as a plain value. Services build it through QueryBuilder; backends execute it.
 // Nothing in here is specific to one backend.

@@ -2,12 +2,12 @@
 
 #include "client/query.h"
 
+#include <functional>
+#include <optional>
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
-
-#include <functional>
-#include <optional>
 
 enum class ChangeEvent { Insert, Update, Delete, All };
 

@@ -23,11 +23,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         QTest::addRow("plain") << u"url=embedded://local\napikey=k"_s << u"apikey"_s << u"k"_s;
-        QTest::addRow("blanks around") << u"  url =  https://x.example  \n"_s << u"url"_s << u"https://x.example"_s;
+        QTest::addRow("blanks around")
+            << u"  url =  https://x.example  \n"_s << u"url"_s << u"https://x.example"_s;
         QTest::addRow("quoted") << u"apikey=\"a=b c\""_s << u"apikey"_s << u"a=b c"_s;
         QTest::addRow("comment skipped") << u"# url=no\nurl=yes"_s << u"url"_s << u"yes"_s;
         QTest::addRow("windows line ends") << u"url=a\r\napikey=b\r\n"_s << u"url"_s << u"a"_s;
-        QTest::addRow("equals inside the value") << u"url=https://h/?a=1"_s << u"url"_s << u"https://h/?a=1"_s;
+        QTest::addRow("equals inside the value")
+            << u"url=https://h/?a=1"_s << u"url"_s << u"https://h/?a=1"_s;
         QTest::addRow("missing key") << u"url=a"_s << u"apikey"_s << QString();
     }
     void parse() {
