@@ -3,14 +3,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-void Clipboard::setText(const QString& text)
-{
+void Clipboard::setText(const QString& text) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
 
-void Clipboard::setImage(const QImage& image)
-{
+void Clipboard::setImage(const QImage& image) {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setImage(image);
 }

@@ -1,13 +1,13 @@
 #include "platform/device/debug_log.h"
 
+#include <cstdio>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRegularExpression>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -30,41 +30,37 @@ thread_local bool insideWrite = false;
 
 // Key names that hold secrets: the word itself or a name ending in it (api_key, x-api-key,
 // newPassword, client_secret, user_pin, refresh_token), optionally a stored hash of it.
-const QString secretKey = uR"((?<![A-Za-z0-9_.\-])([A-Za-z0-9_.\-]*?(?:password|passwd|passphrase|token|apikey|api_key|secret|authorization|key|pin)(?:_?hash)?))"_s;
+const QString secretKey =
+    uR"((?<![A-Za-z0-9_.\-])([A-Za-z0-9_.\-]*?(?:password|passwd|passphrase|token|apikey|api_key|secret|authorization|key|pin)(?:_?hash)?))"_s;
 
-const QRegularExpression& keyValuePattern()
-{
+const QRegularExpression& keyValuePattern() {
     // key=value, key: value, "key": "value", \"key\":\"value\" (JSON inside a string) and
     // URL query parameters. An authorization scheme word (Bearer, Basic) is masked with its value.
     static const QRegularExpression pattern(
-        secretKey
-            + uR"((\\?["']?\s*[:=]\s*)(?:\\"(?:(?!\\").)*\\"|"(?:[^"\\]|\\.)*"|'[^']*'|(?:(?:bearer|basic|token|digest)\s+)?[^\s&#,;"'<>(){}\[\]]+))"_s,
+        secretKey +
+            uR"((\\?["']?\s*[:=]\s*)(?:\\"(?:(?!\\").)*\\"|"(?:[^"\\]|\\.)*"|'[^']*'|(?:(?:bearer|basic|token|digest)\s+)?[^\s&#,;"'<>(){}\[\]]+))"_s,
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
-const QRegularExpression& bearerPattern()
-{
+const QRegularExpression& bearerPattern() {
     static const QRegularExpression pattern(uR"(\b(bearer|basic)\s+[A-Za-z0-9._~+/=\-]+)"_s,
                                             QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
 
-const QRegularExpression& jwtPattern()
-{
+const QRegularExpression& jwtPattern() {
     // A token that travels without a key name still has the shape of a signed web token.
     static const QRegularExpression pattern(uR"(\beyJ[A-Za-z0-9_\-]+\.[A-Za-z0-9_\-]+\.[A-Za-z0-9_\-]*)"_s);
     return pattern;
 }
 
-const QRegularExpression& urlPasswordPattern()
-{
+const QRegularExpression& urlPasswordPattern() {
     static const QRegularExpression pattern(uR"((://[^/\s:@]+:)[^/\s@]+@)"_s);
     return pattern;
 }
 
-QString levelName(QtMsgType type)
-{
+QString levelName(QtMsgType type) {
     switch (type) {
     case QtDebugMsg:
         return u"debug"_s;
@@ -80,8 +76,7 @@ QString levelName(QtMsgType type)
     return u"debug"_s;
 }
 
-void rotateIfFull(LogState& state)
-{
+void rotateIfFull(LogState& state) {
     if (!state.file.isOpen() || state.file.size() < DebugLog::maxFileSize)
         return;
     const QString path = state.file.fileName();
@@ -93,8 +88,7 @@ void rotateIfFull(LogState& state)
     state.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
-void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     QString line = levelName(type) + u": "_s + message;
     if (context.category && qstrcmp(context.category, "default") != 0)
         line = QString::fromUtf8(context.category) + u" "_s + line;
@@ -104,8 +98,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 } // namespace
 
-bool DebugLog::install(const QString& logFilePath)
-{
+bool DebugLog::install(const QString& logFilePath) {
     LogState* state = logState();
     if (!state)
         return false;
@@ -122,8 +115,7 @@ bool DebugLog::install(const QString& logFilePath)
     return opened;
 }
 
-void DebugLog::uninstall()
-{
+void DebugLog::uninstall() {
     LogState* state = logState();
     if (!state)
         return;
@@ -136,13 +128,11 @@ void DebugLog::uninstall()
     state->file.close();
 }
 
-void DebugLog::write(const QString& line)
-{
+void DebugLog::write(const QString& line) {
     QString text = redactSecrets(line);
     text.replace(u'\r', u"\\r"_s).replace(u'\n', u"\\n"_s);
-    const QByteArray bytes = (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u" "_s + text
-                              + u"\n"_s)
-                                 .toUtf8();
+    const QByteArray bytes =
+        (QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + u" "_s + text + u"\n"_s).toUtf8();
 
     LogState* state = logState();
     if (!state || insideWrite) {
@@ -163,8 +153,7 @@ void DebugLog::write(const QString& line)
     insideWrite = false;
 }
 
-QString DebugLog::redactSecrets(const QString& text)
-{
+QString DebugLog::redactSecrets(const QString& text) {
     QString out = text;
     out.replace(keyValuePattern(), u"\\1\\2***"_s);
     out.replace(bearerPattern(), u"\\1 ***"_s);

@@ -6,8 +6,7 @@
 using namespace Qt::StringLiterals;
 
 LinkOpener::LinkOpener(QStringList allowedHosts, OpenFunction openFunction)
-    : m_open(std::move(openFunction))
-{
+    : m_open(std::move(openFunction)) {
     for (const QString& host : allowedHosts) {
         const QString cleaned = host.trimmed().toLower();
         if (!cleaned.isEmpty())
@@ -17,8 +16,7 @@ LinkOpener::LinkOpener(QStringList allowedHosts, OpenFunction openFunction)
         m_open = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-bool LinkOpener::canOpen(const QUrl& url) const
-{
+bool LinkOpener::canOpen(const QUrl& url) const {
     if (!url.isValid() || url.isRelative())
         return false;
     const QString scheme = url.scheme().toLower();
@@ -29,10 +27,11 @@ bool LinkOpener::canOpen(const QUrl& url) const
     return false;
 }
 
-bool LinkOpener::open(const QUrl& url) const { return canOpen(url) && m_open(url); }
+bool LinkOpener::open(const QUrl& url) const {
+    return canOpen(url) && m_open(url);
+}
 
-QUrl LinkOpener::withQuery(const QUrl& base, const QueryItems& items)
-{
+QUrl LinkOpener::withQuery(const QUrl& base, const QueryItems& items) {
     // QUrlQuery alone leaves "+" as it is (read as a space by many servers) and keeps some
     // delimiters; encoding every byte ourselves means a value can never start another parameter.
     QUrlQuery query(base);
@@ -45,8 +44,7 @@ QUrl LinkOpener::withQuery(const QUrl& base, const QueryItems& items)
     return url;
 }
 
-bool LinkOpener::hostAllowed(const QString& host) const
-{
+bool LinkOpener::hostAllowed(const QString& host) const {
     if (m_allowedHosts.isEmpty())
         return true;
     const QString lower = host.toLower();

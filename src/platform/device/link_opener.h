@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QUrl>
-
-#include <functional>
 
 // Opens outside links (the web, phone numbers, mail) and nothing else: only https, http, tel and
 // mailto, and for the web only the configured hosts when a list is given.

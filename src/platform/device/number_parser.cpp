@@ -1,9 +1,9 @@
 #include "platform/device/number_parser.h"
 
-#include <QtNumeric>
-
 #include <cmath>
 #include <limits>
+
+#include <QtNumeric>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +20,7 @@ struct Decimal {
     bool hasPoint = false;
 };
 
-std::optional<Decimal> split(const QString& text, const NumberParser::Options& options, Error& error)
-{
+std::optional<Decimal> split(const QString& text, const NumberParser::Options& options, Error& error) {
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) {
         error = Error::Empty;
@@ -56,19 +55,18 @@ std::optional<Decimal> split(const QString& text, const NumberParser::Options& o
 }
 
 // Digits into an unsigned magnitude; nullopt past quint64.
-std::optional<quint64> accumulate(quint64 start, QStringView digits)
-{
+std::optional<quint64> accumulate(quint64 start, QStringView digits) {
     quint64 value = start;
     for (const QChar c : digits) {
-        if (qMulOverflow(value, quint64(10), &value) || qAddOverflow(value, quint64(c.unicode() - u'0'), &value))
+        if (qMulOverflow(value, quint64(10), &value) ||
+            qAddOverflow(value, quint64(c.unicode() - u'0'), &value))
             return std::nullopt;
     }
     return value;
 }
 
 // A magnitude with its sign into qint64, which holds one more negative value than positive.
-std::optional<qint64> toSigned(quint64 magnitude, bool negative)
-{
+std::optional<qint64> toSigned(quint64 magnitude, bool negative) {
     constexpr quint64 maxPositive = quint64(std::numeric_limits<qint64>::max());
     if (!negative)
         return magnitude <= maxPositive ? std::optional<qint64>(qint64(magnitude)) : std::nullopt;
@@ -79,22 +77,19 @@ std::optional<qint64> toSigned(quint64 magnitude, bool negative)
     return std::nullopt;
 }
 
-bool withinBounds(double value, const NumberParser::Options& options)
-{
+bool withinBounds(double value, const NumberParser::Options& options) {
     return (!options.minimum || value >= *options.minimum) && (!options.maximum || value <= *options.maximum);
 }
 
 template <typename T>
-std::optional<T> fail(Error* out, Error error)
-{
+std::optional<T> fail(Error* out, Error error) {
     if (out)
         *out = error;
     return std::nullopt;
 }
 
 template <typename T>
-std::optional<T> succeed(Error* out, T value)
-{
+std::optional<T> succeed(Error* out, T value) {
     if (out)
         *out = Error::None;
     return value;
@@ -102,8 +97,7 @@ std::optional<T> succeed(Error* out, T value)
 
 } // namespace
 
-std::optional<double> NumberParser::parseNumber(const QString& text, const Options& options, Error* error)
-{
+std::optional<double> NumberParser::parseNumber(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
     const auto d = split(text, options, e);
     if (!d)
@@ -123,8 +117,7 @@ std::optional<double> NumberParser::parseNumber(const QString& text, const Optio
     return succeed(error, value);
 }
 
-std::optional<qint64> NumberParser::parseCents(const QString& text, const Options& options, Error* error)
-{
+std::optional<qint64> NumberParser::parseCents(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
     const auto d = split(text, options, e);
     if (!d)
@@ -146,8 +139,7 @@ std::optional<qint64> NumberParser::parseCents(const QString& text, const Option
     return succeed(error, *value);
 }
 
-std::optional<int> NumberParser::parseInt(const QString& text, const Options& options, Error* error)
-{
+std::optional<int> NumberParser::parseInt(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
     const auto d = split(text, options, e);
     if (!d)

@@ -1,15 +1,43 @@
 #pragma once
 
+#include <optional>
+
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 
-#include <optional>
+// What a form accepts besides the number's own limits.
+struct NumberParseOptions {
+    bool allowNegative = false;
+    // Inclusive bounds in the number's own unit (for cents: whole currency units).
+    std::optional<double> minimum;
+    std::optional<double> maximum;
+
+    // Chained from a default: NumberParseOptions().withNegative().withMaximum(1e9).
+    NumberParseOptions withNegative(bool allowed = true) const {
+        NumberParseOptions copy = *this;
+        copy.allowNegative = allowed;
+        return copy;
+    }
+    NumberParseOptions withMinimum(double value) const {
+        NumberParseOptions copy = *this;
+        copy.minimum = value;
+        return copy;
+    }
+    NumberParseOptions withMaximum(double value) const {
+        NumberParseOptions copy = *this;
+        copy.maximum = value;
+        return copy;
+    }
+};
 
 // The one parser for numbers typed into forms. It takes plain ASCII digits with an optional single
 // '.' decimal point ("12", "12.5", ".5", "5.") and a leading '-' only where negatives are allowed;
 // it trims surrounding spaces. Group separators, exponents, hex, "nan" and "inf" are refused, and
 // every conversion to an integer is checked against its type's limits.
 class NumberParser {
+    Q_GADGET
+
 public:
     enum class Error {
         None,
@@ -19,13 +47,9 @@ public:
         TooManyDecimals, // more decimals than the kind allows (two for cents, none for int)
         OutOfRange,      // beyond the type's limits or the given bounds
     };
+    Q_ENUM(Error)
 
-    struct Options {
-        bool allowNegative = false;
-        // Inclusive bounds in the number's own unit (for cents: whole currency units).
-        std::optional<double> minimum;
-        std::optional<double> maximum;
-    };
+    using Options = NumberParseOptions;
 
     // A decimal number; any count of decimals.
     static std::optional<double> parseNumber(const QString& text, const Options& options = {},

@@ -2,6 +2,10 @@
 
 #include "buildinfo.h"
 
-QString PackageInfo::version() { return QString::fromLatin1(buildinfo::version); }
+QString PackageInfo::version() {
+    return QString::fromLatin1(buildinfo::version);
+}
 
-QString PackageInfo::buildNumber() { return QString::fromLatin1(buildinfo::buildNumber); }
+QString PackageInfo::buildNumber() {
+    return QString::fromLatin1(buildinfo::buildNumber);
+}

@@ -1,5 +1,6 @@
 #include "platform/device/sound_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -10,14 +11,12 @@ using namespace Qt::StringLiterals;
 SoundPlayer::SoundPlayer() = default;
 
 // The player goes first: it still refers to the output while it stops.
-SoundPlayer::~SoundPlayer()
-{
+SoundPlayer::~SoundPlayer() {
     m_player.reset();
     m_output.reset();
 }
 
-bool SoundPlayer::play(const QString& source)
-{
+bool SoundPlayer::play(const QString& source) {
     try {
         const QUrl url = sourceUrl(source);
         if (url.isEmpty() || !hasAudioOutput())
@@ -40,10 +39,11 @@ bool SoundPlayer::play(const QString& source)
     }
 }
 
-bool SoundPlayer::hasAudioOutput() { return !QMediaDevices::audioOutputs().isEmpty(); }
+bool SoundPlayer::hasAudioOutput() {
+    return !QMediaDevices::audioOutputs().isEmpty();
+}
 
-QUrl SoundPlayer::sourceUrl(const QString& source)
-{
+QUrl SoundPlayer::sourceUrl(const QString& source) {
     if (source.startsWith(u":/"_s))
         return QFileInfo::exists(source) ? QUrl(u"qrc"_s + source) : QUrl();
     if (source.startsWith(u"qrc:/"_s))
@@ -52,8 +52,7 @@ QUrl SoundPlayer::sourceUrl(const QString& source)
     if (asUrl.isLocalFile() || asUrl.scheme().isEmpty() || asUrl.scheme().size() == 1) {
         // A plain path (a one-letter scheme is a Windows drive).
         const QString path = asUrl.isLocalFile() ? asUrl.toLocalFile() : source;
-        return QFileInfo(path).isFile() ? QUrl::fromLocalFile(QFileInfo(path).absoluteFile().filePath())
-                                        : QUrl();
+        return QFileInfo(path).isFile() ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()) : QUrl();
     }
     return QUrl();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 #include <QUrl>
-
-#include <memory>
 
 class QAudioOutput;
 class QMediaPlayer;

@@ -6,13 +6,11 @@
 
 using namespace Qt::StringLiterals;
 
-QStringList Fonts::fallbackFamilies()
-{
+QStringList Fonts::fallbackFamilies() {
     return {u"Noto Sans"_s, u"Noto Sans Devanagari"_s, u"Noto Sans Arabic"_s, u"Noto Color Emoji"_s};
 }
 
-QString Fonts::install()
-{
+QString Fonts::install() {
     const QString preferred = u"Inter"_s;
     QFont font = QApplication::font();
     if (QFontDatabase::hasFamily(preferred)) {

@@ -8,8 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The registered family name, or empty; loaded once per process (fonts need a QGuiApplication).
-QString loadedFamily()
-{
+QString loadedFamily() {
     static const QString family = [] {
         if (!qGuiApp)
             return QString();
@@ -24,10 +23,11 @@ QString loadedFamily()
 
 } // namespace
 
-bool IconFont::available() { return !loadedFamily().isEmpty(); }
+bool IconFont::available() {
+    return !loadedFamily().isEmpty();
+}
 
-QFont IconFont::font(int pixelSize)
-{
+QFont IconFont::font(int pixelSize) {
     const QString family = loadedFamily();
     QFont font = family.isEmpty() ? QGuiApplication::font() : QFont(family);
     font.setPixelSize(qMax(1, pixelSize));
@@ -39,8 +39,7 @@ QFont IconFont::font(int pixelSize)
     return font;
 }
 
-QString IconFont::glyph(char32_t codePoint)
-{
+QString IconFont::glyph(char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return QString();
     return QString::fromUcs4(&codePoint, 1);

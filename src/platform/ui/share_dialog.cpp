@@ -24,8 +24,7 @@ constexpr int previewSize = 320;
 
 // A file name from the subject: letters, digits, spaces, '-' and '_' only, so a subject can never
 // name a folder or a hidden file.
-QString fileStem(const QString& subject)
-{
+QString fileStem(const QString& subject) {
     QString stem;
     for (const QChar c : subject) {
         if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
@@ -43,8 +42,7 @@ ShareDialog::ShareDialog(ShareContent content, QWidget* parent)
     , m_saveLocation([](QWidget* owner, const QString& suggested) {
         return QFileDialog::getSaveFileName(owner, QString(), suggested);
     })
-    , m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); })
-{
+    , m_open([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(u"shareDialog"_s);
     setWindowTitle(m_content.subject.isEmpty() ? u"Share"_s : m_content.subject);
 
@@ -64,7 +62,8 @@ ShareDialog::ShareDialog(ShareContent content, QWidget* parent)
         preview->setAlignment(Qt::AlignCenter);
         const QPixmap pixmap(m_content.filePath);
         if (!pixmap.isNull())
-            preview->setPixmap(pixmap.scaled(previewSize, previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            preview->setPixmap(
+                pixmap.scaled(previewSize, previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         layout->addWidget(preview);
     }
     if (!m_content.text.isEmpty()) {
@@ -102,20 +101,17 @@ ShareDialog::ShareDialog(ShareContent content, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ShareDialog::setSaveLocationFunction(SaveLocationFunction function)
-{
+void ShareDialog::setSaveLocationFunction(SaveLocationFunction function) {
     if (function)
         m_saveLocation = std::move(function);
 }
 
-void ShareDialog::setOpenFunction(OpenFunction function)
-{
+void ShareDialog::setOpenFunction(OpenFunction function) {
     if (function)
         m_open = std::move(function);
 }
 
-bool ShareDialog::save()
-{
+bool ShareDialog::save() {
     const QString target = m_saveLocation(this, suggestedPath());
     if (target.isEmpty())
         return false;
@@ -133,13 +129,13 @@ bool ShareDialog::save()
     }
     // QSaveFile replaces an existing file only once the new one is complete.
     QSaveFile file(target);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     showStatus(written ? u"Saved to "_s + QDir::toNativeSeparators(target) : u"Could not save the file"_s);
     return written;
 }
 
-void ShareDialog::copy()
-{
+void ShareDialog::copy() {
     if (hasFile()) {
         const QImage image(m_content.filePath);
         if (image.isNull()) {
@@ -153,8 +149,7 @@ void ShareDialog::copy()
     showStatus(u"Copied to the clipboard"_s);
 }
 
-bool ShareDialog::openFile()
-{
+bool ShareDialog::openFile() {
     if (!hasFile() || !QFileInfo(m_content.filePath).isFile())
         return false;
     const bool opened = m_open(QUrl::fromLocalFile(QFileInfo(m_content.filePath).absoluteFilePath()));
@@ -163,15 +158,13 @@ bool ShareDialog::openFile()
     return opened;
 }
 
-QString ShareDialog::suggestedPath() const
-{
+QString ShareDialog::suggestedPath() const {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = fileStem(m_content.subject) + (hasFile() ? u".png"_s : u".txt"_s);
     return folder.isEmpty() ? name : QDir(folder).filePath(name);
 }
 
-void ShareDialog::showStatus(const QString& message)
-{
+void ShareDialog::showStatus(const QString& message) {
     m_status->setText(message);
     m_status->show();
 }

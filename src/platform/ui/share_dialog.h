@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QString>
 #include <QUrl>
-
-#include <functional>
 
 class PlainLabel;
 class QPushButton;
@@ -14,6 +14,15 @@ struct ShareContent {
     QString text;
     QString subject;
     QString filePath; // the PNG; empty when only text is shared
+
+    // A text with its subject.
+    static ShareContent ofText(const QString& text, const QString& subject = {}) {
+        return ShareContent{text, subject, QString()};
+    }
+    // A PNG file with the text that goes with it.
+    static ShareContent ofFile(const QString& filePath, const QString& text = {}) {
+        return ShareContent{text, QString(), filePath};
+    }
 };
 
 // The desktop stand-in for a phone's share sheet: save the file, copy the image or text to the

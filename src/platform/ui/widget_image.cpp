@@ -17,8 +17,7 @@ constexpr qreal maxRatio = 8.0;
 
 } // namespace
 
-QString WidgetImage::renderToPng(QWidget* widget, const QRect& region, qreal devicePixelRatio)
-{
+QString WidgetImage::renderToPng(QWidget* widget, const QRect& region, qreal devicePixelRatio) {
     if (!widget || !(devicePixelRatio > 0.0) || devicePixelRatio > maxRatio)
         return QString();
     const QRect area = region.isEmpty() ? widget->rect() : region.intersected(widget->rect());
@@ -43,12 +42,11 @@ QString WidgetImage::renderToPng(QWidget* widget, const QRect& region, qreal dev
     return file.fileName();
 }
 
-bool WidgetImage::remove(const QString& path)
-{
+bool WidgetImage::remove(const QString& path) {
     // Only our own files in the temporary folder: the path may come back from elsewhere.
     const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || !info.fileName().startsWith(filePrefix)
-        || !info.fileName().endsWith(u".png"_s))
+    if (!info.isFile() || info.isSymLink() || !info.fileName().startsWith(filePrefix) ||
+        !info.fileName().endsWith(u".png"_s))
         return false;
     if (QFileInfo(info.absolutePath()).canonicalFilePath() != QFileInfo(QDir::tempPath()).canonicalFilePath())
         return false;
