@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +11,9 @@
 
 enum class ColumnType {
     Text,
-    Integer,     // 32-bit integer
-    BigInt,      // 64-bit integer
-    Numeric,     // exact decimal on the server; amounts as entered
+    Integer, // 32-bit integer
+    BigInt,  // 64-bit integer
+    Numeric, // exact decimal on the server; amounts as entered
     Boolean,
     Date,        // "yyyy-MM-dd"
     Timestamptz, // an instant; always returned with an offset
@@ -57,14 +58,14 @@ struct ForeignKey {
 // Who may read and write a table's rows. The store applies it to every read, write, change event
 // and stream; the same words become row-level security policies on a hosted project.
 enum class PolicyKind {
-    Open,            // no rules (test fixtures; the service role)
-    Owned,           // rows whose owner column is the caller's
-    OwnedViaParent,  // rows whose parent (first entry of `ownedReferences`) the caller owns
-    Users,           // the users table: own row whole, others' public columns, admins' extra columns
-    Community,       // every signed-in user reads; the author (owner column) writes
-    AdminOnly,       // administrators read and write
-    CuratedContent,  // signed-in users read active rows; administrators read all and write
-    SharedAdminWrite, // every signed-in user reads; administrators write
+    Open,                 // no rules (test fixtures; the service role)
+    Owned,                // rows whose owner column is the caller's
+    OwnedViaParent,       // rows whose parent (first entry of `ownedReferences`) the caller owns
+    Users,                // the users table: own row whole, others' public columns, admins' extra columns
+    Community,            // every signed-in user reads; the author (owner column) writes
+    AdminOnly,            // administrators read and write
+    CuratedContent,       // signed-in users read active rows; administrators read all and write
+    SharedAdminWrite,     // every signed-in user reads; administrators write
     CommunityAdminInsert, // every signed-in user reads; the community administrator creates
 };
 
@@ -74,11 +75,28 @@ struct OwnedReference {
     QString table;
 };
 
+// A row of another table that a written row needs (a contribution needs its author's membership, a
+// vote's option must belong to the voted poll): `table` must hold a row whose `matches` columns
+// (column of `table`, column of the written row) carry the written values and, when `callerColumn`
+// is set, whose `callerColumn` is the caller.
+struct RequiredRow {
+    QString table;
+    QList<QPair<QString, QString>> matches;
+    QString callerColumn;
+};
+
 struct PolicyDef {
     PolicyKind kind = PolicyKind::Open;
+    // Owned, Users, Community, CommunityAdminInsert: the column naming the row's owner or author.
+    // Empty for a community table whose author is its parent's (first entry of `ownedReferences`).
     QString ownerColumn = QStringLiteral("user_id");
+    // Columns that must name a row the caller owns; the first is the parent of OwnedViaParent.
     QList<OwnedReference> ownedReferences;
-    // Which writes the owner/author may make (Owned, OwnedViaParent, Community).
+    QList<RequiredRow> requiredRows;
+    // Written values that must be above zero, and column pairs that must differ (no self-follow).
+    QStringList positiveColumns;
+    QList<QPair<QString, QString>> differentColumns;
+    // Which writes clients make at all; the kind says who among them (owner, author, administrator).
     bool allowInsert = true;
     bool allowUpdate = true;
     bool allowDelete = true;

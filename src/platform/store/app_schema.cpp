@@ -1,0 +1,540 @@
+#include "platform/store/app_schema.h"
+
+using namespace Qt::StringLiterals;
+
+// Every timestamp column holds an instant: times that a client writes without an offset are read as
+// the device's local time on the way in, so they need no column kind of their own.
+
+namespace {
+ColumnDef column(const QString& name, ColumnType type, bool nullable = true) {
+    ColumnDef c;
+    c.name = name;
+    c.type = type;
+    c.nullable = nullable;
+    return c;
+}
+
+ColumnDef required(const QString& name, ColumnType type) {
+    return column(name, type, false);
+}
+
+ColumnDef withDefault(ColumnDef c, const QJsonValue& value) {
+    c.defaultKind = DefaultKind::Literal;
+    c.defaultValue = value;
+    return c;
+}
+
+ColumnDef oneOf(ColumnDef c, const QStringList& values) {
+    c.allowedValues = values;
+    return c;
+}
+
+ColumnDef identityKey() {
+    ColumnDef c = required(u"id"_s, ColumnType::BigInt);
+    c.defaultKind = DefaultKind::Identity;
+    return c;
+}
+
+ColumnDef uuidKey() {
+    ColumnDef c = required(u"id"_s, ColumnType::Uuid);
+    c.defaultKind = DefaultKind::RandomUuid;
+    return c;
+}
+
+// A server-set instant.
+ColumnDef now(const QString& name = u"created_at"_s, bool nullable = false) {
+    ColumnDef c = column(name, ColumnType::Timestamptz, nullable);
+    c.defaultKind = DefaultKind::Now;
+    return c;
+}
+
+ColumnDef userRef(const QString& name = u"user_id"_s) {
+    return required(name, ColumnType::Uuid);
+}
+
+ColumnDef text(const QString& name) {
+    return column(name, ColumnType::Text);
+}
+
+QList<ColumnDef> texts(const QStringList& names) {
+    QList<ColumnDef> out;
+    for (const QString& name : names)
+        out << text(name);
+    return out;
+}
+
+ForeignKey references(const QString& column, const QString& table, OnDelete onDelete = OnDelete::NoAction) {
+    ForeignKey fk;
+    fk.columns = {column};
+    fk.refTable = table;
+    fk.refColumns = {u"id"_s};
+    fk.onDelete = onDelete;
+    return fk;
+}
+
+// A relation that embeds follow but the store does not enforce: history outlives what it names.
+ForeignKey historyOf(const QString& column, const QString& table) {
+    ForeignKey fk = references(column, table);
+    fk.enforced = false;
+    return fk;
+}
+
+PolicyDef policy(PolicyKind kind) {
+    PolicyDef p;
+    p.kind = kind;
+    return p;
+}
+
+PolicyDef writes(PolicyDef p, bool insert, bool update, bool remove) {
+    p.allowInsert = insert;
+    p.allowUpdate = update;
+    p.allowDelete = remove;
+    return p;
+}
+
+PolicyDef owned(const QList<OwnedReference>& references = {}) {
+    PolicyDef p = policy(PolicyKind::Owned);
+    p.ownedReferences = references;
+    return p;
+}
+
+PolicyDef viaParent(const QString& column, const QString& parent) {
+    PolicyDef p = policy(PolicyKind::OwnedViaParent);
+    p.ownerColumn.clear();
+    p.ownedReferences = {{column, parent}};
+    return p;
+}
+
+PolicyDef community(const QString& ownerColumn = u"user_id"_s) {
+    PolicyDef p = policy(PolicyKind::Community);
+    p.ownerColumn = ownerColumn;
+    return p;
+}
+
+// Money and planning tables that belong to one of the owner's workspaces.
+PolicyDef inWorkspace() {
+    return owned({{u"workspace_id"_s, u"workspaces"_s}});
+}
+
+TableDef table(const QString& name, const QList<ColumnDef>& columns, const PolicyDef& policy,
+               const QStringList& primaryKey = {u"id"_s}) {
+    TableDef t;
+    t.name = name;
+    t.columns = columns;
+    t.primaryKey = primaryKey;
+    t.policy = policy;
+    return t;
+}
+
+TableDef users() {
+    TableDef t =
+        table(u"users"_s,
+              {required(u"id"_s, ColumnType::Uuid), text(u"name"_s), text(u"email"_s), text(u"bio"_s),
+               text(u"instagram_link"_s), text(u"phone"_s), text(u"currency_code"_s),
+               text(u"currency_symbol"_s), text(u"currency_locale"_s), text(u"country"_s),
+               text(u"business_type"_s), withDefault(column(u"setup_complete"_s, ColumnType::Boolean), false),
+               text(u"language"_s), withDefault(required(u"is_admin"_s, ColumnType::Boolean), false),
+               text(u"fcm_token"_s), column(u"fcm_token_updated_at"_s, ColumnType::Timestamptz), now()},
+              policy(PolicyKind::Users));
+    t.policy.ownerColumn = u"id"_s;
+    t.policy.allowDelete = false;
+    t.policy.publicColumns = {u"id"_s, u"name"_s, u"bio"_s, u"instagram_link"_s, u"country"_s};
+    t.policy.adminColumns = {u"email"_s, u"created_at"_s, u"is_admin"_s};
+    // The account sets these when it creates the row; only an operator changes them later.
+    t.policy.protectedColumns = {u"is_admin"_s, u"email"_s, u"created_at"_s};
+    return t;
+}
+
+TableDef workspaces() {
+    TableDef t = table(u"workspaces"_s,
+                       {identityKey(), userRef(), required(u"name"_s, ColumnType::Text),
+                        oneOf(required(u"type"_s, ColumnType::Text), {u"personal"_s, u"business"_s}), now()},
+                       writes(owned(), true, true, false));
+    t.unique = {{u"user_id"_s, u"type"_s}};
+    return t;
+}
+
+TableDef records() {
+    // `type` stays open: the coach also sums "investment" records that other tools may write.
+    TableDef t = table(u"records"_s,
+                       {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
+                        required(u"type"_s, ColumnType::Text), text(u"item_name"_s), text(u"category"_s),
+                        required(u"amount"_s, ColumnType::Numeric), text(u"note"_s), now(),
+                        column(u"budget_id"_s, ColumnType::Uuid), text(u"budget_group"_s)},
+                       inWorkspace());
+    t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
+    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"workspace_id"_s, u"created_at"_s}, {u"budget_id"_s}};
+    return t;
+}
+
+TableDef receipts() {
+    TableDef t =
+        table(u"receipts"_s,
+              {identityKey(), userRef(), required(u"customer_name"_s, ColumnType::Text),
+               required(u"total"_s, ColumnType::Numeric), required(u"date"_s, ColumnType::Timestamptz), now(),
+               oneOf(text(u"payment_method"_s), {u"cash"_s, u"upi"_s, u"card"_s})},
+              writes(owned(), true, false, false));
+    t.indexes = {{u"user_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef receiptItems() {
+    TableDef t = table(u"receipt_items"_s,
+                       {identityKey(), required(u"receipt_id"_s, ColumnType::BigInt),
+                        required(u"name"_s, ColumnType::Text), required(u"quantity"_s, ColumnType::Integer),
+                        required(u"price"_s, ColumnType::Numeric)},
+                       writes(viaParent(u"receipt_id"_s, u"receipts"_s), true, false, false));
+    t.foreignKeys = {references(u"receipt_id"_s, u"receipts"_s, OnDelete::Cascade)};
+    t.indexes = {{u"receipt_id"_s}};
+    return t;
+}
+
+// The per-user lookup lists of the product sheet. Nothing in the application writes them.
+TableDef lookupList(const QString& name) {
+    TableDef t =
+        table(name, {identityKey(), userRef(), text(u"name"_s), now()}, writes(owned(), false, false, false));
+    t.indexes = {{u"user_id"_s, u"name"_s}};
+    return t;
+}
+
+TableDef products() {
+    TableDef t = table(
+        u"products"_s,
+        {identityKey(), userRef(), text(u"name"_s), text(u"description"_s),
+         column(u"category_id"_s, ColumnType::BigInt), column(u"supplier_id"_s, ColumnType::BigInt),
+         column(u"stock_quantity"_s, ColumnType::Integer), column(u"buying_price"_s, ColumnType::Numeric),
+         column(u"selling_price"_s, ColumnType::Numeric), column(u"discount_percent"_s, ColumnType::Numeric),
+         column(u"reorder_level"_s, ColumnType::Integer), text(u"barcode"_s), text(u"image_url"_s), now(),
+         column(u"updated_at"_s, ColumnType::Timestamptz)},
+        owned({{u"category_id"_s, u"categories"_s}, {u"supplier_id"_s, u"suppliers"_s}}));
+    t.foreignKeys = {references(u"category_id"_s, u"categories"_s, OnDelete::SetNull),
+                     references(u"supplier_id"_s, u"suppliers"_s, OnDelete::SetNull)};
+    // A barcode is not unique per user: a partial unique key (only where a barcode is set) has no
+    // form in this description yet.
+    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"user_id"_s, u"barcode"_s}};
+    return t;
+}
+
+TableDef sales() {
+    TableDef t =
+        table(u"sales"_s,
+              {identityKey(), required(u"product_id"_s, ColumnType::BigInt), userRef(),
+               column(u"quantity"_s, ColumnType::Integer), column(u"unit_price"_s, ColumnType::Numeric),
+               column(u"discount_percent"_s, ColumnType::Numeric),
+               column(u"total_amount"_s, ColumnType::Numeric), now(u"created_at"_s, true)},
+              writes(owned({{u"product_id"_s, u"products"_s}}), true, false, false));
+    t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
+    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"product_id"_s}};
+    return t;
+}
+
+TableDef stockMovements() {
+    TableDef t =
+        table(u"stock_movements"_s,
+              {identityKey(), required(u"product_id"_s, ColumnType::BigInt),
+               oneOf(required(u"movement_type"_s, ColumnType::Text),
+                     {u"sale"_s, u"restock"_s, u"purchase"_s, u"adjustment"_s, u"return"_s}),
+               required(u"quantity"_s, ColumnType::Integer), text(u"notes"_s), now(u"created_at"_s, true)},
+              writes(viaParent(u"product_id"_s, u"products"_s), true, false, false));
+    t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
+    t.indexes = {{u"product_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef budgets() {
+    QList<ColumnDef> columns = {uuidKey(),
+                                userRef(),
+                                required(u"workspace_id"_s, ColumnType::BigInt),
+                                text(u"name"_s),
+                                required(u"start_date"_s, ColumnType::Date),
+                                required(u"end_date"_s, ColumnType::Date),
+                                required(u"income"_s, ColumnType::Numeric),
+                                withDefault(text(u"status"_s), u"active"_s)};
+    for (const QString& bucket : {u"needs"_s, u"wants"_s, u"savings"_s, u"core"_s, u"growth"_s})
+        columns << column(bucket + u"_amount"_s, ColumnType::Numeric);
+    columns << withDefault(column(u"needs_spent"_s, ColumnType::Numeric), 0)
+            << withDefault(column(u"growth_spent"_s, ColumnType::Numeric), 0) << now();
+    // At most one active budget per workspace would be a partial unique key; the planner checks it.
+    TableDef t = table(u"budgets"_s, columns, inWorkspace());
+    t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
+    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef bills() {
+    TableDef t = table(
+        u"bills"_s,
+        {identityKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
+         required(u"name"_s, ColumnType::Text), required(u"amount"_s, ColumnType::Numeric),
+         oneOf(text(u"status"_s), {u"paid"_s, u"pending"_s, u"they_returned"_s, u"lent"_s}),
+         column(u"due_date"_s, ColumnType::Date),
+         withDefault(column(u"is_recurring"_s, ColumnType::Boolean), false),
+         oneOf(text(u"recurring_interval"_s), {u"daily"_s, u"weekly"_s, u"monthly"_s, u"yearly"_s}), now()},
+        inWorkspace());
+    t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
+    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef goals() {
+    TableDef t =
+        table(u"goals"_s,
+              {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
+               required(u"title"_s, ColumnType::Text), required(u"target_amount"_s, ColumnType::Numeric),
+               withDefault(column(u"current_amount"_s, ColumnType::Numeric), 0),
+               column(u"deadline"_s, ColumnType::Date),
+               oneOf(withDefault(text(u"status"_s), u"active"_s), {u"active"_s, u"completed"_s}), now()},
+              inWorkspace());
+    t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
+    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef tasks() {
+    TableDef t = table(u"tasks"_s,
+                       {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
+                        required(u"title"_s, ColumnType::Text), text(u"description"_s),
+                        column(u"due_date"_s, ColumnType::Timestamptz),
+                        withDefault(column(u"is_completed"_s, ColumnType::Boolean), false), now()},
+                       inWorkspace());
+    t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
+    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef feed() {
+    PolicyDef p = community();
+    p.ownedReferences = {{u"poll_id"_s, u"polls"_s}};
+    TableDef t = table(u"feed"_s,
+                       {identityKey(), userRef(), text(u"content"_s), now(),
+                        oneOf(text(u"type"_s), {u"discussion"_s, u"question"_s, u"tip"_s, u"poll"_s,
+                                                u"news"_s, u"challenge"_s}),
+                        column(u"poll_id"_s, ColumnType::BigInt)},
+                       p);
+    t.foreignKeys = {references(u"user_id"_s, u"users"_s),
+                     references(u"poll_id"_s, u"polls"_s, OnDelete::SetNull)};
+    t.indexes = {{u"created_at"_s}, {u"user_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef feedLikes() {
+    TableDef t = table(u"feed_likes"_s, {required(u"feed_id"_s, ColumnType::BigInt), userRef(), now()},
+                       writes(community(), true, false, true), {u"feed_id"_s, u"user_id"_s});
+    t.foreignKeys = {references(u"feed_id"_s, u"feed"_s, OnDelete::Cascade)};
+    t.indexes = {{u"user_id"_s}};
+    return t;
+}
+
+TableDef feedComments() {
+    TableDef t = table(u"feed_comments"_s,
+                       {identityKey(), required(u"feed_id"_s, ColumnType::BigInt), userRef(),
+                        required(u"comment"_s, ColumnType::Text), now()},
+                       writes(community(), true, false, true));
+    t.foreignKeys = {references(u"feed_id"_s, u"feed"_s, OnDelete::Cascade)};
+    t.indexes = {{u"feed_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef followers() {
+    PolicyDef p = writes(community(u"follower_id"_s), true, false, true);
+    p.differentColumns = {{u"follower_id"_s, u"following_id"_s}};
+    TableDef t = table(u"followers"_s, {userRef(u"follower_id"_s), userRef(u"following_id"_s), now()}, p,
+                       {u"follower_id"_s, u"following_id"_s});
+    t.indexes = {{u"following_id"_s}};
+    return t;
+}
+
+TableDef polls() {
+    return table(u"polls"_s, {identityKey(), userRef(), required(u"question"_s, ColumnType::Text), now()},
+                 writes(community(), true, false, false));
+}
+
+TableDef pollOptions() {
+    // Written by the poll's author: the author is the parent's.
+    PolicyDef p = writes(community(QString()), true, false, false);
+    p.ownedReferences = {{u"poll_id"_s, u"polls"_s}};
+    // Identity ids grow in insertion order, which keeps the options in the order they were entered.
+    TableDef t = table(u"poll_options"_s,
+                       {identityKey(), required(u"poll_id"_s, ColumnType::BigInt),
+                        required(u"option_text"_s, ColumnType::Text)},
+                       p);
+    t.unique = {{u"id"_s, u"poll_id"_s}};
+    t.foreignKeys = {references(u"poll_id"_s, u"polls"_s, OnDelete::Cascade)};
+    t.indexes = {{u"poll_id"_s}};
+    return t;
+}
+
+TableDef pollVotes() {
+    PolicyDef p = writes(community(), true, true, false);
+    p.requiredRows = {{u"poll_options"_s, {{u"id"_s, u"option_id"_s}, {u"poll_id"_s, u"poll_id"_s}}, {}}};
+    TableDef t = table(u"poll_votes"_s,
+                       {required(u"poll_id"_s, ColumnType::BigInt),
+                        required(u"option_id"_s, ColumnType::BigInt), userRef(), now()},
+                       p, {u"poll_id"_s, u"user_id"_s});
+    // The pair key keeps a moved vote inside its poll, whatever columns an update names.
+    ForeignKey option;
+    option.columns = {u"option_id"_s, u"poll_id"_s};
+    option.refTable = u"poll_options"_s;
+    option.refColumns = {u"id"_s, u"poll_id"_s};
+    option.onDelete = OnDelete::Cascade;
+    t.foreignKeys = {references(u"poll_id"_s, u"polls"_s, OnDelete::Cascade), option};
+    t.indexes = {{u"option_id"_s}};
+    return t;
+}
+
+TableDef challenges() {
+    // The participant counter is raised by the join function, never by a client update.
+    PolicyDef p = writes(policy(PolicyKind::CommunityAdminInsert), true, false, false);
+    p.positiveColumns = {u"target_amount"_s, u"duration_days"_s};
+    TableDef t = table(
+        u"challenges"_s,
+        {identityKey(), userRef(), required(u"title"_s, ColumnType::Text), text(u"description"_s),
+         required(u"target_amount"_s, ColumnType::Numeric), required(u"duration_days"_s, ColumnType::Integer),
+         column(u"start_date"_s, ColumnType::Timestamptz), column(u"end_date"_s, ColumnType::Timestamptz),
+         oneOf(withDefault(text(u"visibility"_s), u"public"_s), {u"public"_s, u"private"_s}),
+         oneOf(withDefault(text(u"status"_s), u"active"_s), {u"active"_s, u"completed"_s, u"cancelled"_s}),
+         withDefault(required(u"participants_count"_s, ColumnType::Integer), 0), now(),
+         now(u"updated_at"_s, true)},
+        p);
+    t.indexes = {{u"start_date"_s}};
+    return t;
+}
+
+TableDef challengeParticipants() {
+    TableDef t = table(
+        u"challenge_participants"_s,
+        {identityKey(), required(u"challenge_id"_s, ColumnType::BigInt), userRef(), now(u"joined_at"_s)},
+        writes(community(), true, false, false));
+    t.unique = {{u"challenge_id"_s, u"user_id"_s}};
+    t.foreignKeys = {references(u"challenge_id"_s, u"challenges"_s, OnDelete::Cascade),
+                     references(u"user_id"_s, u"users"_s)};
+    return t;
+}
+
+TableDef challengeUpdates() {
+    PolicyDef p = writes(community(), true, false, false);
+    p.requiredRows = {{u"challenge_participants"_s, {{u"challenge_id"_s, u"challenge_id"_s}}, u"user_id"_s}};
+    p.positiveColumns = {u"amount"_s};
+    TableDef t = table(u"challenge_updates"_s,
+                       {identityKey(), required(u"challenge_id"_s, ColumnType::BigInt), userRef(),
+                        required(u"amount"_s, ColumnType::Numeric), text(u"note"_s), now()},
+                       p);
+    t.foreignKeys = {references(u"challenge_id"_s, u"challenges"_s, OnDelete::Cascade),
+                     references(u"user_id"_s, u"users"_s)};
+    t.indexes = {{u"challenge_id"_s, u"created_at"_s}};
+    return t;
+}
+
+TableDef marketSuppliers() {
+    QList<ColumnDef> columns = {identityKey(), required(u"company_name"_s, ColumnType::Text)};
+    columns << texts({u"contact_person"_s, u"phone"_s, u"whatsapp"_s, u"email"_s, u"website"_s, u"address"_s,
+                      u"city"_s, u"country"_s, u"description"_s, u"logo_url"_s});
+    // New rows are listed at once: the profile save never writes is_active.
+    columns << withDefault(required(u"verified"_s, ColumnType::Boolean), false)
+            << withDefault(required(u"featured"_s, ColumnType::Boolean), false)
+            << text(u"subscription_plan"_s) << withDefault(column(u"rating"_s, ColumnType::Numeric), 0)
+            << withDefault(column(u"total_reviews"_s, ColumnType::Integer), 0)
+            << withDefault(required(u"is_active"_s, ColumnType::Boolean), true) << now(u"created_at"_s, true)
+            << column(u"updated_at"_s, ColumnType::Timestamptz);
+    TableDef t = table(u"market_suppliers"_s, columns,
+                       writes(policy(PolicyKind::SharedAdminWrite), true, true, false));
+    t.indexes = {{u"is_active"_s, u"featured"_s}};
+    return t;
+}
+
+TableDef supplierAnalytics() {
+    QList<ColumnDef> columns = {required(u"supplier_id"_s, ColumnType::BigInt)};
+    for (const QString& counter : {u"profile_views"_s, u"product_views"_s, u"whatsapp_clicks"_s,
+                                   u"phone_clicks"_s, u"orders_received"_s})
+        columns << withDefault(required(counter, ColumnType::Integer), 0);
+    columns << now(u"created_at"_s, true);
+    // One row per supplier: two rows would split every count.
+    TableDef t = table(u"supplier_analytics"_s, columns,
+                       writes(policy(PolicyKind::SharedAdminWrite), true, true, false), {u"supplier_id"_s});
+    t.foreignKeys = {references(u"supplier_id"_s, u"market_suppliers"_s, OnDelete::Cascade)};
+    return t;
+}
+
+TableDef curated(const QString& name, const QList<ColumnDef>& content) {
+    QList<ColumnDef> columns = {uuidKey()};
+    columns << content;
+    columns << withDefault(column(u"is_active"_s, ColumnType::Boolean), true)
+            << column(u"sort_order"_s, ColumnType::Integer);
+    TableDef t = table(name, columns, policy(PolicyKind::CuratedContent));
+    t.indexes = {{u"is_active"_s, u"sort_order"_s}};
+    return t;
+}
+
+QStringList offerColumns(const QString& terms) {
+    return {u"title"_s,       u"subtitle"_s,     u"icon_name"_s,
+            u"description"_s, u"how_it_works"_s, u"eligibility"_s,
+            u"apply_url"_s,   u"tag"_s,          terms,
+            u"branch_name"_s, u"location"_s,     u"opening_hours"_s,
+            u"phone1"_s,      u"phone2"_s,       u"phone3"_s};
+}
+
+TableDef businessNews() {
+    return table(u"business_news"_s,
+                 {uuidKey(), text(u"title"_s), text(u"body"_s), withDefault(text(u"tag"_s), u"General"_s),
+                  withDefault(column(u"is_published"_s, ColumnType::Boolean), false),
+                  now(u"created_at"_s, true)},
+                 policy(PolicyKind::AdminOnly));
+}
+
+TableDef rules() {
+    return table(u"rules"_s,
+                 {uuidKey(), text(u"title"_s), text(u"description"_s),
+                  withDefault(column(u"is_active"_s, ColumnType::Boolean), true), now(u"created_at"_s, true)},
+                 policy(PolicyKind::AdminOnly));
+}
+
+Schema buildSchema() {
+    Schema schema;
+    schema.version = 1;
+    schema.tables = {users(),
+                     workspaces(),
+                     records(),
+                     receipts(),
+                     receiptItems(),
+                     products(),
+                     lookupList(u"categories"_s),
+                     lookupList(u"suppliers"_s),
+                     sales(),
+                     stockMovements(),
+                     budgets(),
+                     bills(),
+                     goals(),
+                     tasks(),
+                     feed(),
+                     feedLikes(),
+                     feedComments(),
+                     followers(),
+                     polls(),
+                     pollOptions(),
+                     pollVotes(),
+                     challenges(),
+                     challengeParticipants(),
+                     challengeUpdates(),
+                     marketSuppliers(),
+                     supplierAnalytics(),
+                     curated(u"finance_news"_s, texts({u"label"_s, u"emoji"_s})),
+                     curated(u"finance_loans"_s, texts(offerColumns(u"interest_rate"_s))),
+                     curated(u"finance_insurance"_s, texts(offerColumns(u"coverage"_s))),
+                     curated(u"finance_learn_tiles"_s,
+                             {text(u"title"_s), text(u"subtitle"_s), text(u"url"_s), text(u"icon_name"_s),
+                              withDefault(text(u"bg_color"_s), u"#E3F4F6"_s),
+                              withDefault(text(u"icon_color"_s), u"#0284C7"_s)}),
+                     curated(u"finance_courses"_s,
+                             {text(u"title"_s), text(u"channel"_s), text(u"duration"_s), text(u"thumb_url"_s),
+                              text(u"url"_s), text(u"tag"_s), withDefault(text(u"tag_color"_s), u"#D1ECF1"_s),
+                              withDefault(text(u"tag_text_color"_s), u"#0C5460"_s)}),
+                     businessNews(),
+                     rules()};
+    return schema;
+}
+} // namespace
+
+const Schema& appSchema() {
+    static const Schema schema = buildSchema();
+    return schema;
+}
