@@ -53,6 +53,8 @@ struct BottomSheetOptions {
 // itself while open, and deletes itself (with its content) once it has closed.
 class BottomSheet : public QWidget {
     Q_OBJECT
+    // 0 hidden below the window, 1 fully up. The animation drives this rather than the panel's pos,
+    // so a window resized halfway through still gets a panel anchored to its bottom edge.
     Q_PROPERTY(qreal progress READ progress WRITE setProgress)
 
 public:

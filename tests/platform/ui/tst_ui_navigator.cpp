@@ -59,6 +59,7 @@ private slots:
     void backKeysPopAboveTheRoot_data();
     void backKeysPopAboveTheRoot();
     void escFromAFieldGoesBack();
+    void pushedPageTakesTheFocusForTheBackKeys();
     void mouseBackButtonPops();
     void backButtonPopsItsPage();
     void ofFindsTheNearestNavigator();
@@ -392,6 +393,40 @@ void TestNavigator::escFromAFieldGoesBack() {
     QTest::keyClicks(field, u"half"_s);
     QTest::keyClick(field, Qt::Key_Escape);
     QCOMPARE(navigator.depth(), 1);
+}
+
+void TestNavigator::pushedPageTakesTheFocusForTheBackKeys() {
+    Navigator::setAnimationsEnabled(false);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* search = new QLineEdit(&window); // focus starts outside the navigator
+    auto* navigator = new Navigator(&window);
+    layout->addWidget(search);
+    layout->addWidget(navigator);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    search->setFocus();
+    navigator->push(page(u"root"_s));
+    QWidget* detail = page(u"detail"_s);
+    new QLineEdit(detail);
+    navigator->push(detail);
+    QVERIFY(detail->isAncestorOf(window.focusWidget()) || window.focusWidget() == detail);
+
+    // Delivered the way the window system delivers keys: to the window, then to its focus widget.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    QCOMPARE(navigator->depth(), 1);
+
+    // A page that had a focused field gets it back when it shows again.
+    QWidget* form = page(u"form"_s);
+    new QLineEdit(form);
+    auto* second = new QLineEdit(form);
+    navigator->push(form);
+    second->setFocus();
+    navigator->push(page(u"above"_s));
+    QVERIFY(!second->hasFocus());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(navigator->current(), form);
+    QCOMPARE(window.focusWidget(), second);
 }
 
 void TestNavigator::mouseBackButtonPops() {

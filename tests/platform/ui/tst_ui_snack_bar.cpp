@@ -25,6 +25,7 @@ private slots:
     void actionRunsAndHides();
     void newOneReplacesTheShownOne();
     void followsTheWindowSize();
+    void staysAboveALaterSheet();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -115,6 +116,18 @@ void TestSnackBar::followsTheWindowSize() {
     m_window->resize(400, 300);
     QTRY_COMPARE(bar->geometry().bottom(), 300 - OverlayStyle::kSnackBarMargin - 1);
     QCOMPARE(bar->width(), 400 - 2 * OverlayStyle::kSnackBarMargin);
+}
+
+void TestSnackBar::staysAboveALaterSheet() {
+    SnackBar* bar = SnackBar::show(m_inner, u"Saved"_s);
+    BottomSheet::Options options;
+    options.animation = std::chrono::milliseconds(0);
+    BottomSheet* sheet = BottomSheet::show(m_inner, new QWidget, options);
+    QCOMPARE(m_window->children().last(), sheet);
+    // Children are stacked in list order: the last one is drawn on top.
+    QTRY_COMPARE(m_window->children().last(), bar);
+    QWidget* hit = m_window->childAt(bar->geometry().center());
+    QVERIFY(hit == bar || bar->isAncestorOf(hit));
 }
 
 QTEST_MAIN(TestSnackBar)
