@@ -191,7 +191,15 @@ void TableStream::start() {
     ChangeSubscriptionSpec spec;
     spec.table = m_query.table;
     m_subscription = m_backend->subscribeChanges(spec, this, [this](const ChangePayload&) { reload(); });
-    reload();
+    // Queued, so the caller of listen() connects to rows() before the first list can arrive (a
+    // quick store answers within the call otherwise). Subscribed first, so no change is missed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_active)
+                reload();
+        },
+        Qt::QueuedConnection);
 }
 
 void TableStream::cancel() {
@@ -265,6 +273,9 @@ RealtimeChannel& RealtimeChannel::onPostgresChanges(ChangeEvent event, const QSt
 }
 
 void RealtimeChannel::subscribe() {
+    // A second subscribe would deliver every event twice.
+    if (!m_subscriptions.isEmpty())
+        return;
     for (const Listener& listener : std::as_const(m_listeners))
         m_subscriptions.append(m_backend->subscribeChanges(listener.spec, this, listener.callback));
 }

@@ -64,21 +64,19 @@ EmbeddedBackend::~EmbeddedBackend() = default;
 
 QCoro::Task<QueryResult> EmbeddedBackend::execute(Query query) {
     Private* p = d.get();
-    QString token = p->accessToken();
-    const QDateTime now = p->now();
-    co_return co_await p->store->run(
-        [p, token = std::move(token), now, query = std::move(query)](StoreConnection& connection) {
-            return QueryExecutor::execute(connection, query, p->resolveCaller(connection, token, now));
-        });
+    // The work is a named local: a capturing lambda built inside the co_await expression is
+    // destroyed twice by GCC 12.
+    auto work = [p, token = p->accessToken(), now = p->now(),
+                 query = std::move(query)](StoreConnection& connection) {
+        return QueryExecutor::execute(connection, query, p->resolveCaller(connection, token, now));
+    };
+    co_return co_await p->store->run(std::move(work));
 }
 
 QCoro::Task<QJsonValue> EmbeddedBackend::rpc(QString name, QJsonObject params) {
     Private* p = d.get();
-    StoreFunction function = p->functions.find(name);
-    QString token = p->accessToken();
-    const QDateTime now = p->now();
-    co_return co_await p->store->run([p, token = std::move(token), now, function = std::move(function),
-                                      params = std::move(params)](StoreConnection& connection) {
+    auto work = [p, function = p->functions.find(name), token = p->accessToken(), now = p->now(),
+                 params = std::move(params)](StoreConnection& connection) {
         const Caller caller = p->resolveCaller(connection, token, now);
         // The function's own queries nest as savepoints; its changes reach subscribers only when
         // this commit succeeds.
@@ -86,7 +84,8 @@ QCoro::Task<QJsonValue> EmbeddedBackend::rpc(QString name, QJsonObject params) {
         QJsonValue result = function(connection, params, caller);
         transaction.commit();
         return result;
-    });
+    };
+    co_return co_await p->store->run(std::move(work));
 }
 
 Auth& EmbeddedBackend::auth() {
@@ -109,14 +108,13 @@ void EmbeddedBackend::unsubscribeChanges(quint64 id) {
 QCoro::Task<QString> EmbeddedBackend::upload(QString bucket, QString path, QByteArray bytes,
                                              FileOptions options) {
     Private* p = d.get();
-    QString token = p->accessToken();
-    const QDateTime now = p->now();
-    co_return co_await p->store->run([p, token = std::move(token), now, bucket = std::move(bucket),
-                                      path = std::move(path), bytes = std::move(bytes),
-                                      options = std::move(options)](StoreConnection& connection) {
+    auto work = [p, token = p->accessToken(), now = p->now(), bucket = std::move(bucket),
+                 path = std::move(path), bytes = std::move(bytes),
+                 options = std::move(options)](StoreConnection& connection) {
         const Caller caller = p->resolveCaller(connection, token, now);
         return p->buckets->write(caller, connection.enforcesPolicies(), bucket, path, bytes, options);
-    });
+    };
+    co_return co_await p->store->run(std::move(work));
 }
 
 QString EmbeddedBackend::publicUrl(const QString& bucket, const QString& path) const {
