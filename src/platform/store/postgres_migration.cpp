@@ -329,7 +329,8 @@ QString helpers(const Schema& schema) {
         u" s\n    where a.id = auth.uid() and a.email_confirmed_at is not null\n"
         "      and s.\"key\" = '"_s +
         kCommunityAdminKey + u"' and lower(btrim(a.email)) = lower(btrim(s.\"value\")))\n$$;\n"_s;
-    out += u"revoke execute on function public.is_admin(), public.is_community_admin() from anon;\n"_s;
+    out += u"revoke execute on function public.is_admin(), public.is_community_admin() from public;\n"
+           "grant execute on function public.is_admin(), public.is_community_admin() to authenticated;\n"_s;
     return out;
 }
 

@@ -1,0 +1,261 @@
+#include "platform/store/app_schema.h"
+#include "platform/store/postgres_migration.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The generated migration on a throwaway PostgreSQL server: it applies cleanly and its row rules
+// refuse what the embedded store refuses. Skipped where no PostgreSQL server programs are installed.
+// The server listens only on a socket in a temporary folder.
+class TestPostgresRls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void rules_data();
+    void rules();
+
+private:
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Result run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+    Result psql(const QStringList& arguments, const QByteArray& input = {});
+    // Runs a script fed on standard input.
+    Result sql(const QString& text) { return psql({u"-f"_s, u"-"_s}, text.toUtf8()); }
+
+    QString m_bin;
+    QTemporaryDir m_dir;
+    bool m_asPostgres = false;
+    bool m_started = false;
+};
+
+namespace {
+const QString kA = u"a6e1c5d2-0000-4000-8000-00000000000a"_s;
+const QString kB = u"a6e1c5d2-0000-4000-8000-00000000000b"_s;
+const QString kAdmin = u"a6e1c5d2-0000-4000-8000-0000000000ad"_s;
+const QString kHost = u"a6e1c5d2-0000-4000-8000-0000000000ca"_s;
+
+// What a hosted project has before any migration: its roles, auth.uid() and the default rights
+// that every new table in public gives to them.
+const QString kHostedBasics = uR"(
+create role anon nologin;
+create role authenticated nologin;
+create schema auth;
+create table auth.users (id uuid primary key, email text, email_confirmed_at timestamptz);
+create function auth.uid() returns uuid language sql stable as
+  $$ select nullif(current_setting('request.jwt.claim.sub', true), '')::uuid $$;
+grant usage on schema auth, public to anon, authenticated;
+alter default privileges in schema public grant all on tables to anon, authenticated;
+alter default privileges in schema public grant all on sequences to anon, authenticated;
+)"_s;
+
+QString fixture() {
+    return uR"(
+insert into auth.users values ('%1', 'a@example.com', now()), ('%2', 'b@example.com', now()),
+  ('%3', 'admin@example.com', now()), ('%4', ' Host@Example.com ', now());
+insert into public.app_settings values ('community_admin_email', 'host@example.com');
+insert into public.users (id, name, email, is_admin) values ('%1', 'A', 'a@example.com', false),
+  ('%2', 'B', 'b@example.com', false), ('%3', 'Admin', 'admin@example.com', true),
+  ('%4', 'Host', 'host@example.com', false);
+insert into public.workspaces (user_id, name, type) values ('%1', 'Personal', 'personal'),
+  ('%2', 'Personal', 'personal');
+insert into public.records (user_id, workspace_id, type, amount) values ('%1', 1, 'sale', 10);
+insert into public.receipts (user_id, customer_name, total, date) values ('%1', 'Zawadi', 5, now());
+insert into public.challenges (user_id, title, target_amount, duration_days) values ('%4', 'Save', 100, 7);
+insert into public.challenge_participants (challenge_id, user_id) values (1, '%2');
+insert into public.feed (user_id, content) values ('%1', 'Hello');
+insert into public.finance_news (label, is_active) values ('Shown', true), ('Hidden', false);
+)"_s.arg(kA, kB, kAdmin, kHost);
+}
+
+// Runs `statement` as a signed-in user of the hosted project, in a transaction that is rolled back.
+QString as(const QString& user, const QString& statement) {
+    return u"begin;\nset local role authenticated;\nset local request.jwt.claim.sub = '"_s + user +
+           u"';\n"_s + statement + u";\nrollback;\n"_s;
+}
+} // namespace
+
+TestPostgresRls::Result TestPostgresRls::run(const QString& program, const QStringList& arguments,
+                                             const QByteArray& input) {
+    QProcess process;
+    if (m_asPostgres) {
+        process.setProgram(u"runuser"_s);
+        process.setArguments(QStringList{u"-u"_s, u"postgres"_s, u"--"_s, m_bin + u'/' + program} +
+                             arguments);
+    } else {
+        process.setProgram(m_bin + u'/' + program);
+        process.setArguments(arguments);
+    }
+    process.start();
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return Result{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                  QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                  QString::fromUtf8(process.readAllStandardError())};
+}
+
+TestPostgresRls::Result TestPostgresRls::psql(const QStringList& arguments, const QByteArray& input) {
+    return run(u"psql"_s,
+               QStringList{u"-X"_s, u"-q"_s, u"-A"_s, u"-t"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s,
+                           m_dir.path(), u"-U"_s, u"postgres"_s, u"-d"_s, u"postgres"_s} +
+                   arguments,
+               input);
+}
+
+void TestPostgresRls::initTestCase() {
+    QStringList candidates = QDir(u"/usr/lib/postgresql"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    for (const QString& version : candidates)
+        if (QFileInfo::exists(u"/usr/lib/postgresql/"_s + version + u"/bin/pg_ctl"_s)) {
+            m_bin = u"/usr/lib/postgresql/"_s + version + u"/bin"_s;
+            break;
+        }
+    if (m_bin.isEmpty()) {
+        const QString pgCtl = QStandardPaths::findExecutable(u"pg_ctl"_s);
+        if (!pgCtl.isEmpty())
+            m_bin = QFileInfo(pgCtl).canonicalFilePath().section(u'/', 0, -2);
+    }
+    if (m_bin.isEmpty() || !QFileInfo::exists(m_bin + u"/initdb"_s) || !QFileInfo::exists(m_bin + u"/psql"_s))
+        QSKIP("No PostgreSQL server programs are installed.");
+    QVERIFY(m_dir.isValid());
+    // The server refuses to run as root; it then runs as the postgres account.
+    if (geteuid() == 0) {
+        const passwd* account = getpwnam("postgres");
+        if (!account || QStandardPaths::findExecutable(u"runuser"_s).isEmpty())
+            QSKIP("Running as root without a postgres account to run the server.");
+        QVERIFY(::chown(QFile::encodeName(m_dir.path()).constData(), account->pw_uid, account->pw_gid) == 0);
+        m_asPostgres = true;
+    }
+    const QString data = m_dir.filePath(u"data"_s);
+    Result r =
+        run(u"initdb"_s, {u"-D"_s, data, u"-A"_s, u"trust"_s, u"-U"_s, u"postgres"_s, u"-E"_s, u"UTF8"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = run(u"pg_ctl"_s, {u"-D"_s, data, u"-w"_s, u"-l"_s, m_dir.filePath(u"server.log"_s), u"-o"_s,
+                          u"-c listen_addresses='' -k "_s + m_dir.path(), u"start"_s});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
+    m_started = true;
+
+    r = sql(kHostedBasics);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QFile file(m_dir.filePath(u"migration.sql"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(postgresMigration(appSchema()).toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ReadOther);
+    r = psql({u"-f"_s, file.fileName()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    r = sql(fixture());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+}
+
+void TestPostgresRls::cleanupTestCase() {
+    if (m_started)
+        run(u"pg_ctl"_s, {u"-D"_s, m_dir.filePath(u"data"_s), u"-m"_s, u"immediate"_s, u"stop"_s});
+}
+
+void TestPostgresRls::rules_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("statement");
+    // The printed result, or a piece of the error text.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("fails");
+    const QString rls = u"row-level security"_s;
+    const QString denied = u"permission denied"_s;
+    QTest::newRow("own records") << kA << u"select count(*) from records"_s << u"1"_s << false;
+    QTest::newRow("others' records") << kB << u"select count(*) from records"_s << u"0"_s << false;
+    QTest::newRow("record in another's workspace")
+        << kB
+        << u"insert into records (user_id, workspace_id, type, amount) values ('%1', 1, 'sale', 1)"_s.arg(kB)
+        << rls << true;
+    QTest::newRow("record in the own workspace")
+        << kB
+        << u"insert into records (user_id, workspace_id, type, amount) values ('%1', 2, 'sale', 1)"_s.arg(kB)
+        << QString() << false;
+    QTest::newRow("record in another's name")
+        << kB
+        << u"insert into records (user_id, workspace_id, type, amount) values ('%1', 2, 'sale', 1)"_s.arg(kA)
+        << rls << true;
+    QTest::newRow("update of others' records")
+        << kB << u"update records set amount = 0 returning id"_s << QString() << false;
+    QTest::newRow("line on another's receipt")
+        << kB << u"insert into receipt_items (receipt_id, name, quantity, price) values (1, 'Soap', 1, 2)"_s
+        << rls << true;
+    QTest::newRow("self promotion") << kA << u"update users set is_admin = true where id = '%1'"_s.arg(kA)
+                                    << denied << true;
+    QTest::newRow("own name") << kA
+                              << u"update users set name = 'Alice' where id = '%1' returning name"_s.arg(kA)
+                              << u"Alice"_s << false;
+    QTest::newRow("others' private columns") << kB << u"select count(*) from users"_s << u"1"_s << false;
+    QTest::newRow("public profiles") << kB << u"select count(*) from public_profiles"_s << u"4"_s << false;
+    QTest::newRow("administrator reads every user")
+        << kAdmin << u"select count(*) from users"_s << u"4"_s << false;
+    QTest::newRow("others' post") << kB << u"select count(*) from feed"_s << u"1"_s << false;
+    QTest::newRow("delete of others' post") << kB << u"delete from feed returning id"_s << QString() << false;
+    QTest::newRow("challenge by a user")
+        << kA
+        << u"insert into challenges (user_id, title, target_amount, duration_days) values ('%1', 'x', 1, 1)"_s
+               .arg(kA)
+        << rls << true;
+    QTest::newRow("challenge by the community administrator")
+        << kHost
+        << u"insert into challenges (user_id, title, target_amount, duration_days) values ('%1', 'x', 1, 1)"_s
+               .arg(kHost)
+        << QString() << false;
+    QTest::newRow("contribution by a member")
+        << kB
+        << u"insert into challenge_updates (challenge_id, user_id, amount) values (1, '%1', 5)"_s.arg(kB)
+        << QString() << false;
+    QTest::newRow("zero contribution")
+        << kB
+        << u"insert into challenge_updates (challenge_id, user_id, amount) values (1, '%1', 0)"_s.arg(kB)
+        << rls << true;
+    QTest::newRow("contribution by a stranger")
+        << kA
+        << u"insert into challenge_updates (challenge_id, user_id, amount) values (1, '%1', 5)"_s.arg(kA)
+        << rls << true;
+    QTest::newRow("self follow")
+        << kA << u"insert into followers (follower_id, following_id) values ('%1', '%1')"_s.arg(kA) << rls
+        << true;
+    QTest::newRow("active content") << kA << u"select count(*) from finance_news"_s << u"1"_s << false;
+    QTest::newRow("all content for administrators")
+        << kAdmin << u"select count(*) from finance_news"_s << u"2"_s << false;
+    QTest::newRow("content by a user")
+        << kA << u"insert into finance_news (label) values ('x')"_s << rls << true;
+    QTest::newRow("content by an administrator")
+        << kAdmin << u"insert into finance_news (label) values ('x')"_s << QString() << false;
+    QTest::newRow("settings are private") << kA << u"select count(*) from app_settings"_s << denied << true;
+}
+
+void TestPostgresRls::rules() {
+    QFETCH(QString, user);
+    QFETCH(QString, statement);
+    QFETCH(QString, output);
+    QFETCH(bool, fails);
+    // Each case is rolled back, so the cases do not see each other.
+    const Result r = sql(as(user, statement));
+    if (fails) {
+        QVERIFY2(r.exitCode != 0, qPrintable(r.out));
+        QVERIFY2(r.err.contains(output), qPrintable(r.err));
+    } else {
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, output);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPostgresRls)
+#include "tst_postgres_rls.moc"
