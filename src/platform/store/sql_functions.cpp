@@ -1,3 +1,172 @@
 #include "platform/store/sql_functions.h"
 
-void registerSqlFunctions(sqlite3*) {}
+#include <vector>
+
+#include <QChar>
+
+#include <sqlite3.h>
+
+// Pattern matching as the hosted service does it (PostgreSQL LIKE with backslash as the escape
+// character) and case folding per code point as glibc's C.UTF-8 does it. SQLite's own LIKE ignores
+// ASCII case and folds nothing else, so neither `like` nor `ilike` can use it.
+
+namespace {
+
+constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr qint32 anyOne = -1;
+constexpr qint32 anyMany = -2;
+
+char32_t foldCase(char32_t c) {
+    if (c < 0x80)
+        return (c >= U'A' && c <= U'Z') ? c + 32 : c;
+    // Qt keeps İ as it is (its full mapping is two code points); glibc's simple mapping gives i.
+    if (c == 0x130)
+        return U'i';
+    return QChar::toLower(c);
+}
+
+void decodeUtf8(const unsigned char* s, int length, bool fold, std::vector<char32_t>& out) {
+    out.clear();
+    out.reserve(size_t(length));
+    int i = 0;
+    while (i < length) {
+        const unsigned char b = s[i];
+        char32_t c = replacementCharacter;
+        int size = 1;
+        if (b < 0x80) {
+            c = b;
+        } else if ((b & 0xE0) == 0xC0 && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+            c = (char32_t(b & 0x1F) << 6) | (s[i + 1] & 0x3F);
+            size = 2;
+        } else if ((b & 0xF0) == 0xE0 && i + 2 < length && (s[i + 1] & 0xC0) == 0x80 &&
+                   (s[i + 2] & 0xC0) == 0x80) {
+            c = (char32_t(b & 0x0F) << 12) | (char32_t(s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+            size = 3;
+        } else if ((b & 0xF8) == 0xF0 && i + 3 < length && (s[i + 1] & 0xC0) == 0x80 &&
+                   (s[i + 2] & 0xC0) == 0x80 && (s[i + 3] & 0xC0) == 0x80) {
+            c = (char32_t(b & 0x07) << 18) | (char32_t(s[i + 1] & 0x3F) << 12) |
+                (char32_t(s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+            size = 4;
+        }
+        out.push_back(fold ? foldCase(c) : c);
+        i += size;
+    }
+}
+
+void appendUtf8(char32_t c, std::vector<char>& out) {
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+// A pattern as tokens: a code point to match, anyOne (`_`) or anyMany (`%`, runs collapsed).
+struct CompiledPattern {
+    std::vector<qint32> tokens;
+};
+
+CompiledPattern* compile(const unsigned char* text, int length, bool fold) {
+    std::vector<char32_t> codePoints;
+    decodeUtf8(text, length, fold, codePoints);
+    auto* pattern = new CompiledPattern;
+    pattern->tokens.reserve(codePoints.size());
+    for (size_t i = 0; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (c == U'\\') {
+            // A lone backslash at the end stands for itself; the executor refuses such patterns.
+            pattern->tokens.push_back(qint32(i + 1 < codePoints.size() ? codePoints[++i] : c));
+        } else if (c == U'%') {
+            if (pattern->tokens.empty() || pattern->tokens.back() != anyMany)
+                pattern->tokens.push_back(anyMany);
+        } else if (c == U'_') {
+            pattern->tokens.push_back(anyOne);
+        } else {
+            pattern->tokens.push_back(qint32(c));
+        }
+    }
+    return pattern;
+}
+
+bool matches(const std::vector<char32_t>& s, const std::vector<qint32>& p) {
+    // Greedy with backtracking to the last `%`: linear for the usual "%text%" searches.
+    size_t si = 0, pi = 0;
+    size_t starPattern = size_t(-1), starText = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && p[pi] == anyMany) {
+            starPattern = pi++;
+            starText = si;
+        } else if (pi < p.size() && (p[pi] == anyOne || char32_t(p[pi]) == s[si])) {
+            ++si;
+            ++pi;
+        } else if (starPattern != size_t(-1)) {
+            pi = starPattern + 1;
+            si = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == anyMany)
+        ++pi;
+    return pi == p.size();
+}
+
+void destroyPattern(void* pattern) {
+    delete static_cast<CompiledPattern*>(pattern);
+}
+
+template <bool Fold>
+void likeFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The pattern is usually the same bound value for every row: compile it once.
+    auto* pattern = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, 1));
+    const bool fresh = pattern == nullptr;
+    if (fresh)
+        pattern = compile(sqlite3_value_text(args[1]), sqlite3_value_bytes(args[1]), Fold);
+
+    thread_local std::vector<char32_t> value;
+    decodeUtf8(sqlite3_value_text(args[0]), sqlite3_value_bytes(args[0]), Fold, value);
+    sqlite3_result_int(context, matches(value, pattern->tokens) ? 1 : 0);
+    if (fresh)
+        sqlite3_set_auxdata(context, 1, pattern, destroyPattern);
+}
+
+void lowerFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    thread_local std::vector<char32_t> codePoints;
+    thread_local std::vector<char> bytes;
+    decodeUtf8(sqlite3_value_text(args[0]), sqlite3_value_bytes(args[0]), true, codePoints);
+    bytes.clear();
+    for (char32_t c : codePoints)
+        appendUtf8(c, bytes);
+    sqlite3_result_text64(context, bytes.data(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+} // namespace
+
+void registerSqlFunctions(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // tr_like(value, pattern): case-sensitive; tr_ilike: both sides folded per code point.
+    sqlite3_create_function_v2(db, "tr_like", 2, flags, nullptr, &likeFunction<false>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "tr_ilike", 2, flags, nullptr, &likeFunction<true>, nullptr, nullptr,
+                               nullptr);
+    // tr_lower(text): the same folding, for comparisons without regard to case.
+    sqlite3_create_function_v2(db, "tr_lower", 1, flags, nullptr, &lowerFunction, nullptr, nullptr, nullptr);
+}
