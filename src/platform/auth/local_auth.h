@@ -4,16 +4,19 @@
 #include "platform/auth/session_vault.h"
 #include "platform/store/caller.h"
 
-#include <QDateTime>
-
+#include <chrono>
 #include <functional>
 #include <memory>
+
+#include <QDateTime>
 
 class SqliteStore;
 class StoreConnection;
 
 // Accounts of the embedded store: e-mail/password with Argon2id hashes, user metadata, sessions with
-// access and refresh tokens. Hashing runs on the store's worker thread, never on the UI thread.
+// access and refresh tokens. Hashing runs on the store's worker thread, never on the UI thread. The
+// tables (`auth_users`, `auth_sessions`) live beside the application's and are not part of its
+// schema, so no client query reaches them. Only SHA-256 hashes of tokens are stored.
 class LocalAuth : public Auth {
     Q_OBJECT
 public:
@@ -24,18 +27,37 @@ public:
         QString communityAdminEmail;
         // Cheap hashing for tests; the default is libsodium's interactive cost.
         bool fastHashing = false;
+        // The wall clock for token expiry (UTC); the system clock when empty.
         std::function<QDateTime()> clock;
+        // A monotonic clock for the sign-in throttle; steady_clock when empty.
+        std::function<std::chrono::milliseconds()> monotonicClock;
+        // How often the refresh timer looks at the wall clock at most; it also wakes at the planned
+        // refresh time. Short enough that a suspended machine refreshes soon after waking.
+        std::chrono::milliseconds refreshCheckPeriod = std::chrono::seconds(30);
     };
 
+    static constexpr std::chrono::seconds accessTokenLifetime{3600};
+    static constexpr std::chrono::seconds refreshTokenLifetime{30 * 24 * 3600};
+    // The access token is renewed this long before it runs out.
+    static constexpr std::chrono::seconds refreshMargin{60};
+
+    // Creates the account tables where missing. Throws BackendError.
     LocalAuth(SqliteStore& store, Options options, QObject* parent = nullptr);
     ~LocalAuth() override;
 
+    // Validates, hashes, and creates the account with its `users` row in one transaction; the
+    // address counts as confirmed at once and a session opens (SignedIn).
     QCoro::Task<AuthResponse> signUp(QString email, QString password, QJsonObject metadata) override;
+    // The same error for an unknown address and a wrong password; slows down repeated failures.
     QCoro::Task<AuthResponse> signInWithPassword(QString email, QString password) override;
+    // Always fails: providers need a hosted backend.
     QCoro::Task<void> signInWithOAuth(QString provider, QString redirectTo) override;
     QCoro::Task<AuthUser> updatePassword(QString newPassword) override;
+    // Drops the user's sessions from the store and the device (SignedOut).
     QCoro::Task<void> signOut() override;
+    // New access and refresh tokens; the old refresh token stops working (TokenRefreshed).
     QCoro::Task<AuthSession> refreshSession() override;
+    // Renews the session kept on the device when its refresh token still holds.
     QCoro::Task<void> restoreSession() override;
     std::optional<AuthSession> currentSession() const override;
 
@@ -51,6 +73,8 @@ public:
 
 private:
     struct Private;
-    std::unique_ptr<Private> d;
+    QCoro::Task<void> refreshInBackground();
+
     Options m_options;
+    std::unique_ptr<Private> d;
 };

@@ -1,0 +1,81 @@
+#include "platform/auth/keychain_session_vault.h"
+
+#include <QLoggingCategory>
+#include <qcoro/qcorosignal.h>
+#include <qt6keychain/keychain.h>
+
+Q_LOGGING_CATEGORY(lcKeychain, "tallyrow.auth.keychain")
+
+KeychainSessionVault::KeychainSessionVault(QString service, QString fallbackPath,
+                                           std::chrono::milliseconds timeout, QString key)
+    : m_service(std::move(service))
+    , m_key(std::move(key))
+    , m_fallback(std::move(fallbackPath))
+    , m_timeout(timeout) {}
+
+QCoro::Task<KeychainSessionVault::Answer> KeychainSessionVault::run(QKeychain::Job* job) {
+    Answer answer;
+    if (m_keychainSilent) {
+        delete job;
+        co_return answer;
+    }
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false); // the fallback is our own 0600 file, never plain settings
+    job->setKey(m_key);
+    // Listen before starting, so an answer that comes at once is not missed.
+    auto finished = qCoro(job, &QKeychain::Job::finished, m_timeout);
+    job->start();
+    const auto result = co_await std::move(finished);
+    if (!result) {
+        // The job may still answer one day; it deletes itself then. Deleting it now could pull it
+        // from under a pending keychain call.
+        job->setAutoDelete(true);
+        m_keychainSilent = true;
+        qCWarning(lcKeychain) << "the keychain did not answer in time; the session file is used instead";
+        co_return answer;
+    }
+    switch (job->error()) {
+    case QKeychain::NoError:
+        answer.outcome = Outcome::Done;
+        if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job))
+            answer.text = read->textData();
+        break;
+    case QKeychain::EntryNotFound:
+        answer.outcome = Outcome::NotFound;
+        break;
+    default:
+        // errorString() describes the backend, never the secret.
+        qCInfo(lcKeychain) << "the keychain refused:" << job->errorString();
+        break;
+    }
+    job->deleteLater();
+    co_return answer;
+}
+
+QCoro::Task<std::optional<AuthSession>> KeychainSessionVault::load() {
+    const Answer answer = co_await run(new QKeychain::ReadPasswordJob(m_service));
+    if (answer.outcome == Outcome::Done) {
+        if (std::optional<AuthSession> session = decode(answer.text.toUtf8()))
+            co_return session;
+    }
+    // Nothing usable in the keychain: the session may have been kept in the file by a run whose
+    // keychain did not answer.
+    co_return m_fallback.loadNow();
+}
+
+QCoro::Task<bool> KeychainSessionVault::save(AuthSession session) {
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setTextData(QString::fromUtf8(encode(session)));
+    const Answer answer = co_await run(job);
+    if (answer.outcome == Outcome::Done) {
+        // The keychain holds it now; no copy stays behind in a file.
+        m_fallback.clearNow();
+        co_return true;
+    }
+    co_return m_fallback.saveNow(session);
+}
+
+QCoro::Task<void> KeychainSessionVault::clear() {
+    m_fallback.clearNow();
+    co_await run(new QKeychain::DeletePasswordJob(m_service));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/auth/file_session_vault.h"
+
+#include <chrono>
+
+#include <QString>
+
+namespace QKeychain {
+class Job;
+}
+
+// The session in the desktop keychain (QtKeychain), under `service` and `key`. When the keychain
+// does not answer — no secret service on the session bus, no D-Bus at all, an error, or no reply
+// within `timeout` — the 0600 file at `fallbackPath` keeps it instead. After one timeout the keychain is not
+// asked again in this run, so a dead service costs one wait, not one per call.
+class KeychainSessionVault : public SessionVault {
+public:
+    KeychainSessionVault(QString service, QString fallbackPath,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(3),
+                         QString key = QStringLiteral("session"));
+
+    QCoro::Task<std::optional<AuthSession>> load() override;
+    QCoro::Task<bool> save(AuthSession session) override;
+    QCoro::Task<void> clear() override;
+
+    // False once the keychain has failed to answer in time.
+    bool keychainAnswers() const { return !m_keychainSilent; }
+
+private:
+    enum class Outcome { Done, NotFound, Failed };
+    struct Answer {
+        Outcome outcome = Outcome::Failed;
+        QString text;
+    };
+    // Starts `job` and waits for it, at most m_timeout. Takes ownership of the job.
+    QCoro::Task<Answer> run(QKeychain::Job* job);
+
+    QString m_service;
+    QString m_key;
+    FileSessionVault m_fallback;
+    std::chrono::milliseconds m_timeout;
+    bool m_keychainSilent = false;
+};
