@@ -2,10 +2,12 @@
 #include "platform/auth/await_task.h"
 #include "platform/auth/file_session_vault.h"
 #include "platform/auth/local_auth.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/sqlite_store.h"
 
 #include <sys/stat.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -32,10 +34,14 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
         previousHandler(type, context, message);
 }
 
-// The application schema's `users` table as far as accounts touch it.
-Schema schemaWithUsers(bool withUsers) {
+enum class Tables { Minimal, Application, NoUsers };
+
+// A small `users` table as far as accounts touch it, the application's own schema, or none.
+Schema schemaFor(Tables tables) {
+    if (tables == Tables::Application)
+        return appSchema();
     Schema schema;
-    if (!withUsers)
+    if (tables == Tables::NoUsers)
         return schema;
     TableDef users;
     users.name = u"users"_s;
@@ -61,11 +67,11 @@ class TestLocalAuth : public QObject {
 
 public:
     // Opens the store and an account service over the test folder, as a fresh start would.
-    void open(bool withUsers = true, const QString& adminEmail = {}) {
+    void open(Tables tables = Tables::Minimal, const QString& adminEmail = {}) {
         m_auth.reset();
         m_store.reset();
         m_store = std::make_unique<SqliteStore>(
-            SqliteStore::Options{m_dir->filePath(u"store.sqlite"_s), schemaWithUsers(withUsers), true});
+            SqliteStore::Options{m_dir->filePath(u"store.sqlite"_s), schemaFor(tables), true});
         m_auth = makeAuth(vaultPath(), adminEmail);
     }
 
@@ -147,25 +153,29 @@ private slots:
     }
 
     void signUpCreatesAccountAndUsersRow_data() {
-        QTest::addColumn<bool>("withUsers");
+        QTest::addColumn<int>("tables");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QJsonObject>("metadata");
         QTest::addColumn<QVariant>("name");
-        QTest::addRow("name in metadata") << true << u"ana@example.com"_s
-                                          << QJsonObject{{u"name"_s, u"Ana Roy"_s}} << QVariant(u"Ana Roy"_s);
+        const QJsonObject named{{u"name"_s, u"Ana Roy"_s}};
+        QTest::addRow("name in metadata")
+            << int(Tables::Minimal) << u"ana@example.com"_s << named << QVariant(u"Ana Roy"_s);
         QTest::addRow("address with blanks and capitals")
-            << true << u"  Ana@Example.COM "_s << QJsonObject{{u"name"_s, u"Ana"_s}} << QVariant(u"Ana"_s);
-        QTest::addRow("no name") << true << u"ana@example.com"_s << QJsonObject{} << QVariant();
+            << int(Tables::Minimal) << u"  Ana@Example.COM "_s << named << QVariant(u"Ana Roy"_s);
+        QTest::addRow("no name") << int(Tables::Minimal) << u"ana@example.com"_s << QJsonObject{}
+                                 << QVariant();
+        QTest::addRow("application schema")
+            << int(Tables::Application) << u"ana@example.com"_s << named << QVariant(u"Ana Roy"_s);
         QTest::addRow("store without users table")
-            << false << u"ana@example.com"_s << QJsonObject{} << QVariant();
+            << int(Tables::NoUsers) << u"ana@example.com"_s << QJsonObject{} << QVariant();
     }
 
     void signUpCreatesAccountAndUsersRow() {
-        QFETCH(bool, withUsers);
+        QFETCH(int, tables);
         QFETCH(QString, typed);
         QFETCH(QJsonObject, metadata);
         QFETCH(QVariant, name);
-        open(withUsers);
+        open(Tables(tables));
         QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
 
         const AuthResponse response = await(m_auth->signUp(typed, password, metadata));
@@ -198,10 +208,14 @@ private slots:
         // Only hashes of the tokens are stored.
         const auto session = rows(u"SELECT access_token_hash, refresh_token_hash FROM auth_sessions"_s);
         QCOMPARE(session.size(), 1);
-        QVERIFY(session.first().at(0).toString() != response.session->accessToken);
-        QCOMPARE(session.first().at(0).toString().size(), 64);
+        const auto sha256 = [](const QString& token) {
+            return QString::fromLatin1(
+                QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+        };
+        QCOMPARE(session.first().at(0).toString(), sha256(response.session->accessToken));
+        QCOMPARE(session.first().at(1).toString(), sha256(response.session->refreshToken));
 
-        if (withUsers) {
+        if (Tables(tables) != Tables::NoUsers) {
             const auto profile = rows(u"SELECT id, email, name, is_admin, created_at FROM users"_s);
             QCOMPARE(profile.size(), 1);
             QCOMPARE(profile.first().at(0).toString(), user.id);
