@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev qt6-websockets-dev
     qt6-httpserver-dev qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
     libsqlite3-dev libsodium-dev qtkeychain-qt6-dev libbenchmark-dev
-    xvfb xauth fonts-inter fonts-noto-core fonts-noto-color-emoji
+    postgresql xvfb xauth fonts-inter fonts-noto-core fonts-noto-color-emoji
 )
 # npm brings the icon font; a machine that has Node.js from elsewhere keeps its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -53,6 +53,7 @@ void StoreConnection::throwLastError(int rc) const {
     case SQLITE_CONSTRAINT_CHECK:
         throw BackendError(u"23514"_s, u"new row violates check constraint"_s, message);
     case SQLITE_CONSTRAINT_DATATYPE:
+    case SQLITE_MISMATCH:
         throw BackendError(u"22P02"_s, u"invalid input syntax for the column's type"_s, message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -202,7 +203,8 @@ qint64 StoreConnection::lastInsertRowId() const { return sqlite3_last_insert_row
 
 StoreConnection::Transaction::Transaction(StoreConnection& connection)
     : m_connection(connection)
-    , m_depth(connection.m_transactionDepth) {
+    , m_depth(connection.m_transactionDepth)
+    , m_changesBefore(connection.m_pendingChanges.size()) {
     if (m_depth == 0)
         m_connection.execScript(u"BEGIN IMMEDIATE"_s);
     else
@@ -219,6 +221,7 @@ StoreConnection::Transaction::~Transaction() {
             m_connection.execScript(u"ROLLBACK"_s);
             m_connection.m_pendingChanges.clear();
         } else {
+            m_connection.m_pendingChanges.resize(m_changesBefore);
             const QString name = u"sp"_s + QString::number(m_depth);
             m_connection.execScript(u"ROLLBACK TO "_s + name + u"; RELEASE "_s + name);
         }

@@ -69,6 +69,8 @@ public:
     private:
         StoreConnection& m_connection;
         int m_depth;
+        // Events recorded before this transaction began; a rolled-back savepoint drops the rest.
+        qsizetype m_changesBefore;
         bool m_done = false;
     };
 
