@@ -17,9 +17,13 @@ QString xdgFolder(const char* variable, const QString& fallbackBelowHome) {
 }
 } // namespace
 
-QString AppPaths::configDir() { return xdgFolder("XDG_CONFIG_HOME", u".config"_s); }
+QString AppPaths::configDir() {
+    return xdgFolder("XDG_CONFIG_HOME", u".config"_s);
+}
 
-QString AppPaths::dataDir() { return xdgFolder("XDG_DATA_HOME", u".local/share"_s); }
+QString AppPaths::dataDir() {
+    return xdgFolder("XDG_DATA_HOME", u".local/share"_s);
+}
 
 QString AppPaths::asset(const QString& relativePath) {
     // Only plain relative names: an override never reaches outside the configuration folder.

@@ -2,9 +2,9 @@
 
 #include "app/app_paths.h"
 
-#include <QFile>
-
 #include <stdexcept>
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 

@@ -1,0 +1,206 @@
+// Store benchmarks on a shop-sized data set: 100,000 records, 50,000 products, 200,000 sales.
+// The raw prepared statement is the yardstick for what the query layer adds on top.
+
+#include "client/client.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/embedded_backend.h"
+#include "platform/store/sqlite_store.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kRecords = 100'000;
+constexpr int kProducts = 50'000;
+constexpr int kSales = 200'000;
+constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
+
+struct World {
+    QTemporaryDir dir;
+    std::unique_ptr<Client> client;
+    EmbeddedBackend* backend = nullptr;
+    QString userId;
+    qint64 workspaceId = 0;
+    QString monthStart;
+    QString monthEnd;
+};
+
+void fill(StoreConnection& c, const QString& userId, qint64 workspaceId, qint64 nowMicros) {
+    StoreConnection::Transaction tx(c);
+    for (int i = 0; i < kRecords; ++i) {
+        const bool sale = i % 3 != 0;
+        c.exec(u"INSERT INTO records (user_id, workspace_id, type, item_name, category, amount, created_at) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+               {userId, workspaceId, sale ? u"sale"_s : u"expense"_s,
+                sale ? u"Item %1"_s.arg(i % 500) : QVariant(),
+                sale ? QVariant() : u"Category %1"_s.arg(i % 20), double(i % 9000) / 100.0 + 1.0,
+                nowMicros - qint64(i) * (kMicrosPerDay / 200)});
+    }
+    for (int i = 0; i < kProducts; ++i)
+        c.exec(u"INSERT INTO products (user_id, name, barcode, stock_quantity, buying_price, selling_price, "
+               "reorder_level) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+               {userId, u"Product %1"_s.arg(i), u"QVR-%1"_s.arg(i, 6, 10, QChar(u'0')), i % 100,
+                double(i % 500) + 0.5, double(i % 500) + 2.5, 5});
+    for (int i = 0; i < kSales; ++i)
+        c.exec(
+            u"INSERT INTO sales (product_id, user_id, quantity, unit_price, discount_percent, total_amount, "
+            "created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            {qint64(i % kProducts) + 1, userId, 1 + i % 4, 2.5, 0.0, 2.5 * (1 + i % 4),
+             nowMicros - qint64(i) * (kMicrosPerDay / 400)});
+    tx.commit();
+}
+
+World& world() {
+    static World* w = [] {
+        auto* world = new World;
+        EmbeddedBackend::Options options;
+        options.dataDir = world->dir.path();
+        options.schema = appSchema();
+        options.auth.fastHashing = true;
+        auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+        world->backend = backend.get();
+        world->client = std::make_unique<Client>(std::move(backend));
+        const AuthResponse response = QCoro::waitFor(world->client->auth().signUp(
+            u"bench@example.com"_s, u"bench-password"_s, QJsonObject{{u"name"_s, u"Bench"_s}}));
+        world->userId = response.user->id;
+        QCoro::waitFor(world->client->from(u"workspaces"_s)
+                           .upsert(QJsonArray{QJsonObject{{u"user_id"_s, world->userId},
+                                                          {u"name"_s, u"Personal"_s},
+                                                          {u"type"_s, u"personal"_s}}},
+                                   u"user_id,type"_s)
+                           .execute());
+        const QJsonValue ws = QCoro::waitFor(world->client->from(u"workspaces"_s)
+                                                 .select(u"id"_s)
+                                                 .eq(u"user_id"_s, world->userId)
+                                                 .single()
+                                                 .execute());
+        world->workspaceId = ws[u"id"_s].toInteger();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        world->backend->store().runBlocking([&](StoreConnection& c) {
+            fill(c, world->userId, world->workspaceId, now.toMSecsSinceEpoch() * 1000);
+        });
+        const QDate today = QDate::currentDate();
+        world->monthStart = QDate(today.year(), today.month(), 1).toString(u"yyyy-MM-dd'T'00:00:00"_s);
+        world->monthEnd =
+            QDate(today.year(), today.month(), 1).addMonths(1).toString(u"yyyy-MM-dd'T'00:00:00"_s);
+        return world;
+    }();
+    return *w;
+}
+
+// The page of 50 records a records screen shows, by hand: one prepared statement, rows read into
+// the same JSON objects the client returns.
+void BM_RawSelectPage(benchmark::State& state) {
+    World& w = world();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(
+            c.handle(),
+            "SELECT id, user_id, workspace_id, type, item_name, category, amount, note, created_at "
+            "FROM records WHERE user_id = ? AND workspace_id = ? "
+            "ORDER BY created_at DESC NULLS LAST LIMIT 50 OFFSET 0",
+            -1, &stmt, nullptr);
+        const QByteArray uid = w.userId.toUtf8();
+        for (auto _ : state) {
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspaceId);
+            QJsonArray rows;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                QJsonObject row;
+                for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
+                    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, col));
+                    switch (sqlite3_column_type(stmt, col)) {
+                    case SQLITE_INTEGER:
+                        row.insert(name, qint64(sqlite3_column_int64(stmt, col)));
+                        break;
+                    case SQLITE_FLOAT:
+                        row.insert(name, sqlite3_column_double(stmt, col));
+                        break;
+                    case SQLITE_TEXT:
+                        row.insert(name, QString::fromUtf8(
+                                             reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))));
+                        break;
+                    default:
+                        row.insert(name, QJsonValue::Null);
+                    }
+                }
+                rows.append(row);
+            }
+            sqlite3_reset(stmt);
+            benchmark::DoNotOptimize(rows);
+        }
+        sqlite3_finalize(stmt);
+    });
+}
+
+// The same page through the client as the signed-in user: policies, typed values, worker thread.
+void BM_ClientSelectPage(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        const QJsonValue rows = QCoro::waitFor(w.client->from(u"records"_s)
+                                                   .select(u"*"_s)
+                                                   .eq(u"user_id"_s, w.userId)
+                                                   .eq(u"workspace_id"_s, w.workspaceId)
+                                                   .order(u"created_at"_s)
+                                                   .range(0, 49)
+                                                   .execute());
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void BM_BarcodeLookup(benchmark::State& state) {
+    World& w = world();
+    int i = 0;
+    for (auto _ : state) {
+        const QString barcode = u"QVR-%1"_s.arg((i++ * 7919) % kProducts, 6, 10, QChar(u'0'));
+        const QJsonValue row = QCoro::waitFor(w.client->from(u"products"_s)
+                                                  .select(u"*, categories(name), suppliers(name)"_s)
+                                                  .eq(u"user_id"_s, w.userId)
+                                                  .eq(u"barcode"_s, barcode)
+                                                  .maybeSingle()
+                                                  .execute());
+        benchmark::DoNotOptimize(row);
+    }
+}
+
+// A month's sum over the records, made on the device as the screens do.
+void BM_MonthSum(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        const QJsonArray rows = QCoro::waitFor(w.client->from(u"records"_s)
+                                                   .select(u"type, amount"_s)
+                                                   .eq(u"user_id"_s, w.userId)
+                                                   .eq(u"workspace_id"_s, w.workspaceId)
+                                                   .gte(u"created_at"_s, w.monthStart)
+                                                   .lt(u"created_at"_s, w.monthEnd)
+                                                   .execute())
+                                    .toArray();
+        double sum = 0;
+        for (const QJsonValue& row : rows)
+            sum += row[u"amount"_s].toDouble();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+} // namespace
+
+BENCHMARK(BM_RawSelectPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClientSelectPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MonthSum)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

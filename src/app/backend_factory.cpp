@@ -1,0 +1,27 @@
+#include "app/backend_factory.h"
+
+#include "client/client.h"
+#include "platform/auth/keychain_session_vault.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/embedded_backend.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+std::unique_ptr<Client> createClient(const Configuration& config, const QString& dataDir) {
+    const QString url = config.value(u"url"_s);
+    if (url.isEmpty() || config.value(u"apikey"_s).isEmpty())
+        throw std::runtime_error("The configuration needs both \"url\" and \"apikey\"");
+    if (!url.startsWith(u"embedded:"_s))
+        throw std::runtime_error("This build runs only on the embedded store (url=embedded://local)");
+
+    EmbeddedBackend::Options options;
+    options.dataDir = dataDir;
+    options.schema = appSchema();
+    options.buckets = {BucketDef{u"supplier-logos"_s, true, true}};
+    options.auth.vault =
+        std::make_unique<KeychainSessionVault>(u"quenvar-tallyrow"_s, dataDir + u"/session.json"_s);
+    options.auth.communityAdminEmail = config.value(u"community_admin_email"_s);
+    return std::make_unique<Client>(std::make_unique<EmbeddedBackend>(std::move(options)));
+}
