@@ -1,0 +1,45 @@
+#include "support/test_backend.h"
+
+#include "platform/auth/file_session_vault.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/sqlite_store.h"
+#include "support/await_task.h"
+
+using namespace Qt::StringLiterals;
+
+TestBackend::TestBackend() {
+    EmbeddedBackend::Options options;
+    options.dataDir = m_dir.path();
+    options.schema = appSchema();
+    options.buckets = {BucketDef{u"supplier-logos"_s, true, true}};
+    options.auth.fastHashing = true;
+    options.auth.vault = std::make_unique<FileSessionVault>(m_dir.filePath(u"session.json"_s));
+    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+    m_backend = backend.get();
+    installClient(std::make_unique<Client>(std::move(backend)));
+}
+
+TestBackend::~TestBackend() {
+    installClient(nullptr);
+}
+
+QString TestBackend::signUp(const QString& email, const QString& password, const QString& name) {
+    const AuthResponse response =
+        await(supabase().auth().signUp(email, password, QJsonObject{{u"name"_s, name}}));
+    return response.user ? response.user->id : QString();
+}
+
+QString TestBackend::signIn(const QString& email, const QString& password) {
+    const AuthResponse response = await(supabase().auth().signInWithPassword(email, password));
+    return response.user ? response.user->id : QString();
+}
+
+void TestBackend::signOut() {
+    await(supabase().auth().signOut());
+}
+
+void TestBackend::makeAdmin(const QString& userId, bool admin) {
+    m_backend->store().runBlocking([&](StoreConnection& c) {
+        c.exec(u"UPDATE users SET is_admin = ? WHERE id = ?"_s, {admin ? 1 : 0, userId});
+    });
+}

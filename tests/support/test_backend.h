@@ -1,0 +1,35 @@
+#pragma once
+
+#include "client/client.h"
+#include "platform/store/embedded_backend.h"
+
+#include <memory>
+
+#include <QTemporaryDir>
+
+// A fresh embedded store with the application's schema in a temporary folder, installed as the
+// process-wide client for the lifetime of the fixture. Accounts hash cheaply; the session is kept
+// in a file of the same folder.
+class TestBackend {
+public:
+    TestBackend();
+    ~TestBackend();
+    TestBackend(const TestBackend&) = delete;
+    TestBackend& operator=(const TestBackend&) = delete;
+
+    Client& client() { return supabase(); }
+    EmbeddedBackend& backend() { return *m_backend; }
+    QString dataDir() const { return m_dir.path(); }
+
+    // Creates an account and leaves it signed in; returns its user id.
+    QString signUp(const QString& email, const QString& password = QStringLiteral("secret-123"),
+                   const QString& name = QStringLiteral("Test User"));
+    QString signIn(const QString& email, const QString& password = QStringLiteral("secret-123"));
+    void signOut();
+    // Sets `users.is_admin` as an operator would (no client may).
+    void makeAdmin(const QString& userId, bool admin = true);
+
+private:
+    QTemporaryDir m_dir;
+    EmbeddedBackend* m_backend = nullptr;
+};
