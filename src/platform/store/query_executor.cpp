@@ -420,8 +420,9 @@ private:
         const QString sql = u"DELETE FROM "_s + quoted(m_table.name) + u" WHERE rowid = ?"_s;
         QList<ChangeRecord> changes;
         for (const TargetRow& target : rows) {
-            m_connection.exec(sql, {QVariant(target.rowid)});
-            changes.append(change(ChangeEvent::Delete, {}, target.row));
+            // A cascade from an earlier row of this table may have taken this one already.
+            if (m_connection.exec(sql, {QVariant(target.rowid)}) > 0)
+                changes.append(change(ChangeEvent::Delete, {}, target.row));
         }
         return finish(transaction, rowids, changes, returned);
     }
@@ -484,7 +485,8 @@ private:
         QSet<qint64> written;
         for (const QJsonObject& row : rows) {
             const QVariantList binds = rowBinds(columns, row);
-            checkRow(QueryMethod::Insert, row);
+            // The whole row is checked as an insert would be; the merge needs the update right too.
+            checkRow(QueryMethod::Upsert, row);
 
             // The row it would merge into, if any: needed for the policy and the change event.
             std::optional<TargetRow> existing;

@@ -3,7 +3,6 @@
 #include "client/backend_error.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include <QDate>
@@ -320,23 +319,47 @@ QString formatTimestamp(qint64 microsSinceEpoch) {
     qint64 year = 0;
     unsigned month = 0, day = 0;
     civilFromDays(days, year, month, day);
-    char buffer[48];
-    int length =
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02d:%02d:%02d", static_cast<long long>(year),
-                      month, day, int(secondOfDay / 3600), int(secondOfDay / 60 % 60), int(secondOfDay % 60));
-    if (fraction != 0) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%06lld", static_cast<long long>(fraction));
-        int used = 6;
-        while (used > 0 && digits[used - 1] == '0')
-            --used;
-        buffer[length++] = '.';
-        for (int k = 0; k < used; ++k)
-            buffer[length++] = digits[k];
+    if (year < 0 || year > 9999) {
+        // Outside four-digit years; never written by the app, kept readable all the same.
+        return QString::number(year) +
+               QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(u"-MM-ddTHH:mm:ss"_s) + u"+00:00"_s;
     }
-    for (char c : {'+', '0', '0', ':', '0', '0'})
-        buffer[length++] = c;
-    return QString::fromLatin1(buffer, length);
+    // Written digit by digit: this runs for every timestamp of every returned row.
+    char16_t buffer[32];
+    int length = 0;
+    auto put = [&](qint64 value, int width) {
+        for (int k = width - 1; k >= 0; --k) {
+            buffer[length + k] = char16_t(u'0' + value % 10);
+            value /= 10;
+        }
+        length += width;
+    };
+    auto mark = [&](char16_t c) { buffer[length++] = c; };
+    put(year, 4);
+    mark(u'-');
+    put(month, 2);
+    mark(u'-');
+    put(day, 2);
+    mark(u'T');
+    put(secondOfDay / 3600, 2);
+    mark(u':');
+    put(secondOfDay / 60 % 60, 2);
+    mark(u':');
+    put(secondOfDay % 60, 2);
+    if (fraction != 0) {
+        mark(u'.');
+        int used = 6;
+        qint64 digits = fraction;
+        while (digits % 10 == 0) {
+            digits /= 10;
+            --used;
+        }
+        put(digits, used);
+    }
+    for (char16_t c : u"+00:00")
+        if (c)
+            mark(c);
+    return QString(reinterpret_cast<const QChar*>(buffer), length);
 }
 
 QString scalarText(const QJsonValue& value) {

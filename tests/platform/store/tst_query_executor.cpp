@@ -1,6 +1,566 @@
+#include "client/backend_error.h"
+#include "platform/store/query_executor.h"
+#include "store_fixture.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Query)
+
+// What the app needs of the query layer beyond the conformance cases: user text that stays text in
+// patterns and `or` terms, names checked against the schema, typed values both ways, offset-less
+// times read in the device's zone, and change events that follow the transaction.
 class TestQueryExecutor : public QObject {
     Q_OBJECT
+
+private:
+    static ColumnDef column(const QString& name, ColumnType type, bool nullable = true,
+                            DefaultKind kind = DefaultKind::None, const QJsonValue& value = {}) {
+        ColumnDef c;
+        c.name = name;
+        c.type = type;
+        c.nullable = nullable;
+        c.defaultKind = kind;
+        c.defaultValue = value;
+        return c;
+    }
+
+    // Notes hold user text; kinds hold one column of every type.
+    static Schema ownSchema() {
+        TableDef notes;
+        notes.name = u"notes"_s;
+        notes.columns = {column(u"id"_s, ColumnType::BigInt, false, DefaultKind::Identity),
+                         column(u"body"_s, ColumnType::Text)};
+        notes.primaryKey = {u"id"_s};
+
+        TableDef kinds;
+        kinds.name = u"kinds"_s;
+        kinds.columns = {column(u"id"_s, ColumnType::BigInt, false, DefaultKind::Identity),
+                         column(u"i"_s, ColumnType::Integer),
+                         column(u"big"_s, ColumnType::BigInt),
+                         column(u"n"_s, ColumnType::Numeric),
+                         column(u"b"_s, ColumnType::Boolean),
+                         column(u"d"_s, ColumnType::Date),
+                         column(u"ts"_s, ColumnType::Timestamptz),
+                         column(u"t"_s, ColumnType::Text),
+                         column(u"j"_s, ColumnType::Json),
+                         column(u"made"_s, ColumnType::Timestamptz, false, DefaultKind::Now)};
+        kinds.primaryKey = {u"id"_s};
+        return Schema{1, {notes, kinds}};
+    }
+
+    static const QStringList& noteBodies() {
+        static const QStringList bodies = {u"100% cotton"_s,
+                                           u"100 percent"_s,
+                                           u"snake_case name"_s,
+                                           u"snakeXcase name"_s,
+                                           u"it's here"_s,
+                                           u"its here"_s,
+                                           u"say \"hi\""_s,
+                                           u"say hi"_s,
+                                           u"a,b"_s,
+                                           u"a b"_s,
+                                           u"(x)"_s,
+                                           u"x"_s,
+                                           u"back\\slash"_s,
+                                           u"backslash"_s,
+                                           u"plain"_s,
+                                           u"Çağrı"_s,
+                                           u"ÇAĞRI"_s,
+                                           u"x),body.eq.plain"_s};
+        return bodies;
+    }
+
+    static QString escapeLike(const QString& text) {
+        QString out;
+        for (QChar c : text) {
+            if (c == u'%' || c == u'_' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        return out;
+    }
+
+    static QList<qint64> ids(const QJsonValue& rows) {
+        QList<qint64> out;
+        for (const QJsonValue& row : rows.toArray())
+            out << row.toObject().value(u"id"_s).toInteger();
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static QString compact(const QJsonValue& value) {
+        const QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(text.mid(1, text.size() - 2));
+    }
+
+    static QString errorOf(const QueryBuilder& builder) {
+        try {
+            TestStore::run(builder);
+        } catch (const BackendError& error) {
+            return error.code();
+        }
+        return {};
+    }
+
+    std::unique_ptr<TestStore> m_own;
+    std::unique_ptr<TestStore> m_cases;
+
+private slots:
+    void initTestCase() {
+        // main() set the zone before anything read the time.
+        QCOMPARE(QDateTime(QDate(2026, 3, 5), QTime(0, 0), Qt::LocalTime).offsetFromUtc(), 5 * 3600 + 1800);
+        m_own = std::make_unique<TestStore>(ownSchema());
+        QJsonArray notes;
+        for (const QString& body : noteBodies())
+            notes.append(QJsonObject{{u"body"_s, body}});
+        TestStore::run(m_own->from(u"notes"_s).insert(notes));
+
+        const QJsonObject fixture = CaseFile::document().value(u"fixture"_s).toObject();
+        m_cases = std::make_unique<TestStore>(CaseFile::schema(fixture));
+        CaseFile::loadRows(*m_cases, fixture);
+    }
+
+    void cleanupTestCase() {
+        m_own.reset();
+        m_cases.reset();
+    }
+
+    // ---- user text in patterns and `or` terms ---------------------------------------------------
+
+    void userTextStaysText_data() {
+        QTest::addColumn<QString>("text");
+        for (const QString& text :
+             {u"%"_s, u"_"_s, u"'"_s, u"\""_s, u","_s, u"("_s, u")"_s, u"\\"_s, u"100%"_s, u"e_c"_s,
+              u"\"hi\""_s, u"a,b"_s, u"(x)"_s, u"k\\s"_s, u"x),body.eq.plain"_s, u"\",body.neq.\""_s,
+              u"),or(id.gt.0"_s, u"çağrı"_s, u"ÇAĞ"_s})
+            QTest::addRow("%s", qPrintable(text)) << text;
+    }
+
+    void userTextStaysText() {
+        QFETCH(QString, text);
+        QList<qint64> containing, containingFolded, equal;
+        for (qsizetype i = 0; i < noteBodies().size(); ++i) {
+            const QString& body = noteBodies().at(i);
+            if (body.contains(text))
+                containing << i + 1;
+            if (body.toLower().contains(text.toLower()))
+                containingFolded << i + 1;
+            if (body == text)
+                equal << i + 1;
+        }
+        const QString pattern = u'%' + escapeLike(text) + u'%';
+
+        QCOMPARE(ids(TestStore::run(m_own->from(u"notes"_s).select(u"id"_s).like(u"body"_s, pattern)).data),
+                 containing);
+        QCOMPARE(ids(TestStore::run(m_own->from(u"notes"_s).select(u"id"_s).ilike(u"body"_s, pattern)).data),
+                 containingFolded);
+
+        // Quoted terms: the text can neither add terms nor leak wildcards.
+        QList<qint64> either = containingFolded;
+        for (qint64 id : equal)
+            if (!either.contains(id))
+                either << id;
+        std::sort(either.begin(), either.end());
+        const QString alternatives =
+            u"body.ilike."_s + quoteFilterValue(pattern) + u",body.eq."_s + quoteFilterValue(text);
+        QCOMPARE(ids(TestStore::run(m_own->from(u"notes"_s).select(u"id"_s).orFilter(alternatives)).data),
+                 either);
+
+        // And the same text as an `in` element of an `or` term.
+        const QString membership = u"body.in.("_s + quoteFilterValue(text) + u",\"plain\")"_s;
+        QList<qint64> listed = equal;
+        if (!listed.contains(15))
+            listed << 15;
+        std::sort(listed.begin(), listed.end());
+        QCOMPARE(ids(TestStore::run(m_own->from(u"notes"_s).select(u"id"_s).orFilter(membership)).data),
+                 listed);
+    }
+
+    void badPatternsAndTerms_data() {
+        QTest::addColumn<QString>("alternatives");
+        QTest::addColumn<QString>("like");
+        QTest::addColumn<QString>("code");
+        QTest::addRow("like ends with escape") << QString() << u"abc\\"_s << u"22025"_s;
+        QTest::addRow("unterminated quote") << u"body.eq.\"abc"_s << QString() << u"PGRST100"_s;
+        QTest::addRow("unknown operator") << u"body.match.abc"_s << QString() << u"PGRST100"_s;
+        QTest::addRow("stray parenthesis") << u"body.eq.a),id.eq.1"_s << QString() << u"PGRST100"_s;
+        QTest::addRow("missing value dot") << u"body"_s << QString() << u"PGRST100"_s;
+        QTest::addRow("empty") << u""_s << QString() << u"PGRST100"_s;
+    }
+
+    void badPatternsAndTerms() {
+        QFETCH(QString, alternatives);
+        QFETCH(QString, like);
+        QFETCH(QString, code);
+        QueryBuilder builder = m_own->from(u"notes"_s).select(u"id"_s);
+        if (!like.isNull())
+            builder.like(u"body"_s, like);
+        else
+            builder.orFilter(alternatives);
+        QCOMPARE(errorOf(builder), code);
+    }
+
+    // ---- names come from the schema only --------------------------------------------------------
+
+    void unknownNamesRejected_data() {
+        QTest::addColumn<Query>("query");
+        QTest::addColumn<QString>("code");
+        auto from = [](const QString& table) { return QueryBuilder(nullptr, table); };
+        const QString dangerous = u"name\" FROM users; --"_s;
+        QTest::addRow("table") << from(u"nope"_s).select(u"*"_s).query() << u"42P01"_s;
+        QTest::addRow("table of an insert")
+            << from(u"nope"_s).insert(QJsonObject{{u"a"_s, 1}}).query() << u"42P01"_s;
+        QTest::addRow("select column") << from(u"products"_s).select(u"id, nope"_s).query() << u"42703"_s;
+        QTest::addRow("select injection") << from(u"products"_s).select(dangerous).query() << u"42703"_s;
+        QTest::addRow("embed column")
+            << from(u"products"_s).select(u"id, categories(nope)"_s).query() << u"42703"_s;
+        QTest::addRow("embed relation")
+            << from(u"products"_s).select(u"id, nope(name)"_s).query() << u"PGRST200"_s;
+        QTest::addRow("embed of a child table")
+            << from(u"categories"_s).select(u"id, products(name)"_s).query() << u"PGRST200"_s;
+        QTest::addRow("filter column")
+            << from(u"products"_s).select(u"id"_s).eq(u"nope"_s, 1).query() << u"42703"_s;
+        QTest::addRow("filter injection")
+            << from(u"products"_s).select(u"id"_s).eq(dangerous, 1).query() << u"42703"_s;
+        QTest::addRow("embedded filter column")
+            << from(u"products"_s).select(u"id, categories(name)"_s).eq(u"categories.nope"_s, 1).query()
+            << u"42703"_s;
+        QTest::addRow("filter on a relation not embedded")
+            << from(u"products"_s).select(u"id"_s).eq(u"suppliers.name"_s, u"x"_s).query() << u"PGRST108"_s;
+        QTest::addRow("or column")
+            << from(u"products"_s).select(u"id"_s).orFilter(u"nope.eq.1,id.eq.2"_s).query() << u"42703"_s;
+        QTest::addRow("order column")
+            << from(u"products"_s).select(u"id"_s).order(u"nope"_s).query() << u"42703"_s;
+        QTest::addRow("insert body column")
+            << from(u"categories"_s)
+                   .insert(QJsonObject{{u"user_id"_s, u"u"_s}, {u"name"_s, u"n"_s}, {u"nope"_s, 1}})
+                   .query()
+            << u"42703"_s;
+        QTest::addRow("update body column")
+            << from(u"products"_s).update(QJsonObject{{u"nope"_s, 1}}).eq(u"id"_s, 1).query() << u"42703"_s;
+        QTest::addRow("upsert conflict column")
+            << from(u"workspaces"_s)
+                   .upsert(QJsonObject{{u"user_id"_s, u"user-1"_s}, {u"type"_s, u"x"_s}, {u"name"_s, u"n"_s}},
+                           u"nope"_s)
+                   .query()
+            << u"42703"_s;
+        QTest::addRow("upsert conflict not a key")
+            << from(u"workspaces"_s)
+                   .upsert(QJsonObject{{u"user_id"_s, u"user-1"_s}, {u"type"_s, u"x"_s}, {u"name"_s, u"n"_s}},
+                           u"name"_s)
+                   .query()
+            << u"42P10"_s;
+        QTest::addRow("delete filter column")
+            << from(u"products"_s).remove().eq(u"nope"_s, 1).query() << u"42703"_s;
+    }
+
+    void unknownNamesRejected() {
+        QFETCH(Query, query);
+        QFETCH(QString, code);
+        const QString got = m_cases->store().runBlocking([&](StoreConnection& connection) {
+            try {
+                QueryExecutor::execute(connection, query, Caller::service());
+            } catch (const BackendError& error) {
+                return error.code();
+            }
+            return QString();
+        });
+        QCOMPARE(got, code);
+        // Nothing was changed on the way.
+        const QueryResult count = TestStore::run(m_cases->from(u"products"_s).select(u"id"_s).countExact());
+        QCOMPARE(*count.count, 20);
+    }
+
+    // ---- typed values ---------------------------------------------------------------------------
+
+    void typedValues_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QJsonValue>("input");
+        QTest::addColumn<QString>("stored"); // compact JSON, or the error code
+        QTest::addRow("integer") << u"i"_s << QJsonValue(12) << u"12"_s;
+        QTest::addRow("integer from decimal text") << u"i"_s << QJsonValue(u"12"_s) << u"12"_s;
+        QTest::addRow("integer from padded text") << u"i"_s << QJsonValue(u" -7 "_s) << u"-7"_s;
+        QTest::addRow("integer from 12.0") << u"i"_s << QJsonValue(12.0) << u"12"_s;
+        QTest::addRow("bigint beyond doubles")
+            << u"big"_s << QJsonValue(u"9007199254740993"_s) << u"9007199254740993"_s;
+        QTest::addRow("integer from 12.5") << u"i"_s << QJsonValue(12.5) << u"22P02"_s;
+        QTest::addRow("integer from fraction text") << u"i"_s << QJsonValue(u"12.5"_s) << u"22P02"_s;
+        QTest::addRow("integer from words") << u"i"_s << QJsonValue(u"twelve"_s) << u"22P02"_s;
+        QTest::addRow("integer from empty text") << u"i"_s << QJsonValue(u""_s) << u"22P02"_s;
+        QTest::addRow("integer from a boolean") << u"i"_s << QJsonValue(true) << u"22P02"_s;
+        QTest::addRow("integer too large") << u"i"_s << QJsonValue(u"3000000000"_s) << u"22003"_s;
+        QTest::addRow("numeric") << u"n"_s << QJsonValue(14.5) << u"14.5"_s;
+        QTest::addRow("numeric from text") << u"n"_s << QJsonValue(u"14.50"_s) << u"14.5"_s;
+        QTest::addRow("numeric from exponent") << u"n"_s << QJsonValue(u"1e3"_s) << u"1000"_s;
+        QTest::addRow("numeric from words") << u"n"_s << QJsonValue(u"abc"_s) << u"22P02"_s;
+        QTest::addRow("numeric with a comma") << u"n"_s << QJsonValue(u"1,5"_s) << u"22P02"_s;
+        QTest::addRow("numeric nan") << u"n"_s << QJsonValue(u"nan"_s) << u"22P02"_s;
+        QTest::addRow("numeric inf") << u"n"_s << QJsonValue(u"inf"_s) << u"22P02"_s;
+        QTest::addRow("boolean") << u"b"_s << QJsonValue(true) << u"true"_s;
+        QTest::addRow("boolean from text") << u"b"_s << QJsonValue(u"false"_s) << u"false"_s;
+        QTest::addRow("boolean from words") << u"b"_s << QJsonValue(u"maybe"_s) << u"22P02"_s;
+        QTest::addRow("date") << u"d"_s << QJsonValue(u"2026-03-05"_s) << u"\"2026-03-05\""_s;
+        QTest::addRow("date that does not exist") << u"d"_s << QJsonValue(u"2026-02-30"_s) << u"22007"_s;
+        QTest::addRow("timestamp with offset")
+            << u"ts"_s << QJsonValue(u"2026-03-05T12:30:00+02:00"_s) << u"\"2026-03-05T10:30:00+00:00\""_s;
+        QTest::addRow("timestamp fraction trimmed")
+            << u"ts"_s << QJsonValue(u"2026-03-05T10:30:00.120Z"_s) << u"\"2026-03-05T10:30:00.12+00:00\""_s;
+        QTest::addRow("timestamp microseconds") << u"ts"_s << QJsonValue(u"2026-03-05T10:30:00.000001Z"_s)
+                                                << u"\"2026-03-05T10:30:00.000001+00:00\""_s;
+        QTest::addRow("timestamp rounded to microseconds")
+            << u"ts"_s << QJsonValue(u"2026-03-05T10:30:00.1234567Z"_s)
+            << u"\"2026-03-05T10:30:00.123457+00:00\""_s;
+        QTest::addRow("timestamp before 1970")
+            << u"ts"_s << QJsonValue(u"1969-12-31T23:59:59.5Z"_s) << u"\"1969-12-31T23:59:59.5+00:00\""_s;
+        QTest::addRow("timestamp without offset is local")
+            << u"ts"_s << QJsonValue(u"2026-03-05T10:00:00"_s) << u"\"2026-03-05T04:30:00+00:00\""_s;
+        QTest::addRow("date alone is local midnight")
+            << u"ts"_s << QJsonValue(u"2026-03-05"_s) << u"\"2026-03-04T18:30:00+00:00\""_s;
+        QTest::addRow("timestamp from words") << u"ts"_s << QJsonValue(u"yesterday"_s) << u"22007"_s;
+        QTest::addRow("text from a number") << u"t"_s << QJsonValue(7.5) << u"\"7.5\""_s;
+        QTest::addRow("json object") << u"j"_s << QJsonValue(QJsonObject{{u"a"_s, QJsonArray{1, u"x"_s}}})
+                                     << u"{\"a\":[1,\"x\"]}"_s;
+        QTest::addRow("json text") << u"j"_s << QJsonValue(u"plain"_s) << u"\"plain\""_s;
+    }
+
+    void typedValues() {
+        QFETCH(QString, column);
+        QFETCH(QJsonValue, input);
+        QFETCH(QString, stored);
+        const bool fails = !stored.isEmpty() &&
+                           (stored.at(0).isDigit() && stored.size() == 5 && (stored.startsWith(u"22"_s)));
+        QueryBuilder insert =
+            m_own->from(u"kinds"_s).insert(QJsonObject{{column, input}}).select(u"*"_s).single();
+        if (fails) {
+            QCOMPARE(errorOf(insert), stored);
+            // The same value as a filter bound fails the same way, never a silent 0.
+            QCOMPARE(errorOf(m_own->from(u"kinds"_s).select(u"id"_s).gte(column, input)), stored);
+            return;
+        }
+        const QJsonObject row = TestStore::run(insert).data.toObject();
+        QCOMPARE(compact(row.value(column)), stored);
+        QVERIFY(row.value(u"made"_s).toString().endsWith(u"+00:00"_s));
+        // The value finds its row again through a filter of the same text.
+        const QueryResult found = TestStore::run(
+            m_own->from(u"kinds"_s).select(u"id"_s).eq(u"id"_s, row.value(u"id"_s)).eq(column, input));
+        QCOMPARE(ids(found.data), QList<qint64>{row.value(u"id"_s).toInteger()});
+    }
+
+    void localTimeBounds_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("bound");
+        QTest::addColumn<QList<qint64>>("expected"); // ids of the rows below
+        // Rows: 1 at 18:29:59Z and 2 at 18:30:00Z on 2026-03-04, i.e. just before and at local midnight.
+        QTest::addRow("gte date alone") << u"gte"_s << u"2026-03-05"_s << QList<qint64>{2};
+        QTest::addRow("lt local midnight") << u"lt"_s << u"2026-03-05T00:00:00"_s << QList<qint64>{1};
+        QTest::addRow("lt utc midnight") << u"lt"_s << u"2026-03-05T00:00:00Z"_s << QList<qint64>{1, 2};
+        QTest::addRow("eq local time") << u"eq"_s << u"2026-03-04 23:59:59"_s << QList<qint64>{1};
+    }
+
+    void localTimeBounds() {
+        QFETCH(QString, op);
+        QFETCH(QString, bound);
+        QFETCH(QList<qint64>, expected);
+        TestStore store(ownSchema());
+        TestStore::run(store.from(u"kinds"_s)
+                           .insert(QJsonArray{QJsonObject{{u"ts"_s, u"2026-03-04T18:29:59Z"_s}},
+                                              QJsonObject{{u"ts"_s, u"2026-03-04T18:30:00Z"_s}}}));
+        QueryBuilder builder = store.from(u"kinds"_s).select(u"id"_s);
+        if (op == u"gte"_s)
+            builder.gte(u"ts"_s, bound);
+        else if (op == u"lt"_s)
+            builder.lt(u"ts"_s, bound);
+        else
+            builder.eq(u"ts"_s, bound);
+        QCOMPARE(ids(TestStore::run(builder).data), expected);
+    }
+
+    // ---- embeds ---------------------------------------------------------------------------------
+
+    void nestedEmbeds() {
+        // An inner embed inside an outer one decides the outer embed, never the parent row.
+        const QJsonValue rows =
+            TestStore::run(m_cases->from(u"sales"_s)
+                               .select(u"id, item:products(name, categories!inner(name))"_s)
+                               .in(u"id"_s, QJsonArray{1, 6})
+                               .eq(u"item.categories.name"_s, u"Boissons"_s)
+                               .order(u"id"_s, true))
+                .data;
+        QString why;
+        const QJsonArray expected{
+            QJsonObject{{u"id"_s, 1},
+                        {u"item"_s, QJsonObject{{u"name"_s, u"ÇAĞRI ÇAYI 500g"_s},
+                                                {u"categories"_s, QJsonObject{{u"name"_s, u"Boissons"_s}}}}}},
+            QJsonObject{{u"id"_s, 6}, {u"item"_s, QJsonValue::Null}}};
+        QVERIFY2(CaseFile::sameJson(expected, rows, true, &why), qPrintable(why));
+
+        const QJsonValue other = TestStore::run(m_cases->from(u"sales"_s)
+                                                    .select(u"id, products(categories!inner(name))"_s)
+                                                    .eq(u"products.categories.name"_s, u"Épicerie"_s)
+                                                    .eq(u"id"_s, 1))
+                                     .data;
+        QVERIFY2(CaseFile::sameJson(QJsonArray{QJsonObject{{u"id"_s, 1}, {u"products"_s, QJsonValue::Null}}},
+                                    other, true, &why),
+                 qPrintable(why));
+    }
+
+    // ---- writes and their change events ---------------------------------------------------------
+
+    void changeEvents_data() {
+        QTest::addColumn<Query>("query");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("events"); // "insert 21", "update 2", "delete 1"
+        QTest::addColumn<qint64>("affected");
+        auto from = [](const QString& table) { return QueryBuilder(nullptr, table); };
+        const QJsonObject product{{u"user_id"_s, u"user-1"_s},
+                                  {u"name"_s, u"Chai"_s},
+                                  {u"buying_price"_s, 1},
+                                  {u"selling_price"_s, 2}};
+        QJsonObject duplicate = product;
+        duplicate.insert(u"barcode"_s, u"8690001"_s);
+        QTest::addRow("insert") << from(u"products"_s).insert(QJsonArray{product, product}).query()
+                                << QString() << QStringList{u"insert 21"_s, u"insert 22"_s} << qint64(2);
+        QTest::addRow("update") << from(u"products"_s)
+                                       .update(QJsonObject{{u"stock_quantity"_s, u"8"_s}})
+                                       .eq(u"category_id"_s, u"3"_s)
+                                       .query()
+                                << QString()
+                                << QStringList{u"update 3"_s, u"update 4"_s, u"update 5"_s, u"update 15"_s}
+                                << qint64(4);
+        QTest::addRow("update of nothing")
+            << from(u"products"_s).update(QJsonObject{{u"stock_quantity"_s, 1}}).eq(u"id"_s, 999).query()
+            << QString() << QStringList{} << qint64(0);
+        QTest::addRow("delete") << from(u"sales"_s).remove().lt(u"id"_s, 3).query() << QString()
+                                << QStringList{u"delete 1"_s, u"delete 2"_s} << qint64(2);
+        QTest::addRow("upsert merge and insert")
+            << from(u"workspaces"_s)
+                   .upsert(QJsonArray{QJsonObject{{u"user_id"_s, u"user-2"_s},
+                                                  {u"type"_s, u"business"_s},
+                                                  {u"name"_s, u"Duka"_s}},
+                                      QJsonObject{{u"user_id"_s, u"user-1"_s},
+                                                  {u"type"_s, u"personal"_s},
+                                                  {u"name"_s, u"Home"_s}}},
+                           u"user_id,type"_s)
+                   .query()
+            << QString() << QStringList{u"insert 4"_s, u"update 1"_s} << qint64(2);
+        QTest::addRow("failed batch") << from(u"products"_s).insert(QJsonArray{product, duplicate}).query()
+                                      << u"23505"_s << QStringList{} << qint64(0);
+        QTest::addRow("single of many rolled back") << from(u"products"_s)
+                                                           .update(QJsonObject{{u"is_active"_s, false}})
+                                                           .eq(u"category_id"_s, 3)
+                                                           .single()
+                                                           .query()
+                                                    << u"PGRST116"_s << QStringList{} << qint64(0);
+    }
+
+    void changeEvents() {
+        QFETCH(Query, query);
+        QFETCH(QString, code);
+        QFETCH(QStringList, events);
+        QFETCH(qint64, affected);
+        const QJsonObject fixture = CaseFile::document().value(u"fixture"_s).toObject();
+        TestStore store(CaseFile::schema(fixture));
+        CaseFile::loadRows(store, fixture);
+        store.clearChanges();
+
+        const auto outcome = store.store().runBlocking([&](StoreConnection& connection) {
+            try {
+                return std::make_pair(QueryExecutor::execute(connection, query, Caller::service()),
+                                      QString());
+            } catch (const BackendError& error) {
+                return std::make_pair(QueryResult{}, error.code());
+            }
+        });
+        QCOMPARE(outcome.second, code);
+        QCOMPARE(outcome.first.affected, affected);
+
+        const TableDef* table = store.store().schema().table(query.table);
+        QStringList seen;
+        for (const ChangeRecord& change : store.changes()) {
+            QCOMPARE(change.table, query.table);
+            const QJsonObject& row = change.event == ChangeEvent::Delete ? change.oldRow : change.newRow;
+            const QString name = change.event == ChangeEvent::Insert   ? u"insert"_s
+                                 : change.event == ChangeEvent::Update ? u"update"_s
+                                                                       : u"delete"_s;
+            seen << name + u' ' + QString::number(row.value(table->primaryKey.first()).toInteger());
+            // Full typed rows: every column, the old one too for updates and deletes.
+            QCOMPARE(row.size(), table->columns.size());
+            if (change.event != ChangeEvent::Insert)
+                QCOMPARE(change.oldRow.size(), table->columns.size());
+            if (change.event == ChangeEvent::Update)
+                QVERIFY(change.oldRow != change.newRow);
+            QVERIFY(row.value(u"created_at"_s).toString().endsWith(u"+00:00"_s));
+            QCOMPARE(change.audience.kind, Audience::Kind::Everyone);
+        }
+        QCOMPARE(seen, events);
+    }
+
+    void changeEventsFollowTheOuterTransaction_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::addRow("committed") << true;
+        QTest::addRow("rolled back") << false;
+    }
+
+    void changeEventsFollowTheOuterTransaction() {
+        QFETCH(bool, commit);
+        TestStore store(ownSchema());
+        const Query insert =
+            QueryBuilder(nullptr, u"notes"_s).insert(QJsonObject{{u"body"_s, u"kept?"_s}}).query();
+        store.store().runBlocking([&](StoreConnection& connection) {
+            StoreConnection::Transaction outer(connection);
+            QueryExecutor::execute(connection, insert, Caller::service());
+            if (commit)
+                outer.commit();
+        });
+        QCOMPARE(store.changes().size(), commit ? 1 : 0);
+        const QueryResult rows = TestStore::run(store.from(u"notes"_s).select(u"body"_s));
+        QCOMPARE(rows.data.toArray().size(), commit ? 1 : 0);
+    }
+
+    void returnedRowsOfWrites() {
+        const QJsonObject fixture = CaseFile::document().value(u"fixture"_s).toObject();
+        TestStore store(CaseFile::schema(fixture));
+        CaseFile::loadRows(store, fixture);
+        // An insert returns its embeds; a delete returns its rows as they were; nothing asked, nothing
+        // returned.
+        const QueryResult inserted = TestStore::run(store.from(u"products"_s)
+                                                        .insert(QJsonObject{{u"user_id"_s, u"user-1"_s},
+                                                                            {u"name"_s, u"Kahawa"_s},
+                                                                            {u"category_id"_s, u"1"_s},
+                                                                            {u"buying_price"_s, u"2.5"_s},
+                                                                            {u"selling_price"_s, 3}})
+                                                        .select(u"id, categories(name)"_s)
+                                                        .single());
+        QCOMPARE(compact(inserted.data), u"{\"categories\":{\"name\":\"Boissons\"},\"id\":21}"_s);
+        QCOMPARE(inserted.affected, 1);
+        const QueryResult quiet = TestStore::run(
+            store.from(u"products"_s).update(QJsonObject{{u"name"_s, u"K"_s}}).eq(u"id"_s, 21));
+        QVERIFY(quiet.data.isNull());
+        QCOMPARE(quiet.affected, 1);
+        const QueryResult removed = TestStore::run(store.from(u"products"_s)
+                                                       .remove()
+                                                       .eq(u"id"_s, u"21"_s)
+                                                       .select(u"name, categories(name)"_s)
+                                                       .maybeSingle());
+        QCOMPARE(compact(removed.data), u"{\"categories\":{\"name\":\"Boissons\"},\"name\":\"K\"}"_s);
+        const QueryResult gone =
+            TestStore::run(store.from(u"products"_s).select(u"id"_s).eq(u"id"_s, 21).maybeSingle());
+        QVERIFY(gone.data.isNull());
+    }
 };
-QTEST_GUILESS_MAIN(TestQueryExecutor)
+
+int main(int argc, char** argv) {
+    // Offset-less times are read in the device's zone; fix one with a half-hour offset and no
+    // daylight saving before anything reads the time.
+    qputenv("TZ", "Asia/Kolkata");
+    QCoreApplication app(argc, argv);
+    TestQueryExecutor test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_query_executor.moc"
