@@ -1,0 +1,96 @@
+#pragma once
+
+#include "client/auth_types.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include <QJsonObject>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+class Client;
+class EmailVerifier;
+
+// A failure the account service raises itself. what() is its text form, "Exception: " followed by
+// the fixed message; message() is the message alone.
+class AuthException : public std::runtime_error {
+public:
+    explicit AuthException(const QString& message);
+
+    const QString& message() const { return m_message; }
+    QString toString() const;
+
+private:
+    QString m_message;
+};
+
+// The three currency columns written by Auth_Services::updateCurrency, by name.
+struct CurrencyUpdate {
+    QString code;
+    QString locale;
+    QString symbol;
+};
+
+// The account service: sign-up, sign-in and sign-out against the backend authentication, the
+// account columns of the user's `users` row, the two workspaces, and the address check through a
+// temporary account of the mail verification vendor. It keeps no state: every call reads the
+// backend client's session and the verifier's current user at that moment.
+class Auth_Services {
+public:
+    static inline const QString signupFailedMessage = QStringLiteral("Signup failed — please try again.");
+    static inline const QString loginFailedMessage =
+        QStringLiteral("Login failed — invalid email or password.");
+    static inline const QString passwordUpdateFailedMessage = QStringLiteral("Password update failed.");
+    static inline const QString notLoggedInMessage = QStringLiteral("Not logged in.");
+    static inline const QString noPendingVerificationMessage =
+        QStringLiteral("No pending verification found.");
+
+    // Null pointers mean the process-wide client (supabase()) and verifier (emailVerifier()),
+    // looked up at each call.
+    explicit Auth_Services(Client* client = nullptr, EmailVerifier* verifier = nullptr);
+
+    // Backend sign-up with the user metadata {"name": name}. A response without a user fails
+    // with signupFailedMessage; the backend's own refusals (a taken address) pass unchanged.
+    QCoro::Task<AuthResponse> signup(QString email, QString password, QString name);
+    // Password sign-in; the client then holds the new session. Texts are sent unchanged.
+    QCoro::Task<AuthResponse> signinn(QString email, QString password);
+    // Ends the backend session; navigates nowhere.
+    QCoro::Task<void> signout();
+    // The signed-in user's `users.name`; none without a row or a name. Fails signed out.
+    QCoro::Task<std::optional<QString>> getName();
+    // name, email, currency_code, currency_symbol, currency_locale and language of the user's row;
+    // none signed out (no request is sent) or without a row.
+    QCoro::Task<std::optional<QJsonObject>> getProfile();
+    // The session user's address, without a request; none signed out.
+    std::optional<QString> getEmail() const;
+    // Writes `users.name` trimmed. Fails with notLoggedInMessage signed out.
+    QCoro::Task<void> updateName(QString name);
+    QCoro::Task<void> updateLanguage(QString languageCode);
+    // Writes the three currency columns in one request.
+    QCoro::Task<void> updateCurrency(CurrencyUpdate currency);
+    // Sets the auth user's password; a response without a user fails with passwordUpdateFailedMessage.
+    QCoro::Task<void> updatePassword(QString newPassword);
+
+    // Upserts the signed-in user's "personal" and "business" workspaces in one request (conflict key
+    // "user_id,type": existing rows keep id and creation time, names are written again). Signed out
+    // it sends nothing. Uses the process-wide client.
+    static QCoro::Task<void> ensureWorkspaces();
+
+    // Creates the temporary verification account (replacing a current one of the same address)
+    // and sends it the verification message. Vendor refusals reach the caller unchanged.
+    QCoro::Task<void> startFirebaseEmailVerification(QString email, QString password);
+    // Sends the message again; noPendingVerificationMessage without a current vendor user.
+    QCoro::Task<void> resendFirebaseEmailVerification();
+    // Reloads the current vendor user and gives its verified flag; false at once without one.
+    QCoro::Task<bool> isFirebaseEmailVerified();
+    // Deletes the current vendor user, if any; a failed deletion is ignored.
+    QCoro::Task<void> cleanupFirebaseTempUser();
+
+private:
+    Client& client() const;
+    EmailVerifier& verifier() const;
+
+    Client* m_client;
+    EmailVerifier* m_verifier;
+};
