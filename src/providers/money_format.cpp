@@ -1,0 +1,30 @@
+#include "providers/money_format.h"
+
+#include <cmath>
+
+namespace {
+
+// QLocale gives the C locale for a name it does not know, which would drop the grouping and put
+// the symbol after the number.
+QLocale localeOrEnglish(const QString& name) {
+    const QLocale locale(name);
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+} // namespace
+
+MoneyFormat::MoneyFormat(const QString& localeName, const QString& symbol)
+    : m_locale(localeOrEnglish(localeName))
+    , m_symbol(symbol) {}
+
+QString MoneyFormat::format(double amount) const {
+    // Round first (half away from zero), so that an amount which rounds to nothing never shows
+    // as "-₹0". The sign goes in front: several locales' currency patterns use brackets instead.
+    double whole = std::round(amount);
+    if (whole == 0)
+        whole = 0; // also turns -0 into 0
+    const QString digits = m_locale.toCurrencyString(std::abs(whole), m_symbol, 0);
+    return whole < 0 ? m_locale.negativeSign() + digits : digits;
+}
