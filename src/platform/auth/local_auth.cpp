@@ -361,6 +361,13 @@ QCoro::Task<AuthResponse> LocalAuth::signUp(QString email, QString password, QJs
     co_return AuthResponse{session, session.user};
 }
 
+QCoro::Task<bool> LocalAuth::accountExists(QString email) {
+    auto job = [address = normalizedEmail(email)](StoreConnection& c) {
+        return !c.query(u"SELECT 1 FROM auth_users WHERE email = ?"_s, {address}).isEmpty();
+    };
+    co_return co_await d->store.run(std::move(job));
+}
+
 QCoro::Task<AuthResponse> LocalAuth::signInWithPassword(QString email, QString password) {
     QPointer<LocalAuth> self(this);
     const QString address = normalizedEmail(email);

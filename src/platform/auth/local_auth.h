@@ -61,6 +61,10 @@ public:
     QCoro::Task<void> restoreSession() override;
     std::optional<AuthSession> currentSession() const override;
 
+    // Whether an account has this address (compared as sign-up stores it). The address check of a
+    // sign-up asks here, because no query reaches the account tables.
+    QCoro::Task<bool> accountExists(QString email);
+
     // The caller of a store request made with `accessToken`, resolved on the worker thread.
     // An empty, unknown or expired token gives an anonymous caller.
     static Caller resolveCaller(StoreConnection& connection, const QString& accessToken,

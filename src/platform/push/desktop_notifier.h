@@ -23,4 +23,6 @@ private:
     LocalNotifierSettings m_settings;
     // The service picks its own ids; ours map to them so a second show() replaces the first.
     QHash<int, uint> m_serverIds;
+    // Whether the service reads markup in bodies (most do), so message text is escaped for it.
+    bool m_bodyMarkup = true;
 };
