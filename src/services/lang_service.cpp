@@ -269,6 +269,6 @@ LangNotifier& LangService::langNotifier() {
 }
 
 bool LangService::isLanguageCode(const QString& code) {
-    static const QRegularExpression shape(u"^[a-z]{2,3}([_-][A-Za-z0-9]{2,8})?$"_s);
+    static const QRegularExpression shape(u"\\A[a-z]{2,3}([_-][A-Za-z0-9]{2,8})?\\z"_s);
     return shape.match(code).hasMatch();
 }

@@ -86,6 +86,48 @@ QJsonObject UserPreferences::toMap() const {
     };
 }
 
+UserPreferences UserPreferences::withCurrencyCode(const QString& code) const {
+    Fields f = m_fields;
+    f.currencyCode = code;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withCurrencySymbol(const QString& symbol) const {
+    Fields f = m_fields;
+    f.currencySymbol = symbol;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withCurrencyLocale(const QString& locale) const {
+    Fields f = m_fields;
+    f.currencyLocale = locale;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withCountry(const std::optional<QString>& country) const {
+    Fields f = m_fields;
+    f.country = country;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withBusinessType(const std::optional<QString>& businessType) const {
+    Fields f = m_fields;
+    f.businessType = businessType;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withSetupComplete(bool setupComplete) const {
+    Fields f = m_fields;
+    f.setupComplete = setupComplete;
+    return UserPreferences(std::move(f));
+}
+
+UserPreferences UserPreferences::withLanguage(const QString& language) const {
+    Fields f = m_fields;
+    f.language = language;
+    return UserPreferences(std::move(f));
+}
+
 bool UserPreferences::operator==(const UserPreferences& other) const {
     const Fields& a = m_fields;
     const Fields& b = other.m_fields;

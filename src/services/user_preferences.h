@@ -9,7 +9,8 @@
 // flag and language. An immutable value.
 class UserPreferences {
 public:
-    // Field values by name: UserPreferences({.currencyCode = u"TZS"_s, .setupComplete = true}).
+    // All seven field values. GCC 12 warns about members left out of a designated initializer, so
+    // give every field, or start from the defaults and use the with… copies.
     struct Fields {
         QString currencyCode = QStringLiteral("INR");
         QString currencySymbol = QStringLiteral("\u20B9");
@@ -43,6 +44,15 @@ public:
 
     // The field values, to build a changed copy.
     const Fields& fields() const { return m_fields; }
+
+    // Copies with one field changed: UserPreferences().withCurrencyCode(u"TZS"_s).withSetupComplete(true).
+    UserPreferences withCurrencyCode(const QString& code) const;
+    UserPreferences withCurrencySymbol(const QString& symbol) const;
+    UserPreferences withCurrencyLocale(const QString& locale) const;
+    UserPreferences withCountry(const std::optional<QString>& country) const;
+    UserPreferences withBusinessType(const std::optional<QString>& businessType) const;
+    UserPreferences withSetupComplete(bool setupComplete) const;
+    UserPreferences withLanguage(const QString& language) const;
 
     bool operator==(const UserPreferences& other) const;
 

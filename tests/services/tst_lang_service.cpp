@@ -1,0 +1,298 @@
+#include "platform/device/device_preferences.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestLangService : public QObject {
+    Q_OBJECT
+
+private:
+    QString tables() const { return m_dir.filePath(u"lang"_s); }
+
+    void writeTable(const QString& code, const QByteArray& content) {
+        QFile file(tables() + u'/' + code + u".json"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+    void removeTable(const QString& code) { QFile::remove(tables() + u'/' + code + u".json"_s); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DevicePreferences> m_prefs;
+
+private Q_SLOTS:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        QDir(tables()).removeRecursively();
+        QVERIFY(QDir().mkpath(tables()));
+        QFile::remove(m_dir.filePath(u"preferences.ini"_s));
+        m_prefs = std::make_unique<DevicePreferences>(m_dir.filePath(u"preferences.ini"_s));
+        LangService::setPreferences(m_prefs.get());
+        LangService::setTableFolder(tables());
+        LangService::reset();
+        writeTable(u"en"_s, R"({"nav_home": "Home", "greeting": "Hello"})");
+        writeTable(u"sw"_s, R"({"nav_home": "Nyumbani", "greeting": "Habari"})");
+    }
+
+    void cleanup() {
+        LangService::setPreferences(nullptr);
+        LangService::setTableFolder({});
+        LangService::reset();
+    }
+
+    void beforeAnyLoadTheKeyComesBack() {
+        QCOMPARE(LangService::t(u"nav_home"_s), u"nav_home"_s);
+        QCOMPARE(LangService::t(u"retry"_s, {}, u"Try Again"_s), u"Try Again"_s);
+        QVERIFY(!LangService::hasTable());
+    }
+
+    void valuesBecomeTexts_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("hasFallback");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("text") << u"text"_s << false << QString() << u"Records"_s;
+        QTest::addRow("empty text wins over a fallback") << u"empty"_s << true << u"Try Again"_s << QString();
+        QTest::addRow("null gives the fallback") << u"nothing"_s << true << u"Try Again"_s << u"Try Again"_s;
+        QTest::addRow("null without fallback gives the key")
+            << u"nothing"_s << false << QString() << u"nothing"_s;
+        QTest::addRow("absent gives the key") << u"absent"_s << false << QString() << u"absent"_s;
+        QTest::addRow("absent gives the fallback") << u"absent"_s << true << u"Try Again"_s << u"Try Again"_s;
+        QTest::addRow("empty fallback") << u"absent"_s << true << QString() << QString();
+        QTest::addRow("integer") << u"three"_s << false << QString() << u"3"_s;
+        QTest::addRow("negative integer") << u"minus"_s << false << QString() << u"-4"_s;
+        QTest::addRow("true") << u"yes"_s << false << QString() << u"true"_s;
+        QTest::addRow("false") << u"no"_s << false << QString() << u"false"_s;
+        QTest::addRow("1.0 stays 1.0") << u"one"_s << false << QString() << u"1.0"_s;
+        QTest::addRow("fraction") << u"half"_s << false << QString() << u"2.5"_s;
+        QTest::addRow("exponent") << u"thousand"_s << false << QString() << u"1000.0"_s;
+        QTest::addRow("later duplicate wins") << u"dup"_s << false << QString() << u"7"_s;
+    }
+    void valuesBecomeTexts() {
+        QFETCH(QString, key);
+        QFETCH(bool, hasFallback);
+        QFETCH(QString, fallback);
+        QFETCH(QString, expected);
+        writeTable(u"en"_s, R"({"text": "Records", "empty": "", "nothing": null, "three": 3, "minus": -4,
+            "yes": true, "no": false, "one": 1.0, "half": 2.5, "thousand": 1e3,
+            "nested": {"one": 1.5}, "dup": 2.0, "dup": 7})");
+        await(LangService::load(u"en"_s));
+        const QString text = hasFallback ? LangService::t(key, {}, fallback) : LangService::t(key);
+        QCOMPARE(text, expected);
+    }
+
+    void placeholders_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<LangArgs>("args");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("twice") << u"count"_s << LangArgs{{u"n"_s, u"3"_s}} << u"3 of 3"_s;
+        QTest::addRow("empty args keep placeholders") << u"count"_s << LangArgs{} << u"{n} of {n}"_s;
+        QTest::addRow("unknown placeholder stays")
+            << u"pair"_s << LangArgs{{u"a"_s, u"x"_s}} << u"x and {b}"_s;
+        QTest::addRow("later entry replaces an inserted placeholder")
+            << u"one"_s << LangArgs{{u"a"_s, u"{b}"_s}, {u"b"_s, u"done"_s}} << u"[done]"_s;
+        QTest::addRow("earlier entry does not see a later insertion")
+            << u"one"_s << LangArgs{{u"b"_s, u"done"_s}, {u"a"_s, u"{b}"_s}} << u"[{b}]"_s;
+        QTest::addRow("applies to a returned key")
+            << u"missing {n}"_s << LangArgs{{u"n"_s, u"7"_s}} << u"missing 7"_s;
+    }
+    void placeholders() {
+        QFETCH(QString, key);
+        QFETCH(LangArgs, args);
+        QFETCH(QString, expected);
+        writeTable(u"en"_s, R"({"count": "{n} of {n}", "pair": "{a} and {b}", "one": "[{a}]"})");
+        await(LangService::load(u"en"_s));
+        QCOMPARE(LangService::t(key, args), expected);
+    }
+
+    void placeholdersInAFallback() {
+        QCOMPARE(LangService::t(u"absent"_s, {{u"error"_s, u"disk full"_s}}, u"Failed: {error}"_s),
+                 u"Failed: disk full"_s);
+    }
+
+    void loadFallsBackToEnglish_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("greeting");
+        QTest::addRow("table present") << u"sw"_s << QByteArray() << u"sw"_s << u"Habari"_s;
+        QTest::addRow("no table") << u"de"_s << QByteArray() << u"en"_s << u"Hello"_s;
+        QTest::addRow("not JSON") << u"fr"_s << QByteArray("{\"greeting\": ") << u"en"_s << u"Hello"_s;
+        QTest::addRow("not an object") << u"fr"_s << QByteArray("[\"Bonjour\"]") << u"en"_s << u"Hello"_s;
+        QTest::addRow("region code") << u"pt_BR"_s << QByteArray(R"({"greeting": "Olá"})") << u"pt_BR"_s
+                                     << u"Olá"_s;
+    }
+    void loadFallsBackToEnglish() {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, language);
+        QFETCH(QString, greeting);
+        if (!content.isEmpty())
+            writeTable(code, content);
+        await(LangService::load(code));
+        QCOMPARE(LangService::currentLanguage(), language);
+        QCOMPARE(LangService::t(u"greeting"_s), greeting);
+    }
+
+    void missingEnglishKeepsTheTable() {
+        await(LangService::load(u"sw"_s));
+        removeTable(u"en"_s);
+        await(LangService::load(u"en"_s)); // silent
+        QCOMPARE(LangService::currentLanguage(), u"sw"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Habari"_s);
+
+        // Another code without a table now fails, and nothing changes.
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(LangService::load(u"de"_s)));
+        QCOMPARE(LangService::currentLanguage(), u"sw"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Habari"_s);
+    }
+
+    void onlyLanguageCodesBecomePaths_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("accepted");
+        QTest::addRow("two letters") << u"sw"_s << true;
+        QTest::addRow("three letters") << u"fil"_s << true;
+        QTest::addRow("region") << u"pt_BR"_s << true;
+        QTest::addRow("script") << u"zh-Hant"_s << true;
+        QTest::addRow("empty") << QString() << false;
+        QTest::addRow("one letter") << u"e"_s << false;
+        QTest::addRow("four letters") << u"engl"_s << false;
+        QTest::addRow("capitals") << u"EN"_s << false;
+        QTest::addRow("parent folder") << u"../evil"_s << false;
+        QTest::addRow("below a folder") << u"sw/../evil"_s << false;
+        QTest::addRow("absolute") << u"/tmp/evil"_s << false;
+        QTest::addRow("trailing newline") << u"sw\n"_s << false;
+        QTest::addRow("dangling separator") << u"en_"_s << false;
+        QTest::addRow("blank") << u"s w"_s << false;
+    }
+    void onlyLanguageCodesBecomePaths() {
+        QFETCH(QString, code);
+        QFETCH(bool, accepted);
+        QCOMPARE(LangService::isLanguageCode(code), accepted);
+        if (accepted)
+            return;
+        // A readable table outside the folder must not be reached.
+        QFile evil(m_dir.filePath(u"evil.json"_s));
+        QVERIFY(evil.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        evil.write(R"({"greeting": "pwned"})");
+        evil.close();
+        await(LangService::setLanguage(code));
+        QCOMPARE(LangService::t(u"greeting"_s), u"Hello"_s);
+        QCOMPARE(LangService::currentLanguage(), u"en"_s);
+        QCOMPARE(LangService::langNotifier().value(), code);
+    }
+
+    void initWithoutPreference() {
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        await(LangService::init());
+        QCOMPARE(LangService::currentLanguage(), u"en"_s);
+        QCOMPARE(LangService::t(u"nav_home"_s), u"Home"_s);
+        QCOMPARE(LangService::langNotifier().value(), u"en"_s);
+        QCOMPARE(changed.count(), 0); // it already held "en"
+    }
+
+    void initWithoutAnyTable() {
+        removeTable(u"en"_s);
+        await(LangService::init());
+        QVERIFY(!LangService::hasTable());
+        QCOMPARE(LangService::t(u"nav_home"_s), u"nav_home"_s);
+    }
+
+    void initWithStoredLanguage() {
+        QVERIFY(m_prefs->setString(u"app_lang"_s, u"sw"_s));
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        await(LangService::init());
+        QCOMPARE(LangService::t(u"nav_home"_s), u"Nyumbani"_s);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), u"sw"_s);
+    }
+
+    void initWithStoredLanguageAndNoTablesFails() {
+        QVERIFY(m_prefs->setString(u"app_lang"_s, u"sw"_s));
+        removeTable(u"sw"_s);
+        removeTable(u"en"_s);
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(LangService::init()));
+        QVERIFY(!LangService::hasTable());
+        QCOMPARE(LangService::currentLanguage(), u"sw"_s); // set before the load
+    }
+
+    void setLanguageLoadsAndNotifies() {
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        await(LangService::setLanguage(u"sw"_s));
+        QCOMPARE(m_prefs->string(u"app_lang"_s), u"sw"_s);
+        QCOMPARE(LangService::currentLanguage(), u"sw"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Habari"_s);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void setLanguageWithTheLoadedCodeOnlyStores() {
+        await(LangService::setLanguage(u"sw"_s));
+        QVERIFY(m_prefs->setString(u"app_lang"_s, u"fr"_s));
+        writeTable(u"sw"_s, R"({"greeting": "Changed on disk"})");
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+
+        await(LangService::setLanguage(u"sw"_s));
+        QCOMPARE(m_prefs->string(u"app_lang"_s), u"sw"_s);    // stored again
+        QCOMPARE(LangService::t(u"greeting"_s), u"Habari"_s); // not reloaded
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void setLanguageWithTheCurrentCodeLoadsAnEmptyTable() {
+        // "en" is current at start, but no table is held yet: it is loaded.
+        await(LangService::setLanguage(u"en"_s));
+        QCOMPARE(LangService::t(u"greeting"_s), u"Hello"_s);
+    }
+
+    void setLanguageWithoutTable() {
+        await(LangService::setLanguage(u"sw"_s));
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        await(LangService::setLanguage(u"de"_s));
+        QCOMPARE(m_prefs->string(u"app_lang"_s), u"de"_s);
+        QCOMPARE(LangService::currentLanguage(), u"en"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Hello"_s);
+        QCOMPARE(LangService::langNotifier().value(), u"de"_s); // the requested code
+        QCOMPARE(changed.count(), 1);
+
+        // The next start reads "de" and lands on English again.
+        LangService::reset();
+        await(LangService::init());
+        QCOMPARE(LangService::currentLanguage(), u"en"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Hello"_s);
+    }
+
+    void setLanguageStoresBeforeAFailingLoad() {
+        await(LangService::setLanguage(u"sw"_s));
+        removeTable(u"en"_s);
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(LangService::setLanguage(u"de"_s)));
+        QCOMPARE(m_prefs->string(u"app_lang"_s), u"de"_s);
+        QCOMPARE(LangService::currentLanguage(), u"sw"_s);
+        QCOMPARE(LangService::t(u"greeting"_s), u"Habari"_s);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void setLanguageStopsWhenThePreferenceCannotBeStored() {
+        // A regular file where the preferences folder should be: the write fails.
+        QFile blocker(m_dir.filePath(u"blocker"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        DevicePreferences broken(m_dir.filePath(u"blocker/preferences.ini"_s));
+        LangService::setPreferences(&broken);
+        QSignalSpy changed(&LangService::langNotifier(), &LangNotifier::changed);
+        QVERIFY_THROWS_EXCEPTION(std::exception, await(LangService::setLanguage(u"sw"_s)));
+        QVERIFY(!LangService::hasTable());
+        QCOMPARE(LangService::currentLanguage(), u"en"_s);
+        QCOMPARE(changed.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLangService)
+#include "tst_lang_service.moc"
