@@ -1,0 +1,115 @@
+#include "Pages/setup/summary_card.h"
+
+#include "Pages/setup/get_started_button.h"
+#include "Pages/setup/setup_paint.h"
+#include "Pages/setup/setup_theme.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/plain_label.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small white rounded square holding an emoji or a symbol.
+class BadgeLabel : public QLabel {
+public:
+    explicit BadgeLabel(QWidget* parent)
+        : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setAlignment(Qt::AlignCenter);
+        setFixedSize(SetupTheme::kSummaryBadge, SetupTheme::kSummaryBadge);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(SetupTheme::kCard));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        painter.end();
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
+
+SummaryCard::SummaryCard(QWidget* parent)
+    : SetupCard(parent)
+    , m_button(new GetStartedButton(QColor::fromRgba(SetupTheme::kAccentShadow),
+                                    QColor::fromRgba(SetupTheme::kButtonFrom),
+                                    QColor::fromRgba(SetupTheme::kButtonTo), this)) {
+    setObjectName(u"setupSummary"_s);
+    setFill(QColor::fromRgba(SetupTheme::kAccentLight));
+    setChosen(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto* check = new QLabel(IconFont::glyph(SetupTheme::kIconCheckCircle), this);
+    check->setFont(IconFont::font(SetupTheme::kIconFont + 2));
+    SetupPaint::setTextColour(check, QColor::fromRgba(SetupTheme::kAccent));
+    auto* allSet = new QLabel(u"ALL SET"_s, this);
+    allSet->setObjectName(u"setupSummaryTitle"_s);
+    QFont titleFont = SetupPaint::textFont(SetupTheme::kSmallFont + 1, QFont::Bold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+    allSet->setFont(titleFont);
+    SetupPaint::setTextColour(allSet, QColor::fromRgba(SetupTheme::kAccent));
+    head->addWidget(check);
+    head->addWidget(allSet);
+    head->addStretch(1);
+    layout->addLayout(head);
+
+    static const std::array<QString, RowCount> labels = {u"Language"_s, u"Currency"_s, u"Country"_s,
+                                                         u"Workspace"_s};
+    for (int row = 0; row < RowCount; ++row) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(12);
+        auto* badge = new BadgeLabel(this);
+        badge->setObjectName(u"setupSummary"_s + labels[size_t(row)] + u"Badge"_s);
+        badge->setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
+        SetupPaint::setTextColour(badge, QColor::fromRgba(SetupTheme::kAccent));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        auto* label = new QLabel(labels[size_t(row)].toUpper(), this);
+        QFont labelFont = SetupPaint::textFont(SetupTheme::kSmallFont - 1, QFont::DemiBold);
+        labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+        label->setFont(labelFont);
+        SetupPaint::setTextColour(label, QColor::fromRgba(SetupTheme::kTextSecondary));
+        auto* value = new PlainLabel(this);
+        value->setObjectName(u"setupSummary"_s + labels[size_t(row)]);
+        value->setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
+        value->setWordWrap(true);
+        SetupPaint::setTextColour(value, QColor::fromRgba(SetupTheme::kTextPrimary));
+        texts->addWidget(label);
+        texts->addWidget(value);
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+        line->addLayout(texts, 1);
+        layout->addLayout(line);
+        m_badges[size_t(row)] = badge;
+        m_values[size_t(row)] = value;
+    }
+    layout->addSpacing(4);
+    layout->addWidget(m_button);
+}
+
+void SummaryCard::setRow(Row row, const QString& badge, const QString& value) {
+    m_badges[size_t(row)]->setText(badge);
+    m_values[size_t(row)]->setText(value);
+}
+
+QString SummaryCard::rowBadge(Row row) const {
+    return m_badges[size_t(row)]->text();
+}
+
+QString SummaryCard::rowValue(Row row) const {
+    return m_values[size_t(row)]->text();
+}
