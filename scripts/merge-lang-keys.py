@@ -90,7 +90,7 @@ def main():
     for key in sorted(added):
         print(f"  + {key}")
 
-    undeclared = sorted(keys_in_code() - english.keys())
+    undeclared = sorted(keys_in_code() - english.keys() - added.keys())
     if undeclared:
         missing_anywhere = True
         print(f"looked up in src/ but not in en.json ({len(undeclared)}):")
