@@ -1,5 +1,5 @@
 #include "client/backend_error.h"
-#include "platform/auth/await_task.h"
+#include "support/await_task.h"
 #include "platform/auth/file_session_vault.h"
 #include "platform/auth/local_auth.h"
 #include "platform/store/app_schema.h"

@@ -1,4 +1,4 @@
-#include "platform/auth/await_task.h"
+#include "support/await_task.h"
 #include "platform/auth/file_session_vault.h"
 #include "platform/auth/keychain_session_vault.h"
 
