@@ -37,6 +37,9 @@ QString textOf(const QJsonValue& value) {
 
 qint64 lenientId(const QJsonValue& value) {
     if (value.isDouble()) {
+        // Whole numbers keep all their digits; only others go through double.
+        if (const QVariant exact = value.toVariant(); exact.typeId() == QMetaType::LongLong)
+            return exact.toLongLong();
         const double number = std::trunc(value.toDouble());
         // A value past the integer range is no id; it reads as 0 instead of wrapping.
         constexpr double limit = 9223372036854775807.0;

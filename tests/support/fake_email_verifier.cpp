@@ -16,11 +16,15 @@ QCoro::Task<VerifierUser> FakeEmailVerifier::createUser(QString email, QString p
         const QString code = std::exchange(createErrorCode, QString());
         throw EmailVerifierError(code, u"The verifier refused: "_s + code);
     }
+    if (std::exchange(typeErrorWithoutAccount, false))
+        throw EmailVerifierTypeError(u"type 'int' is not a subtype of type 'Map'"_s);
     accounts << email;
     m_current = VerifierUser{email, false};
     if (std::exchange(typeErrorOnCreate, false))
         throw EmailVerifierTypeError(u"type 'Null' is not a subtype of type 'String'"_s);
-    co_return *m_current;
+    // GCC 12 moves from an lvalue that is not a local in co_return: return a copy.
+    VerifierUser created = *m_current;
+    co_return created;
 }
 
 QCoro::Task<void> FakeEmailVerifier::sendVerification() {

@@ -33,6 +33,8 @@ public:
     bool failSend = false;
     // The next createUser() creates the account but then throws EmailVerifierTypeError.
     bool typeErrorOnCreate = false;
+    // The next createUser() throws EmailVerifierTypeError without creating anything.
+    bool typeErrorWithoutAccount = false;
     // The next createUser() throws EmailVerifierError with this code (empty: none).
     QString createErrorCode;
     QString messageLocation;

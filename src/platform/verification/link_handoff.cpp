@@ -60,28 +60,32 @@ std::optional<QUrl> LinkHandoff::linkFromArguments(const QStringList& arguments,
 bool LinkHandoff::listen() {
     if (isListening())
         return true;
+    // Listening with socket options moves a new socket into place over an old one, so a running
+    // instance would not be noticed by listen() itself: ask first. A local connection succeeds or
+    // fails at once, so this wait happens only when something odd holds the name.
+    {
+        QLocalSocket probe;
+        probe.connectToServer(m_serverName);
+        if (probe.waitForConnected(500))
+            return false;
+    }
+    // A socket a crashed instance left behind.
+    QLocalServer::removeServer(m_serverName);
     if (!m_server) {
         m_server = new QLocalServer(this);
         // Only this user may connect.
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &LinkHandoff::onNewConnection);
     }
-    if (m_server->listen(m_serverName))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // The name is taken: by a running instance, or by a socket a crashed one left behind. A local
-    // connection succeeds or fails at once, so this short wait happens only at start-up.
-    QLocalSocket probe;
-    probe.connectToServer(m_serverName);
-    if (probe.waitForConnected(500))
-        return false;
-    QLocalServer::removeServer(m_serverName);
     return m_server->listen(m_serverName);
 }
 
 bool LinkHandoff::isListening() const {
     return m_server && m_server->isListening();
+}
+
+QString LinkHandoff::fullServerName() const {
+    return isListening() ? m_server->fullServerName() : QString();
 }
 
 void LinkHandoff::onNewConnection() {
@@ -118,7 +122,11 @@ QCoro::Task<bool> LinkHandoff::forward(QUrl url, milliseconds timeout) {
     };
     QLocalSocket socket;
     socket.connectToServer(m_serverName);
-    if (!co_await qCoro(socket).waitForConnected(remaining()))
+    // Without a listener the attempt fails at once; waiting for `connected` would only time out.
+    if (socket.state() == QLocalSocket::UnconnectedState)
+        co_return false;
+    if (socket.state() != QLocalSocket::ConnectedState &&
+        !co_await qCoro(socket).waitForConnected(remaining()))
         co_return false;
     socket.write(text + '\n');
     while (!socket.canReadLine()) {

@@ -37,6 +37,8 @@ public:
     QCoro::Task<bool> forward(QUrl url, std::chrono::milliseconds timeout = std::chrono::seconds(3));
 
     const QString& serverName() const { return m_serverName; }
+    // The socket's path while listening.
+    QString fullServerName() const;
 
 Q_SIGNALS:
     void linkReceived(const QUrl& url);

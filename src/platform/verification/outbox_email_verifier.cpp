@@ -158,6 +158,11 @@ struct OutboxEmailVerifier::Private {
         : options(std::move(o)) {
         if (!options.clock)
             options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+        // The scheme is written into every link: only a well-formed one is used.
+        static const QRegularExpression schemeShape(u"^[a-z][a-z0-9+.-]{0,63}$"_s);
+        options.scheme = options.scheme.trimmed().toLower();
+        if (!schemeShape.match(options.scheme).hasMatch())
+            options.scheme = Options().scheme;
         path = QDir(options.dataDir).filePath(u"email-verification.db"_s);
         outbox = QDir(options.dataDir).filePath(u"outbox"_s);
         prepareStoreFile(path);

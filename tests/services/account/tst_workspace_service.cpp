@@ -183,16 +183,27 @@ void TestWorkspaceService::readsTheSignedInUsersWorkspaces() {
     test.signUp(u"juma@example.com"_s);
     await(Auth_Services::ensureWorkspaces());
 
+    // Oldest first, whatever the ids say.
+    const QString uid = supabase().auth().currentSession()->user.id;
+    const auto setCreated = [&](const QString& type, const QString& time) {
+        await(supabase()
+                  .from(u"workspaces"_s)
+                  .update(QJsonObject{{u"created_at"_s, time}})
+                  .eq(u"user_id"_s, uid)
+                  .eq(u"type"_s, type)
+                  .execute());
+    };
+    setCreated(u"personal"_s, u"2024-05-02T08:00:00+00:00"_s);
+    setCreated(u"business"_s, u"2024-05-01T08:00:00+00:00"_s);
     const QList<Workspace> workspaces = await(WorkspaceService::getWorkspaces());
-    // Oldest first: ensureWorkspaces writes the personal row first.
     QCOMPARE(workspaces.size(), 2);
-    QCOMPARE(workspaces.at(0).type(), u"personal"_s);
-    QCOMPARE(workspaces.at(1).type(), u"business"_s);
+    QCOMPARE(workspaces.at(0).type(), u"business"_s);
+    QCOMPARE(workspaces.at(1).type(), u"personal"_s);
     QVERIFY(workspaces.at(0).id() > 0);
 
     const QMap<QString, qint64> ids = WorkspaceService::getWorkspaceIds(workspaces);
-    QCOMPARE(ids.value(u"personal"_s), workspaces.at(0).id());
-    QCOMPARE(ids.value(u"business"_s), workspaces.at(1).id());
+    QCOMPARE(ids.value(u"business"_s), workspaces.at(0).id());
+    QCOMPARE(ids.value(u"personal"_s), workspaces.at(1).id());
     Q_UNUSED(other);
 }
 
