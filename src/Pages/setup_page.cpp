@@ -16,14 +16,10 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
-#include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
 #include "providers/currency_provider.h"
 #include "services/user_preferences_service.h"
 
-#include <exception>
-
-#include <QApplication>
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -154,6 +150,7 @@ SetupPage::SetupPage(QWidget* parent)
     m_scroll->setWidget(buildBody());
     m_scroll->widget()->setAutoFillBackground(false);
     layout->addWidget(m_scroll, 1);
+    m_scroll->verticalScrollBar()->installEventFilter(this);
 
     m_entrance = new SetupTween(this, SetupTheme::kEntrance, QEasingCurve::Linear, 1);
     connect(m_entrance, &SetupTween::changed, this, &SetupPage::applyEntrance);
@@ -174,7 +171,8 @@ QWidget* SetupPage::buildHeader() {
 
     auto* content = new QWidget(band);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 22, 0, 18);
+    // Inset like the cards' visible edges below, which keep a margin for their shadows.
+    column->setContentsMargins(SetupPaint::kShadowMargin, 22, SetupPaint::kShadowMargin, 18);
     column->setSpacing(0);
 
     auto* pill = new HeaderPill(IconFont::glyph(SetupTheme::kIconSparkle) + u"  FINANCE APP"_s, content);
@@ -202,7 +200,9 @@ QWidget* SetupPage::buildHeader() {
 
     auto* layout = new QVBoxLayout(band);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(centredColumn(content, band));
+    QWidget* row = centredColumn(content, band);
+    m_headerRow = qobject_cast<QHBoxLayout*>(row->layout());
+    layout->addWidget(row);
     return band;
 }
 
@@ -320,8 +320,11 @@ QWidget* SetupPage::buildCurrencyCard() {
     connect(m_currencySelector, &QAbstractButton::clicked, this, &SetupPage::toggleCurrencyPicker);
     connect(m_currencyPicker, &SetupPicker::searchChanged, this, &SetupPage::onCurrencySearch);
     connect(m_currencyPicker, &SetupPicker::chosen, this, &SetupPage::chooseCurrency);
-    connect(m_currencyPicker, &SetupPicker::opened, this,
-            [this] { m_scroll->ensureWidgetVisible(m_currencyPicker, 0, SetupTheme::kPagePadding); });
+    // Queued: the layout has to give the opened panel its height first.
+    connect(
+        m_currencyPicker, &SetupPicker::opened, this,
+        [this] { m_scroll->ensureWidgetVisible(m_currencyPicker, 0, SetupTheme::kPagePadding); },
+        Qt::QueuedConnection);
     return m_currencyCard;
 }
 
@@ -341,8 +344,10 @@ QWidget* SetupPage::buildCountryCard() {
     connect(m_countrySelector, &QAbstractButton::clicked, this, &SetupPage::toggleCountryPicker);
     connect(m_countryPicker, &SetupPicker::searchChanged, this, &SetupPage::onCountrySearch);
     connect(m_countryPicker, &SetupPicker::chosen, this, &SetupPage::chooseCountry);
-    connect(m_countryPicker, &SetupPicker::opened, this,
-            [this] { m_scroll->ensureWidgetVisible(m_countryPicker, 0, SetupTheme::kPagePadding); });
+    connect(
+        m_countryPicker, &SetupPicker::opened, this,
+        [this] { m_scroll->ensureWidgetVisible(m_countryPicker, 0, SetupTheme::kPagePadding); },
+        Qt::QueuedConnection);
     showCountries();
     return m_countryCard;
 }
@@ -368,6 +373,8 @@ QWidget* SetupPage::buildWorkspaceCard() {
         m_workspaceName = text;
         refresh();
     });
+    // Enter in the last field is the keyboard's Get Started (nothing happens until every answer is in).
+    connect(m_workspaceField, &QLineEdit::returnPressed, this, &SetupPage::submit);
     return m_workspaceCard;
 }
 
@@ -528,6 +535,10 @@ void SetupPage::snack() {
         layout->setSpacing(10);
         layout->insertWidget(0, new SnackDot(bar), 0, Qt::AlignVCenter);
     }
+    // The border and margins make it taller than the toolkit measured: grow upwards from its place.
+    const int height =
+        bar->hasHeightForWidth() ? bar->heightForWidth(bar->width()) : bar->sizeHint().height();
+    bar->setGeometry(bar->x(), bar->geometry().bottom() + 1 - height, bar->width(), height);
 }
 
 void SetupPage::showCurrencies() {
@@ -610,6 +621,17 @@ void SetupPage::showEvent(QShowEvent* event) {
     m_entrance->jump(0);
     applyEntrance(0);
     m_entrance->setTarget(1);
+}
+
+bool SetupPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->verticalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize)) {
+        // The header's column stays above the body's, which the scroll bar narrows.
+        const QScrollBar* bar = m_scroll->verticalScrollBar();
+        const int inset = bar->isVisibleTo(m_scroll) ? bar->width() : 0;
+        m_headerRow->setContentsMargins(SetupTheme::kPagePadding, 0, SetupTheme::kPagePadding + inset, 0);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SetupPage::applyEntrance(double progress) {

@@ -12,6 +12,7 @@
 
 class CompletionBar;
 class LanguageTile;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -45,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -88,6 +90,7 @@ private:
     bool m_entered = false;
 
     // Views
+    QHBoxLayout* m_headerRow = nullptr;
     CompletionBar* m_completion = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_body = nullptr;

@@ -96,7 +96,7 @@ void GetStartedButton::paintEvent(QPaintEvent*) {
     }
     painter.setBrush(gradient);
     painter.drawRoundedRect(body, SetupTheme::kButtonRadius, SetupTheme::kButtonRadius);
-    if (hasFocus()) {
+    if (SetupPaint::showsFocusRing(this)) {
         painter.setPen(QPen(QColor::fromRgba(SetupTheme::kOnAccent), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(body.adjusted(4, 4, -4, -4), SetupTheme::kButtonRadius - 4,

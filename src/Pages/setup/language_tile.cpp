@@ -65,7 +65,7 @@ void LanguageTile::paintEvent(QPaintEvent*) {
     shadow.setAlphaF(shadow.alphaF() * mark);
     const qreal borderWidth = SetupTheme::kBorderWidth + (1.5 - SetupTheme::kBorderWidth) * mark;
     SetupPaint::card(painter, box, 12, fill, border, borderWidth, shadow);
-    if (hasFocus()) {
+    if (SetupPaint::showsFocusRing(this)) {
         painter.setPen(QPen(m_accent, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), 9, 9);

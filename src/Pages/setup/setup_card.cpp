@@ -6,7 +6,7 @@
 #include <QPainter>
 
 SetupCard::SetupCard(QWidget* parent)
-    : QFrame(parent)
+    : QWidget(parent)
     , m_fill(QColor::fromRgba(SetupTheme::kCard)) {
     const int inner = SetupPaint::kShadowMargin + SetupTheme::kCardPadding;
     setContentsMargins(inner, inner, inner, inner);

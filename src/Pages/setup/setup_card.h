@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QFrame>
+#include <QWidget>
 
 // The white card the setup's answers stand on: rounded corners, a soft shadow and a thin light
 // border, which turns into an accent border while the card's answer is given.
-class SetupCard : public QFrame {
+class SetupCard : public QWidget {
     Q_OBJECT
 
 public:

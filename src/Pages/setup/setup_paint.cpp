@@ -59,6 +59,10 @@ void elidedText(QPainter& painter, const QRectF& rect, int flags, const QString&
                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
+bool showsFocusRing(const QWidget* widget) {
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);

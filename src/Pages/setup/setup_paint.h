@@ -27,6 +27,9 @@ QFont badgeFont(const QString& symbol, int pixelSize, int longPixelSize);
 // A text drawn on one line inside `rect`, elided at its end when too long.
 void elidedText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
+// Whether `widget` should draw its focus ring: it has the focus and the focus last moved by keyboard
+// (a click gives the focus too, without asking for a ring).
+bool showsFocusRing(const QWidget* widget);
 // Give a label or button its text colour through its palette.
 void setTextColour(QWidget* widget, const QColor& colour);
 // A frameless line edit on a transparent ground with the theme's text and hint colours.

@@ -4,8 +4,8 @@
 #include "Pages/setup/setup_theme.h"
 #include "platform/ui/icon_font.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>

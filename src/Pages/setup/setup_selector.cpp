@@ -89,7 +89,7 @@ void SetupSelector::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QColor accent = QColor::fromRgba(SetupTheme::kAccent);
 
-    if (hasFocus()) {
+    if (SetupPaint::showsFocusRing(this)) {
         painter.setPen(QPen(accent, 1, Qt::DotLine));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     }

@@ -64,7 +64,6 @@ inline constexpr int kGridGap = 10;
 inline constexpr int kTileHeight = 64;
 inline constexpr int kFlagCircle = 36;
 inline constexpr int kTileCheckBadge = 18;
-inline constexpr int kSelectorHeight = 72;
 inline constexpr int kLoadingCardHeight = 56;
 inline constexpr int kSelectorBadge = 44;
 inline constexpr int kRowBadge = 36;
@@ -104,7 +103,6 @@ inline constexpr std::chrono::milliseconds kButtonPress{120};
 inline constexpr double kButtonPressScale = 0.96;
 inline constexpr std::chrono::milliseconds kArrowTurn{220};
 inline constexpr std::chrono::milliseconds kPickerToggle{280};
-inline constexpr std::chrono::milliseconds kRowHighlight{150};
 
 // Icons (Phosphor regular code points)
 inline constexpr char32_t kIconSparkle = 0xE6A2;

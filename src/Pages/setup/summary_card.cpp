@@ -75,7 +75,7 @@ SummaryCard::SummaryCard(QWidget* parent)
         line->setSpacing(12);
         auto* badge = new BadgeLabel(this);
         badge->setObjectName(u"setupSummary"_s + labels[size_t(row)] + u"Badge"_s);
-        badge->setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
+        badge->setFont(SetupPaint::textFont(SetupTheme::kBodyFont + 2, QFont::Bold));
         SetupPaint::setTextColour(badge, QColor::fromRgba(SetupTheme::kAccent));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
@@ -88,6 +88,7 @@ SummaryCard::SummaryCard(QWidget* parent)
         value->setObjectName(u"setupSummary"_s + labels[size_t(row)]);
         value->setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
         value->setWordWrap(true);
+        value->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
         SetupPaint::setTextColour(value, QColor::fromRgba(SetupTheme::kTextPrimary));
         texts->addWidget(label);
         texts->addWidget(value);
@@ -102,8 +103,15 @@ SummaryCard::SummaryCard(QWidget* parent)
 }
 
 void SummaryCard::setRow(Row row, const QString& badge, const QString& value) {
+    if (row == Currency) {
+        m_badges[size_t(row)]->setFont(
+            SetupPaint::badgeFont(badge, SetupTheme::kBodyFont, SetupTheme::kSmallFont - 1));
+    }
     m_badges[size_t(row)]->setText(badge);
-    m_values[size_t(row)]->setText(value);
+    // A left-to-right mark first: the line reads left to right even when it starts in Arabic
+    // script, as "العربية (Arabic)" does.
+    m_values[size_t(row)]->setText(QChar(0x200E) + value);
+    m_texts[size_t(row)] = value;
 }
 
 QString SummaryCard::rowBadge(Row row) const {
@@ -111,5 +119,5 @@ QString SummaryCard::rowBadge(Row row) const {
 }
 
 QString SummaryCard::rowValue(Row row) const {
-    return m_values[size_t(row)]->text();
+    return m_texts[size_t(row)];
 }

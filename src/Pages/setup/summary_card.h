@@ -20,11 +20,13 @@ public:
 
     void setRow(Row row, const QString& badge, const QString& value);
     QString rowBadge(Row row) const;
+    // The value as given, without the marks added for display.
     QString rowValue(Row row) const;
     GetStartedButton* button() const { return m_button; }
 
 private:
     std::array<QLabel*, RowCount> m_badges{};
     std::array<PlainLabel*, RowCount> m_values{};
+    std::array<QString, RowCount> m_texts{};
     GetStartedButton* m_button;
 };

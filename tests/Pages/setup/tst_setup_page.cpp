@@ -406,11 +406,15 @@ void TestSetupPage::saveStoresTheChoicesAndReturnsToTheGate_data() {
     QTest::addColumn<QString>("country");
     QTest::addColumn<QString>("symbol");
     QTest::addColumn<QString>("locale");
-    QTest::addRow("Swahili, shillings") << u"sw"_s << u"TZS"_s << u"Tanzania"_s << u"TSh"_s << u"sw_TZ"_s;
-    QTest::addRow("Arabic, euro in en_EU") << u"ar"_s << u"EUR"_s << u"Germany"_s << u"€"_s << u"en_EU"_s;
+    QTest::addColumn<bool>("byEnter");
+    QTest::addRow("Swahili, shillings")
+        << u"sw"_s << u"TZS"_s << u"Tanzania"_s << u"TSh"_s << u"sw_TZ"_s << false;
+    QTest::addRow("Arabic, euro in en_EU")
+        << u"ar"_s << u"EUR"_s << u"Germany"_s << u"€"_s << u"en_EU"_s << false;
     QTest::addRow("code outside the locale table")
-        << u"en"_s << u"UGX"_s << u"Uganda"_s << u"USh"_s << u"en_US"_s;
-    QTest::addRow("native symbol wins") << u"hi"_s << u"INR"_s << u"India"_s << u"₹"_s << u"en_IN"_s;
+        << u"en"_s << u"UGX"_s << u"Uganda"_s << u"USh"_s << u"en_US"_s << false;
+    QTest::addRow("native symbol wins, Enter in the name field")
+        << u"hi"_s << u"INR"_s << u"India"_s << u"₹"_s << u"en_IN"_s << true;
 }
 
 void TestSetupPage::saveStoresTheChoicesAndReturnsToTheGate() {
@@ -419,6 +423,7 @@ void TestSetupPage::saveStoresTheChoicesAndReturnsToTheGate() {
     QFETCH(QString, country);
     QFETCH(QString, symbol);
     QFETCH(QString, locale);
+    QFETCH(bool, byEnter);
     // A business type from before is cleared by the save.
     await(supabase()
               .from(u"users"_s)
@@ -428,7 +433,11 @@ void TestSetupPage::saveStoresTheChoicesAndReturnsToTheGate() {
     answerAll(lang, code, country, u"Juma's Shop"_s);
     QSignalSpy updates(&CurrencyProvider::notifier(), &CurrencyNotifier::changed);
 
-    QTest::mouseClick(getStarted(m_page), Qt::LeftButton);
+    if (byEnter) {
+        QTest::keyClick(workspaceField(m_page), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(getStarted(m_page), Qt::LeftButton);
+    }
     QVERIFY(m_page->isSaving());
     QVERIFY(getStarted(m_page)->isLoading());
     QTRY_COMPARE(m_navigator->routeName(m_navigator->currentId()), kGate);
