@@ -1,9 +1,12 @@
 #include "platform/verification/link_handoff.h"
+#include "platform/verification/outbox_email_verifier.h"
 #include "support/await_task.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void linkFromArguments();
     void secondInstanceHandsTheLinkOver();
     void nobodyListens();
+    void handedOverLinkVerifiesTheAddress();
     void onlyOneInstanceListens();
     void staleSocketIsReplaced();
     void garbageIsRefused();
@@ -75,6 +79,36 @@ void TestLinkHandoff::nobodyListens() {
     LinkHandoff second(uniqueName());
     // The caller then applies the link itself.
     QVERIFY(!await(second.forward(QUrl(u"quenvar-tallyrow://verify-email?token=abc"_s))));
+}
+
+void TestLinkHandoff::handedOverLinkVerifiesTheAddress() {
+    QTemporaryDir dir;
+    OutboxEmailVerifier::Options options;
+    options.dataDir = dir.path();
+    OutboxEmailVerifier verifier(std::move(options));
+    const QString name = uniqueName();
+    LinkHandoff running(name);
+    QVERIFY(running.listen());
+    connect(&running, &LinkHandoff::linkReceived, &verifier, &OutboxEmailVerifier::acceptLink);
+
+    await(verifier.createUser(u"amina@example.com"_s, u"pass-word-1"_s));
+    await(verifier.sendVerification());
+    QFile message(verifier.lastMessageLocation());
+    QVERIFY(message.open(QIODevice::ReadOnly));
+    static const QRegularExpression linkShape(u"quenvar-tallyrow://verify-email\\?token=[A-Za-z0-9_-]+"_s);
+    const QUrl link(linkShape.match(QString::fromUtf8(message.readAll())).captured(0));
+    QVERIFY(link.isValid());
+
+    // As the desktop starts a second instance with the link from the message.
+    const std::optional<QUrl> argument = LinkHandoff::linkFromArguments(
+        {u"quenvar-tallyrow"_s, u"--open-link"_s, link.toString()}, u"quenvar-tallyrow"_s);
+    QVERIFY(argument);
+    LinkHandoff second(name);
+    QVERIFY(await(second.forward(*argument)));
+    QTRY_VERIFY([&] {
+        await(verifier.reloadCurrentUser());
+        return verifier.currentUser() && verifier.currentUser()->emailVerified;
+    }());
 }
 
 void TestLinkHandoff::onlyOneInstanceListens() {
