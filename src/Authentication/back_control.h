@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class Navigator;
+class QToolButton;
+class QWidget;
+
+// The back button in the top left corner of a pushed account screen. It shows only while the screen
+// is the navigator's top route with another route below it (a screen at the root has no way back).
+class BackControl : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BackControl(QWidget* screen);
+
+    QToolButton* button() const { return m_button; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    QWidget* m_screen;
+    QToolButton* m_button;
+    QPointer<Navigator> m_navigator;
+};

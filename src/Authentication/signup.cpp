@@ -1,0 +1,375 @@
+#include "Authentication/signup.h"
+
+#include "Authentication/auth_button.h"
+#include "Authentication/auth_field.h"
+#include "Authentication/auth_snack.h"
+#include "Authentication/auth_style.h"
+#include "Authentication/auth_theme.h"
+#include "Authentication/back_control.h"
+#include "Authentication/entrance_animations.h"
+#include "Authentication/icon_tile.h"
+#include "Authentication/login.h"
+#include "Authentication/screen_presence.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/navigator.h"
+#include "platform/verification/email_verifier.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr char32_t kWallet = 0xE68A;
+constexpr char32_t kUser = 0xE4C2;
+constexpr char32_t kEnvelope = 0xE214;
+constexpr char32_t kLock = 0xE2FA;
+
+QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setProperty("authRole", role);
+    return label;
+}
+
+QWidget* orDivider(QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    auto* left = new QFrame(row);
+    left->setProperty("authRole", u"rule"_s);
+    left->setFixedHeight(1);
+    auto* right = new QFrame(row);
+    right->setProperty("authRole", u"rule"_s);
+    right->setFixedHeight(1);
+    layout->addWidget(left, 1);
+    layout->addWidget(roleLabel(u"OR"_s, u"divider"_s, row));
+    layout->addWidget(right, 1);
+    return row;
+}
+
+} // namespace
+
+Signup::Signup(QWidget* parent)
+    : Signup(timerTickers(), parent) {}
+
+Signup::Signup(TickerFactory tickers, QWidget* parent)
+    : QWidget(parent)
+    , m_animations(new EntranceAnimations(this)) {
+    setObjectName(u"signup"_s);
+    setStyleSheet(AuthStyle::styleSheet());
+    m_cooldownTicker = (tickers ? tickers : timerTickers())(this);
+    m_cooldownTicker->setObjectName(u"signupCooldownTicker"_s);
+    connect(m_cooldownTicker, &Ticker::tick, this, &Signup::onCooldownTick);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"signupScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto* canvas = new QWidget(scroll);
+    auto* column = new QVBoxLayout(canvas);
+    column->setContentsMargins(20, 36, 20, 36);
+    m_contentFrame = new EntranceFrame(buildContent(), canvas);
+    m_contentFrame->setPreferredWidth(AuthTheme::signupFormMaxWidth);
+    column->addStretch(1);
+    column->addWidget(m_contentFrame, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    scroll->setWidget(canvas);
+
+    connect(m_animations, &EntranceAnimations::fadeChanged, this,
+            [this] { m_contentFrame->setState(m_animations->fade(), m_animations->slide()); });
+    connect(m_animations, &EntranceAnimations::logoChanged, this,
+            [this] { m_logo->setScale(m_animations->logoScale()); });
+    connect(m_animations, &EntranceAnimations::formChanged, this,
+            [this] { m_formFrame->setState(m_animations->formFade(), m_animations->formSlide()); });
+    connect(m_animations, &EntranceAnimations::glowChanged, this, qOverload<>(&QWidget::update));
+    m_contentFrame->setState(0.0, AuthTheme::fadeSlideFrom);
+    m_formFrame->setState(0.0, AuthTheme::formSlideFrom);
+    m_logo->setScale(AuthTheme::logoScaleFrom);
+    new BackControl(this);
+    m_animations->start();
+    updateButton();
+}
+
+Signup::~Signup() = default;
+
+QWidget* Signup::buildContent() {
+    auto* content = new QWidget();
+    content->setObjectName(u"signupContent"_s);
+    content->setMaximumWidth(AuthTheme::signupFormMaxWidth);
+    content->setMinimumWidth(300);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_logo = new IconTile(AuthTheme::signupLogoTile, kWallet, content);
+    m_logo->setObjectName(u"signupLogo"_s);
+    column->addWidget(m_logo, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    auto* brand = roleLabel(u"Quenvar"_s, u"brandWord"_s, content);
+    brand->setAlignment(Qt::AlignCenter);
+    column->addWidget(brand);
+    column->addSpacing(4);
+    auto* subtitle = roleLabel(u"Create your account"_s, u"subheading"_s, content);
+    subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(subtitle);
+    column->addSpacing(26);
+
+    auto* card = new QFrame();
+    card->setObjectName(u"signupCard"_s);
+    card->setProperty("authRole", u"card"_s);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(28, 28, 28, 26);
+    form->setSpacing(0);
+
+    m_name = buildField(u"signupName"_s, u"Full Name"_s, u"Enter your name"_s, kUser, false, card);
+    form->addWidget(m_name);
+    form->addSpacing(16);
+    m_email = buildField(u"signupEmail"_s, u"Email Address"_s, u"Enter your email"_s, kEnvelope, false, card);
+    m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    form->addWidget(m_email);
+    form->addSpacing(16);
+    m_password = buildField(u"signupPassword"_s, u"Password"_s, u"Min. 6 characters"_s, kLock, true, card);
+    form->addWidget(m_password);
+    form->addSpacing(16);
+    m_confirm =
+        buildField(u"signupConfirm"_s, u"Confirm Password"_s, u"Re-enter password"_s, kLock, true, card);
+    form->addWidget(m_confirm);
+    form->addSpacing(26);
+
+    m_submit = new AuthButton(u"SIGN UP"_s, card);
+    m_submit->setObjectName(u"signupSubmit"_s);
+    form->addWidget(m_submit);
+    form->addSpacing(20);
+    form->addWidget(orDivider(card));
+    form->addSpacing(18);
+
+    auto* footer = new QWidget(card);
+    auto* footerRow = new QHBoxLayout(footer);
+    footerRow->setContentsMargins(0, 0, 0, 0);
+    footerRow->setSpacing(4);
+    footerRow->addStretch(1);
+    footerRow->addWidget(roleLabel(u"Already have an account?"_s, u"muted"_s, footer));
+    m_signIn = new QPushButton(u"Sign in"_s, footer);
+    m_signIn->setObjectName(u"signupSignIn"_s);
+    m_signIn->setProperty("authRole", u"link"_s);
+    m_signIn->setCursor(Qt::PointingHandCursor);
+    footerRow->addWidget(m_signIn);
+    footerRow->addStretch(1);
+    form->addWidget(footer);
+
+    m_formFrame = new EntranceFrame(card, content);
+    column->addWidget(m_formFrame);
+
+    connect(m_name->edit(), &QLineEdit::returnPressed, this, [this] { m_email->edit()->setFocus(); });
+    connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { m_password->edit()->setFocus(); });
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, [this] { m_confirm->edit()->setFocus(); });
+    connect(m_confirm->edit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_submit->isEnabled()) {
+            signupp();
+        }
+    });
+    connect(m_submit, &QPushButton::clicked, this, &Signup::signupp);
+    connect(m_signIn, &QPushButton::clicked, this, [this] {
+        if (Navigator* navigator = Navigator::of(this)) {
+            navigator->pushNamed(u"/Login"_s);
+        }
+    });
+    setTabOrder(m_name->edit(), m_email->edit());
+    setTabOrder(m_email->edit(), m_password->edit());
+    setTabOrder(m_password->edit(), m_confirm->edit());
+    setTabOrder(m_confirm->edit(), m_submit);
+    setTabOrder(m_submit, m_signIn);
+    return content;
+}
+
+AuthField* Signup::buildField(const QString& name, const QString& label, const QString& hint, char32_t icon,
+                              bool secret, QWidget* parent) {
+    return new AuthField(
+        name, {.label = label, .hint = hint, .icon = icon, .secret = secret, .emailKeyboard = false}, parent);
+}
+
+std::optional<QString> Signup::validate(const QString& name, const QString& email, const QString& password,
+                                        const QString& confirmation) {
+    const QString n = name.trimmed();
+    const QString e = email.trimmed();
+    const QString p = password.trimmed();
+    const QString c = confirmation.trimmed();
+    if (n.isEmpty()) {
+        return u"Please enter your name."_s;
+    }
+    if (e.isEmpty()) {
+        return u"Please enter your email."_s;
+    }
+    if (!e.contains(u'@') || !e.contains(u'.')) {
+        return u"Please enter a valid email."_s;
+    }
+    if (p.isEmpty()) {
+        return u"Please enter a password."_s;
+    }
+    if (p.size() < 6) {
+        return u"Password must be at least 6 characters."_s;
+    }
+    if (c.isEmpty()) {
+        return u"Please confirm your password."_s;
+    }
+    if (p != c) {
+        return u"Passwords do not match."_s;
+    }
+    return std::nullopt;
+}
+
+QString Signup::friendlyFirebaseError(std::exception_ptr error) {
+    QString code;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EmailVerifierError& vendor) {
+        code = vendor.code();
+    } catch (...) {
+        // Not the vendor's: no code.
+    }
+    if (code == u"invalid-email") {
+        return u"Please enter a valid email address."_s;
+    }
+    if (code == u"email-already-in-use") {
+        return u"This email is already registered. Please log in instead."_s;
+    }
+    if (code == u"weak-password") {
+        return u"Password is too weak. Use at least 6 characters."_s;
+    }
+    if (code == u"too-many-requests") {
+        return u"Too many attempts. Please wait a while and try again."_s;
+    }
+    return u"Could not start verification: "_s + CoroutineGuard::describe(error);
+}
+
+void Signup::signupp() {
+    if (m_loading || m_cooldown > 0) {
+        return;
+    }
+    if (QWidget* focused = window()->focusWidget(); focused && isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    if (const std::optional<QString> message =
+            validate(m_name->text(), m_email->text(), m_password->text(), m_confirm->text())) {
+        showSnack(*message);
+        return;
+    }
+    const QString email = m_email->text().trimmed();
+    const QString password = m_password->text().trimmed();
+    const QString name = m_name->text().trimmed();
+    setLoading(true);
+    runGuarded(
+        this,
+        [self = QPointer<Signup>(this), auth = m_auth, email, password, name]() mutable -> QCoro::Task<void> {
+            std::exception_ptr failure;
+            try {
+                co_await auth.startFirebaseEmailVerification(email, password);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // A screen closed meanwhile drops the result without a word.
+            if (!self || !isScreenShown(self)) {
+                co_return;
+            }
+            if (failure) {
+                self->setLoading(false);
+                self->showSnack(friendlyFirebaseError(failure));
+                co_return;
+            }
+            self->startSubmitCooldown();
+            self->setLoading(false);
+            Navigator::of(self)->pushNamed(
+                u"/EmailVerifyWait"_s,
+                QVariantMap{{u"email"_s, email}, {u"password"_s, password}, {u"name"_s, name}});
+        },
+        [self = QPointer<Signup>(this)](const QString& message) {
+            if (self) {
+                self->setLoading(false);
+                self->showSnack(message);
+            }
+        });
+}
+
+void Signup::startSubmitCooldown() {
+    m_cooldown = cooldownSeconds;
+    updateButton();
+    m_cooldownTicker->start(AuthTheme::oneSecond);
+}
+
+void Signup::onCooldownTick() {
+    if (!isScreenShown(this)) {
+        m_cooldownTicker->stop();
+        return;
+    }
+    m_cooldown = std::max(0, m_cooldown - 1);
+    if (m_cooldown == 0) {
+        m_cooldownTicker->stop();
+    }
+    updateButton();
+}
+
+void Signup::showSnack(const QString& message) {
+    AuthSnack::show(this, message,
+                    {.kind = AuthSnack::Kind::Error, .radius = AuthTheme::snackRadius, .bold = true});
+}
+
+void Signup::setLoading(bool loading) {
+    m_loading = loading;
+    updateButton();
+}
+
+void Signup::updateButton() {
+    if (m_loading) {
+        m_submit->setBusy(true);
+        return;
+    }
+    m_submit->setBusy(false);
+    if (m_cooldown > 0) {
+        m_submit->setEnabled(false);
+        m_submit->setArrowShown(false);
+        m_submit->setText(u"Wait %1s…"_s.arg(m_cooldown));
+    } else {
+        m_submit->setEnabled(true);
+        m_submit->setArrowShown(true);
+        m_submit->setText(u"SIGN UP"_s);
+    }
+}
+
+void Signup::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = rect();
+    painter.fillRect(area, QColor::fromRgb(AuthTheme::pageBackground));
+    const double radius = std::max(area.width(), area.height()) * 0.9;
+    QRadialGradient glow(area.topRight(), radius);
+    glow.setColorAt(0.0,
+                    AuthTheme::colour(AuthTheme::teal, m_animations->glow() * AuthTheme::signupGlowOpacity));
+    glow.setColorAt(1.0, AuthTheme::colour(AuthTheme::teal, 0.0));
+    painter.fillRect(area, glow);
+    painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), devicePixelRatioF()));
+}
+
+void Signup::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_animations->setGlowRunning(true);
+}
+
+void Signup::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_animations->setGlowRunning(false);
+}

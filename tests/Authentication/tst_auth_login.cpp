@@ -1,0 +1,319 @@
+#include "Authentication/auth_field.h"
+#include "Authentication/auth_theme.h"
+#include "Authentication/login.h"
+#include "Authentication/logo_badge.h"
+#include "client/client.h"
+#include "screen_harness.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kEmail = u"ada@example.com"_s;
+const QString kPassword = u"secret-123"_s;
+
+QLineEdit* edit(QWidget* screen, const QString& name) {
+    return screen->findChild<QLineEdit*>(name);
+}
+
+QPushButton* button(QWidget* screen, const QString& name) {
+    return screen->findChild<QPushButton*>(name);
+}
+
+QString visibleError(QWidget* screen, const QString& name) {
+    auto* label = screen->findChild<QLabel*>(name);
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+void type(QLineEdit* field, const QString& text) {
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// A gate like the session gate: on a sign-in it puts the screen it shows aside, in its own place.
+class GateStandIn : public QWidget {
+public:
+    GateStandIn() {
+        auto* layout = new QVBoxLayout(this);
+        login = new Login(this);
+        layout->addWidget(login);
+        connect(&supabase().auth(), &Auth::authStateChanged, this,
+                [this](AuthChangeEvent event, const std::optional<AuthSession>&) {
+                    if (event == AuthChangeEvent::SignedIn && login) {
+                        login->hide();
+                        answered = true;
+                    }
+                });
+    }
+    Login* login = nullptr;
+    bool answered = false;
+};
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_tables.isValid());
+        writeTable(u"en"_s);
+        writeTable(u"sw"_s);
+        LangService::setTableFolder(m_tables.path());
+    }
+
+    void init() {
+        LangService::reset();
+        LangService::setPreferences(nullptr);
+        m_backend = std::make_unique<TestBackend>();
+        m_backend->signUp(kEmail, kPassword, u"Ada"_s);
+        m_backend->signOut();
+        m_harness = std::make_unique<ScreenHarness>();
+        QVERIFY(m_harness->ready);
+        openLogin();
+    }
+
+    void cleanup() {
+        if (m_login) {
+            QTRY_VERIFY(!m_login->isLoading());
+        }
+        m_harness.reset();
+        m_backend.reset();
+    }
+
+    void validatesOnlyOnSubmit_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("passwordError");
+
+        QTest::addRow("both empty") << u""_s << u""_s << u"Email is required"_s << u"Password is required"_s;
+        QTest::addRow("blanks only") << u"    "_s << kPassword << u"Email is required"_s << u""_s;
+        QTest::addRow("no at sign") << u"ada.example.com"_s << kPassword << u"Enter a valid email"_s << u""_s;
+        QTest::addRow("at without dot passes") << u"ada@example"_s << kPassword << u""_s << u""_s;
+        QTest::addRow("five characters")
+            << kEmail << u"12345"_s << u""_s << u"At least 6 characters required"_s;
+        QTest::addRow("five with blanks counts as typed")
+            << kEmail << u" 1234"_s << u""_s << u"At least 6 characters required"_s;
+        QTest::addRow("six blanks pass") << kEmail << u"      "_s << u""_s << u""_s;
+    }
+
+    void validatesOnlyOnSubmit() {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, emailError);
+        QFETCH(QString, passwordError);
+
+        type(edit(m_login, u"loginEmail"_s), email);
+        type(edit(m_login, u"loginPassword"_s), password);
+        // Typing alone checks nothing.
+        QCOMPARE(visibleError(m_login, u"loginEmailError"_s), QString());
+        QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), QString());
+
+        QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
+        QCOMPARE(visibleError(m_login, u"loginEmailError"_s), emailError);
+        QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), passwordError);
+        const bool valid = emailError.isEmpty() && passwordError.isEmpty();
+        QCOMPARE(m_login->isLoading(), valid);
+        if (valid) {
+            // Every valid row here is refused by the store: the error snack bar says so.
+            QTRY_VERIFY(!m_login->isLoading());
+            QCOMPARE(m_harness->snackKind(), u"error"_s);
+            QVERIFY(!m_harness->snackText().isEmpty());
+            QCOMPARE(m_harness->navigator->current(), m_login);
+        }
+    }
+
+    void signInLeadsToSessionGate_data() {
+        QTest::addColumn<QJsonValue>("storedLanguage");
+        QTest::addColumn<QString>("expectedLanguage");
+        QTest::addRow("profile language applied") << QJsonValue(u"sw"_s) << u"sw"_s;
+        QTest::addRow("no language keeps the current one") << QJsonValue(QJsonValue::Null) << u"en"_s;
+    }
+
+    void signInLeadsToSessionGate() {
+        QFETCH(QJsonValue, storedLanguage);
+        QFETCH(QString, expectedLanguage);
+        // (Signed in before the screen exists: a sign-in while it is shown leads on by itself.)
+        m_harness->navigator->replaceAll(new QWidget);
+        const QString uid = m_backend->signIn(kEmail, kPassword);
+        await(
+            supabase().from(u"users"_s).update({{u"language"_s, storedLanguage}}).eq(u"id"_s, uid).execute());
+        m_backend->signOut();
+        await(LangService::init());
+        openLogin();
+
+        // Blanks around both texts are trimmed before they are sent.
+        type(edit(m_login, u"loginEmail"_s), u"  "_s + kEmail + u" "_s);
+        type(edit(m_login, u"loginPassword"_s), kPassword + u"  "_s);
+        QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
+        QVERIFY(m_login->isLoading());
+        QVERIFY(!button(m_login, u"loginSignIn"_s)->isEnabled());
+
+        QTRY_COMPARE(m_harness->topRoute(), u"/Passcheckpage"_s);
+        QCOMPARE(m_harness->navigator->depth(), 1);
+        QVERIFY(supabase().auth().currentSession());
+        QCOMPARE(supabase().auth().currentSession()->user.id, uid);
+        QCOMPARE(LangService::langNotifier().value(), expectedLanguage);
+        m_login = nullptr;
+    }
+
+    void wrongPasswordKeepsTheCurrentSession_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addRow("wrong password") << kEmail;
+        QTest::addRow("unknown address") << u"nobody@example.com"_s;
+    }
+
+    void wrongPasswordKeepsTheCurrentSession() {
+        QFETCH(QString, email);
+        m_harness->navigator->replaceAll(new QWidget);
+        const QString uid = m_backend->signIn(kEmail, kPassword);
+        openLogin();
+
+        type(edit(m_login, u"loginEmail"_s), email);
+        type(edit(m_login, u"loginPassword"_s), u"not-the-password"_s);
+        QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
+        QTRY_VERIFY(!m_login->isLoading());
+
+        QCOMPARE(m_harness->snackText(), u"Invalid login credentials"_s);
+        QCOMPARE(m_harness->snackKind(), u"error"_s);
+        QVERIFY(button(m_login, u"loginSignIn"_s)->isEnabled());
+        QCOMPARE(m_harness->navigator->current(), m_login);
+        QVERIFY(supabase().auth().currentSession());
+        QCOMPARE(supabase().auth().currentSession()->user.id, uid);
+    }
+
+    void googleShowsTheProviderError() {
+        QTest::mouseClick(button(m_login, u"loginGoogle"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_harness->snackText(), u"Google sign-in needs a hosted backend"_s);
+        QCOMPARE(m_harness->snackKind(), u"error"_s);
+        QCOMPARE(m_harness->navigator->current(), m_login);
+    }
+
+    void googleStaysAvailableWhileSigningIn() {
+        type(edit(m_login, u"loginEmail"_s), kEmail);
+        type(edit(m_login, u"loginPassword"_s), u"not-the-password"_s);
+        QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
+        QVERIFY(m_login->isLoading());
+        QPushButton* google = button(m_login, u"loginGoogle"_s);
+        QVERIFY(google->isEnabled());
+        QTest::mouseClick(google, Qt::LeftButton);
+        QTRY_VERIFY(!m_login->isLoading());
+        QVERIFY(!m_harness->snackText().isEmpty());
+    }
+
+    // Nobody else leads the user on when no gate is in the stack (a Google session that came back
+    // through the browser, for example): the screen does it itself.
+    void signInElsewhereWithoutGateLeadsOn() {
+        m_backend->signIn(kEmail, kPassword);
+        QTRY_COMPARE(m_harness->topRoute(), u"/Passcheckpage"_s);
+        QCOMPARE(m_harness->navigator->depth(), 1);
+        m_login = nullptr;
+    }
+
+    void signInElsewhereWithGateLeavesItToTheGate() {
+        auto* gate = new GateStandIn;
+        m_harness->navigator->replaceAll(gate);
+        m_login = gate->login;
+        QSignalSpy pushed(m_harness->navigator, &Navigator::routePushed);
+
+        m_backend->signIn(kEmail, kPassword);
+        QVERIFY(gate->answered);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(pushed.count(), 0);
+        QCOMPARE(m_harness->navigator->current(), gate);
+    }
+
+    void signUpLinkPushesSignup() {
+        QTest::mouseClick(button(m_login, u"loginSignUp"_s), Qt::LeftButton);
+        QCOMPARE(m_harness->topRoute(), u"/Signup"_s);
+        QCOMPARE(m_harness->navigator->depth(), 2);
+    }
+
+    void eyeButtonShowsThePassword() {
+        QLineEdit* password = edit(m_login, u"loginPassword"_s);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        auto* toggle = m_login->findChild<QAbstractButton*>(u"loginPasswordToggle"_s);
+        QVERIFY(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+    }
+
+    void paintersDrawTheSamePictureEveryTime_data() {
+        QTest::addColumn<bool>("dots");
+        QTest::addRow("world map") << true;
+        QTest::addRow("gold curves") << false;
+    }
+
+    void paintersDrawTheSamePictureEveryTime() {
+        QFETCH(bool, dots);
+        const auto render = [dots] {
+            QImage image(440, 640, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            if (dots) {
+                WorldMapPainter::paint(painter, image.rect());
+            } else {
+                GoldCurvePainter::paint(painter, image.rect());
+            }
+            return image;
+        };
+        const QImage first = render();
+        QCOMPARE(render(), first);
+        QVERIFY(first != QImage(first.size(), first.format()));
+        if (dots) {
+            // About 45 % of the 25 × 36 grid points carry a dot.
+            int carrying = 0;
+            for (int x = 0; x < 440; x += AuthTheme::dotGrid) {
+                for (int y = 0; y < 640; y += AuthTheme::dotGrid) {
+                    carrying += qAlpha(first.pixel(x, y)) > 0 ? 1 : 0;
+                }
+            }
+            QVERIFY2(carrying > 25 * 36 * 0.35 && carrying < 25 * 36 * 0.55,
+                     qPrintable(QString::number(carrying)));
+        }
+    }
+
+    void shipsItsImages() {
+        auto* logo = m_login->findChild<LogoBadge*>();
+        QVERIFY(logo);
+        QVERIFY(logo->hasImage());
+        QVERIFY(!button(m_login, u"loginGoogle"_s)->icon().isNull());
+    }
+
+private:
+    void openLogin() {
+        m_login = new Login;
+        m_harness->navigator->replaceAll(m_login);
+        QCOMPARE(m_harness->navigator->current(), m_login.data());
+    }
+
+    void writeTable(const QString& code) {
+        QFile file(m_tables.filePath(code + u".json"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"nav_home": "Home"})");
+    }
+
+    QTemporaryDir m_tables;
+    std::unique_ptr<TestBackend> m_backend;
+    std::unique_ptr<ScreenHarness> m_harness;
+    QPointer<Login> m_login;
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_auth_login.moc"
