@@ -1,0 +1,156 @@
+#include "admin/admin_placeholder.h"
+
+#include "app/app_screens.h"
+#include "app/shell_theme.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/plain_label.h"
+#include "services/auth_services.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace T = ShellTheme::Admin;
+
+namespace {
+
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb value) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor::fromRgba(value));
+    widget->setPalette(palette);
+}
+
+QLabel* label(const QString& name, const QString& text, int pixelSize, bool bold, QRgb colour) {
+    auto* l = new PlainLabel(text);
+    l->setObjectName(name);
+    QFont font = l->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    setColour(l, QPalette::WindowText, colour);
+    return l;
+}
+
+class Card : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(T::card));
+        painter.drawRoundedRect(QRectF(rect()), T::cardRadius, T::cardRadius);
+    }
+};
+
+class SignOutButton : public QPushButton {
+public:
+    SignOutButton(const QString& text, QWidget* parent)
+        : QPushButton(text, parent) {
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(T::buttonHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(isEnabled() ? 1.0 : 0.5);
+        painter.setPen(hasFocus() ? QPen(QColor::fromRgba(T::title), 1.5) : QPen(Qt::NoPen));
+        painter.setBrush(QColor::fromRgba(T::signOut));
+        const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawRoundedRect(body, 12, 12);
+        const QFont iconFont = IconFont::font(18);
+        const QString icon = IconFont::glyph(ShellTheme::Icon::signOut);
+        QFont textFont = font();
+        textFont.setBold(true);
+        const int iconWidth = QFontMetrics(iconFont).horizontalAdvance(icon);
+        const int textWidth = QFontMetrics(textFont).horizontalAdvance(text());
+        const double left = body.center().x() - (iconWidth + 8 + textWidth) / 2.0;
+        painter.setPen(QColor::fromRgba(T::signOutText));
+        painter.setFont(iconFont);
+        painter.drawText(QRectF(left, body.top(), iconWidth, body.height()), Qt::AlignCenter, icon);
+        painter.setFont(textFont);
+        painter.drawText(QRectF(left + iconWidth + 8, body.top(), textWidth + 2, body.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, text());
+    }
+};
+
+} // namespace
+
+AdminPlaceholder::AdminPlaceholder(QWidget* parent)
+    : QWidget(parent)
+    , m_signOut(new SignOutButton(signOutText, this)) {
+    setObjectName(u"adminPlaceholder"_s);
+    setAutoFillBackground(true);
+    setColour(this, QPalette::Window, T::background);
+    m_signOut->setObjectName(u"adminSignOut"_s);
+
+    auto* card = new Card(this);
+    card->setObjectName(u"adminCard"_s);
+    card->setMaximumWidth(T::cardWidth);
+    auto* icon =
+        label(u"adminIcon"_s, IconFont::glyph(ShellTheme::Icon::adminShield), T::iconSize, false, T::icon);
+    icon->setFont(IconFont::font(T::iconSize));
+    const std::optional<QString> email = Auth_Services().getEmail();
+
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(10);
+    column->addWidget(icon);
+    column->addWidget(label(u"adminTitle"_s, titleText, T::titleSize, true, T::title));
+    if (email)
+        column->addWidget(label(u"adminEmail"_s, *email, T::textSize, true, T::icon));
+    column->addWidget(label(u"adminBody"_s, bodyText, T::textSize, false, T::text));
+    column->addSpacing(12);
+    column->addWidget(m_signOut);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 12);
+    row->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 20);
+    outer->addStretch();
+    outer->addLayout(row);
+    outer->addStretch();
+
+    connect(m_signOut, &QPushButton::clicked, this, [this] {
+        runGuarded(
+            this, [this] { return signOut(); }, snackBarErrors(this));
+    });
+}
+
+QCoro::Task<void> AdminPlaceholder::signOut() {
+    QPointer<AdminPlaceholder> self(this);
+    m_signOut->setEnabled(false);
+    const bool confirmed =
+        co_await Dialogs::confirm(this, confirmTitle, confirmText, signOutText, cancelText);
+    if (!self)
+        co_return;
+    if (!confirmed) {
+        m_signOut->setEnabled(true);
+        co_return;
+    }
+    try {
+        co_await Auth_Services().signout();
+    } catch (...) {
+        if (self)
+            m_signOut->setEnabled(true);
+        throw;
+    }
+    if (!self)
+        co_return;
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->replaceAllNamed(AppScreens::loginRoute);
+}

@@ -1,0 +1,277 @@
+#include "Pages/finance_nav_bar.h"
+#include "Pages/homepage.h"
+#include "Pages/tab_placeholder.h"
+#include "platform/device/device_preferences.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/snack_bar.h"
+#include "services/auth_services.h"
+#include "services/lang_service.h"
+#include "services/workspace_service.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <memory>
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QStringList kFiveKeys{u"nav_home"_s, u"nav_tasks"_s, u"nav_records"_s, u"nav_reports"_s,
+                            u"nav_explore"_s};
+const QStringList kSixKeys = kFiveKeys + QStringList{u"nav_my_shop"_s};
+
+NavTile* tile(homepage& shell, const QString& key) {
+    return shell.navBar()->findChild<NavTile*>(u"navTile_"_s + key);
+}
+
+TabPlaceholder* placeholder(homepage& shell, int index) {
+    return qobject_cast<TabPlaceholder*>(shell.page(index));
+}
+
+QStringList selectedKeys(homepage& shell) {
+    QStringList keys;
+    for (NavTile* t : shell.navBar()->visibleTiles()) {
+        if (t->isSelected())
+            keys.append(t->item().labelKey);
+    }
+    return keys;
+}
+} // namespace
+
+// The navigation shell over a real store: the tabs before and after the workspaces load, switching
+// workspaces and tabs, a failed load, and the bar's labels.
+class TestHomepage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestBackend> m_backend;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DevicePreferences> m_prefs;
+    qint64 m_personal = 0;
+    qint64 m_business = 0;
+
+    void signUpWithWorkspaces() {
+        m_backend->signUp(u"ada@example.com"_s);
+        await(Auth_Services::ensureWorkspaces());
+        const QMap<QString, qint64> ids =
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+        m_personal = ids.value(u"personal"_s);
+        m_business = ids.value(u"business"_s);
+        QVERIFY(m_personal > 0 && m_business > 0 && m_personal != m_business);
+    }
+
+    // A shown shell whose workspace load has ended.
+    std::unique_ptr<homepage> loadedShell() {
+        auto shell = std::make_unique<homepage>();
+        shell->resize(420, 780);
+        shell->show();
+        [&] { QTRY_VERIFY(!shell->loadingWorkspaces()); }();
+        return shell;
+    }
+
+private slots:
+    void initTestCase() { Navigator::setAnimationsEnabled(false); }
+
+    void init() {
+        m_backend = std::make_unique<TestBackend>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_prefs = std::make_unique<DevicePreferences>(m_dir->filePath(u"preferences.ini"_s));
+        LangService::reset();
+        LangService::setPreferences(m_prefs.get());
+        await(LangService::init());
+    }
+
+    void cleanup() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LangService::setPreferences(nullptr);
+        LangService::reset();
+        m_prefs.reset();
+        m_backend.reset();
+    }
+
+    void tabsBeforeAndAfterTheWorkspacesLoad() {
+        signUpWithWorkspaces();
+        homepage shell;
+        shell.resize(420, 780);
+        shell.show();
+
+        // First build: the dashboard, no workspace, five items, every page created.
+        QCOMPARE(shell.currentIndex(), 0);
+        QVERIFY(shell.loadingWorkspaces());
+        QCOMPARE(shell.activeWorkspaceId(), 0);
+        QCOMPARE(shell.navBar()->visibleKeys(), kFiveKeys);
+        QCOMPARE(selectedKeys(shell), QStringList{u"nav_home"_s});
+        QList<QWidget*> pages;
+        for (int i = 0; i < homepage::kTabCount; ++i) {
+            QVERIFY(shell.page(i));
+            pages.append(shell.page(i));
+            QCOMPARE(placeholder(shell, i)->workspaceId(), 0);
+        }
+        QVERIFY(placeholder(shell, 0)->workspaceLoading());
+        QVERIFY(!placeholder(shell, 0)->isBusiness());
+
+        QTRY_VERIFY(!shell.loadingWorkspaces());
+        QCOMPARE(shell.personalWorkspaceId(), m_personal);
+        QCOMPARE(shell.businessWorkspaceId(), m_business);
+        QCOMPARE(shell.activeWorkspaceId(), m_business);
+        QVERIFY(shell.isBusiness());
+        QCOMPARE(shell.navBar()->visibleKeys(), kSixKeys);
+        for (int i = 0; i < homepage::kTabCount; ++i) {
+            QCOMPARE(shell.page(i), pages.at(i)); // kept, not rebuilt
+            QCOMPARE(placeholder(shell, i)->workspaceId(), m_business);
+            QCOMPARE(placeholder(shell, i)->workspaceChanges(), 1);
+        }
+        QVERIFY(!placeholder(shell, 0)->workspaceLoading());
+        QVERIFY(placeholder(shell, 0)->isBusiness());
+        QVERIFY(SnackBar::current(&shell) == nullptr);
+    }
+
+    void switchingToPersonal_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("from the shop") << homepage::kShopTab << 0;
+        QTest::addRow("from the reports") << homepage::kReportsTab << homepage::kReportsTab;
+        QTest::addRow("from the dashboard") << 0 << 0;
+    }
+
+    void switchingToPersonal() {
+        QFETCH(int, tab);
+        QFETCH(int, expected);
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        shell->_changePage(tab);
+        QCOMPARE(shell->currentIndex(), tab);
+
+        // The dashboard's own switch.
+        auto* personal = shell->page(0)->findChild<QPushButton*>(u"homeSwitchPersonal"_s);
+        QVERIFY(personal);
+        personal->click();
+        QCOMPARE(shell->currentIndex(), expected);
+        QVERIFY(!shell->isBusiness());
+        QCOMPARE(shell->activeWorkspaceId(), m_personal);
+        QCOMPARE(shell->navBar()->visibleKeys(), kFiveKeys);
+        QCOMPARE(placeholder(*shell, 2)->workspaceId(), m_personal);
+        QVERIFY(!placeholder(*shell, 2)->isBusiness());
+
+        shell->_switchWorkspace(true);
+        QCOMPARE(shell->activeWorkspaceId(), m_business);
+        QCOMPARE(shell->navBar()->visibleKeys(), kSixKeys);
+        QCOMPARE(shell->currentIndex(), expected);
+    }
+
+    void dashboardOpensTheReports() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        auto* reports = shell->page(0)->findChild<QPushButton*>(u"homeOpenReports"_s);
+        QVERIFY(reports);
+        QTest::mouseClick(reports, Qt::LeftButton);
+        QCOMPARE(shell->currentIndex(), homepage::kReportsTab);
+        QCOMPARE(selectedKeys(*shell), QStringList{u"nav_reports"_s});
+    }
+
+    void barTapsGiveTheItemIndex_data() {
+        QTest::addColumn<bool>("business");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("index");
+        QTest::addRow("shop while business") << true << u"nav_my_shop"_s << 5;
+        QTest::addRow("explore while business") << true << u"nav_explore"_s << 4;
+        QTest::addRow("explore while personal") << false << u"nav_explore"_s << 4;
+        QTest::addRow("tasks while personal") << false << u"nav_tasks"_s << 1;
+    }
+
+    void barTapsGiveTheItemIndex() {
+        QFETCH(bool, business);
+        QFETCH(QString, key);
+        QFETCH(int, index);
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        shell->_switchWorkspace(business);
+        QWidget* before = shell->page(index);
+        QTest::mouseClick(tile(*shell, key), Qt::LeftButton);
+        QCOMPARE(shell->currentIndex(), index);
+        QCOMPARE(selectedKeys(*shell), QStringList{key});
+        QVERIFY(shell->page(index)->isVisible());
+        QCOMPARE(shell->page(index), before);
+
+        // A press released outside the tile is cancelled.
+        NavTile* home = tile(*shell, u"nav_home"_s);
+        QTest::mousePress(home, Qt::LeftButton);
+        QTest::mouseRelease(home, Qt::LeftButton, {}, QPoint(-20, -20));
+        QCOMPARE(shell->currentIndex(), index);
+    }
+
+    void hiddenShopTabSelectsNoTile() {
+        FinanceNavBar bar;
+        bar.setBusiness(false);
+        bar.setCurrentIndex(homepage::kShopTab);
+        QCOMPARE(bar.visibleKeys(), kFiveKeys);
+        for (NavTile* t : bar.visibleTiles())
+            QVERIFY(!t->isSelected());
+    }
+
+    void failedLoad_data() {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no workspaces")
+            << true << u"Failed to load workspaces: Exception: Personal workspace not found."_s;
+        QTest::addRow("signed out") << false
+                                    << u"Failed to load workspaces: Exception: User not authenticated"_s;
+    }
+
+    void failedLoad() {
+        QFETCH(bool, signedIn);
+        QFETCH(QString, message);
+        if (signedIn)
+            m_backend->signUp(u"ada@example.com"_s); // no workspaces ensured
+        auto shell = loadedShell();
+        SnackBar* snack = SnackBar::current(shell.get());
+        QVERIFY(snack);
+        QCOMPARE(snack->text(), message);
+        QCOMPARE(shell->personalWorkspaceId(), 0);
+        QCOMPARE(shell->businessWorkspaceId(), 0);
+        QCOMPARE(shell->activeWorkspaceId(), 0);
+        QVERIFY(!shell->isBusiness());
+        QCOMPARE(shell->navBar()->visibleKeys(), kFiveKeys);
+        for (int i = 0; i < homepage::kTabCount; ++i)
+            QCOMPARE(placeholder(*shell, i)->workspaceId(), 0);
+        QVERIFY(!placeholder(*shell, 0)->workspaceLoading());
+
+        // The business side can still be chosen: the flag and the shop item, with id 0.
+        shell->_switchWorkspace(true);
+        QVERIFY(shell->isBusiness());
+        QCOMPARE(shell->activeWorkspaceId(), 0);
+        QCOMPARE(shell->navBar()->visibleKeys(), kSixKeys);
+    }
+
+    void languageChangeRelabelsTheBar() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        const QString english = tile(*shell, u"nav_home"_s)->label();
+        QCOMPARE(english, LangService::t(u"nav_home"_s));
+        QWidget* page = shell->page(1);
+
+        await(LangService::setLanguage(u"sw"_s));
+        const QString swahili = LangService::t(u"nav_home"_s);
+        QVERIFY(swahili != english);
+        QCOMPARE(tile(*shell, u"nav_home"_s)->label(), swahili);
+        QCOMPARE(tile(*shell, u"nav_my_shop"_s)->label(), LangService::t(u"nav_my_shop"_s));
+        QCOMPARE(shell->page(1), page);
+    }
+
+    void barFloatsAboveTheBottom() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        const QRect bar = shell->navBar()->barRect().translated(shell->navBar()->pos());
+        QCOMPARE(bar.left(), 18);
+        QCOMPARE(shell->width() - 1 - bar.right(), 18);
+        QCOMPARE(shell->height() - 1 - bar.bottom(), 12);
+        // The pages run underneath it.
+        QCOMPARE(shell->page(0)->parentWidget()->geometry(), shell->rect());
+    }
+};
+
+QTEST_MAIN(TestHomepage)
+#include "tst_homepage.moc"

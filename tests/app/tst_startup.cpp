@@ -1,0 +1,211 @@
+#include "Authentication/auth_gate.h"
+#include "Authentication/gates/log_capture.h"
+#include "app/app_screens.h"
+#include "app/application.h"
+#include "app/background_push_handler.h"
+#include "app/crash_app.h"
+#include "app/main_app.h"
+#include "client/client.h"
+#include "platform/device/device_preferences.h"
+#include "platform/push/push_messaging.h"
+#include "platform/ui/navigator.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
+
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& text) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+} // namespace
+
+// The real start-up on fresh configuration and data folders: its numbered lines, the failures that
+// end on the crash screen, and the translation failure it survives.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<LogCapture> m_log;
+    std::unique_ptr<Application> m_app;
+
+    QString configDir() const { return m_home->filePath(u"config/quenvar-tallyrow"_s); }
+
+    void start() {
+        m_app = std::make_unique<Application>();
+        await(m_app->start());
+        QVERIFY(m_app->root());
+    }
+
+private slots:
+    void initTestCase() { Navigator::setAnimationsEnabled(false); }
+
+    void init() {
+        m_home = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", m_home->filePath(u"config"_s).toUtf8());
+        qputenv("XDG_DATA_HOME", m_home->filePath(u"data"_s).toUtf8());
+        LangService::reset();
+        m_log = std::make_unique<LogCapture>();
+    }
+
+    void cleanup() {
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_log.reset();
+        installClient(nullptr);
+        LangService::reset();
+        m_home.reset();
+    }
+
+    void startsToTheSignInScreen() {
+        start();
+        QVERIFY(!m_app->crashed());
+        QVERIFY(m_log->inOrder({
+            u"🚀 [1] Loading .env"_s,
+            u"✅ [1] .env loaded"_s,
+            u"🚀 [2] Initializing Firebase"_s,
+            u"✅ [2] Firebase initialized + background handler registered"_s,
+            u"🚀 [3] Initializing Supabase"_s,
+            u"✅ [3] Supabase initialized"_s,
+            u"✅ [6] LangService initialized"_s,
+            u"🔐 AuthGate build — user: null"_s,
+            u"✅ [7] App launched"_s,
+        }));
+        QVERIFY(m_log->startingWith(u"❌"_s).isEmpty());
+        QVERIFY(backgroundPushHandler() == &firebaseMessagingBackgroundHandler);
+
+        auto* root = qobject_cast<MyApp*>(m_app->root());
+        QVERIFY(root);
+        QVERIFY(root->isVisible());
+        QVERIFY(root->windowTitle().isEmpty());
+        auto* gate = qobject_cast<AuthGate*>(root->navigator()->current());
+        QVERIFY(gate);
+        QVERIFY(!gate->didNavigate());
+        QCOMPARE(root->navigator()->depth(), 1);
+        // The store was created in the data folder.
+        QVERIFY(QFile::exists(m_home->filePath(u"data/quenvar-tallyrow/tallyrow.sqlite3"_s)));
+    }
+
+    void fatalFailures_data() {
+        QTest::addColumn<QByteArray>("env"); // empty: no .env override (and the shipped one is used)
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("configRead");
+
+        QTest::addRow("no apikey") << QByteArray("url=embedded://local\n") << u"Missing \"apikey\" in .env"_s
+                                   << false;
+        QTest::addRow("no url") << QByteArray("apikey=local-anon-key\n") << u"Missing \"url\" in .env"_s
+                                << false;
+        QTest::addRow("empty apikey")
+            << QByteArray("url=embedded://local\napikey=\n") << u"Missing \"apikey\" in .env"_s << false;
+        QTest::addRow("empty file") << QByteArray("\n") << u"Missing \"url\" in .env"_s << false;
+        QTest::addRow("hosted url") << QByteArray("url=https://example.invalid\napikey=k\n")
+                                    << u"This build runs only on the embedded store (url=embedded://local)"_s
+                                    << true;
+    }
+
+    void fatalFailures() {
+        QFETCH(QByteArray, env);
+        QFETCH(QString, error);
+        QFETCH(bool, configRead);
+        writeFile(configDir() + u"/.env"_s, env);
+
+        start();
+        QVERIFY(m_app->crashed());
+        QCOMPARE(m_app->errorText(), error);
+        auto* crash = qobject_cast<CrashApp*>(m_app->root());
+        QVERIFY(crash);
+        QVERIFY(crash->isVisible());
+        QVERIFY(crash->windowTitle().isEmpty());
+        QCOMPARE(crash->findChild<QLabel*>(u"crashTitle"_s)->text(), u"Something went wrong on startup"_s);
+        QCOMPARE(crash->findChild<QLabel*>(u"crashError"_s)->text(), error);
+        QCOMPARE(crash->errorText(), error);
+
+        QVERIFY(m_log->contains(u"❌ FATAL startup error: "_s + error));
+        const QStringList stack = m_log->startingWith(u"❌ Stack: "_s);
+        QCOMPARE(stack.size(), 1);
+        QVERIFY(stack.first().size() > u"❌ Stack: "_s.size());
+        QVERIFY(m_log->inOrder({u"❌ FATAL startup error: "_s + error, stack.first()}));
+        QCOMPARE(m_log->contains(u"✅ [1] .env loaded"_s), configRead);
+        QVERIFY(!m_log->contains(u"✅ [7] App launched"_s));
+        // The crash text names the key, never the file's values.
+        QVERIFY(!m_app->errorText().contains(u"local-anon-key"_s));
+    }
+
+    void translationFailureIsNotFatal() {
+        // A stored language whose table is unreadable, and an unreadable English table too.
+        DevicePreferences(Application::preferencesPath()).setString(u"app_lang"_s, u"sw"_s);
+        writeFile(configDir() + u"/assets/lang/sw.json"_s, "{ not json");
+        writeFile(configDir() + u"/assets/lang/en.json"_s, "[\"not an object\"]");
+
+        start();
+        QVERIFY(!m_app->crashed());
+        QVERIFY(qobject_cast<MyApp*>(m_app->root()));
+        const QStringList failed = m_log->startingWith(u"⚠️ [6] LangService failed (non-fatal): "_s);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY(failed.first().size() > u"⚠️ [6] LangService failed (non-fatal): "_s.size());
+        QVERIFY(!m_log->contains(u"✅ [6] LangService initialized"_s));
+        QVERIFY(m_log->inOrder({failed.first(), u"✅ [7] App launched"_s}));
+        QVERIFY(m_log->startingWith(u"❌"_s).isEmpty());
+        // Texts fall back to their fallbacks or keys.
+        QVERIFY(!LangService::hasTable());
+        QCOMPARE(LangService::t(u"nav_home"_s), u"nav_home"_s);
+    }
+
+    void missingEnglishWithoutAStoredLanguageStillInitialises() {
+        writeFile(configDir() + u"/assets/lang/en.json"_s, "not json");
+        start();
+        QVERIFY(m_log->contains(u"✅ [6] LangService initialized"_s));
+        QVERIFY(!LangService::hasTable());
+    }
+
+    void backgroundHandlerLogsFourLines_data() {
+        QTest::addColumn<bool>("hasNotification");
+        QTest::addColumn<bool>("hasTitle");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addRow("full") << true << true
+                              << QStringList{u"📩 [BG] Message received: m-1"_s, u"   Title : Bill due"_s,
+                                             u"   Body  : Pay today"_s,
+                                             u"   Data  : {\"route\":\"/bills\"}"_s};
+        QTest::addRow("no title") << true << false
+                                  << QStringList{u"📩 [BG] Message received: m-1"_s, u"   Title : null"_s,
+                                                 u"   Body  : Pay today"_s,
+                                                 u"   Data  : {\"route\":\"/bills\"}"_s};
+        QTest::addRow("no notification")
+            << false << false
+            << QStringList{u"📩 [BG] Message received: m-1"_s, u"   Title : null"_s, u"   Body  : null"_s,
+                           u"   Data  : {\"route\":\"/bills\"}"_s};
+    }
+
+    void backgroundHandlerLogsFourLines() {
+        QFETCH(bool, hasNotification);
+        QFETCH(bool, hasTitle);
+        QFETCH(QStringList, lines);
+        PushMessage message;
+        message.messageId = u"m-1"_s;
+        message.data = QJsonObject{{u"route"_s, u"/bills"_s}};
+        if (hasNotification) {
+            PushNotificationContent content;
+            if (hasTitle)
+                content.title = u"Bill due"_s;
+            content.body = u"Pay today"_s;
+            message.notification = content;
+        }
+        firebaseMessagingBackgroundHandler(message);
+        QCOMPARE(m_log->lines(), lines);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
