@@ -1,5 +1,8 @@
 #include "Authentication/busy_spinner.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QPainter>
 #include <QVariantAnimation>
 

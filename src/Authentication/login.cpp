@@ -524,9 +524,15 @@ void Login::login() {
 }
 
 void Login::loginWithGoogle() {
+    // The installation's deep link: "oauth_redirect" when it names one, else the application's own
+    // link scheme.
     QString returnAddress;
     try {
-        returnAddress = Configuration::load().value(u"oauth_redirect"_s);
+        const Configuration config = Configuration::load();
+        returnAddress = config.value(u"oauth_redirect"_s);
+        if (returnAddress.isEmpty() && !config.value(u"link_scheme"_s).isEmpty()) {
+            returnAddress = config.value(u"link_scheme"_s) + u"://login-callback"_s;
+        }
     } catch (const std::exception&) {
         // Without a configuration the provider call reports the problem itself.
     }
