@@ -315,10 +315,12 @@ void EmailVerifyWaitPage::completeSignup() {
                [self = QPointer<EmailVerifyWaitPage>(this), auth = m_auth, email = m_email,
                 password = m_password, name = m_name]() mutable -> QCoro::Task<void> {
                    std::exception_ptr failure;
+                   bool openedSession = false;
                    // The real account first: while it does not exist, the verified temporary account stays,
                    // so a failed creation can be tried again from this page.
                    try {
-                       co_await auth.signup(email, password, name);
+                       const AuthResponse response = co_await auth.signup(email, password, name);
+                       openedSession = response.session.has_value();
                    } catch (...) {
                        failure = std::current_exception();
                    }
@@ -347,6 +349,12 @@ void EmailVerifyWaitPage::completeSignup() {
                    }
                    self->showSnack(u"Email verified! Account created 🎉"_s);
                    Navigator::of(self)->replaceAllNamed(u"/Login"_s);
+                   if (openedSession) {
+                       // The new user signs in on the sign-in screen. A session the backend opened with
+                       // the account would sit behind that screen, and come back at the next start,
+                       // without anyone having signed in.
+                       startGuarded(nullptr, auth.signout(), {});
+                   }
                },
                {});
 }

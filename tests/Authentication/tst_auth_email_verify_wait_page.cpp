@@ -245,8 +245,9 @@ private Q_SLOTS:
         QVERIFY(m_verifier->calls.contains(u"delete:"_s + kEmail));
         QVERIFY(!m_verifier->currentUser());
 
+        // The new user signs in on the sign-in screen: no session is left open behind it.
+        QTRY_VERIFY(!supabase().auth().currentSession());
         // The account and its row exist: the new user signs in with the same password.
-        m_backend->signOut();
         const QString uid = m_backend->signIn(kEmail, kPassword);
         QVERIFY(!uid.isEmpty());
         const QJsonValue row =
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(m_counting->counting().signUps, 2);
         QCOMPARE(m_signedIn, 1);
         QVERIFY(m_verifier->calls.contains(u"delete:"_s + kEmail));
-        m_backend->signOut();
+        QTRY_VERIFY(!supabase().auth().currentSession());
         QVERIFY(!m_backend->signIn(kEmail, kPassword).isEmpty());
     }
 
