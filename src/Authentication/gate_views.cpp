@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -319,9 +320,11 @@ void LoadingView::paintEvent(QPaintEvent*) {
     painter.setBrush(rgba(T::decoration));
     const double w = width();
     const double h = height();
-    painter.drawEllipse(QPointF(w * 0.9, h * 0.08), w * 0.35, w * 0.35);
-    painter.drawEllipse(QPointF(w * 0.05, h * 0.55), w * 0.22, w * 0.22);
-    painter.drawEllipse(QPointF(w * 0.7, h * 0.98), w * 0.28, w * 0.28);
+    // Sized by the shorter side, so a wide window does not fill up with them.
+    const double side = std::min(w, h);
+    painter.drawEllipse(QPointF(w * 0.9, h * 0.08), side * 0.35, side * 0.35);
+    painter.drawEllipse(QPointF(w * 0.05, h * 0.55), side * 0.22, side * 0.22);
+    painter.drawEllipse(QPointF(w * 0.7, h * 0.98), side * 0.28, side * 0.28);
 }
 
 // ---- RetryButton --------------------------------------------------------------------------------
@@ -370,6 +373,16 @@ QSize RetryButton::sizeHint() const {
     return {T::contentWidth, T::retryHeight};
 }
 
+void RetryButton::focusInEvent(QFocusEvent* event) {
+    m_focusRing = ShellTheme::showsFocusRing(event->reason());
+    QAbstractButton::focusInEvent(event);
+}
+
+void RetryButton::focusOutEvent(QFocusEvent* event) {
+    m_focusRing = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void RetryButton::runTo(double target) {
     m_target = target;
     m_animation->stop();
@@ -400,7 +413,7 @@ void RetryButton::paintEvent(QPaintEvent*) {
     painter.translate(-centre);
 
     const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(hasFocus() ? QPen(QColor::fromRgba(T::retryFocus), 2.0) : Qt::NoPen);
+    painter.setPen(hasFocus() && m_focusRing ? QPen(QColor::fromRgba(T::retryFocus), 2.0) : Qt::NoPen);
     painter.setBrush(QColor::fromRgba(isDown() ? T::retryFillPressed : T::retryFill));
     painter.drawRoundedRect(body, T::retryRadius, T::retryRadius);
 

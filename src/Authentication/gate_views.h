@@ -157,6 +157,8 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void runTo(double target);
@@ -167,6 +169,7 @@ private:
     double m_target = 0.0;
     bool m_released = true;
     bool m_tapPending = false;
+    bool m_focusRing = false;
 };
 
 // The one view of every resolution failure: a no-connection badge, a title, a text, the retry

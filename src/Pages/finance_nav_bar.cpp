@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -143,11 +144,13 @@ void NavTile::keyPressEvent(QKeyEvent* event) {
 }
 
 void NavTile::focusInEvent(QFocusEvent* event) {
+    m_focusRing = ShellTheme::showsFocusRing(event->reason());
     QWidget::focusInEvent(event);
     update();
 }
 
 void NavTile::focusOutEvent(QFocusEvent* event) {
+    m_focusRing = false;
     QWidget::focusOutEvent(event);
     update();
 }
@@ -219,7 +222,7 @@ void NavTile::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(indicator, T::indicatorSize / 2.0, T::indicatorSize / 2.0);
     }
 
-    if (hasFocus()) {
+    if (hasFocus() && m_focusRing) {
         QPen focus(QColor::fromRgba(T::tealStart), 1.5, Qt::DotLine);
         painter.setPen(focus);
         painter.setBrush(Qt::NoBrush);

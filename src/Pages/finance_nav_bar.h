@@ -51,6 +51,7 @@ private:
     QString m_label;
     bool m_selected = false;
     bool m_pressed = false;
+    bool m_focusRing = false;
     double m_selection = 0.0; // 0 idle .. 1 selected, animated
     double m_press = 0.0;     // 0 at rest .. 1 fully pressed
     double m_pop = 1.0;

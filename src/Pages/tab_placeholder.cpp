@@ -5,6 +5,7 @@
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -62,10 +63,19 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override {
+        m_focusRing = ShellTheme::showsFocusRing(event->reason());
+        QPushButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        m_focusRing = false;
+        QPushButton::focusOutEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(hasFocus() ? QPen(QColor::fromRgba(T::chipSelected), 1.5) : QPen(Qt::NoPen));
+        painter.setPen(hasFocus() && m_focusRing ? QPen(QColor::fromRgba(T::chipText), 2.0)
+                                                 : QPen(Qt::NoPen));
         painter.setBrush(QColor::fromRgba(isChecked() ? T::chipSelected : T::chip));
         const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.drawRoundedRect(body, body.height() / 2, body.height() / 2);
@@ -75,6 +85,9 @@ protected:
         painter.setPen(QColor::fromRgba(isChecked() ? T::chipTextSelected : T::chipText));
         painter.drawText(body, Qt::AlignCenter, text());
     }
+
+private:
+    bool m_focusRing = false;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/plain_label.h"
 #include "services/auth_services.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -62,11 +63,19 @@ public:
     }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override {
+        m_focusRing = ShellTheme::showsFocusRing(event->reason());
+        QPushButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        m_focusRing = false;
+        QPushButton::focusOutEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setOpacity(isEnabled() ? 1.0 : 0.5);
-        painter.setPen(hasFocus() ? QPen(QColor::fromRgba(T::title), 1.5) : QPen(Qt::NoPen));
+        painter.setPen(hasFocus() && m_focusRing ? QPen(QColor::fromRgba(T::title), 1.5) : QPen(Qt::NoPen));
         painter.setBrush(QColor::fromRgba(T::signOut));
         const QRectF body = QRectF(rect()).adjusted(1, 1, -1, -1);
         painter.drawRoundedRect(body, 12, 12);
@@ -84,6 +93,9 @@ protected:
         painter.drawText(QRectF(left + iconWidth + 8, body.top(), textWidth + 2, body.height()),
                          Qt::AlignVCenter | Qt::AlignLeft, text());
     }
+
+private:
+    bool m_focusRing = false;
 };
 
 } // namespace

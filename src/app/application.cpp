@@ -247,6 +247,7 @@ void Application::startLinkHandling(const QString& scheme) {
             log(u"⚠️ Links are received by another instance"_s);
             return;
         }
+        log(u"🔗 Receiving links"_s);
         connect(m_handoff.get(), &LinkHandoff::linkReceived, this, [](const QUrl& url) {
             if (OutboxEmailVerifier* verifier = outboxVerifier())
                 verifier->acceptLink(url);

@@ -4,6 +4,7 @@
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -50,17 +51,29 @@ CrashApp::CrashApp(const QString& errorText, QWidget* parent)
     m_error->setFont(sized(font(), T::detailSize, false));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setMaximumWidth(T::maxTextWidth);
     m_error->setTextInteractionFlags(Qt::TextSelectableByMouse);
     colour(m_error, QPalette::WindowText, T::detail);
 
+    // Wrapped labels need the column's width to find their height: the column has a fixed
+    // maximum and is centred, the labels fill it.
+    auto* column = new QWidget(this);
+    column->setObjectName(u"crashColumn"_s);
+    column->setMaximumWidth(T::maxTextWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    stack->addWidget(icon);
+    stack->addWidget(title);
+    stack->addWidget(m_error);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(column, 20);
+    row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(12);
     layout->addStretch();
-    layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(m_error, 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch();
 }
 

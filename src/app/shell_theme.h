@@ -3,12 +3,19 @@
 #include <chrono>
 
 #include <QRgb>
+#include <Qt>
 
 // Colours, sizes and durations of the start-up screens, the two gates and the navigation shell,
 // read by role. Custom painting and palettes read only these.
 namespace ShellTheme {
 
 using std::chrono::milliseconds;
+
+// Focus rings show only when the keyboard moved the focus, not after a click.
+inline bool showsFocusRing(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
 
 // Icons of the Phosphor regular font, by code point.
 namespace Icon {

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -168,6 +170,45 @@ private slots:
         start();
         QVERIFY(m_log->contains(u"✅ [6] LangService initialized"_s));
         QVERIFY(!LangService::hasTable());
+    }
+
+    // A second process started with a link hands it to the running instance and ends; with no
+    // instance running it applies the link itself. Neither starts the application.
+    void openLinkInASecondProcess_data() {
+        QTest::addColumn<bool>("instanceRuns");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("no instance") << false << u"🔗 Verification link: rejected"_s;
+        QTest::addRow("instance running") << true << u"🔗 Link handed to the running instance"_s;
+    }
+
+    void openLinkInASecondProcess() {
+        QFETCH(bool, instanceRuns);
+        QFETCH(QString, line);
+        if (instanceRuns) {
+            start();
+            QVERIFY(!m_app->crashed());
+            // The running instance receives links once its first screen is up.
+            QTRY_VERIFY(m_log->contains(u"🔗 Receiving links"_s) ||
+                        m_log->contains(u"⚠️ Links are received by another instance"_s));
+            if (!m_log->contains(u"🔗 Receiving links"_s))
+                QSKIP("another instance of this user receives the links");
+        }
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
+        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(TALLYROW_APP_BINARY),
+                     {u"--open-link"_s, u"quenvar-tallyrow://verify-email?token=unknown"_s});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        const QString output = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(output.contains(line), qPrintable(output));
+        QVERIFY(!output.contains(u"🚀 [1] Loading .env"_s));
     }
 
     void backgroundHandlerLogsFourLines_data() {

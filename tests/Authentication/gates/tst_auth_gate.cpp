@@ -8,10 +8,14 @@
 #include "platform/ui/navigator.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/fake_email_verifier.h"
 #include "support/test_backend.h"
 
 #include <memory>
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +73,25 @@ private slots:
         QVERIFY(!app.navigator()->hasRoute(u"/"_s));
         QCOMPARE(app.navigator()->pushNamed(u"/Unknown"_s), Navigator::kNoRoute);
         QCOMPARE(app.navigator()->depth(), 1);
+    }
+
+    void verificationRouteHandsItsArgumentsOver() {
+        installEmailVerifier(std::make_unique<FakeEmailVerifier>());
+        {
+            MyApp app;
+            const QVariantMap args{
+                {u"email"_s, u"ada@example.com"_s}, {u"password"_s, u"secret-123"_s}, {u"name"_s, u"Ada"_s}};
+            QVERIFY(app.navigator()->pushNamed(AppScreens::emailVerifyWaitRoute, args) !=
+                    Navigator::kNoRoute);
+            QWidget* page = app.navigator()->current();
+            QVERIFY(page->inherits("EmailVerifyWaitPage"));
+            bool shown = false;
+            for (const QLabel* label : page->findChildren<QLabel*>())
+                shown = shown || label->text().contains(u"ada@example.com"_s);
+            QVERIFY(shown);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        installEmailVerifier(nullptr);
     }
 
     void withoutSessionShowsSignIn() {
@@ -167,6 +190,34 @@ private slots:
             QCOMPARE(gateOf(app), gate);
             QVERIFY(!gate->didNavigate());
         }
+    }
+
+    void administratorSignsOutToTheSignInScreen() {
+        const QString id = m_backend->signUp(u"root@example.com"_s);
+        m_backend->makeAdmin(id);
+        MyApp app;
+        app.resize(900, 640);
+        app.show();
+        auto* sessionGate = qobject_cast<Passcheckpage*>(gateOf(app)->content());
+        QVERIFY(sessionGate);
+        QTRY_COMPARE(sessionGate->view(), Passcheckpage::View::Admin);
+
+        auto* signOut = sessionGate->viewWidget()->findChild<QAbstractButton*>(u"adminSignOut"_s);
+        QVERIFY(signOut);
+        QTest::mouseClick(signOut, Qt::LeftButton);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = app.findChild<QDialog*>(u"confirmDialog"_s)) && dialog->isVisible());
+        bool asked = false;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            asked = asked || label->text() == u"Are you sure you want to sign out of the admin panel?"_s;
+        QVERIFY(asked);
+        auto* confirm = dialog->findChild<QAbstractButton*>(u"dialogConfirm"_s);
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+
+        QTRY_COMPARE(currentRouteName(app), AppScreens::loginRoute);
+        QCOMPARE(app.navigator()->depth(), 1);
+        QVERIFY(!supabase().auth().currentSession());
     }
 
     void eventsAfterTheGateIsGoneDoNothing() {
