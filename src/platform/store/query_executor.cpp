@@ -96,11 +96,13 @@ private:
         return row;
     }
 
-    // The query's filters: main-table ones into `where`, embedded ones into their joins.
+    // The query's filters: main-table ones into `where`, embedded ones into their joins. Each column
+    // is read as the select list reads it, so a masked column cannot be probed through a filter.
     void addFilters(SqlWriter& where, SelectPlan* plan) const {
         for (const Filter& filter : m_query.filters) {
             if (filter.op == FilterOp::Or) {
-                SqlFragment group = SqlBuilder::alternatives(u"t0"_s, m_table, filter.value.toString());
+                SqlFragment group =
+                    SqlBuilder::alternatives(m_access, u"t0"_s, m_table, filter.value.toString());
                 if (filter.negated)
                     group.sql = u"NOT "_s + group.sql;
                 addCondition(where, group);
@@ -108,9 +110,10 @@ private:
             }
             const qsizetype dot = filter.column.lastIndexOf(u'.');
             if (dot < 0) {
+                const ColumnDef& column = SqlBuilder::column(m_table, filter.column);
                 addCondition(where,
-                             SqlBuilder::comparison(u"t0"_s, SqlBuilder::column(m_table, filter.column),
-                                                    filter.op, filter.value, filter.negated));
+                             SqlBuilder::comparison(SqlBuilder::operand(m_access, m_table, column, u"t0"_s),
+                                                    column, filter.op, filter.value, filter.negated));
                 continue;
             }
             const QStringList path = filter.column.left(dot).split(u'.');
@@ -118,8 +121,9 @@ private:
                 throw BackendError(u"PGRST108"_s, u"'"_s + path.first() +
                                                       u"' is not an embedded resource in this request"_s);
             SelectPlan::Node& node = plan->embed(path);
+            const ColumnDef& column = SqlBuilder::column(*node.table, filter.column.mid(dot + 1));
             node.conditions << SqlBuilder::comparison(
-                node.alias, SqlBuilder::column(*node.table, filter.column.mid(dot + 1)), filter.op,
+                SqlBuilder::operand(m_access, *node.table, column, node.alias), column, filter.op,
                 filter.value, filter.negated);
         }
     }
@@ -132,15 +136,16 @@ private:
             addCondition(where, SqlFragment{u'(' + policy.sql + u')', policy.binds});
     }
 
-    QString orderBy() const {
-        QString out;
+    // Sorted by what the caller may read: another user's masked column sorts as NULL.
+    SqlFragment orderBy() const {
+        SqlWriter out;
         for (const OrderTerm& term : m_query.order) {
-            out += out.isEmpty() ? u" ORDER BY "_s : u", "_s;
-            out += columnRef(u"t0"_s, SqlBuilder::column(m_table, term.column).name);
-            out += term.ascending ? u" ASC"_s : u" DESC"_s;
-            out += term.nullsFirst ? u" NULLS FIRST"_s : u" NULLS LAST"_s;
+            out << (out.sql.isEmpty() ? u" ORDER BY "_s : u", "_s);
+            out << SqlBuilder::operand(m_access, m_table, SqlBuilder::column(m_table, term.column), u"t0"_s);
+            out << (term.ascending ? u" ASC"_s : u" DESC"_s);
+            out << (term.nullsFirst ? u" NULLS FIRST"_s : u" NULLS LAST"_s);
         }
-        return out;
+        return SqlFragment{out.sql, out.binds};
     }
 
     QJsonValue shaped(const QJsonArray& rows) const {
@@ -193,8 +198,9 @@ private:
             result.count = total;
         }
 
-        QString sql = u"SELECT "_s + plan.selectList().sql + from + orderBy();
-        QVariantList binds = plan.selectList().binds + fromBinds;
+        const SqlFragment order = orderBy();
+        QString sql = u"SELECT "_s + plan.selectList().sql + from + order.sql;
+        QVariantList binds = plan.selectList().binds + fromBinds + order.binds;
         if (limit || offset > 0) {
             sql += u" LIMIT ? OFFSET ?"_s;
             binds << QVariant(limit.value_or(-1)) << QVariant(offset);

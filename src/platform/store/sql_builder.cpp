@@ -35,7 +35,7 @@ QString likePattern(const ColumnDef& column, FilterOp op, const QJsonValue& valu
     return pattern;
 }
 
-SqlFragment membership(const QString& ref, const ColumnDef& column, const QJsonValue& value) {
+SqlFragment membership(const SqlFragment& ref, const ColumnDef& column, const QJsonValue& value) {
     QJsonArray values;
     if (value.isArray()) {
         values = value.toArray();
@@ -49,8 +49,9 @@ SqlFragment membership(const QString& ref, const ColumnDef& column, const QJsonV
     QJsonArray stored;
     for (const QJsonValue& element : std::as_const(values))
         stored.append(QJsonValue::fromVariant(ValueCodec::toSql(column, element)));
-    return SqlFragment{ref + u" IN (SELECT value FROM json_each(?))"_s,
-                       {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact))}};
+    return SqlFragment{
+        ref.sql + u" IN (SELECT value FROM json_each(?))"_s,
+        ref.binds + QVariantList{QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact))}};
 }
 
 QString isOperand(const QJsonValue& value) {
@@ -77,7 +78,8 @@ FilterOp operatorNamed(const QString& name) {
     return ops.value(name, FilterOp::Or);
 }
 
-void writeTerm(SqlWriter& out, const QString& alias, const TableDef& table, const FilterTerm& term) {
+void writeTerm(SqlWriter& out, const Access& access, const QString& alias, const TableDef& table,
+               const FilterTerm& term) {
     if (term.kind == FilterTerm::Kind::Leaf) {
         const FilterOp op = operatorNamed(term.op);
         if (op == FilterOp::Or)
@@ -85,7 +87,8 @@ void writeTerm(SqlWriter& out, const QString& alias, const TableDef& table, cons
         QJsonValue value(term.value);
         if (op == FilterOp::In)
             value = QJsonArray::fromStringList(term.list);
-        out << comparison(alias, column(table, term.column), op, value, term.negated);
+        const ColumnDef& target = column(table, term.column);
+        out << comparison(operand(access, table, target, alias), target, op, value, term.negated);
         return;
     }
     if (term.negated)
@@ -95,7 +98,7 @@ void writeTerm(SqlWriter& out, const QString& alias, const TableDef& table, cons
     for (qsizetype i = 0; i < term.children.size(); ++i) {
         if (i > 0)
             out << joiner;
-        writeTerm(out, alias, table, term.children.at(i));
+        writeTerm(out, access, alias, table, term.children.at(i));
     }
     out << u")"_s;
 }
@@ -116,12 +119,19 @@ const ColumnDef& column(const TableDef& table, const QString& name) {
     throw BackendError(u"42703"_s, u"column "_s + table.name + u'.' + name + u" does not exist"_s);
 }
 
-SqlFragment comparison(const QString& alias, const ColumnDef& column, FilterOp op, const QJsonValue& value,
+SqlFragment operand(const Access& access, const TableDef& table, const ColumnDef& column,
+                    const QString& alias) {
+    if (access.enforce)
+        return access.policies->columnExpression(table, column, alias, *access.caller);
+    return SqlFragment{columnRef(alias, column.name), {}};
+}
+
+SqlFragment comparison(const SqlFragment& ref, const ColumnDef& column, FilterOp op, const QJsonValue& value,
                        bool negated) {
-    const QString ref = columnRef(alias, column.name);
-    SqlFragment fragment;
+    // The operand's own binds come first: it stands first in the text.
+    SqlFragment fragment{{}, ref.binds};
     auto compare = [&](QStringView sign) {
-        fragment.sql = ref + sign;
+        fragment.sql = ref.sql + sign;
         fragment.binds << ValueCodec::toSql(column, value);
     };
     switch (op) {
@@ -146,7 +156,7 @@ SqlFragment comparison(const QString& alias, const ColumnDef& column, FilterOp o
     case FilterOp::Like:
     case FilterOp::Ilike: {
         const QString pattern = likePattern(column, op, value);
-        fragment.sql = (op == FilterOp::Like ? u"tr_like("_s : u"tr_ilike("_s) + ref + u", ?)"_s;
+        fragment.sql = (op == FilterOp::Like ? u"tr_like("_s : u"tr_ilike("_s) + ref.sql + u", ?)"_s;
         fragment.binds << (value.isNull() || value.isUndefined() ? QVariant() : QVariant(pattern));
         break;
     }
@@ -154,7 +164,7 @@ SqlFragment comparison(const QString& alias, const ColumnDef& column, FilterOp o
         fragment = membership(ref, column, value);
         break;
     case FilterOp::Is:
-        fragment.sql = ref + u" IS "_s + isOperand(value);
+        fragment.sql = ref.sql + u" IS "_s + isOperand(value);
         break;
     case FilterOp::Or:
         throw BackendError(u"PGRST100"_s, u"\"or\" takes no column"_s);
@@ -164,9 +174,10 @@ SqlFragment comparison(const QString& alias, const ColumnDef& column, FilterOp o
     return fragment;
 }
 
-SqlFragment alternatives(const QString& alias, const TableDef& table, const QString& text) {
+SqlFragment alternatives(const Access& access, const QString& alias, const TableDef& table,
+                         const QString& text) {
     SqlWriter out;
-    writeTerm(out, alias, table, FilterParser::parseAlternatives(text));
+    writeTerm(out, access, alias, table, FilterParser::parseAlternatives(text));
     return SqlFragment{out.sql, out.binds};
 }
 
@@ -271,11 +282,7 @@ void SelectPlan::writeSelect(Node& node, const Access& access, int& index) {
         if (index > 0)
             m_select << u", "_s;
         if (item.column) {
-            if (access.enforce)
-                m_select << access.policies->columnExpression(*node.table, *item.column, node.alias,
-                                                              *access.caller);
-            else
-                m_select << SqlBuilder::columnRef(node.alias, item.column->name);
+            m_select << SqlBuilder::operand(access, *node.table, *item.column, node.alias);
             item.resultIndex = index++;
         } else {
             Node& child = node.embeds[size_t(item.embed)];

@@ -45,11 +45,18 @@ QString quoted(const QString& name);
 QString columnRef(const QString& alias, const QString& column);
 // The column of `table` named `name`; throws BackendError "42703" when there is none.
 const ColumnDef& column(const TableDef& table, const QString& name);
-// One comparison of `alias`.`column` with a value as the client gives it (cast to the column's type).
-SqlFragment comparison(const QString& alias, const ColumnDef& column, FilterOp op, const QJsonValue& value,
-                       bool negated);
+// What a filter, an order term or the select list reads for `column` of the row aliased `alias`:
+// the column itself, or the policy's masked form when policies apply, so a column the caller may
+// not read compares and sorts as NULL.
+SqlFragment operand(const Access& access, const TableDef& table, const ColumnDef& column,
+                    const QString& alias);
+// One comparison of `operand` (an operand() of `column`) with a value as the client gives it (cast
+// to the column's type).
+SqlFragment comparison(const SqlFragment& operand, const ColumnDef& column, FilterOp op,
+                       const QJsonValue& value, bool negated);
 // The `or` alternatives text as one parenthesised group over the columns of `table`.
-SqlFragment alternatives(const QString& alias, const TableDef& table, const QString& text);
+SqlFragment alternatives(const Access& access, const QString& alias, const TableDef& table,
+                         const QString& text);
 } // namespace SqlBuilder
 
 // A select list resolved against the schema: the joined tables of its embeds, the expressions to

@@ -39,6 +39,10 @@ private slots:
     void usersProtectedColumns();
     void usersOwnRow();
     void usersColumnMasking();
+    void maskedColumnsCannotBeProbed_data();
+    void maskedColumnsCannotBeProbed();
+    void maskedColumnsDoNotOrder_data();
+    void maskedColumnsDoNotOrder();
     void challengeCreation_data();
     void challengeCreation();
     void challengeContributions_data();
@@ -57,6 +61,8 @@ private:
     // A valid row of `table` owned by `owner`, whose references name rows `owner` owns (made here).
     QJsonObject makeRow(const TableDef& table, const Caller& owner, int depth = 0);
     QJsonObject parentRow(const QString& table, const Caller& owner, int depth = 0);
+    // Distinct private values in every users row, sorting in an order unlike the ids'.
+    void givePrivateValues();
 
     static QList<Filter> keyOf(const TableDef& table, const QJsonObject& row);
     static Filter eq(const QString& column, const QJsonValue& value) {
@@ -84,6 +90,10 @@ const Caller kCommunityAdmin = user(u"a6e1c5d2-0000-4000-8000-0000000000ca"_s, f
 const Caller kAnonymous;
 
 const QString kRefused = u"42501"_s;
+
+const Caller& readerNamed(const QString& name) {
+    return name == u"self"_s ? kA : name == u"other"_s ? kB : kAdmin;
+}
 
 bool isAdminKind(PolicyKind kind) {
     return kind == PolicyKind::AdminOnly || kind == PolicyKind::CuratedContent ||
@@ -576,6 +586,120 @@ void TestPolicies::usersColumnMasking() {
     const QJsonObject author = post.value(u"users"_s).toObject();
     QCOMPARE(author.value(u"name"_s), own.value(u"name"_s));
     QVERIFY(author.value(u"email"_s).isNull());
+}
+
+void TestPolicies::givePrivateValues() {
+    const QList<std::pair<const Caller*, QStringList>> values = {
+        {&kA, {u"kim@example.com"_s, u"tok-2"_s, u"INR"_s}},
+        {&kB, {u"zed@example.com"_s, u"tok-4"_s, u"USD"_s}},
+        {&kAdmin, {u"bob@example.com"_s, u"tok-1"_s, u"EUR"_s}},
+        {&kCommunityAdmin, {u"mia@example.com"_s, u"tok-3"_s, u"KES"_s}}};
+    for (const auto& [caller, row] : values)
+        run(update(u"users"_s,
+                   {{u"email"_s, row.at(0)}, {u"fcm_token"_s, row.at(1)}, {u"currency_code"_s, row.at(2)}},
+                   {eq(u"id"_s, caller->userId)}),
+            kService);
+}
+
+void TestPolicies::maskedColumnsCannotBeProbed_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("found");
+    for (const QString& column : {u"email"_s, u"fcm_token"_s, u"currency_code"_s})
+        for (const QString& how : {u"eq"_s, u"ilike"_s, u"in"_s, u"or"_s, u"not.is.null"_s, u"embedded eq"_s})
+            for (const QString& reader : {u"self"_s, u"other"_s, u"admin"_s}) {
+                // A's row is read whole by A; an administrator reads the e-mail but not the rest.
+                const bool found = reader == u"self"_s || (reader == u"admin"_s && column == u"email"_s);
+                QTest::addRow("%s %s by %s", qPrintable(column), qPrintable(how), qPrintable(reader))
+                    << reader << column << how << found;
+            }
+}
+
+void TestPolicies::maskedColumnsCannotBeProbed() {
+    QFETCH(QString, reader);
+    QFETCH(QString, column);
+    QFETCH(QString, how);
+    QFETCH(bool, found);
+    givePrivateValues();
+    const Caller& caller = readerNamed(reader);
+    const QString value =
+        select(u"users"_s, kService, {eq(u"id"_s, kA.userId)}).first().toObject().value(column).toString();
+    QVERIFY(!value.isEmpty());
+
+    Filter filter = eq(column, value);
+    if (how == u"ilike"_s)
+        filter = Filter{column, FilterOp::Ilike, QString(value.left(3) + u'*'), false};
+    else if (how == u"in"_s)
+        filter = Filter{column, FilterOp::In, QJsonArray{value, u"none"_s}, false};
+    else if (how == u"or"_s)
+        filter = Filter{{},
+                        FilterOp::Or,
+                        QString(u"name.eq.nobody,"_s + column + u".eq."_s + quoteFilterValue(value)),
+                        false};
+    else if (how == u"not.is.null"_s)
+        filter = Filter{column, FilterOp::Is, QJsonValue(QJsonValue::Null), true};
+
+    QList<QJsonObject> users;
+    if (how == u"embedded eq"_s) {
+        // A filter on an embed's column decides its join the same way.
+        insert(u"feed"_s, {{u"user_id"_s, kA.userId}, {u"content"_s, u"Hello"_s}}, kA);
+        filter.column = u"users."_s + column;
+        for (const QJsonValue& post :
+             select(u"feed"_s, caller, {filter}, u"id, users!inner(id, "_s + column + u')'))
+            users << post[u"users"_s].toObject();
+    } else {
+        for (const QJsonValue& row : select(u"users"_s, caller, {filter}, u"id, "_s + column))
+            users << row.toObject();
+    }
+    bool sawA = false;
+    for (const QJsonObject& row : std::as_const(users)) {
+        sawA = sawA || row.value(u"id"_s) == kA.userId;
+        // Whatever a filter selects, the caller can read the value it matched.
+        QVERIFY2(!row.value(column).isNull(), qPrintable(row.value(u"id"_s).toString()));
+    }
+    QCOMPARE(sawA, found);
+}
+
+void TestPolicies::maskedColumnsDoNotOrder_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("readable");
+    for (const QString& column : {u"email"_s, u"fcm_token"_s, u"currency_code"_s})
+        for (const QString& reader : {u"other"_s, u"admin"_s})
+            QTest::addRow("%s by %s", qPrintable(column), qPrintable(reader))
+                << reader << column << (reader == u"admin"_s && column == u"email"_s);
+}
+
+void TestPolicies::maskedColumnsDoNotOrder() {
+    QFETCH(QString, reader);
+    QFETCH(QString, column);
+    QFETCH(bool, readable);
+    givePrivateValues();
+    const Caller& caller = readerNamed(reader);
+    // The ids of the other users' rows, sorted by `column` and then by id.
+    const auto othersBy = [&](const Caller& who, const QString& first, bool ascending) {
+        const Query query = QueryBuilder(nullptr, u"users"_s)
+                                .select(u"id"_s)
+                                .order(first, ascending)
+                                .order(u"id"_s, true)
+                                .query();
+        QStringList ids;
+        for (const QJsonValue& row : run(query, who).data.toArray())
+            if (row[u"id"_s].toString() != caller.userId)
+                ids << row[u"id"_s].toString();
+        return ids;
+    };
+    const QStringList byId = othersBy(kService, u"id"_s, true);
+    const QStringList byValue = othersBy(kService, column, true);
+    QStringList byValueDown = byValue;
+    std::reverse(byValueDown.begin(), byValueDown.end());
+    QCOMPARE(byId.size(), 3);
+    QVERIFY(byValue != byId && byValueDown != byId);
+
+    // A masked column sorts every other row alike, so only the id decides.
+    QCOMPARE(othersBy(caller, column, true), readable ? byValue : byId);
+    QCOMPARE(othersBy(caller, column, false), readable ? byValueDown : byId);
 }
 
 void TestPolicies::challengeCreation_data() {
