@@ -244,6 +244,43 @@ private slots:
         }
     }
 
+    void splashDots_data() {
+        QTest::addColumn<double>("cycle");
+        QTest::addColumn<int>("dot");
+        QTest::addColumn<double>("opacity");
+        QTest::addColumn<double>("scale");
+        QTest::addRow("first dot rising") << 0.0 << 0 << 0.3 << 1.0;
+        QTest::addRow("first dot at its top") << 0.25 << 0 << 1.0 << 1.5;
+        QTest::addRow("first dot fallen") << 0.5 << 0 << 0.3 << 1.0;
+        QTest::addRow("first dot resting") << 0.75 << 0 << 0.3 << 1.0;
+        QTest::addRow("second dot a third later") << 0.25 + 1.0 / 3 << 1 << 1.0 << 1.5;
+        QTest::addRow("third dot two thirds later") << 0.25 + 2.0 / 3 << 2 << 1.0 << 1.5;
+        QTest::addRow("second dot resting at the start") << 0.0 << 1 << 0.3 << 1.0;
+        QTest::addRow("third dot falling at the start")
+            << 0.0 << 2 << 0.3 + 0.7 * (2.0 / 3) << 1.0 + 0.5 * (2.0 / 3);
+    }
+
+    void splashDots() {
+        QFETCH(double, cycle);
+        QFETCH(int, dot);
+        QFETCH(double, opacity);
+        QFETCH(double, scale);
+        QVERIFY(qAbs(AnimatedDots::opacity(cycle, dot) - opacity) < 1e-3);
+        QVERIFY(qAbs(AnimatedDots::scale(cycle, dot) - scale) < 1e-3);
+    }
+
+    void splashRings() {
+        // The second ring runs 0.3 of the cycle ahead, on a straight line, and restarts.
+        const SplashLogo::Ring start = SplashLogo::secondRing(0.0);
+        QVERIFY(qAbs(start.scale - (0.85 + 0.4 * 0.3)) < 1e-9);
+        QVERIFY(qAbs(start.opacity - (0.5 - 0.5 * 0.3)) < 1e-9);
+        const SplashLogo::Ring wrapped = SplashLogo::secondRing(0.8);
+        QVERIFY(qAbs(wrapped.scale - (0.85 + 0.4 * 0.1)) < 1e-9);
+        QVERIFY(qAbs(SplashLogo::firstRing(0.0).scale - 0.85) < 1e-9);
+        QVERIFY(qAbs(SplashLogo::firstRing(0.0).opacity - 0.5) < 1e-9);
+        QVERIFY(qAbs(SplashLogo::firstRing(0.999).opacity) < 1e-2);
+    }
+
     void preferencesUpdateRebuildsWithoutANewView() {
         signUp(u"ada@example.com"_s, prefs(u"TZS"_s, u"en"_s, true));
         GateOnStack stack;
