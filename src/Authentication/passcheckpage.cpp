@@ -56,8 +56,9 @@ Passcheckpage::Passcheckpage(QWidget* parent)
 Passcheckpage::~Passcheckpage() = default;
 
 bool Passcheckpage::isInPlace() const {
+    // A gate that is still being placed (no navigator above it yet) has not left the stack.
     const Navigator* navigator = Navigator::of(this);
-    return navigator && navigator->routeOf(this) != Navigator::kNoRoute;
+    return !navigator || navigator->routeOf(this) != Navigator::kNoRoute;
 }
 
 bool Passcheckpage::isCurrent(LoadGeneration::Token token) const {
@@ -132,13 +133,15 @@ void Passcheckpage::startResolution(const QString& userId) {
     auto run = [this, self, userId, token]() -> QCoro::Task<void> {
         std::optional<Resolution> result;
         QString error;
+        bool failed = false;
         try {
             result = co_await _resolveUser(userId, token);
         } catch (...) {
+            failed = true;
             error = CoroutineGuard::describe(std::current_exception());
         }
         // A resolution that a newer one replaced, or whose gate is gone, is no longer shown.
-        if (!self || !m_resolving || !m_resolutions.isCurrent(token))
+        if (!self || !isCurrent(token) || (!result && !failed))
             co_return;
         if (result) {
             m_outcome = Outcome::Resolved;
@@ -152,15 +155,15 @@ void Passcheckpage::startResolution(const QString& userId) {
     runGuarded(this, std::move(run), {});
 }
 
-QCoro::Task<Passcheckpage::Resolution> Passcheckpage::_resolveUser(QString userId,
-                                                                   LoadGeneration::Token token) {
+QCoro::Task<std::optional<Passcheckpage::Resolution>>
+Passcheckpage::_resolveUser(QString userId, LoadGeneration::Token token) {
     QPointer<Passcheckpage> self(this);
     qDebug().noquote() << u"🔍 Resolving user: "_s + userId;
     const QString language = co_await _getUserLanguage(userId);
     // A replaced resolution runs on without touching what the newer one decides: no language,
     // no preferences.
     if (!self || !self->isCurrent(token))
-        co_return Resolution{};
+        co_return std::nullopt;
     co_await LangService::setLanguage(language);
     qDebug().noquote() << u"🌐 Language set to: "_s + language;
 

@@ -57,7 +57,8 @@ private:
     void build();
     void onAuthStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session);
     void startResolution(const QString& userId);
-    QCoro::Task<Resolution> _resolveUser(QString userId, LoadGeneration::Token token);
+    // None when a newer resolution replaced this one or the gate left the stack meanwhile.
+    QCoro::Task<std::optional<Resolution>> _resolveUser(QString userId, LoadGeneration::Token token);
     // Whether `token` still names the resolution this gate shows, and the gate is in place.
     bool isCurrent(LoadGeneration::Token token) const;
     bool isInPlace() const;

@@ -126,7 +126,10 @@ private Q_SLOTS:
         QCOMPARE(visibleError(m_login, u"loginEmailError"_s), emailError);
         QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), passwordError);
         const bool valid = emailError.isEmpty() && passwordError.isEmpty();
-        QCOMPARE(m_login->isLoading(), valid);
+        // A refused attempt may already have ended (the throttle answers at once), so only the
+        // invalid rows can be checked for "no attempt started".
+        if (!valid)
+            QVERIFY(!m_login->isLoading());
         if (valid) {
             // Every valid row here is refused by the store: the error snack bar says so.
             QTRY_VERIFY(!m_login->isLoading());
