@@ -275,6 +275,19 @@ void SelectPlan::finish(const Access& access) {
     int index = 0;
     writeSelect(m_root, access, index);
     writeJoins(m_root, access);
+    makeShape(m_root);
+}
+
+void SelectPlan::makeShape(Node& node) {
+    node.shape = {};
+    for (const Item& item : std::as_const(node.items))
+        node.shape.insert(item.key, QJsonValue(QJsonValue::Null));
+    // A repeated key names one slot.
+    const QStringList keys = node.shape.keys();
+    for (Item& item : node.items)
+        item.slot = int(keys.indexOf(item.key));
+    for (Node& child : node.embeds)
+        makeShape(child);
 }
 
 void SelectPlan::writeSelect(Node& node, const Access& access, int& index) {
@@ -326,17 +339,16 @@ void SelectPlan::writeJoins(const Node& parent, const Access& access) {
 }
 
 QJsonObject SelectPlan::object(const Node& node, sqlite3_stmt* stmt) const {
-    QJsonObject object;
+    QJsonObject object = node.shape;
+    const QJsonObject::iterator first = object.begin();
     for (const Item& item : node.items) {
         if (item.column) {
-            object.insert(item.key, ValueCodec::fromStatement(item.column->type, stmt, item.resultIndex));
+            first[item.slot] = ValueCodec::fromStatement(item.column->type, stmt, item.resultIndex);
             continue;
         }
         const Node& child = node.embeds[size_t(item.embed)];
         if (sqlite3_column_int(stmt, child.markerIndex) != 0)
-            object.insert(item.key, this->object(child, stmt));
-        else
-            object.insert(item.key, QJsonValue(QJsonValue::Null));
+            first[item.slot] = this->object(child, stmt);
     }
     return object;
 }

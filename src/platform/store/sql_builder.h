@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include <QJsonObject>
 #include <QString>
 #include <QVariantList>
 
@@ -69,6 +70,7 @@ public:
         const ColumnDef* column = nullptr; // null for an embed
         int embed = -1;                    // index into Node::embeds
         int resultIndex = -1;
+        int slot = -1; // position of `key` in Node::shape
     };
     struct Node {
         const TableDef* table = nullptr;
@@ -81,6 +83,9 @@ public:
         // Filters on this embed's columns and its read policy, ANDed into its join.
         QList<SqlFragment> conditions;
         int markerIndex = -1; // selects whether the related row exists
+        // Every key of the node's objects, set to null: each row starts as a copy of it, so its
+        // storage is made once at the final size instead of growing key by key.
+        QJsonObject shape;
     };
 
     // Throws BackendError: "PGRST100" for a select list that does not parse, "42703" for an
@@ -101,6 +106,7 @@ public:
 private:
     void resolve(Node& node, const QList<SelectItem>& items);
     void writeSelect(Node& node, const Access& access, int& index);
+    static void makeShape(Node& node);
     void writeJoins(const Node& parent, const Access& access);
     QJsonObject object(const Node& node, sqlite3_stmt* stmt) const;
 
