@@ -3,17 +3,19 @@
 #include "platform/store/schema.h"
 #include "platform/store/store_connection.h"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
-#include <qcoro/qcorotask.h>
-
+#include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <variant>
+
+#include <QMetaObject>
+#include <QMutex>
+#include <QObject>
+#include <QSemaphore>
+#include <qcoro/qcorotask.h>
 
 // The embedded store: one SQLite file, worked on by one worker thread of its own so the UI thread
 // never waits on a query. Callers hand it a function of the connection and co_await the result;
@@ -38,77 +40,163 @@ public:
     // Called on the worker after each commit that changed rows.
     void setChangeSink(std::function<void(StoreConnection&, QList<ChangeRecord>)> sink);
 
-    template<class F>
+    template <class F>
     using ResultOf = std::invoke_result_t<F&, StoreConnection&>;
 
-    // Runs `fn(connection)` on the worker thread.
-    template<class F>
+    // Runs `fn(connection)` on the worker thread; the awaiting coroutine resumes on its own thread.
+    template <class F>
     QCoro::Task<ResultOf<F>> run(F fn) {
-        using R = ResultOf<F>;
-        using Value = std::conditional_t<std::is_void_v<R>, std::monostate, R>;
-        struct Outcome {
-            std::optional<Value> value;
-            std::exception_ptr error;
-        };
-        StoreConnection* connection = m_connection.get();
-        QFuture<Outcome> future = QtConcurrent::run(&m_pool, [connection, fn = std::move(fn)]() mutable {
-            Outcome outcome;
-            try {
-                if constexpr (std::is_void_v<R>) {
-                    fn(*connection);
-                    outcome.value.emplace();
-                } else {
-                    outcome.value.emplace(fn(*connection));
-                }
-            } catch (...) {
-                outcome.error = std::current_exception();
-            }
-            return outcome;
-        });
-        Outcome outcome = co_await future;
-        if (outcome.error)
-            std::rethrow_exception(outcome.error);
-        if constexpr (!std::is_void_v<R>)
-            co_return std::move(*outcome.value);
+        // A named awaiter, handed over as an rvalue: GCC 12 makes a temporary of its own from an
+        // awaiter that the promise hands back by reference, and so needs to move it.
+        Awaiter<F> awaiter(*this, std::move(fn));
+        co_return co_await std::move(awaiter);
     }
 
     // Runs `fn(connection)` on the worker and waits for it: for tests, benchmarks and start-up code
-    // that has no event loop yet. Never call it from a screen.
-    template<class F>
+    // that has no event loop yet. Never call it from a screen. Called from work already on the
+    // worker, it runs `fn` there and then.
+    template <class F>
     ResultOf<F> runBlocking(F fn) {
-        using R = ResultOf<F>;
-        StoreConnection* connection = m_connection.get();
-        std::exception_ptr error;
-        if constexpr (std::is_void_v<R>) {
-            QtConcurrent::run(&m_pool, [&]() {
-                try {
-                    fn(*connection);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }).waitForFinished();
-            if (error)
-                std::rethrow_exception(error);
-        } else {
-            std::optional<R> value;
-            QtConcurrent::run(&m_pool, [&]() {
-                try {
-                    value.emplace(fn(*connection));
-                } catch (...) {
-                    error = std::current_exception();
-                }
-            }).waitForFinished();
-            if (error)
-                std::rethrow_exception(error);
-            return std::move(*value);
-        }
+        if (t_running == this)
+            return fn(*m_connection);
+        auto handoff = std::make_shared<Handoff<ResultOf<F>>>();
+        QSemaphore done;
+        handoff->done = &done;
+        post(std::make_unique<Job<F>>(this, std::move(fn), handoff));
+        done.acquire();
+        return handoff->take();
     }
 
 private:
+    // A piece of work for the worker thread.
+    class Work {
+    public:
+        virtual ~Work() = default;
+        virtual void run() = 0;
+    };
+    class Worker;
+
+    void post(std::unique_ptr<Work> work);
     void migrate(StoreConnection& connection);
+
+    // What the work gave, from the worker to whoever waits for it.
+    template <class R>
+    struct Handoff {
+        std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
+        std::exception_ptr error;
+        // run(): the waiting coroutine, and an object on its thread that receives the call resuming
+        // it; the object is null once that call is delivered or the coroutine has gone.
+        std::coroutine_handle<> waiting;
+        QMutex mutex;
+        QObject* context = nullptr;
+        // runBlocking(): released when the work is done.
+        QSemaphore* done = nullptr;
+
+        R take() {
+            if (error)
+                std::rethrow_exception(error);
+            if constexpr (!std::is_void_v<R>)
+                return std::move(*value);
+        }
+        QObject* releaseContext() {
+            QMutexLocker lock(&mutex);
+            return std::exchange(context, nullptr);
+        }
+    };
+
+    // The work as the worker runs it. One queued call wakes the waiting thread once: no future, no
+    // watcher and no progress events.
+    template <class F>
+    class Job final : public Work {
+    public:
+        using R = ResultOf<F>;
+        Job(const SqliteStore* store, F fn, std::shared_ptr<Handoff<R>> handoff)
+            : m_store(store)
+            , m_fn(std::move(fn))
+            , m_handoff(std::move(handoff)) {}
+
+        void run() override {
+            Handoff<R>& handoff = *m_handoff;
+            t_running = m_store;
+            try {
+                if constexpr (std::is_void_v<R>) {
+                    (*m_fn)(*m_store->m_connection);
+                    handoff.value.emplace();
+                } else {
+                    handoff.value.emplace((*m_fn)(*m_store->m_connection));
+                }
+            } catch (...) {
+                handoff.error = std::current_exception();
+            }
+            // The work's captures end here, on the worker, before the waiting side goes on.
+            m_fn.reset();
+            t_running = nullptr;
+            if (handoff.done) {
+                handoff.done->release();
+                return;
+            }
+            QMutexLocker lock(&handoff.mutex);
+            if (handoff.context)
+                QMetaObject::invokeMethod(
+                    handoff.context, [target = m_handoff] { deliver(target); }, Qt::QueuedConnection);
+        }
+
+    private:
+        static void deliver(const std::shared_ptr<Handoff<R>>& handoff) {
+            QObject* context = handoff->releaseContext();
+            if (!context)
+                return;
+            // It receives the call running now, so it goes once the call is over.
+            context->deleteLater();
+            handoff->waiting.resume();
+        }
+
+        const SqliteStore* m_store;
+        std::optional<F> m_fn;
+        std::shared_ptr<Handoff<R>> m_handoff;
+    };
+
+    template <class F>
+    class Awaiter {
+    public:
+        using R = ResultOf<F>;
+        Awaiter(SqliteStore& store, F fn)
+            : m_store(store)
+            , m_fn(std::move(fn))
+            , m_handoff(std::make_shared<Handoff<R>>()) {}
+        Awaiter(Awaiter&& other)
+            : m_store(other.m_store)
+            , m_fn(std::move(other.m_fn))
+            , m_handoff(std::move(other.m_handoff)) {}
+        Awaiter(const Awaiter&) = delete;
+        Awaiter& operator=(const Awaiter&) = delete;
+        Awaiter& operator=(Awaiter&&) = delete;
+        // Deleting the context before its call is delivered drops the call: a coroutine destroyed
+        // while it waits is never resumed.
+        ~Awaiter() {
+            if (m_handoff)
+                delete m_handoff->releaseContext();
+        }
+
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) {
+            m_handoff->waiting = waiting;
+            m_handoff->context = new QObject; // lives on the awaiting thread
+            m_store.post(std::make_unique<Job<F>>(&m_store, std::move(m_fn), m_handoff));
+        }
+        R await_resume() { return m_handoff->take(); }
+
+    private:
+        SqliteStore& m_store;
+        F m_fn;
+        std::shared_ptr<Handoff<R>> m_handoff;
+    };
+
+    // The store whose work runs on this thread now, if any.
+    static inline thread_local const SqliteStore* t_running = nullptr;
 
     Schema m_schema;
     QString m_path;
-    QThreadPool m_pool;
     std::unique_ptr<StoreConnection> m_connection;
+    std::unique_ptr<Worker> m_worker;
 };

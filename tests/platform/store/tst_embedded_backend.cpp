@@ -163,6 +163,63 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(backend().storePath()));
     }
 
+    // Work runs on the store's own thread; the awaiting coroutine goes on on the thread that
+    // awaited, be it the test thread or another thread with an event loop.
+    void storeWorkResumesWhereItWasAwaited_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("the test thread") << false;
+        QTest::newRow("a thread of its own") << true;
+    }
+    void storeWorkResumesWhereItWasAwaited() {
+        QFETCH(bool, elsewhere);
+        SqliteStore& store = backend().store();
+        QThread* awaitedOn = nullptr;
+        QThread* workedOn = nullptr;
+        QThread* resumedOn = nullptr;
+        int answer = 0;
+        auto body = [&]() -> QCoro::Task<> {
+            awaitedOn = QThread::currentThread();
+            auto work = [&workedOn](StoreConnection& connection) {
+                workedOn = QThread::currentThread();
+                return int(connection.query(u"SELECT 42"_s).value(0).value(0).toLongLong());
+            };
+            answer = co_await store.run(std::move(work));
+            resumedOn = QThread::currentThread();
+        };
+        if (elsewhere) {
+            const std::unique_ptr<QThread> thread(QThread::create([&body] { QCoro::waitFor(body()); }));
+            thread->start();
+            QVERIFY(thread->wait(60'000));
+            QCOMPARE(awaitedOn, thread.get());
+        } else {
+            QCoro::waitFor(body());
+            QCOMPARE(awaitedOn, QThread::currentThread());
+        }
+        QCOMPARE(answer, 42);
+        QVERIFY(workedOn && workedOn != awaitedOn);
+        QCOMPARE(resumedOn, awaitedOn);
+    }
+
+    // A failure of the work reaches the awaiting coroutine and the blocking caller unchanged; work
+    // already on the worker may run more work blocking, in place.
+    void storeWorkFailuresAndNesting() {
+        SqliteStore& store = backend().store();
+        auto failing = [](StoreConnection&) -> int {
+            throw BackendError(u"P0001"_s, u"stopped on purpose"_s);
+        };
+        QString message;
+        QCOMPARE(errorOf(store.run(failing), &message), u"P0001"_s);
+        QCOMPARE(message, u"stopped on purpose"_s);
+        QVERIFY_THROWS_EXCEPTION(BackendError, store.runBlocking(failing));
+
+        auto nested = [&store](StoreConnection&) {
+            return store.runBlocking([](StoreConnection& connection) {
+                return int(connection.query(u"SELECT 7"_s).value(0).value(0).toLongLong());
+            });
+        };
+        QCOMPARE(await(store.run(nested)), 7);
+    }
+
     void rpcCommitsAsOneUnit_data() {
         QTest::addColumn<bool>("fail");
         QTest::addRow("succeeds") << false;
