@@ -2,9 +2,12 @@
 // The raw prepared statement is the yardstick for what the query layer adds on top.
 
 #include "client/client.h"
+#include "platform/auth/local_auth.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/embedded_backend.h"
+#include "platform/store/query_executor.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/value_codec.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -97,43 +100,69 @@ World& world() {
     return *w;
 }
 
-// The page of 50 records a records screen shows, by hand: one prepared statement, rows read into
-// the same JSON objects the client returns.
-void BM_RawSelectPage(benchmark::State& state) {
+// The JSON value of one column of the current row, read by hand: numbers as numbers, texts as
+// texts, the timestamp through the formatter the client uses.
+QJsonValue columnValue(sqlite3_stmt* stmt, int col, bool isTimestamp) {
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        if (isTimestamp)
+            return ValueCodec::formatTimestamp(sqlite3_column_int64(stmt, col));
+        return qint64(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, col);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
+                                 sqlite3_column_bytes(stmt, col));
+    default:
+        return QJsonValue::Null;
+    }
+}
+
+// The page of 50 records a records screen shows, by hand: the statement the executor prepares for
+// `select("*")` (every column of records, in schema order), bound and stepped by hand, each row read
+// into the JSON object the client returns. What the client costs beyond this is the query layer:
+// parsing and checking the query, policies, the statement cache, typed reads and the hop to the
+// worker thread and back. `shaped` copies every row from one object that holds the keys, as the
+// executor does, instead of inserting key by key.
+void rawSelectPage(benchmark::State& state, bool shaped) {
     World& w = world();
     w.backend->store().runBlocking([&](StoreConnection& c) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(
-            c.handle(),
-            "SELECT id, user_id, workspace_id, type, item_name, category, amount, note, created_at "
-            "FROM records WHERE user_id = ? AND workspace_id = ? "
-            "ORDER BY created_at DESC NULLS LAST LIMIT 50 OFFSET 0",
-            -1, &stmt, nullptr);
+        sqlite3_prepare_v2(c.handle(),
+                           "SELECT id, user_id, workspace_id, type, item_name, category, amount, note, "
+                           "created_at, budget_id, budget_group FROM records WHERE user_id = ? AND "
+                           "workspace_id = ? ORDER BY created_at DESC NULLS LAST LIMIT ? OFFSET ?",
+                           -1, &stmt, nullptr);
+        constexpr int kCreatedAt = 8;
+        QStringList names;
+        QJsonObject shape;
+        for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
+            names << QString::fromUtf8(sqlite3_column_name(stmt, col));
+            shape.insert(names.last(), QJsonValue::Null);
+        }
+        QList<int> positions;
+        for (const QString& name : std::as_const(names))
+            positions << int(shape.keys().indexOf(name));
         const QByteArray uid = w.userId.toUtf8();
         for (auto _ : state) {
             sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
             sqlite3_bind_int64(stmt, 2, w.workspaceId);
+            sqlite3_bind_int64(stmt, 3, 50);
+            sqlite3_bind_int64(stmt, 4, 0);
             QJsonArray rows;
             while (sqlite3_step(stmt) == SQLITE_ROW) {
-                QJsonObject row;
-                for (int col = 0; col < sqlite3_column_count(stmt); ++col) {
-                    const QString name = QString::fromUtf8(sqlite3_column_name(stmt, col));
-                    switch (sqlite3_column_type(stmt, col)) {
-                    case SQLITE_INTEGER:
-                        row.insert(name, qint64(sqlite3_column_int64(stmt, col)));
-                        break;
-                    case SQLITE_FLOAT:
-                        row.insert(name, sqlite3_column_double(stmt, col));
-                        break;
-                    case SQLITE_TEXT:
-                        row.insert(name, QString::fromUtf8(
-                                             reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))));
-                        break;
-                    default:
-                        row.insert(name, QJsonValue::Null);
-                    }
+                if (shaped) {
+                    QJsonObject row = shape;
+                    const QJsonObject::iterator first = row.begin();
+                    for (int col = 0; col < names.size(); ++col)
+                        first[positions.at(col)] = columnValue(stmt, col, col == kCreatedAt);
+                    rows.append(row);
+                } else {
+                    QJsonObject row;
+                    for (int col = 0; col < names.size(); ++col)
+                        row.insert(names.at(col), columnValue(stmt, col, col == kCreatedAt));
+                    rows.append(row);
                 }
-                rows.append(row);
             }
             sqlite3_reset(stmt);
             benchmark::DoNotOptimize(rows);
@@ -142,7 +171,38 @@ void BM_RawSelectPage(benchmark::State& state) {
     });
 }
 
-// The same page through the client as the signed-in user: policies, typed values, worker thread.
+void BM_RawSelectPage(benchmark::State& state) {
+    rawSelectPage(state, false);
+}
+
+void BM_RawSelectPageShaped(benchmark::State& state) {
+    rawSelectPage(state, true);
+}
+
+// The same page as the client's query value, run by the executor on the worker: what the query
+// layer adds without the hop from the calling thread.
+void BM_ExecutorSelectPage(benchmark::State& state) {
+    World& w = world();
+    const Query query = w.client->from(u"records"_s)
+                            .select(u"*"_s)
+                            .eq(u"user_id"_s, w.userId)
+                            .eq(u"workspace_id"_s, w.workspaceId)
+                            .order(u"created_at"_s)
+                            .range(0, 49)
+                            .query();
+    Caller caller;
+    caller.role = Caller::Role::User;
+    caller.userId = w.userId;
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state) {
+            const QueryResult result = QueryExecutor::execute(c, query, caller);
+            benchmark::DoNotOptimize(result);
+        }
+    });
+}
+
+// The same page through the client as the signed-in user: the session's caller, policies, typed
+// values and the round trip to the worker thread and back to this one.
 void BM_ClientSelectPage(benchmark::State& state) {
     World& w = world();
     for (auto _ : state) {
@@ -155,6 +215,26 @@ void BM_ClientSelectPage(benchmark::State& state) {
                                                    .execute());
         benchmark::DoNotOptimize(rows);
     }
+}
+
+// One trip to the worker and back with no work: what every request pays for leaving the UI thread.
+void BM_WorkerRoundTrip(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) {
+        auto work = [](StoreConnection&) { return 1; };
+        benchmark::DoNotOptimize(QCoro::waitFor(w.backend->store().run(std::move(work))));
+    }
+}
+
+// Who the session is, as every request resolves it on the worker.
+void BM_CallerLookup(benchmark::State& state) {
+    World& w = world();
+    const QString token = w.backend->localAuth().currentSession()->accessToken;
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(
+                LocalAuth::resolveCaller(c, token, QString(), QDateTime::currentDateTimeUtc()));
+    });
 }
 
 void BM_BarcodeLookup(benchmark::State& state) {
@@ -193,7 +273,11 @@ void BM_MonthSum(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RawSelectPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSelectPageShaped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExecutorSelectPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClientSelectPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CallerLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSum)->Unit(benchmark::kMillisecond);
 
