@@ -3,6 +3,7 @@
 #include "Authentication/auth_snack.h"
 #include "Authentication/auth_style.h"
 #include "Authentication/auth_theme.h"
+#include "Authentication/auth_widgets.h"
 #include "Authentication/busy_spinner.h"
 #include "Authentication/icon_tile.h"
 #include "Authentication/screen_presence.h"
@@ -12,7 +13,6 @@
 #include "platform/verification/email_verifier.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,13 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kEnvelope = 0xE214;
-
-QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("authRole", role);
-    return label;
-}
+using AuthWidgets::roleLabel;
 
 enum CardState { Waiting = 0, Busy = 1 };
 enum ResendState { Sending = 0, CountingDown = 1, Ready = 2 };
@@ -87,36 +81,22 @@ EmailVerifier* EmailVerifyWaitPage::verifier() const {
 }
 
 void EmailVerifyWaitPage::buildLayout() {
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(u"verifyScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    QScrollArea* scroll = AuthWidgets::pageScroll(this, u"verifyScroll"_s);
 
     auto* canvas = new QWidget(scroll);
-    auto* grid = new QGridLayout(canvas);
-    grid->setContentsMargins(20, 36, 20, 36);
     auto* content = new QWidget(canvas);
     content->setMaximumWidth(AuthTheme::verifyMaxWidth);
     content->setMinimumWidth(280);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // A centred column that grows up to its maximum width.
-    grid->addWidget(content, 1, 1);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 100);
-    grid->setColumnStretch(2, 1);
+    AuthWidgets::centreInGrid(canvas, content, 20, 36, 20, 36);
     scroll->setWidget(canvas);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* tile = new IconTile(AuthTheme::verifyTile, kEnvelope, content);
+    auto* tile = new IconTile(AuthTheme::verifyTile, AuthWidgets::envelopeGlyph, content);
     tile->setObjectName(u"verifyTile"_s);
     tile->setDotShown(true);
     column->addWidget(tile, 0, Qt::AlignHCenter);
@@ -171,10 +151,8 @@ void EmailVerifyWaitPage::buildLayout() {
     waitRow->addWidget(waitText, 1);
     waitingColumn->addLayout(waitRow);
 
-    m_checkNow = new QPushButton(u"I've verified my email"_s, waiting);
-    m_checkNow->setObjectName(u"verifyCheckNow"_s);
-    m_checkNow->setProperty("authRole", u"outline"_s);
-    m_checkNow->setCursor(Qt::PointingHandCursor);
+    m_checkNow =
+        AuthWidgets::roleButton(u"I've verified my email"_s, u"outline"_s, u"verifyCheckNow"_s, waiting);
     waitingColumn->addWidget(m_checkNow);
 
     auto* resendRow = new QHBoxLayout();
@@ -187,10 +165,7 @@ void EmailVerifyWaitPage::buildLayout() {
     m_resendWait = roleLabel(QString(), u"resendWait"_s, nullptr);
     m_resendWait->setObjectName(u"verifyResendWait"_s);
     m_resendStates->addWidget(m_resendWait);
-    m_resend = new QPushButton(u"Resend"_s);
-    m_resend->setObjectName(u"verifyResend"_s);
-    m_resend->setProperty("authRole", u"link"_s);
-    m_resend->setCursor(Qt::PointingHandCursor);
+    m_resend = AuthWidgets::roleButton(u"Resend"_s, u"link"_s, u"verifyResend"_s, nullptr);
     m_resendStates->addWidget(m_resend);
     m_resendStates->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     resendRow->addWidget(m_resendStates);
@@ -214,10 +189,7 @@ void EmailVerifyWaitPage::buildLayout() {
     column->addWidget(card);
     column->addSpacing(18);
 
-    m_back = new QPushButton(u"Back to Sign Up"_s, content);
-    m_back->setObjectName(u"verifyBack"_s);
-    m_back->setProperty("authRole", u"textButton"_s);
-    m_back->setCursor(Qt::PointingHandCursor);
+    m_back = AuthWidgets::roleButton(u"Back to Sign Up"_s, u"textButton"_s, u"verifyBack"_s, content);
     column->addWidget(m_back, 0, Qt::AlignHCenter);
 
     connect(m_checkNow, &QPushButton::clicked, this, &EmailVerifyWaitPage::checkNow);

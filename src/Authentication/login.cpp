@@ -5,6 +5,7 @@
 #include "Authentication/auth_snack.h"
 #include "Authentication/auth_style.h"
 #include "Authentication/auth_theme.h"
+#include "Authentication/auth_widgets.h"
 #include "Authentication/back_control.h"
 #include "Authentication/entrance_animations.h"
 #include "Authentication/logo_badge.h"
@@ -34,36 +35,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char32_t kEnvelope = 0xE214;
-constexpr char32_t kLock = 0xE2FA;
+using AuthWidgets::roleLabel;
+
 constexpr char32_t kShieldCheck = 0xE40C;
 constexpr char32_t kGoogleLetter = 0xE292;
 constexpr int kCanvasMargin = 24;
 constexpr int kGoogleGap = 10;
-
-QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("authRole", role);
-    return label;
-}
-
-// A horizontal rule with "OR" in the middle.
-QWidget* orDivider(QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    for (int side = 0; side < 2; ++side) {
-        auto* rule = new QFrame(row);
-        rule->setProperty("authRole", u"rule"_s);
-        rule->setFixedHeight(1);
-        layout->addWidget(rule, 1);
-        if (side == 0) {
-            layout->addWidget(roleLabel(u"OR"_s, u"divider"_s, row));
-        }
-    }
-    return row;
-}
 
 // The card's surface: the form panel's colour with the card's rounded corners.
 class CardSurface : public QWidget {
@@ -290,14 +267,7 @@ Login::Login(QWidget* parent)
     setObjectName(u"login"_s);
     setStyleSheet(AuthStyle::styleSheet());
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"loginScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_scroll);
+    m_scroll = AuthWidgets::pageScroll(this, u"loginScroll"_s);
 
     m_canvas = new Canvas(this, m_scroll);
     m_scroll->setWidget(m_canvas);
@@ -328,14 +298,8 @@ Login::Login(QWidget* parent)
     m_cardFrame->setMaximumWidth(AuthTheme::cardMaxWidth);
     m_cardFrame->setMinimumWidth(card->minimumWidth());
     m_cardFrame->setFixedHeight(AuthTheme::cardHeight);
-    auto* grid = new QGridLayout(m_canvas);
-    grid->setContentsMargins(kCanvasMargin, kCanvasMargin, kCanvasMargin, kCanvasMargin + 14);
-    grid->addWidget(m_cardFrame, 1, 1);
-    grid->setRowStretch(0, 1);
-    grid->setRowStretch(2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(2, 1);
-    grid->setColumnStretch(1, 100);
+    AuthWidgets::centreInGrid(m_canvas, m_cardFrame, kCanvasMargin, kCanvasMargin, kCanvasMargin,
+                              kCanvasMargin + 14);
 
     connect(m_animations, &EntranceAnimations::fadeChanged, this, [this] {
         m_cardFrame->setState(m_animations->fade(), m_animations->slide());
@@ -374,15 +338,22 @@ QWidget* Login::buildForm() {
     column->addWidget(roleLabel(u"Sign in to continue to your dashboard"_s, u"subheading"_s, form));
     column->addSpacing(28);
 
-    m_email = new AuthField(
-        u"loginEmail"_s,
-        {.label = {}, .hint = u"Email address"_s, .icon = kEnvelope, .secret = false, .emailKeyboard = true},
-        form);
+    m_email = new AuthField(u"loginEmail"_s,
+                            {.label = {},
+                             .hint = u"Email address"_s,
+                             .icon = AuthWidgets::envelopeGlyph,
+                             .secret = false,
+                             .emailKeyboard = true},
+                            form);
     column->addWidget(m_email);
     column->addSpacing(14);
-    m_password = new AuthField(
-        u"loginPassword"_s,
-        {.label = {}, .hint = u"Password"_s, .icon = kLock, .secret = true, .emailKeyboard = false}, form);
+    m_password = new AuthField(u"loginPassword"_s,
+                               {.label = {},
+                                .hint = u"Password"_s,
+                                .icon = AuthWidgets::lockGlyph,
+                                .secret = true,
+                                .emailKeyboard = false},
+                               form);
     column->addWidget(m_password);
     column->addSpacing(12);
 
@@ -401,31 +372,19 @@ QWidget* Login::buildForm() {
     m_signIn->setObjectName(u"loginSignIn"_s);
     column->addWidget(m_signIn);
     column->addSpacing(22);
-    column->addWidget(orDivider(form));
+    column->addWidget(AuthWidgets::orDivider(form));
     column->addSpacing(22);
 
-    m_google = new QPushButton(u"Continue with Google"_s, form);
-    m_google->setObjectName(u"loginGoogle"_s);
-    m_google->setProperty("authRole", u"outline"_s);
-    m_google->setCursor(Qt::PointingHandCursor);
+    m_google = AuthWidgets::roleButton(u"Continue with Google"_s, u"outline"_s, u"loginGoogle"_s, form);
     m_google->setIcon(googleIcon());
     m_google->setIconSize(QSize(AuthTheme::googleImageSize + kGoogleGap, AuthTheme::googleImageSize));
     column->addWidget(m_google);
     column->addSpacing(26);
 
-    auto* footer = new QWidget(form);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    footerRow->setSpacing(4);
-    footerRow->addStretch(1);
-    footerRow->addWidget(roleLabel(u"Don't have an account?"_s, u"muted"_s, footer));
-    m_signUp = new QPushButton(u"Sign up"_s, footer);
-    m_signUp->setObjectName(u"loginSignUp"_s);
-    m_signUp->setProperty("authRole", u"link"_s);
-    m_signUp->setCursor(Qt::PointingHandCursor);
-    footerRow->addWidget(m_signUp);
-    footerRow->addStretch(1);
-    column->addWidget(footer);
+    const AuthWidgets::LinkRow footer =
+        AuthWidgets::linkRow(u"Don't have an account?"_s, u"Sign up"_s, u"loginSignUp"_s, form);
+    m_signUp = footer.link;
+    column->addWidget(footer.row);
 
     connect(m_email->edit(), &QLineEdit::returnPressed, this, [this] { m_password->edit()->setFocus(); });
     connect(m_password->edit(), &QLineEdit::returnPressed, this, [this] {

@@ -5,6 +5,7 @@
 #include "Authentication/auth_snack.h"
 #include "Authentication/auth_style.h"
 #include "Authentication/auth_theme.h"
+#include "Authentication/auth_widgets.h"
 #include "Authentication/back_control.h"
 #include "Authentication/entrance_animations.h"
 #include "Authentication/icon_tile.h"
@@ -28,33 +29,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using AuthWidgets::roleLabel;
+
 constexpr char32_t kWallet = 0xE68A;
 constexpr char32_t kUser = 0xE4C2;
-constexpr char32_t kEnvelope = 0xE214;
-constexpr char32_t kLock = 0xE2FA;
-
-QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("authRole", role);
-    return label;
-}
-
-QWidget* orDivider(QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(14);
-    auto* left = new QFrame(row);
-    left->setProperty("authRole", u"rule"_s);
-    left->setFixedHeight(1);
-    auto* right = new QFrame(row);
-    right->setProperty("authRole", u"rule"_s);
-    right->setFixedHeight(1);
-    layout->addWidget(left, 1);
-    layout->addWidget(roleLabel(u"OR"_s, u"divider"_s, row));
-    layout->addWidget(right, 1);
-    return row;
-}
 
 } // namespace
 
@@ -70,14 +48,7 @@ Signup::Signup(TickerFactory tickers, QWidget* parent)
     m_cooldownTicker->setObjectName(u"signupCooldownTicker"_s);
     connect(m_cooldownTicker, &Ticker::tick, this, &Signup::onCooldownTick);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(u"signupScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    QScrollArea* scroll = AuthWidgets::pageScroll(this, u"signupScroll"_s);
 
     auto* canvas = new QWidget(scroll);
     auto* column = new QVBoxLayout(canvas);
@@ -139,15 +110,17 @@ QWidget* Signup::buildContent() {
     m_name = buildField(u"signupName"_s, u"Full Name"_s, u"Enter your name"_s, kUser, false, card);
     form->addWidget(m_name);
     form->addSpacing(16);
-    m_email = buildField(u"signupEmail"_s, u"Email Address"_s, u"Enter your email"_s, kEnvelope, false, card);
+    m_email = buildField(u"signupEmail"_s, u"Email Address"_s, u"Enter your email"_s,
+                         AuthWidgets::envelopeGlyph, false, card);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     form->addWidget(m_email);
     form->addSpacing(16);
-    m_password = buildField(u"signupPassword"_s, u"Password"_s, u"Min. 6 characters"_s, kLock, true, card);
+    m_password = buildField(u"signupPassword"_s, u"Password"_s, u"Min. 6 characters"_s,
+                            AuthWidgets::lockGlyph, true, card);
     form->addWidget(m_password);
     form->addSpacing(16);
-    m_confirm =
-        buildField(u"signupConfirm"_s, u"Confirm Password"_s, u"Re-enter password"_s, kLock, true, card);
+    m_confirm = buildField(u"signupConfirm"_s, u"Confirm Password"_s, u"Re-enter password"_s,
+                           AuthWidgets::lockGlyph, true, card);
     form->addWidget(m_confirm);
     form->addSpacing(26);
 
@@ -155,22 +128,13 @@ QWidget* Signup::buildContent() {
     m_submit->setObjectName(u"signupSubmit"_s);
     form->addWidget(m_submit);
     form->addSpacing(20);
-    form->addWidget(orDivider(card));
+    form->addWidget(AuthWidgets::orDivider(card));
     form->addSpacing(18);
 
-    auto* footer = new QWidget(card);
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
-    footerRow->setSpacing(4);
-    footerRow->addStretch(1);
-    footerRow->addWidget(roleLabel(u"Already have an account?"_s, u"muted"_s, footer));
-    m_signIn = new QPushButton(u"Sign in"_s, footer);
-    m_signIn->setObjectName(u"signupSignIn"_s);
-    m_signIn->setProperty("authRole", u"link"_s);
-    m_signIn->setCursor(Qt::PointingHandCursor);
-    footerRow->addWidget(m_signIn);
-    footerRow->addStretch(1);
-    form->addWidget(footer);
+    const AuthWidgets::LinkRow footer =
+        AuthWidgets::linkRow(u"Already have an account?"_s, u"Sign in"_s, u"signupSignIn"_s, card);
+    m_signIn = footer.link;
+    form->addWidget(footer.row);
 
     m_formFrame = new EntranceFrame(card, content);
     column->addWidget(m_formFrame);
