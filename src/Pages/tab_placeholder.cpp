@@ -14,16 +14,14 @@
 using namespace Qt::StringLiterals;
 namespace T = ShellTheme::Placeholder;
 
-namespace {
-
-void setColour(QWidget* widget, QPalette::ColorRole role, QRgb value) {
+void PlaceholderLayout::setColour(QWidget* widget, QPalette::ColorRole role, QRgb value) {
     QPalette palette = widget->palette();
     palette.setColor(role, QColor::fromRgba(value));
     widget->setPalette(palette);
 }
 
-QLabel* label(const QString& name, const QString& text, int pixelSize, bool bold, QRgb colour,
-              QWidget* parent) {
+QLabel* PlaceholderLayout::label(const QString& name, const QString& text, int pixelSize, bool bold,
+                                 QRgb colour, QWidget* parent) {
     auto* l = new PlainLabel(text, parent);
     l->setObjectName(name);
     QFont font = l->font();
@@ -35,6 +33,30 @@ QLabel* label(const QString& name, const QString& text, int pixelSize, bool bold
     setColour(l, QPalette::WindowText, colour);
     return l;
 }
+
+QVBoxLayout* PlaceholderLayout::cardColumn(QWidget* card) {
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(10);
+    return column;
+}
+
+void PlaceholderLayout::centre(QWidget* page, QWidget* card, int bottomMargin) {
+    auto* outer = new QVBoxLayout(page);
+    outer->setContentsMargins(20, 20, 20, bottomMargin);
+    outer->addStretch();
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(card, 12);
+    row->addStretch(1);
+    outer->addLayout(row);
+    outer->addStretch();
+}
+
+namespace {
+
+using PlaceholderLayout::label;
+using PlaceholderLayout::setColour;
 
 // A white rounded card.
 class Card : public QWidget {
@@ -103,24 +125,13 @@ TabPlaceholder::TabPlaceholder(const QString& labelKey, char32_t icon, QWidget* 
     m_card->setMaximumWidth(T::cardWidth);
     auto* glyph = label(u"tabPlaceholderIcon"_s, IconFont::glyph(icon), T::iconSize, false, T::icon, m_card);
     glyph->setFont(IconFont::font(T::iconSize));
-    auto* column = new QVBoxLayout(m_card);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(10);
+    QVBoxLayout* column = PlaceholderLayout::cardColumn(m_card);
     column->addWidget(glyph);
     column->addWidget(
         label(u"tabPlaceholderTitle"_s, LangService::t(labelKey), T::titleSize, true, T::title, m_card));
     column->addWidget(label(u"tabPlaceholderText"_s, LangService::t(u"shell_coming_soon"_s), T::textSize,
                             false, T::text, m_card));
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, T::bottomClearance);
-    outer->addStretch();
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(m_card, 12);
-    row->addStretch(1);
-    outer->addLayout(row);
-    outer->addStretch();
+    PlaceholderLayout::centre(this, m_card, T::bottomClearance);
 }
 
 void TabPlaceholder::setWorkspace(qint64 workspaceId, bool isBusiness, bool workspaceLoading) {

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QPalette>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
+
+// The stand-in pages' common build: a card of centred lines in the middle of a plain page.
+namespace PlaceholderLayout {
+void setColour(QWidget* widget, QPalette::ColorRole role, QRgb value);
+// A centred, wrapping line of text in the given size and colour.
+QLabel* label(const QString& name, const QString& text, int pixelSize, bool bold, QRgb colour,
+              QWidget* parent = nullptr);
+// The card's column, with the card's padding and line spacing.
+QVBoxLayout* cardColumn(QWidget* card);
+// Centres card on page, vertically and across a twelve-to-one share of the width.
+void centre(QWidget* page, QWidget* card, int bottomMargin);
+} // namespace PlaceholderLayout
 
 // Stands in for a tab page whose area has not landed yet. It takes what the real page will take
 // from the shell (the active workspace, its kind, whether the workspaces are still loading) and

@@ -1,16 +1,16 @@
 #include "admin/admin_placeholder.h"
 
+#include "Pages/tab_placeholder.h"
 #include "app/app_screens.h"
 #include "app/shell_theme.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
-#include "platform/ui/plain_label.h"
 #include "services/auth_services.h"
 
 #include <QFocusEvent>
-#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -21,24 +21,8 @@ namespace T = ShellTheme::Admin;
 
 namespace {
 
-void setColour(QWidget* widget, QPalette::ColorRole role, QRgb value) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor::fromRgba(value));
-    widget->setPalette(palette);
-}
-
-QLabel* label(const QString& name, const QString& text, int pixelSize, bool bold, QRgb colour) {
-    auto* l = new PlainLabel(text);
-    l->setObjectName(name);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    l->setFont(font);
-    l->setAlignment(Qt::AlignCenter);
-    l->setWordWrap(true);
-    setColour(l, QPalette::WindowText, colour);
-    return l;
-}
+using PlaceholderLayout::label;
+using PlaceholderLayout::setColour;
 
 class Card : public QWidget {
 public:
@@ -116,9 +100,7 @@ AdminPlaceholder::AdminPlaceholder(QWidget* parent)
     icon->setFont(IconFont::font(T::iconSize));
     const std::optional<QString> email = Auth_Services().getEmail();
 
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(10);
+    QVBoxLayout* column = PlaceholderLayout::cardColumn(card);
     column->addWidget(icon);
     column->addWidget(label(u"adminTitle"_s, titleText, T::titleSize, true, T::title));
     if (email)
@@ -126,16 +108,7 @@ AdminPlaceholder::AdminPlaceholder(QWidget* parent)
     column->addWidget(label(u"adminBody"_s, bodyText, T::textSize, false, T::text));
     column->addSpacing(12);
     column->addWidget(m_signOut);
-
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(card, 12);
-    row->addStretch(1);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(20, 20, 20, 20);
-    outer->addStretch();
-    outer->addLayout(row);
-    outer->addStretch();
+    PlaceholderLayout::centre(this, card, 20);
 
     connect(m_signOut, &QPushButton::clicked, this, [this] {
         runGuarded(
