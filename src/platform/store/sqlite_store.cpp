@@ -17,8 +17,8 @@
 using namespace Qt::StringLiterals;
 
 // The store's one thread. Work comes in bursts (a screen asks for its rows, then its totals, then
-// the next page): after each piece the thread stays awake for half a millisecond and picks the next
-// one up without being woken, which spares the caller the wake-up (tens of microseconds on a
+// the next page): after each request the thread stays awake for half a millisecond and picks the
+// next one up without being woken, which spares the caller the wake-up (tens of microseconds on a
 // virtual machine). Then it sleeps until work comes.
 class SqliteStore::Worker {
 public:

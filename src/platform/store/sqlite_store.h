@@ -68,7 +68,7 @@ public:
     }
 
 private:
-    // A piece of work for the worker thread.
+    // One request's work, run once on the worker thread.
     class Work {
     public:
         virtual ~Work() = default;
