@@ -25,7 +25,7 @@ public:
 
     // Delivers the table's changes that the signed-in user may see, queued on `context`'s thread,
     // until unsubscribed or `context` is destroyed. Returns the subscription id.
-    virtual quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context,
+    virtual quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
                                      ChangeCallback callback) = 0;
     virtual void unsubscribeChanges(quint64 id) = 0;
 

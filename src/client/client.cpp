@@ -188,9 +188,10 @@ void TableStream::start() {
     if (m_active)
         return;
     m_active = true;
-    ChangeSubscriptionSpec spec;
-    spec.table = m_query.table;
-    m_subscription = m_backend->subscribeChanges(spec, this, [this](const ChangePayload&) { reload(); });
+    ChangeSubscriptionSpec subscription;
+    subscription.table = m_query.table;
+    m_subscription =
+        m_backend->subscribeChanges(subscription, this, [this](const ChangePayload&) { reload(); });
     // Queued, so the caller of listen() connects to rows() before the first list can arrive (a
     // quick store answers within the call otherwise). Subscribed first, so no change is missed.
     QMetaObject::invokeMethod(
@@ -258,17 +259,17 @@ RealtimeChannel& RealtimeChannel::onPostgresChanges(ChangeEvent event, const QSt
                                                     const QString& table, const QString& filter,
                                                     ChangeCallback callback) {
     Q_UNUSED(schema) // every table lives in the one public schema
-    ChangeSubscriptionSpec spec;
-    spec.table = table;
-    spec.event = event;
+    ChangeSubscriptionSpec subscription;
+    subscription.table = table;
+    subscription.event = event;
     if (!filter.isEmpty()) {
         // "column=eq.value": the only form change channels take.
         const qsizetype eqAt = filter.indexOf(u"=eq."_s);
         if (eqAt <= 0)
             throw BackendError(u"PGRST100"_s, u"Change filters take the form column=eq.value"_s);
-        spec.filter = Filter{filter.left(eqAt), FilterOp::Eq, filter.mid(eqAt + 4), false};
+        subscription.filter = Filter{filter.left(eqAt), FilterOp::Eq, filter.mid(eqAt + 4), false};
     }
-    m_listeners.append(Listener{spec, std::move(callback)});
+    m_listeners.append(Listener{subscription, std::move(callback)});
     return *this;
 }
 
@@ -277,7 +278,7 @@ void RealtimeChannel::subscribe() {
     if (!m_subscriptions.isEmpty())
         return;
     for (const Listener& listener : std::as_const(m_listeners))
-        m_subscriptions.append(m_backend->subscribeChanges(listener.spec, this, listener.callback));
+        m_subscriptions.append(m_backend->subscribeChanges(listener.subscription, this, listener.callback));
 }
 
 void RealtimeChannel::unsubscribe() {

@@ -146,7 +146,7 @@ public:
 
 private:
     struct Listener {
-        ChangeSubscriptionSpec spec;
+        ChangeSubscriptionSpec subscription;
         ChangeCallback callback;
     };
     Backend* m_backend;

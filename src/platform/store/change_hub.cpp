@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Subscription {
-    ChangeSubscriptionSpec spec;
+    ChangeSubscriptionSpec wanted;
     // Read only under the hub's mutex: the context's `destroyed` handler takes the same mutex, so a
     // context seen here is still alive while an event is posted to it.
     QPointer<QObject> context;
@@ -123,10 +123,10 @@ bool ChangeHub::filterValueMatches(const QJsonValue& rowValue, const QJsonValue&
     return valueText(rowValue) == valueText(filterValue);
 }
 
-quint64 ChangeHub::subscribe(ChangeSubscriptionSpec spec, QObject* context, ChangeCallback callback,
+quint64 ChangeHub::subscribe(ChangeSubscriptionSpec wanted, QObject* context, ChangeCallback callback,
                              Subscriber subscriber) {
-    if (spec.filter &&
-        (spec.filter->op != FilterOp::Eq || spec.filter->negated || spec.filter->column.isEmpty()))
+    if (wanted.filter &&
+        (wanted.filter->op != FilterOp::Eq || wanted.filter->negated || wanted.filter->column.isEmpty()))
         throw BackendError(u"PGRST100"_s, u"Change filters take only one column equal to a value"_s);
     Q_ASSERT_X(context, "ChangeHub::subscribe", "events are delivered on the thread of a context object");
     if (!context || !callback)
@@ -135,7 +135,7 @@ quint64 ChangeHub::subscribe(ChangeSubscriptionSpec spec, QObject* context, Chan
     QMutexLocker lock(&m_state->mutex);
     const quint64 id = m_state->nextId++;
     Subscription& subscription = m_state->subscriptions[id];
-    subscription.spec = std::move(spec);
+    subscription.wanted = std::move(wanted);
     subscription.context = context;
     subscription.callback = std::move(callback);
     subscription.subscriber = std::move(subscriber);
@@ -155,14 +155,14 @@ void ChangeHub::unsubscribe(quint64 id) {
 void ChangeHub::publish(StoreConnection& connection, const QList<ChangeRecord>& records) {
     struct Target {
         quint64 id;
-        ChangeSubscriptionSpec spec;
+        ChangeSubscriptionSpec wanted;
         Subscriber subscriber;
     };
     QList<Target> targets;
     {
         QMutexLocker lock(&m_state->mutex);
         for (auto it = m_state->subscriptions.cbegin(); it != m_state->subscriptions.cend(); ++it)
-            targets.append(Target{it.key(), it->spec, it->subscriber});
+            targets.append(Target{it.key(), it->wanted, it->subscriber});
     }
     if (targets.isEmpty())
         return;
@@ -195,9 +195,9 @@ void ChangeHub::publish(StoreConnection& connection, const QList<ChangeRecord>& 
     for (const ChangeRecord& record : records) {
         const TableDef* table = connection.schema().table(record.table);
         for (const Target& target : std::as_const(targets)) {
-            if (target.spec.table != record.table)
+            if (target.wanted.table != record.table)
                 continue;
-            if (target.spec.event != ChangeEvent::All && target.spec.event != record.event)
+            if (target.wanted.event != ChangeEvent::All && target.wanted.event != record.event)
                 continue;
 
             ChangePayload payload;
@@ -222,9 +222,9 @@ void ChangeHub::publish(StoreConnection& connection, const QList<ChangeRecord>& 
             }
 
             // Filters see only what the subscriber may see.
-            if (target.spec.filter &&
-                !filterValueMatches(filteredRow(payload).value(target.spec.filter->column),
-                                    target.spec.filter->value))
+            if (target.wanted.filter &&
+                !filterValueMatches(filteredRow(payload).value(target.wanted.filter->column),
+                                    target.wanted.filter->value))
                 continue;
 
             QMutexLocker lock(&m_state->mutex);

@@ -37,7 +37,7 @@ public:
     ChangeHub& operator=(const ChangeHub&) = delete;
 
     // Returns the subscription id (never 0). Throws BackendError for a filter other than `eq`.
-    quint64 subscribe(ChangeSubscriptionSpec spec, QObject* context, ChangeCallback callback,
+    quint64 subscribe(ChangeSubscriptionSpec subscription, QObject* context, ChangeCallback callback,
                       Subscriber subscriber);
     void unsubscribe(quint64 id);
 

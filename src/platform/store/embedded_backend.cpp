@@ -92,13 +92,13 @@ Auth& EmbeddedBackend::auth() {
     return *d->auth;
 }
 
-quint64 EmbeddedBackend::subscribeChanges(ChangeSubscriptionSpec spec, QObject* context,
+quint64 EmbeddedBackend::subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
                                           ChangeCallback callback) {
     ChangeHub::Subscriber subscriber;
     subscriber.service = d->serviceRole;
     if (const std::optional<AuthSession> session = d->auth->currentSession())
         subscriber.userId = session->user.id;
-    return d->hub->subscribe(std::move(spec), context, std::move(callback), std::move(subscriber));
+    return d->hub->subscribe(std::move(subscription), context, std::move(callback), std::move(subscriber));
 }
 
 void EmbeddedBackend::unsubscribeChanges(quint64 id) {

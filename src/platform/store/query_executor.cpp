@@ -448,8 +448,7 @@ private:
             isKey = isKey || sameSet(unique);
         if (!isKey)
             throw BackendError(
-                u"42P10"_s,
-                u"there is no unique or exclusion constraint matching the ON CONFLICT specification"_s);
+                u"42P10"_s, u"there is no unique or exclusion constraint matching the ON CONFLICT columns"_s);
         return columns;
     }
 

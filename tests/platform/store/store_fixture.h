@@ -35,7 +35,8 @@ public:
     QCoro::Task<QueryResult> execute(Query query) override;
     QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override;
     Auth& auth() override;
-    quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context, ChangeCallback callback) override;
+    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
+                             ChangeCallback callback) override;
     void unsubscribeChanges(quint64 id) override;
     QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes, FileOptions options) override;
     QString publicUrl(const QString& bucket, const QString& path) const override;

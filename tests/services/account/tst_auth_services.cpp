@@ -27,9 +27,9 @@ public:
         return m_inner.rpc(std::move(name), std::move(params));
     }
     Auth& auth() override { return m_inner.auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec spec, QObject* context,
+    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
                              ChangeCallback callback) override {
-        return m_inner.subscribeChanges(std::move(spec), context, std::move(callback));
+        return m_inner.subscribeChanges(std::move(subscription), context, std::move(callback));
     }
     void unsubscribeChanges(quint64 id) override { m_inner.unsubscribeChanges(id); }
     QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
