@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYROW_TESTS=OFF >/dev/null
 cmake --build build/release --target quenvar-tallyrow
-exec build/release/quenvar-tallyrow "$@"
+exec build/release/src/quenvar-tallyrow "$@"
