@@ -1,0 +1,129 @@
+#include "services/records/records_service.h"
+
+#include "client/client.h"
+
+#include <cmath>
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Amounts are entered with at most two decimals; adding whole cents keeps the sum exact.
+qint64 centsOf(double amount) {
+    return std::llround(amount * 100.0);
+}
+
+QCoro::Task<Record> insertRecord(QJsonObject row) {
+    const QJsonValue stored = co_await supabase().from(u"records"_s).insert(row).select().single();
+    co_return Record::fromMap(stored.toObject());
+}
+
+QJsonObject newRow(const QString& type, const QString& nameColumn, const QString& name,
+                   const std::optional<QString>& note, qint64 workspaceId, double amount) {
+    QJsonObject row{{u"user_id"_s, RecordsService::_uid()},
+                    {u"workspace_id"_s, workspaceId},
+                    {u"type"_s, type},
+                    {nameColumn, name},
+                    {u"amount"_s, amount}};
+    if (note && !note->isEmpty())
+        row.insert(u"note"_s, *note);
+    return row;
+}
+
+} // namespace
+
+RecordsException::RecordsException(const QString& message)
+    : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
+    , m_message(message) {}
+
+QString RecordsService::_uid() {
+    const std::optional<AuthSession> session = supabase().auth().currentSession();
+    if (!session || session->user.id.isEmpty())
+        throw RecordsException(notAuthenticatedMessage);
+    return session->user.id;
+}
+
+QString RecordsService::_utcBound(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+RecordSummary RecordsService::_summarise(const QJsonArray& rows) {
+    qint64 sales = 0;
+    qint64 expenses = 0;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue amount = row.value(u"amount"_s);
+        if (!amount.isDouble())
+            throw std::invalid_argument("Invalid record row: \"amount\" is not a number");
+        const QString type = row.value(u"type"_s).toString();
+        if (type == u"sale"_s)
+            sales += centsOf(amount.toDouble());
+        else if (type == u"expense"_s)
+            expenses += centsOf(amount.toDouble());
+    }
+    return RecordSummary(double(sales) / 100.0, double(expenses) / 100.0);
+}
+
+QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) {
+    const QString uid = _uid();
+    const QJsonValue rows = co_await supabase()
+                                .from(u"records"_s)
+                                .select(u"*"_s)
+                                .eq(u"user_id"_s, uid)
+                                .eq(u"workspace_id"_s, workspaceId)
+                                .order(u"created_at"_s, false);
+    QList<Record> records;
+    for (const QJsonValue& row : rows.toArray())
+        records.append(Record::fromMap(row.toObject()));
+    co_return records;
+}
+
+QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime end, qint64 workspaceId) {
+    const QString uid = _uid();
+    const QJsonValue rows = co_await supabase()
+                                .from(u"records"_s)
+                                .select(u"type, amount"_s)
+                                .eq(u"user_id"_s, uid)
+                                .eq(u"workspace_id"_s, workspaceId)
+                                .gte(u"created_at"_s, _utcBound(start))
+                                .lt(u"created_at"_s, _utcBound(end));
+    co_return _summarise(rows.toArray());
+}
+
+QCoro::Task<Record> RecordsService::createSale(QString itemName, std::optional<QString> note,
+                                               qint64 workspaceId, double amount) {
+    QJsonObject row = newRow(u"sale"_s, u"item_name"_s, itemName, note, workspaceId, amount);
+    co_return co_await insertRecord(std::move(row));
+}
+
+QCoro::Task<Record> RecordsService::createExpense(QString category, std::optional<QString> note,
+                                                  qint64 workspaceId, double amount) {
+    QJsonObject row = newRow(u"expense"_s, u"category"_s, category, note, workspaceId, amount);
+    co_return co_await insertRecord(std::move(row));
+}
+
+QCoro::Task<Record> RecordsService::updateRecord(Record record) {
+    const QString uid = _uid();
+    QJsonObject changes{{u"amount"_s, record.amount()}};
+    const std::optional<QString>& note = record.note();
+    changes.insert(u"note"_s, note && !note->isEmpty() ? QJsonValue(*note) : QJsonValue(QJsonValue::Null));
+    if (record.isSale())
+        changes.insert(u"item_name"_s, record.itemName() ? QJsonValue(*record.itemName()) : QJsonValue());
+    else
+        changes.insert(u"category"_s, record.category() ? QJsonValue(*record.category()) : QJsonValue());
+    const QJsonValue stored = co_await supabase()
+                                  .from(u"records"_s)
+                                  .update(changes)
+                                  .eq(u"id"_s, record.id())
+                                  .eq(u"user_id"_s, uid)
+                                  .select()
+                                  .single();
+    co_return Record::fromMap(stored.toObject());
+}
+
+QCoro::Task<void> RecordsService::deleteRecord(QString id) {
+    const QString uid = _uid();
+    co_await supabase().from(u"records"_s).remove().eq(u"id"_s, id).eq(u"user_id"_s, uid).execute();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "services/records/record.h"
+
+#include <optional>
+#include <stdexcept>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// A failure the records service raises itself; what() is "Exception: " followed by message().
+class RecordsException : public std::runtime_error {
+public:
+    explicit RecordsException(const QString& message);
+
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The only writer of `records`, always for the signed-in user. Backend errors reach the caller
+// unchanged; the store's access policies decide what each user may touch.
+class RecordsService {
+public:
+    static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
+
+    // Newest first, no limit.
+    static QCoro::Task<QList<Record>> getRecords(qint64 workspaceId);
+    // Start inclusive, end exclusive; both sent as UTC text.
+    static QCoro::Task<RecordSummary> getSummary(QDateTime start, QDateTime end, qint64 workspaceId);
+    static QCoro::Task<Record> createSale(QString itemName, std::optional<QString> note, qint64 workspaceId,
+                                          double amount);
+    static QCoro::Task<Record> createExpense(QString category, std::optional<QString> note,
+                                             qint64 workspaceId, double amount);
+    // Fails when no row of this user has the record's id.
+    static QCoro::Task<Record> updateRecord(Record record);
+    // A missing row is no error.
+    static QCoro::Task<void> deleteRecord(QString id);
+
+    // The rules below are public so they can be tested one by one.
+
+    // The session's user id; throws notAuthenticatedMessage without a session.
+    static QString _uid();
+    // UTC ISO-8601 with milliseconds and "Z".
+    static QString _utcBound(const QDateTime& time);
+    // "sale" rows to sales, "expense" rows to expenses, others nowhere; summed in whole cents.
+    static RecordSummary _summarise(const QJsonArray& rows);
+};
