@@ -4,6 +4,7 @@
 #include "platform/auth/keychain_session_vault.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/embedded_backend.h"
+#include "services/receipts/receipt_store_functions.h"
 
 #include <stdexcept>
 
@@ -23,5 +24,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     options.auth.vault =
         std::make_unique<KeychainSessionVault>(u"quenvar-tallyrow"_s, dataDir + u"/session.json"_s);
     options.auth.communityAdminEmail = config.value(u"community_admin_email"_s);
-    return std::make_unique<Client>(std::make_unique<EmbeddedBackend>(std::move(options)));
+    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+    registerReceiptFunctions(backend->functions());
+    return std::make_unique<Client>(std::move(backend));
 }

@@ -1,0 +1,130 @@
+#include "services/receipts/receipt_texts.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <QJsonValue>
+#include <QLocale>
+#include <QVariant>
+
+using namespace Qt::StringLiterals;
+
+namespace ReceiptTexts {
+
+namespace {
+
+[[noreturn]] void unreadable(const QString& column) {
+    throw std::invalid_argument(QString(u"Unreadable receipt column \""_s + column + u'"').toStdString());
+}
+
+} // namespace
+
+QString receiptNumber(qint64 id) {
+    return u"#"_s + QString::number(id).rightJustified(6, u'0');
+}
+
+QString formattedDate(const QDateTime& date) {
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate day = date.date();
+    return QString::number(day.day()) + u' ' + QLatin1StringView(months[day.month() - 1]) + u' ' +
+           QString::number(day.year());
+}
+
+QString formattedTime(const QDateTime& date) {
+    const QTime time = date.time();
+    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QString::number(hour12) + u':' + QString::number(time.minute()).rightJustified(2, u'0') +
+           (time.hour() < 12 ? u" AM"_s : u" PM"_s);
+}
+
+QString paymentLabel(const QString& method) {
+    switch (paymentIcon(method)) {
+    case PaymentIcon::QrCode:
+        return u"UPI"_s;
+    case PaymentIcon::CreditCard:
+        return u"Card"_s;
+    case PaymentIcon::Money:
+        break;
+    }
+    return u"Cash"_s;
+}
+
+PaymentIcon paymentIcon(const QString& method) {
+    const QString lower = method.toLower();
+    if (lower == u"upi"_s)
+        return PaymentIcon::QrCode;
+    if (lower == u"card"_s)
+        return PaymentIcon::CreditCard;
+    return PaymentIcon::Money;
+}
+
+qint64 toCents(double amount) {
+    if (!std::isfinite(amount))
+        throw std::invalid_argument("An amount must be a finite number");
+    // The shortest decimal text that reads back as this double is the amount as it was typed.
+    const QString text = QString::number(std::abs(amount), 'f', QLocale::FloatingPointShortest);
+    const qsizetype dot = text.indexOf(u'.');
+    const QString whole = dot < 0 ? text : text.left(dot);
+    const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
+    bool ok = false;
+    qint64 cents = whole.toLongLong(&ok) * 100;
+    if (!ok)
+        throw std::invalid_argument("An amount is too large");
+    cents += fraction.size() > 0 ? (fraction[0].unicode() - u'0') * 10 : 0;
+    cents += fraction.size() > 1 ? (fraction[1].unicode() - u'0') : 0;
+    if (fraction.size() > 2 && fraction[2] >= u'5')
+        ++cents;
+    return amount < 0 ? -cents : cents;
+}
+
+double fromCents(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+qint64 requiredInteger(const QJsonObject& row, const QString& column) {
+    const QJsonValue value = row.value(column);
+    if (!value.isDouble())
+        unreadable(column);
+    if (const QVariant exact = value.toVariant(); exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double number = value.toDouble();
+    if (number != std::trunc(number) || std::abs(number) > 9.0e15)
+        unreadable(column);
+    return qint64(number);
+}
+
+QString requiredText(const QJsonObject& row, const QString& column) {
+    const QJsonValue value = row.value(column);
+    if (!value.isString())
+        unreadable(column);
+    return value.toString();
+}
+
+double requiredNumber(const QJsonObject& row, const QString& column) {
+    const QJsonValue value = row.value(column);
+    if (!value.isDouble())
+        unreadable(column);
+    return value.toDouble();
+}
+
+Header readHeader(const QJsonObject& row) {
+    Header header;
+    header.id = requiredInteger(row, u"id"_s);
+    header.customerName = requiredText(row, u"customer_name"_s);
+    header.total = requiredNumber(row, u"total"_s);
+    const QDateTime date = QDateTime::fromString(requiredText(row, u"date"_s), Qt::ISODateWithMs);
+    if (!date.isValid())
+        unreadable(u"date"_s);
+    header.date = date.toLocalTime();
+    const QJsonValue method = row.value(u"payment_method"_s);
+    if (method.isNull() || method.isUndefined())
+        header.paymentMethod = u"cash"_s;
+    else if (method.isString())
+        header.paymentMethod = method.toString();
+    else
+        unreadable(u"payment_method"_s);
+    return header;
+}
+
+} // namespace ReceiptTexts

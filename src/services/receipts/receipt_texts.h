@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+// What the history, the form's result and the view show the same way, and the money rules of
+// issuing a receipt.
+namespace ReceiptTexts {
+
+enum class PaymentIcon { Money, QrCode, CreditCard };
+
+// "#" + the id padded with zeros to six digits; a longer id is not cut.
+QString receiptNumber(qint64 id);
+// "5 Mar 2025" with English month abbreviations, whatever the locale.
+QString formattedDate(const QDateTime& date);
+// "12:05 AM", "1:30 PM".
+QString formattedTime(const QDateTime& date);
+// Case-insensitive: "upi" gives "UPI", "card" gives "Card", anything else "Cash".
+QString paymentLabel(const QString& method);
+PaymentIcon paymentIcon(const QString& method);
+
+// Whole cents of an amount, rounded half away from zero on its decimal digits (so 1.005 gives 101,
+// which rounding the binary double times 100 would not).
+qint64 toCents(double amount);
+double fromCents(qint64 cents);
+
+// Reads the columns every receipt header shares; throws std::invalid_argument for a missing or
+// mistyped column. `date` is converted to local time.
+struct Header {
+    qint64 id = 0;
+    QString customerName;
+    double total = 0;
+    QDateTime date;
+    QString paymentMethod;
+};
+Header readHeader(const QJsonObject& row);
+// An integer column; throws std::invalid_argument otherwise.
+qint64 requiredInteger(const QJsonObject& row, const QString& column);
+QString requiredText(const QJsonObject& row, const QString& column);
+double requiredNumber(const QJsonObject& row, const QString& column);
+
+} // namespace ReceiptTexts
