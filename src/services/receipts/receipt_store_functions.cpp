@@ -37,7 +37,10 @@ QJsonValue issueReceipt(StoreConnection& connection, const QJsonObject& params, 
         } catch (const std::invalid_argument&) {
             badParameter(u"a line's price is out of range"_s);
         }
-        const qint64 count = quantity.toInteger();
+        // A receipt line is at least one whole item at a price of zero or more.
+        const qint64 count = quantity.toInteger(0);
+        if (double(count) != quantity.toDouble() || count < 1 || cents < 0)
+            badParameter(u"a line needs a whole quantity of at least 1 and a price of 0 or more"_s);
         totalCents += cents * count;
         lines.append(QJsonObject{{u"name"_s, item.value(u"name"_s)},
                                  {u"quantity"_s, count},

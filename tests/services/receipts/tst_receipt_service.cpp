@@ -104,15 +104,26 @@ private Q_SLOTS:
         QCOMPARE(qRound64(sum * 100), qRound64(total * 100));
     }
 
+    void aFailingLineLeavesNoReceipt_data() {
+        QTest::addColumn<QJsonObject>("badLine");
+        QTest::newRow("name missing")
+            << QJsonObject{{u"name"_s, QJsonValue::Null}, {u"quantity"_s, 1}, {u"price"_s, 3}};
+        QTest::newRow("quantity zero")
+            << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 0}, {u"price"_s, 3}};
+        QTest::newRow("quantity fractional")
+            << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 1.5}, {u"price"_s, 3}};
+        QTest::newRow("negative price")
+            << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 1}, {u"price"_s, -0.5}};
+    }
     void aFailingLineLeavesNoReceipt() {
+        QFETCH(QJsonObject, badLine);
         issue(u"Kept"_s, {ReceiptItem(u"ok"_s, 1, 1.0)});
         const QJsonObject params{
             {u"customer_name"_s, u"Broken"_s},
             {u"date"_s, u"2025-03-05T10:00:00.000"_s},
             {u"payment_method"_s, u"cash"_s},
             {u"items"_s,
-             QJsonArray{QJsonObject{{u"name"_s, u"fine"_s}, {u"quantity"_s, 1}, {u"price"_s, 2}},
-                        QJsonObject{{u"name"_s, QJsonValue::Null}, {u"quantity"_s, 1}, {u"price"_s, 3}}}}};
+             QJsonArray{QJsonObject{{u"name"_s, u"fine"_s}, {u"quantity"_s, 1}, {u"price"_s, 2}}, badLine}}};
         QVERIFY_THROWS_EXCEPTION(BackendError, await(supabase().rpc(u"issue_receipt"_s, params)));
 
         const PaginatedReceipts page = await(ReceiptService::instance().getReceipts(0));
@@ -120,6 +131,14 @@ private Q_SLOTS:
         const QJsonArray lines =
             await(supabase().from(u"receipt_items"_s).select(u"name"_s).execute()).toArray();
         QCOMPARE(lines.size(), 1);
+    }
+
+    void aFailingLineFailsTheIssueAsADatabaseError() {
+        const QString message = failureOf<ReceiptServiceException>(ReceiptService::instance().createReceipt(
+            std::nullopt, u"Chen"_s, {ReceiptItem(u"ok"_s, 1, 1.0), ReceiptItem(u"none"_s, 0, 1.0)},
+            u"cash"_s));
+        QVERIFY2(message.startsWith(u"Database error: "_s), qPrintable(message));
+        QCOMPARE(await(ReceiptService::instance().getReceipts(0)).rows.size(), 0);
     }
 
     void aFailedIssueIsADatabaseError() {
