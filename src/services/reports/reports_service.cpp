@@ -1,0 +1,316 @@
+#include "services/reports/reports_service.h"
+
+#include "client/client.h"
+#include "services/records/record.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QHash>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMonthly = u"Failed to load monthly income: "_s;
+const QString kExpenses = u"Failed to load monthly expenses: "_s;
+const QString kVersus = u"Failed to load income vs expense: "_s;
+const QString kCategories = u"Failed to load category breakdown: "_s;
+const QString kRevenue = u"Failed to load top revenue items: "_s;
+const QString kVolume = u"Failed to load top volume items: "_s;
+const QString kWorkspaces = u"Failed to load workspaces: "_s;
+
+[[noreturn]] void rowError(const QString& what) {
+    throw std::invalid_argument(QString(u"Invalid record row: "_s + what).toStdString());
+}
+
+// Amounts are entered with at most two decimals; adding whole cents keeps sums exact.
+qint64 centsOf(const QJsonObject& row) {
+    const QJsonValue amount = row.value(u"amount"_s);
+    if (!amount.isDouble())
+        rowError(u"\"amount\" is not a number"_s);
+    return std::llround(amount.toDouble() * 100.0);
+}
+
+double units(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+QString monthKeyOf(const QJsonObject& row) {
+    const QJsonValue text = row.value(u"created_at"_s);
+    const QDateTime at = text.isString() ? Record::parseCreatedAt(text.toString()) : QDateTime();
+    if (!at.isValid())
+        rowError(u"\"created_at\" is not an ISO-8601 time"_s);
+    return ReportsService::_monthKey(at);
+}
+
+// Rethrows any failure as the operation's prefix plus the failure's own text.
+[[noreturn]] void rethrowWith(const QString& prefix) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        throw ReportsException(prefix + QString::fromStdString(error.what()));
+    } catch (...) {
+        throw ReportsException(prefix + u"unknown error"_s);
+    }
+}
+
+QueryBuilder recordsOf(const QString& columns, const QString& uid, qint64 workspaceId) {
+    QueryBuilder query = supabase().from(u"records"_s);
+    query.select(columns).eq(u"user_id"_s, uid).eq(u"workspace_id"_s, workspaceId);
+    return query;
+}
+
+QCoro::Task<QJsonArray> sixMonthRows(std::optional<QString> type, qint64 workspaceId, QDateTime now) {
+    const QString uid = ReportsService::_uid();
+    QueryBuilder query =
+        recordsOf(type ? u"amount, created_at"_s : u"type, amount, created_at"_s, uid, workspaceId);
+    if (type)
+        query.eq(u"type"_s, *type);
+    query.gte(u"created_at"_s, ReportsService::_localBound(ReportsService::_monthStart(now, -5)))
+        .order(u"created_at"_s, false);
+    const QJsonValue rows = co_await query;
+    co_return rows.toArray();
+}
+
+QCoro::Task<QJsonArray> saleRows(qint64 workspaceId) {
+    const QString uid = ReportsService::_uid();
+    QueryBuilder query = recordsOf(u"item_name, amount"_s, uid, workspaceId);
+    query.eq(u"type"_s, u"sale"_s).notFilter(u"item_name"_s, u"is"_s, QJsonValue());
+    const QJsonValue rows = co_await query;
+    co_return rows.toArray();
+}
+
+struct Seller {
+    QString name;
+    qint64 cents = 0;
+    int count = 0;
+};
+
+QList<Seller> sellers(const QJsonArray& rows) {
+    QList<Seller> list;
+    QHash<QString, qsizetype> index;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue name = row.value(u"item_name"_s);
+        if (!name.isString())
+            rowError(u"\"item_name\" is not a text"_s);
+        const QString trimmed = name.toString().trimmed();
+        const qint64 cents = centsOf(row);
+        if (trimmed.isEmpty())
+            continue;
+        auto found = index.constFind(trimmed);
+        if (found == index.constEnd()) {
+            found = index.insert(trimmed, list.size());
+            list.append(Seller{trimmed});
+        }
+        Seller& seller = list[*found];
+        seller.cents += cents;
+        ++seller.count;
+    }
+    return list;
+}
+
+} // namespace
+
+ReportsException::ReportsException(const QString& message)
+    : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
+    , m_message(message) {}
+
+QString ReportsService::_uid() {
+    const std::optional<AuthSession> session = supabase().auth().currentSession();
+    if (!session || session->user.id.isEmpty())
+        throw ReportsException(notAuthenticatedMessage);
+    return session->user.id;
+}
+
+QString ReportsService::_monthKey(const QDateTime& localTime) {
+    static const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate date = localTime.toLocalTime().date();
+    return QString::fromLatin1(names[date.month() - 1]) + u' ' +
+           QString::number(date.year() % 100).rightJustified(2, u'0');
+}
+
+QDateTime ReportsService::_monthStart(const QDateTime& now, int offset) {
+    const QDate first = QDate(now.toLocalTime().date().year(), now.toLocalTime().date().month(), 1);
+    return QDateTime(first.addMonths(offset), QTime(0, 0));
+}
+
+QString ReportsService::_localBound(const QDateTime& localTime) {
+    return localTime.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+}
+
+QStringList ReportsService::_sixMonthKeys(const QDateTime& now) {
+    QStringList keys;
+    for (int i = 0; i < 6; ++i)
+        keys.append(_monthKey(_monthStart(now, i - 5)));
+    return keys;
+}
+
+QList<std::pair<QString, double>> ReportsService::_monthlyAmounts(const QJsonArray& rows,
+                                                                  const QDateTime& now) {
+    QHash<QString, qint64> sums;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 cents = centsOf(row);
+        sums[monthKeyOf(row)] += cents;
+    }
+    QList<std::pair<QString, double>> months;
+    for (const QString& key : _sixMonthKeys(now))
+        months.append({key, units(sums.value(key))});
+    return months;
+}
+
+QList<IncomeVsExpense> ReportsService::_incomeVsExpense(const QJsonArray& rows, const QDateTime& now) {
+    QHash<QString, std::pair<qint64, qint64>> sums;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 cents = centsOf(row);
+        std::pair<qint64, qint64>& month = sums[monthKeyOf(row)];
+        const QString type = row.value(u"type"_s).toString();
+        if (type == u"sale"_s)
+            month.first += cents;
+        else if (type == u"expense"_s)
+            month.second += cents;
+    }
+    QList<IncomeVsExpense> months;
+    for (const QString& key : _sixMonthKeys(now)) {
+        const std::pair<qint64, qint64> month = sums.value(key);
+        months.append(IncomeVsExpense{key, units(month.first), units(month.second)});
+    }
+    return months;
+}
+
+QList<CategoryBreakdown> ReportsService::_categoryBreakdown(const QJsonArray& rows) {
+    QList<std::pair<QString, qint64>> sums;
+    QHash<QString, qsizetype> index;
+    qint64 total = 0;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QJsonValue category = row.value(u"category"_s);
+        const QString name = category.isNull() || category.isUndefined() ? u"Other"_s : category.toString();
+        const qint64 cents = centsOf(row);
+        auto found = index.constFind(name);
+        if (found == index.constEnd()) {
+            found = index.insert(name, sums.size());
+            sums.append({name, 0});
+        }
+        sums[*found].second += cents;
+        total += cents;
+    }
+    std::stable_sort(sums.begin(), sums.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    QList<CategoryBreakdown> breakdown;
+    for (const auto& [name, cents] : sums)
+        breakdown.append(
+            CategoryBreakdown{name, units(cents), total > 0 ? double(cents) / double(total) * 100.0 : 0.0});
+    return breakdown;
+}
+
+QList<TopRevenueItem> ReportsService::_topRevenue(const QJsonArray& rows) {
+    QList<Seller> list = sellers(rows);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Seller& a, const Seller& b) { return a.cents > b.cents; });
+    QList<TopRevenueItem> top;
+    for (const Seller& seller : list.first(std::min<qsizetype>(5, list.size())))
+        top.append(TopRevenueItem{seller.name, units(seller.cents), seller.count});
+    return top;
+}
+
+QList<TopVolumeItem> ReportsService::_topVolume(const QJsonArray& rows) {
+    QList<Seller> list = sellers(rows);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Seller& a, const Seller& b) { return a.count > b.count; });
+    QList<TopVolumeItem> top;
+    for (const Seller& seller : list.first(std::min<qsizetype>(5, list.size())))
+        top.append(TopVolumeItem{seller.name, seller.count, units(seller.cents)});
+    return top;
+}
+
+QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 workspaceId) {
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QJsonArray rows = co_await sixMonthRows(u"sale"_s, workspaceId, now);
+        QList<MonthlyIncome> months;
+        for (const auto& [key, amount] : _monthlyAmounts(rows, now))
+            months.append(MonthlyIncome{key, amount});
+        co_return months;
+    } catch (...) {
+        rethrowWith(kMonthly);
+    }
+}
+
+QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 workspaceId) {
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QJsonArray rows = co_await sixMonthRows(u"expense"_s, workspaceId, now);
+        QList<MonthlyExpense> months;
+        for (const auto& [key, amount] : _monthlyAmounts(rows, now))
+            months.append(MonthlyExpense{key, amount});
+        co_return months;
+    } catch (...) {
+        rethrowWith(kExpenses);
+    }
+}
+
+QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 workspaceId) {
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QJsonArray rows = co_await sixMonthRows(std::nullopt, workspaceId, now);
+        co_return _incomeVsExpense(rows, now);
+    } catch (...) {
+        rethrowWith(kVersus);
+    }
+}
+
+QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint64 workspaceId) {
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString uid = _uid();
+        QueryBuilder query = recordsOf(u"category, amount"_s, uid, workspaceId);
+        query.eq(u"type"_s, u"expense"_s)
+            .gte(u"created_at"_s, _localBound(_monthStart(now, 0)))
+            .lt(u"created_at"_s, _localBound(_monthStart(now, 1)));
+        const QJsonValue rows = co_await query;
+        co_return _categoryBreakdown(rows.toArray());
+    } catch (...) {
+        rethrowWith(kCategories);
+    }
+}
+
+QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 workspaceId) {
+    try {
+        const QJsonArray rows = co_await saleRows(workspaceId);
+        co_return _topRevenue(rows);
+    } catch (...) {
+        rethrowWith(kRevenue);
+    }
+}
+
+QCoro::Task<QList<TopVolumeItem>> ReportsService::getTopVolumeItems(qint64 workspaceId) {
+    try {
+        const QJsonArray rows = co_await saleRows(workspaceId);
+        co_return _topVolume(rows);
+    } catch (...) {
+        rethrowWith(kVolume);
+    }
+}
+
+QCoro::Task<QList<WorkspaceInfo>> ReportsService::getWorkspaces() {
+    try {
+        const QString uid = _uid();
+        const QJsonValue rows = co_await supabase()
+                                    .from(u"workspaces"_s)
+                                    .select(u"id, name, type"_s)
+                                    .eq(u"user_id"_s, uid)
+                                    .order(u"id"_s, false);
+        QList<WorkspaceInfo> workspaces;
+        for (const QJsonValue& row : rows.toArray())
+            workspaces.append(WorkspaceInfo::fromMap(row.toObject()));
+        co_return workspaces;
+    } catch (...) {
+        rethrowWith(kWorkspaces);
+    }
+}

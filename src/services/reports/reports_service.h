@@ -1,0 +1,69 @@
+#pragma once
+
+#include "services/reports/category_breakdown.h"
+#include "services/reports/income_vs_expense.h"
+#include "services/reports/monthly_expense.h"
+#include "services/reports/monthly_income.h"
+#include "services/reports/top_revenue_item.h"
+#include "services/reports/top_volume_item.h"
+#include "services/reports/workspace_info.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// A reports failure; what() is "Exception: " followed by message(), which is the operation's prefix
+// followed by the text of the failure it caught.
+class ReportsException : public std::runtime_error {
+public:
+    explicit ReportsException(const QString& message);
+
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The figures of the reports page, for the signed-in user. The store only filters; every sum,
+// grouping and sort happens here, money summed in whole cents.
+class ReportsService {
+public:
+    static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
+
+    // Six months each, oldest first, the current month last.
+    static QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId);
+    static QCoro::Task<QList<MonthlyExpense>> getMonthlyExpenses(qint64 workspaceId);
+    static QCoro::Task<QList<IncomeVsExpense>> getIncomeVsExpense(qint64 workspaceId);
+    // The current month's expenses, largest first; empty without expenses.
+    static QCoro::Task<QList<CategoryBreakdown>> getCategoryBreakdown(qint64 workspaceId);
+    // All time, at most five each.
+    static QCoro::Task<QList<TopRevenueItem>> getTopRevenueItems(qint64 workspaceId);
+    static QCoro::Task<QList<TopVolumeItem>> getTopVolumeItems(qint64 workspaceId);
+    // Highest id first.
+    static QCoro::Task<QList<WorkspaceInfo>> getWorkspaces();
+
+    // The rules below are public so they can be tested one by one, with their own "now".
+
+    static QString _uid();
+    // English "Mon yy", whatever the language: "Mar 26".
+    static QString _monthKey(const QDateTime& localTime);
+    // Local midnight of the 1st of the month `offset` months from now's; months roll over years.
+    static QDateTime _monthStart(const QDateTime& now, int offset);
+    // Local time as ISO-8601 with milliseconds and no offset; the store reads it as local time.
+    static QString _localBound(const QDateTime& localTime);
+    // The six month keys of the window, oldest first.
+    static QStringList _sixMonthKeys(const QDateTime& now);
+    // Sums of "amount" per month of the window; rows of other months count nowhere.
+    static QList<std::pair<QString, double>> _monthlyAmounts(const QJsonArray& rows, const QDateTime& now);
+    static QList<IncomeVsExpense> _incomeVsExpense(const QJsonArray& rows, const QDateTime& now);
+    // Grouped by exact text; null joins "Other".
+    static QList<CategoryBreakdown> _categoryBreakdown(const QJsonArray& rows);
+    // Names trimmed, case kept, blanks skipped.
+    static QList<TopRevenueItem> _topRevenue(const QJsonArray& rows);
+    static QList<TopVolumeItem> _topVolume(const QJsonArray& rows);
+};
