@@ -6,6 +6,18 @@
 
 using namespace Qt::StringLiterals;
 
+QString PolicyEngine::ownerColumnOf(const TableDef& table) {
+    switch (table.policy.kind) {
+    case PolicyKind::Owned:
+    case PolicyKind::Users:
+    case PolicyKind::Community:
+    case PolicyKind::CommunityAdminInsert:
+        return table.column(table.policy.ownerColumn) ? table.policy.ownerColumn : QString();
+    default:
+        return {};
+    }
+}
+
 // Reads of a table the caller may not see give no rows (as row-level security does); writes the
 // caller may not make are refused with "42501".
 
@@ -37,19 +49,6 @@ SqlFragment noRows() {
 bool isAdminKind(PolicyKind kind) {
     return kind == PolicyKind::AdminOnly || kind == PolicyKind::CuratedContent ||
            kind == PolicyKind::SharedAdminWrite;
-}
-
-// The column that names the row's owner or author, when the kind has one and the table carries it.
-QString ownerColumnOf(const TableDef& table) {
-    switch (table.policy.kind) {
-    case PolicyKind::Owned:
-    case PolicyKind::Users:
-    case PolicyKind::Community:
-    case PolicyKind::CommunityAdminInsert:
-        return table.column(table.policy.ownerColumn) ? table.policy.ownerColumn : QString();
-    default:
-        return {};
-    }
 }
 
 // Whether ownership comes from the parent row (the first owned reference).
@@ -141,7 +140,7 @@ QString referencedKey(const TableDef& table, const OwnedReference& reference, co
 SqlFragment ownsCondition(const Schema& schema, const TableDef& table, const QString& alias,
                           const Caller& caller, int depth = 0) {
     if (!ownedThroughParent(table)) {
-        const QString owner = ownerColumnOf(table);
+        const QString owner = PolicyEngine::ownerColumnOf(table);
         if (owner.isEmpty())
             return noRows();
         return SqlFragment{columnOf(alias, owner) + u" = ?"_s, {caller.userId}};
@@ -256,7 +255,7 @@ QList<SqlFragment> PolicyEngine::rowChecks(const TableDef& table, QueryMethod me
         if (row.contains(column))
             denied(table, u"The column "_s + column + u" is not written by clients."_s);
 
-    const QString owner = ownerColumnOf(table);
+    const QString owner = PolicyEngine::ownerColumnOf(table);
     if (!owner.isEmpty() && !ownedThroughParent(table)) {
         if (row.contains(owner)) {
             const QJsonValue value = row.value(owner);
@@ -385,7 +384,7 @@ QString PolicyEngine::parentOwnerQuery(const TableDef& table) const {
     for (int depth = 0; depth < kMaxParentDepth; ++depth) {
         const QString alias = u'p' + QString::number(depth);
         if (!ownedThroughParent(*current)) {
-            const QString owner = ownerColumnOf(*current);
+            const QString owner = PolicyEngine::ownerColumnOf(*current);
             if (owner.isEmpty())
                 return {};
             return u"SELECT "_s + columnOf(alias, owner) + u" FROM "_s + from + u" WHERE "_s + where;

@@ -53,6 +53,10 @@ public:
     // The column of `table` that names the parent (e.g. "receipt_id"), or empty.
     QString parentColumn(const TableDef& table) const;
 
+    // The column that names a row's owner or author, when the table's kind has one and carries it.
+    // The Postgres migration words its rules after the same column.
+    static QString ownerColumnOf(const TableDef& table);
+
     // Whether a subscriber may receive an event of that audience.
     static bool canReceive(const Audience& audience, const Caller& subscriber);
 

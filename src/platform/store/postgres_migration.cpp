@@ -1,5 +1,7 @@
 #include "platform/store/postgres_migration.h"
 
+#include "platform/store/policy_engine.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -123,18 +125,6 @@ public:
     explicit PolicyWriter(const Schema& schema)
         : m_schema(schema) {}
 
-    QString ownerColumn(const TableDef& table) const {
-        switch (table.policy.kind) {
-        case PolicyKind::Owned:
-        case PolicyKind::Users:
-        case PolicyKind::Community:
-        case PolicyKind::CommunityAdminInsert:
-            return table.column(table.policy.ownerColumn) ? table.policy.ownerColumn : QString();
-        default:
-            return {};
-        }
-    }
-
     bool throughParent(const TableDef& table) const {
         return !table.policy.ownedReferences.isEmpty() &&
                (table.policy.kind == PolicyKind::OwnedViaParent ||
@@ -158,7 +148,7 @@ public:
     // "The caller owns the row `qualifier` of `table`".
     QString owns(const TableDef& table, const QString& qualifier, int depth = 0) const {
         if (!throughParent(table)) {
-            const QString owner = ownerColumn(table);
+            const QString owner = PolicyEngine::ownerColumnOf(table);
             if (owner.isEmpty())
                 return u"false"_s;
             return columnOf(qualifier, owner) + u" = "_s + callerId(table, owner);
@@ -203,7 +193,7 @@ public:
         if (isAdminKind(kind))
             return u"public.is_admin()"_s;
         if (kind == PolicyKind::CommunityAdminInsert) {
-            const QString owner = ownerColumn(table);
+            const QString owner = PolicyEngine::ownerColumnOf(table);
             return owner.isEmpty() ? u"public.is_community_admin()"_s
                                    : owns(table, quoted(table.name)) + u" and public.is_community_admin()"_s;
         }
