@@ -209,8 +209,10 @@ TableDef products() {
         owned({{u"category_id"_s, u"categories"_s}, {u"supplier_id"_s, u"suppliers"_s}}));
     t.foreignKeys = {references(u"category_id"_s, u"categories"_s, OnDelete::SetNull),
                      references(u"supplier_id"_s, u"suppliers"_s, OnDelete::SetNull)};
-    // A barcode is not unique per user: a partial unique key (only where a barcode is set) has no
-    // form in this description yet.
+    // The till finds a product by its code, so a user's barcodes are unique; products without one
+    // (null or empty) are not counted. The plain index stays for lookups: a bound code may be
+    // empty, so the planner cannot use the partial one for them.
+    t.partialUnique = {{{u"user_id"_s, u"barcode"_s}, {{u"barcode"_s, RowCondition::Kind::Present, {}}}}};
     t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"user_id"_s, u"barcode"_s}};
     return t;
 }

@@ -61,8 +61,7 @@ QString pgType(ColumnType type) {
     return u"text"_s;
 }
 
-QString literal(const ColumnDef& column) {
-    const QJsonValue& v = column.defaultValue;
+QString literalOf(const QJsonValue& v) {
     if (v.isBool())
         return v.toBool() ? u"true"_s : u"false"_s;
     if (v.isDouble())
@@ -70,6 +69,27 @@ QString literal(const ColumnDef& column) {
     if (v.isNull() || v.isUndefined())
         return u"null"_s;
     return textLiteral(v.toString());
+}
+
+QString literal(const ColumnDef& column) {
+    return literalOf(column.defaultValue);
+}
+
+// The rows a partial key covers, as the index's where clause (the embedded store writes the same).
+QString condition(const TableDef& table, const QList<RowCondition>& where) {
+    QStringList terms;
+    for (const RowCondition& c : where) {
+        const QString name = quoted(c.column);
+        if (c.kind == RowCondition::Kind::Equals) {
+            terms << name + u" = "_s + literalOf(c.value);
+            continue;
+        }
+        const ColumnDef* column = table.column(c.column);
+        terms << name + u" is not null"_s;
+        if (column && column->type == ColumnType::Text)
+            terms << name + u" <> ''"_s;
+    }
+    return terms.join(u" and "_s);
 }
 
 QString columnDefinition(const ColumnDef& column) {
@@ -283,6 +303,14 @@ QString indexes(const TableDef& table) {
     for (const QStringList& columns : table.indexes)
         out += u"create index if not exists "_s + quoted(u"idx_"_s + table.name + u'_' + columns.join(u'_')) +
                u" on "_s + qualified(table.name) + u" ("_s + quotedList(columns) + u");\n"_s;
+    for (const PartialUniqueKey& key : table.partialUnique) {
+        out += u"create unique index if not exists "_s +
+               quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" on "_s +
+               qualified(table.name) + u" ("_s + quotedList(key.columns) + u')';
+        if (!key.where.isEmpty())
+            out += u" where "_s + condition(table, key.where);
+        out += u";\n"_s;
+    }
     return out;
 }
 

@@ -109,11 +109,30 @@ struct PolicyDef {
     QString activeColumn = QStringLiteral("is_active");
 };
 
+// Which rows a partial unique key covers: every condition must hold.
+struct RowCondition {
+    enum class Kind {
+        Present, // set: not null and, for a text column, not empty
+        Equals,  // equal to `value`
+    };
+    QString column;
+    Kind kind = Kind::Present;
+    QJsonValue value;
+};
+
+// A unique key over the rows that meet its conditions only (one barcode per user, counting only
+// rows that carry a barcode). Both targets write it as a partial unique index.
+struct PartialUniqueKey {
+    QStringList columns;
+    QList<RowCondition> where;
+};
+
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
     QStringList primaryKey;
     QList<QStringList> unique;
+    QList<PartialUniqueKey> partialUnique;
     QList<ForeignKey> foreignKeys;
     // Plain (non-unique) indexes for the common filters and orders.
     QList<QStringList> indexes;

@@ -5,7 +5,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"'; }
+QString quoted(const QString& name) {
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
 
 QString quotedList(const QStringList& names) {
     QStringList out;
@@ -14,10 +16,11 @@ QString quotedList(const QStringList& names) {
     return out.join(u", "_s);
 }
 
-QString textLiteral(const QString& text) { return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\''; }
+QString textLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
+}
 
-QString literal(const ColumnDef& column) {
-    const QJsonValue& v = column.defaultValue;
+QString literalOf(const QJsonValue& v) {
     if (v.isBool())
         return v.toBool() ? u"1"_s : u"0"_s;
     if (v.isDouble())
@@ -25,6 +28,27 @@ QString literal(const ColumnDef& column) {
     if (v.isNull() || v.isUndefined())
         return u"NULL"_s;
     return textLiteral(v.toString());
+}
+
+QString literal(const ColumnDef& column) {
+    return literalOf(column.defaultValue);
+}
+
+// The rows a partial key covers, as an index's WHERE clause.
+QString condition(const TableDef& table, const QList<RowCondition>& where) {
+    QStringList terms;
+    for (const RowCondition& c : where) {
+        const QString name = quoted(c.column);
+        if (c.kind == RowCondition::Kind::Equals) {
+            terms << name + u" = "_s + literalOf(c.value);
+            continue;
+        }
+        const ColumnDef* column = table.column(c.column);
+        terms << name + u" IS NOT NULL"_s;
+        if (column && column->type == ColumnType::Text)
+            terms << name + u" <> ''"_s;
+    }
+    return terms.join(u" AND "_s);
 }
 
 QString defaultClause(const ColumnDef& column) {
@@ -97,8 +121,8 @@ QString sqliteCreateTable(const TableDef& table) {
             def += u" CHECK ("_s + quoted(column.name) + u" IN ("_s + values.join(u", "_s) + u"))"_s;
         }
         if (column.type == ColumnType::Date)
-            def += u" CHECK ("_s + quoted(column.name) + u" IS NULL OR date("_s + quoted(column.name) + u") = "_s +
-                   quoted(column.name) + u')';
+            def += u" CHECK ("_s + quoted(column.name) + u" IS NULL OR date("_s + quoted(column.name) +
+                   u") = "_s + quoted(column.name) + u')';
         parts << def;
     }
     if (!rowidKey && !table.primaryKey.isEmpty())
@@ -108,8 +132,8 @@ QString sqliteCreateTable(const TableDef& table) {
     for (const ForeignKey& fk : table.foreignKeys) {
         if (!fk.enforced)
             continue;
-        parts << u"FOREIGN KEY ("_s + quotedList(fk.columns) + u") REFERENCES "_s + quoted(fk.refTable) + u" ("_s +
-                     quotedList(fk.refColumns) + u')' + onDelete(fk.onDelete);
+        parts << u"FOREIGN KEY ("_s + quotedList(fk.columns) + u") REFERENCES "_s + quoted(fk.refTable) +
+                     u" ("_s + quotedList(fk.refColumns) + u')' + onDelete(fk.onDelete);
     }
     return u"CREATE TABLE IF NOT EXISTS "_s + quoted(table.name) + u" (\n  "_s + parts.join(u",\n  "_s) +
            u"\n) STRICT"_s;
@@ -120,5 +144,13 @@ QStringList sqliteCreateIndexes(const TableDef& table) {
     for (const QStringList& columns : table.indexes)
         out << u"CREATE INDEX IF NOT EXISTS "_s + quoted(u"idx_"_s + table.name + u'_' + columns.join(u'_')) +
                    u" ON "_s + quoted(table.name) + u" ("_s + quotedList(columns) + u')';
+    for (const PartialUniqueKey& key : table.partialUnique) {
+        QString index = u"CREATE UNIQUE INDEX IF NOT EXISTS "_s +
+                        quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" ON "_s +
+                        quoted(table.name) + u" ("_s + quotedList(key.columns) + u')';
+        if (!key.where.isEmpty())
+            index += u" WHERE "_s + condition(table, key.where);
+        out << index;
+    }
     return out;
 }

@@ -10,7 +10,7 @@
 // as REAL, dates as "yyyy-MM-dd" text.
 QString sqliteCreateTable(const TableDef& table);
 
-// The indexes of one table.
+// The indexes of one table, its partial unique keys among them.
 QStringList sqliteCreateIndexes(const TableDef& table);
 
 // The SQLite storage class of a column type ("TEXT", "INTEGER", "REAL").

@@ -149,6 +149,12 @@ void TestAppSchema::tableDeclarationsAreComplete() {
     };
     for (const QStringList& unique : t.unique)
         QVERIFY(columnsExist(t, unique));
+    for (const PartialUniqueKey& key : t.partialUnique) {
+        QVERIFY(columnsExist(t, key.columns));
+        QVERIFY(!key.where.isEmpty());
+        for (const RowCondition& condition : key.where)
+            QVERIFY2(t.column(condition.column), qPrintable(condition.column));
+    }
     for (const QStringList& index : t.indexes)
         QVERIFY(columnsExist(t, index));
     for (const ForeignKey& fk : t.foreignKeys) {

@@ -58,6 +58,9 @@ void TestPostgresMigration::containsStatement_data() {
     QTest::newRow("server time") << u"\"created_at\" timestamptz default now() not null"_s;
     QTest::newRow("workspace kinds") << u"check (\"type\" in ('personal', 'business'))"_s;
     QTest::newRow("workspace pair") << u"unique (\"user_id\", \"type\")"_s;
+    QTest::newRow("one barcode per user")
+        << u"create unique index if not exists \"uq_products_user_id_barcode\" on public.\"products\" "
+           "(\"user_id\", \"barcode\") where \"barcode\" is not null and \"barcode\" <> '';"_s;
     QTest::newRow("likes cascade")
         << u"foreign key (\"feed_id\") references public.\"feed\" (\"id\") on delete cascade;"_s;
     QTest::newRow("vote option in poll")

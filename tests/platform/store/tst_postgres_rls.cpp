@@ -78,6 +78,7 @@ insert into public.receipts (user_id, customer_name, total, date) values ('%1', 
 insert into public.challenges (user_id, title, target_amount, duration_days) values ('%4', 'Save', 100, 7);
 insert into public.challenge_participants (challenge_id, user_id) values (1, '%2');
 insert into public.feed (user_id, content) values ('%1', 'Hello');
+insert into public.products (user_id, name, barcode) values ('%1', 'Milk', 'QVR-000009');
 insert into public.finance_news (label, is_active) values ('Shown', true), ('Hidden', false);
 )"_s.arg(kA, kB, kAdmin, kHost);
 }
@@ -238,6 +239,21 @@ void TestPostgresRls::rules_data() {
         << kA << u"insert into finance_news (label) values ('x')"_s << rls << true;
     QTest::newRow("content by an administrator")
         << kAdmin << u"insert into finance_news (label) values ('x')"_s << QString() << false;
+    const auto twoProducts = [](const QString& first, const QString& second) {
+        return u"insert into products (user_id, name, barcode) values ('%1', 'Soap', %2), ('%1', 'Tea', %3)"_s
+            .arg(kA, first, second);
+    };
+    QTest::newRow("same barcode twice")
+        << kA << twoProducts(u"'QVR-000001'"_s, u"'QVR-000001'"_s) << u"duplicate key value"_s << true;
+    QTest::newRow("two products without a barcode")
+        << kA << twoProducts(u"null"_s, u"null"_s) << QString() << false;
+    QTest::newRow("two empty barcodes") << kA << twoProducts(u"''"_s, u"''"_s) << QString() << false;
+    QTest::newRow("barcodes differing in case")
+        << kA << twoProducts(u"'qvr-000001'"_s, u"'QVR-000001'"_s) << QString() << false;
+    const QString milkCode =
+        u"insert into products (user_id, name, barcode) values ('%1', 'Juice', 'QVR-000009')"_s;
+    QTest::newRow("own barcode again") << kA << milkCode.arg(kA) << u"duplicate key value"_s << true;
+    QTest::newRow("another user's barcode") << kB << milkCode.arg(kB) << QString() << false;
     QTest::newRow("settings are private") << kA << u"select count(*) from app_settings"_s << denied << true;
 }
 

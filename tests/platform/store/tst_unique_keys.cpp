@@ -1,0 +1,141 @@
+#include "client/client.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/sqlite_ddl.h"
+#include "platform/store/sqlite_store.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Partial unique keys: a key that counts only the rows meeting its conditions, enforced by the
+// store itself (one barcode per user, rows without a barcode not counted).
+class TestUniqueKeys : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void barcodeIndexIsPartial();
+    void barcodesPerUser_data();
+    void barcodesPerUser();
+    void updateToATakenCodeIsRefused();
+    void equalsConditionCountsOnlyMatchingRows();
+};
+
+namespace {
+
+QString errorCodeOf(QCoro::Task<QJsonValue> task) {
+    try {
+        await(std::move(task));
+    } catch (const BackendError& error) {
+        return error.code();
+    }
+    return {};
+}
+
+QCoro::Task<QJsonValue> insertProduct(QString name, QJsonValue barcode) {
+    const QString uid = supabase().auth().currentSession()->user.id;
+    const QJsonObject row{{u"user_id"_s, uid}, {u"name"_s, name}, {u"barcode"_s, barcode}};
+    co_return co_await supabase().from(u"products"_s).insert(row).select(u"id"_s).single();
+}
+
+} // namespace
+
+void TestUniqueKeys::barcodeIndexIsPartial() {
+    const QStringList indexes = sqliteCreateIndexes(*appSchema().table(u"products"_s));
+    QVERIFY2(
+        indexes.contains(u"CREATE UNIQUE INDEX IF NOT EXISTS \"uq_products_user_id_barcode\" ON \"products\" "
+                         "(\"user_id\", \"barcode\") WHERE \"barcode\" IS NOT NULL AND \"barcode\" <> ''"_s),
+        qPrintable(indexes.join(u'\n')));
+}
+
+void TestUniqueKeys::barcodesPerUser_data() {
+    QTest::addColumn<QJsonValue>("first");
+    QTest::addColumn<QJsonValue>("second");
+    QTest::addColumn<bool>("sameUser");
+    // The error code of the second insert; empty when it is stored.
+    QTest::addColumn<QString>("error");
+    const QJsonValue none(QJsonValue::Null);
+    QTest::newRow("same code twice") << QJsonValue(u"QVR-000001"_s) << QJsonValue(u"QVR-000001"_s) << true
+                                     << u"23505"_s;
+    QTest::newRow("two without a code") << none << none << true << QString();
+    QTest::newRow("two empty codes") << QJsonValue(u""_s) << QJsonValue(u""_s) << true << QString();
+    QTest::newRow("empty and none") << QJsonValue(u""_s) << none << true << QString();
+    QTest::newRow("case differs") << QJsonValue(u"qvr-000001"_s) << QJsonValue(u"QVR-000001"_s) << true
+                                  << QString();
+    QTest::newRow("another user's code")
+        << QJsonValue(u"QVR-000001"_s) << QJsonValue(u"QVR-000001"_s) << false << QString();
+}
+
+void TestUniqueKeys::barcodesPerUser() {
+    QFETCH(QJsonValue, first);
+    QFETCH(QJsonValue, second);
+    QFETCH(bool, sameUser);
+    QFETCH(QString, error);
+    TestBackend store;
+    store.signUp(u"amina@example.com"_s);
+    QCOMPARE(errorCodeOf(insertProduct(u"Soap"_s, first)), QString());
+    if (!sameUser)
+        store.signUp(u"baraka@example.com"_s);
+    QCOMPARE(errorCodeOf(insertProduct(u"Tea"_s, second)), error);
+    const QJsonValue rows = await(supabase().from(u"products"_s).select(u"id"_s).execute());
+    QCOMPARE(rows.toArray().size(), sameUser && error.isEmpty() ? 2 : 1);
+}
+
+void TestUniqueKeys::updateToATakenCodeIsRefused() {
+    TestBackend store;
+    store.signUp(u"amina@example.com"_s);
+    QVERIFY(errorCodeOf(insertProduct(u"Soap"_s, u"4006381333931"_s)).isEmpty());
+    const QJsonValue tea = await(insertProduct(u"Tea"_s, QJsonValue::Null));
+    const QString code = errorCodeOf(supabase()
+                                         .from(u"products"_s)
+                                         .update(QJsonObject{{u"barcode"_s, u"4006381333931"_s}})
+                                         .eq(u"id"_s, tea.toObject().value(u"id"_s))
+                                         .execute());
+    QCOMPARE(code, u"23505"_s);
+}
+
+void TestUniqueKeys::equalsConditionCountsOnlyMatchingRows() {
+    // One active plan per workspace; archived ones are not counted.
+    TableDef plans;
+    plans.name = u"plans"_s;
+    ColumnDef id;
+    id.name = u"id"_s;
+    id.type = ColumnType::BigInt;
+    id.nullable = false;
+    id.defaultKind = DefaultKind::Identity;
+    ColumnDef workspace;
+    workspace.name = u"workspace_id"_s;
+    workspace.type = ColumnType::BigInt;
+    ColumnDef status;
+    status.name = u"status"_s;
+    plans.columns = {id, workspace, status};
+    plans.primaryKey = {u"id"_s};
+    plans.partialUnique = {{{u"workspace_id"_s}, {{u"status"_s, RowCondition::Kind::Equals, u"active"_s}}}};
+    Schema schema;
+    schema.tables = {plans};
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SqliteStore sqlite({dir.filePath(u"plans.sqlite"_s), schema, false});
+    const auto insert = [&](qint64 workspaceId, const QString& state) {
+        return sqlite.runBlocking([&](StoreConnection& c) -> QString {
+            try {
+                c.exec(u"INSERT INTO plans (workspace_id, status) VALUES (?, ?)"_s, {workspaceId, state});
+            } catch (const BackendError& error) {
+                return error.code();
+            }
+            return {};
+        });
+    };
+    QCOMPARE(insert(1, u"active"_s), QString());
+    QCOMPARE(insert(1, u"archived"_s), QString());
+    QCOMPARE(insert(1, u"archived"_s), QString());
+    QCOMPARE(insert(2, u"active"_s), QString());
+    QCOMPARE(insert(1, u"active"_s), u"23505"_s);
+}
+
+QTEST_GUILESS_MAIN(TestUniqueKeys)
+#include "tst_unique_keys.moc"
