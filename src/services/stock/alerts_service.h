@@ -1,0 +1,64 @@
+#pragma once
+
+#include "client/client.h"
+#include "services/stock/alert_item.h"
+#include "services/stock/stock_movement_item.h"
+#include "services/stock/stock_time.h"
+
+#include <stdexcept>
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+// The alerts' failure without a session; what() is the message itself.
+class AlertsStateError : public std::logic_error {
+public:
+    explicit AlertsStateError(const QString& message);
+
+    const QString& message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The stock alerts, computed on the device from the signed-in user's products and the sales and
+// stock movements of those products (the same in both workspaces). Each call reads afresh; the
+// calls are independent and may run at the same time. Numbers are read leniently (_toInt), so no
+// stored value makes an alert fail; backend failures reach the caller unchanged.
+class AlertsService {
+public:
+    static inline const QString notAuthenticatedMessage =
+        QStringLiteral("AlertsService: no authenticated user.");
+
+    explicit AlertsService(Client& client = supabase(), StockClock now = StockTime::systemNow);
+
+    // Stock from 1 to the reorder level, in product order.
+    QCoro::Task<QList<AlertItem>> getLowStockAlerts() const;
+    // Stock exactly 0 (a negative stock is in neither list), in product order.
+    QCoro::Task<QList<AlertItem>> getOutOfStockAlerts() const;
+    // 20 or more units sold in the 7 days before now, most units first.
+    QCoro::Task<QList<AlertItem>> getFastSellingAlerts() const;
+    // In stock and no sale in the 30 days before now, in product order.
+    QCoro::Task<QList<AlertItem>> getDeadStockAlerts() const;
+    // Sold in the last 7 days and at or below the reorder level, or below it after another such
+    // week; four weeks at that pace suggested, largest suggestion first.
+    QCoro::Task<QList<AlertItem>> getReorderSuggestions() const;
+    // The ten newest stock movements of the user's products. A creation time that does not parse
+    // fails the call.
+    QCoro::Task<QList<StockMovementItem>> getRecentActivity() const;
+
+    // The lenient whole-number reading, public so it can be tested: 0 for a missing value, a
+    // number cut toward zero (0 beyond ±2^53, where it is no longer exact), text read as a plain
+    // whole number, 0 for anything else.
+    static qint64 _toInt(const QJsonValue& value);
+    // One `stock_movements` row and the user's product it names (an empty object when none).
+    // Throws std::invalid_argument when `created_at` is not an ISO-8601 time.
+    static StockMovementItem _movementOf(const QJsonObject& movement, const QJsonObject& product);
+
+private:
+    Client* m_client;
+    StockClock m_now;
+};

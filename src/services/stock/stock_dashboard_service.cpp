@@ -1,0 +1,431 @@
+#include "services/stock/stock_dashboard_service.h"
+
+#include "providers/currency_provider.h"
+#include "services/stock/sale_profit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include <QJsonObject>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// JSON numbers are doubles: beyond 2^53 a "whole number" is no longer exact.
+constexpr double kLargestWhole = 9007199254740992.0;
+
+[[noreturn]] void rowError(const QString& table, const QString& column, const QString& kind) {
+    throw std::invalid_argument(
+        QString(u"Invalid "_s + table + u" row: \""_s + column + u"\" is not "_s + kind).toStdString());
+}
+
+qint64 whole(const QJsonValue& value, const QString& table, const QString& column) {
+    const double number = value.toDouble();
+    if (!value.isDouble() || std::trunc(number) != number || std::fabs(number) > kLargestWhole)
+        rowError(table, column, u"a whole number"_s);
+    return qint64(number);
+}
+
+// A null or missing number counts as 0; a value of another kind fails the whole call.
+qint64 wholeOr0(const QJsonObject& row, const QString& table, const QString& column) {
+    const QJsonValue value = row.value(column);
+    return value.isNull() || value.isUndefined() ? 0 : whole(value, table, column);
+}
+
+double numberOr0(const QJsonObject& row, const QString& table, const QString& column) {
+    const QJsonValue value = row.value(column);
+    if (value.isNull() || value.isUndefined())
+        return 0;
+    if (!value.isDouble())
+        rowError(table, column, u"a number"_s);
+    return value.toDouble();
+}
+
+qint64 requiredWhole(const QJsonObject& row, const QString& table, const QString& column) {
+    const QJsonValue value = row.value(column);
+    if (value.isNull() || value.isUndefined())
+        rowError(table, column, u"present"_s);
+    return whole(value, table, column);
+}
+
+QString textOr(const QJsonObject& row, const QString& table, const QString& column, const QString& fallback) {
+    const QJsonValue value = row.value(column);
+    if (value.isNull() || value.isUndefined())
+        return fallback;
+    if (!value.isString())
+        rowError(table, column, u"a text"_s);
+    return value.toString();
+}
+
+// The name of a sale's product, "Unknown" when the product row is gone.
+QString productName(const QJsonObject& sale) {
+    const QJsonValue product = sale.value(u"products"_s);
+    if (product.isNull() || product.isUndefined())
+        return u"Unknown"_s;
+    if (!product.isObject())
+        rowError(u"sales"_s, u"products"_s, u"a row"_s);
+    return textOr(product.toObject(), u"products"_s, u"name"_s, u"Unknown"_s);
+}
+
+qint64 add(qint64 sum, qint64 value) {
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, value, &result))
+        throw std::overflow_error("Dashboard figure out of range");
+    return result;
+}
+
+double units(qint64 cents) {
+    return double(cents) / 100.0;
+}
+
+// ---- The six reads ------------------------------------------------------------------------------
+
+struct TodayFigures {
+    qint64 revenueCents = 0;
+    qint64 profitCents = 0;
+    qint64 units = 0;
+};
+
+struct ProductIds {
+    qint64 count = 0;
+    QSet<qint64> ids;
+};
+
+struct TopSellers {
+    QList<TopProduct> top;
+    QSet<qint64> soldIds;
+};
+
+QCoro::Task<QJsonArray> rowsOf(QueryBuilder query) {
+    const QJsonValue rows = co_await query;
+    co_return rows.toArray();
+}
+
+QCoro::Task<TodayFigures> revenueTodayAndProductsSold(Client* client, QString uid, QString start,
+                                                      QString end) {
+    QueryBuilder query = client->from(u"sales"_s);
+    query.select(u"quantity, unit_price, total_amount, products(buying_price)"_s)
+        .eq(u"user_id"_s, uid)
+        .gte(u"created_at"_s, start)
+        .lt(u"created_at"_s, end);
+    const QJsonArray rows = co_await rowsOf(std::move(query));
+    TodayFigures figures;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
+        numberOr0(row, u"sales"_s, u"unit_price"_s); // read strictly, though profit no longer needs it
+        figures.revenueCents =
+            add(figures.revenueCents, amountCents(numberOr0(row, u"sales"_s, u"total_amount"_s)));
+        figures.profitCents = add(figures.profitCents, saleRowProfitCents(row));
+        figures.units = add(figures.units, quantity);
+    }
+    co_return figures;
+}
+
+QCoro::Task<ProductIds> totalProducts(Client* client, QString uid) {
+    QueryBuilder query = client->from(u"products"_s);
+    query.select(u"id"_s).eq(u"user_id"_s, uid);
+    const QJsonArray rows = co_await rowsOf(std::move(query));
+    ProductIds products;
+    products.count = rows.size();
+    for (const QJsonValue& value : rows)
+        products.ids.insert(requiredWhole(value.toObject(), u"products"_s, u"id"_s));
+    co_return products;
+}
+
+QCoro::Task<double> inventoryValue(Client* client, QString uid) {
+    QueryBuilder query = client->from(u"products"_s);
+    query.select(u"buying_price, stock_quantity"_s).eq(u"user_id"_s, uid);
+    const QJsonArray rows = co_await rowsOf(std::move(query));
+    qint64 cents = 0;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const double buying = numberOr0(row, u"products"_s, u"buying_price"_s);
+        const qint64 stock = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
+        cents = add(cents, amountCents(buying * double(stock)));
+    }
+    co_return units(cents);
+}
+
+QCoro::Task<QJsonArray> allProducts(Client* client, QString uid) {
+    QueryBuilder query = client->from(u"products"_s);
+    query.select(u"name, stock_quantity, reorder_level"_s).eq(u"user_id"_s, uid);
+    co_return co_await rowsOf(std::move(query));
+}
+
+QCoro::Task<TopSellers> topProducts(Client* client, QString uid) {
+    QueryBuilder query = client->from(u"sales"_s);
+    query.select(u"product_id, quantity, total_amount, products(name)"_s).eq(u"user_id"_s, uid);
+    const QJsonArray rows = co_await rowsOf(std::move(query));
+    TopSellers sellers;
+    sellers.top = StockDashboardService::_topProducts(rows, &sellers.soldIds);
+    co_return sellers;
+}
+
+QCoro::Task<QList<RecentSale>> recentSales(Client* client, QString uid, QDateTime now, QTimeZone zone) {
+    QueryBuilder query = client->from(u"sales"_s);
+    // The id breaks ties between sales of the same instant, so the five are always the same five.
+    query.select(u"id, product_id, quantity, total_amount, created_at, products(name)"_s)
+        .eq(u"user_id"_s, uid)
+        .order(u"created_at"_s, false)
+        .order(u"id"_s, false)
+        .limit(5);
+    const QJsonArray rows = co_await rowsOf(std::move(query));
+    QList<RecentSale> sales;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        requiredWhole(row, u"sales"_s, u"product_id"_s);
+        const QJsonValue createdAt = row.value(u"created_at"_s);
+        if (!createdAt.isString())
+            rowError(u"sales"_s, u"created_at"_s, u"a text"_s);
+        RecentSale sale;
+        sale.timeLabel = StockDashboardService::_formatSaleTime(createdAt.toString(), now, zone);
+        sale.productName = productName(row);
+        sale.quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
+        sale.totalAmount = numberOr0(row, u"sales"_s, u"total_amount"_s);
+        sales.append(sale);
+    }
+    co_return sales;
+}
+
+// Waits for a read that is already running and keeps its failure instead of throwing, so every
+// read has finished before the call fails: none is left running after its caller is gone.
+template <class T>
+QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr* failure) {
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        if (!*failure)
+            *failure = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+QString oneDecimal(double value) {
+    double rounded = std::round(value * 10.0) / 10.0;
+    if (rounded == 0)
+        rounded = 0; // no "-0.0"
+    return QString::number(rounded, 'f', 1);
+}
+
+} // namespace
+
+StockDashboardService::StockDashboardService(Client& client, StockClock now, QTimeZone zone)
+    : m_client(&client)
+    , m_now(std::move(now))
+    , m_zone(std::move(zone)) {}
+
+QCoro::Task<DashboardData> StockDashboardService::getDashboard() const {
+    return getDashboard(CurrencyProvider::notifier().prefs().currencyCode());
+}
+
+QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyCode) const {
+    // Everything the call needs is copied before the first wait: the service may be gone by then.
+    Client* const client = m_client;
+    const QTimeZone zone = m_zone;
+    const QDateTime now = m_now();
+    const std::optional<AuthSession> session = client->auth().currentSession();
+    if (!session || session->user.id.isEmpty())
+        co_return DashboardData::empty();
+    const QString uid = session->user.id;
+
+    // Today is the local calendar day, so a 23- or 25-hour day is still one day.
+    const QDate today = now.toTimeZone(zone).date();
+    const QString start = StockTime::bound(today.startOfDay(zone));
+    const QString end = StockTime::bound(today.addDays(1).startOfDay(zone));
+
+    QCoro::Task<TodayFigures> todayRead = revenueTodayAndProductsSold(client, uid, start, end);
+    QCoro::Task<ProductIds> countRead = totalProducts(client, uid);
+    QCoro::Task<double> valueRead = inventoryValue(client, uid);
+    QCoro::Task<QJsonArray> productsRead = allProducts(client, uid);
+    QCoro::Task<TopSellers> topRead = topProducts(client, uid);
+    QCoro::Task<QList<RecentSale>> recentRead = recentSales(client, uid, now, zone);
+
+    std::exception_ptr failure;
+    const std::optional<TodayFigures> todayFigures = co_await settled(std::move(todayRead), &failure);
+    const std::optional<ProductIds> products = co_await settled(std::move(countRead), &failure);
+    const std::optional<double> value = co_await settled(std::move(valueRead), &failure);
+    const std::optional<QJsonArray> productRows = co_await settled(std::move(productsRead), &failure);
+    const std::optional<TopSellers> sellers = co_await settled(std::move(topRead), &failure);
+    const std::optional<QList<RecentSale>> recent = co_await settled(std::move(recentRead), &failure);
+    if (failure)
+        std::rethrow_exception(failure);
+
+    DashboardData data;
+    data.revenueToday = units(todayFigures->revenueCents);
+    data.profitToday = units(todayFigures->profitCents);
+    data.productsSoldToday = todayFigures->units;
+    data.totalProducts = products->count;
+    data.inventoryValue = *value;
+    data.lowStockItems = _calculateLowStock(*productRows, &data.lowStockCount);
+    data.inventoryHealth = _calculateInventoryHealth(data.totalProducts, data.lowStockCount);
+    data.topProducts = sellers->top;
+    data.recentSales = *recent;
+    qint64 unsold = 0;
+    for (const qint64 id : products->ids)
+        unsold += sellers->soldIds.contains(id) ? 0 : 1;
+    data.insights = _generateAiInsights(data.lowStockItems, data.lowStockCount, data.topProducts, unsold,
+                                        data.inventoryValue, data.inventoryHealth, currencyCode);
+    co_return data;
+}
+
+QList<LowStockItem> StockDashboardService::_calculateLowStock(const QJsonArray& rows, qint64* lowCount) {
+    QList<LowStockItem> low;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        LowStockItem item;
+        item.stockQuantity = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
+        item.reorderLevel = wholeOr0(row, u"products"_s, u"reorder_level"_s);
+        item.name = textOr(row, u"products"_s, u"name"_s, u"Unknown"_s);
+        if (item.stockQuantity <= item.reorderLevel)
+            low.append(item);
+    }
+    if (lowCount)
+        *lowCount = low.size();
+    std::stable_sort(low.begin(), low.end(), [](const LowStockItem& a, const LowStockItem& b) {
+        return a.stockQuantity < b.stockQuantity;
+    });
+    if (low.size() > 10)
+        low.resize(10);
+    return low;
+}
+
+double StockDashboardService::_calculateInventoryHealth(qint64 totalProducts, qint64 lowStockCount) {
+    if (totalProducts <= 0)
+        return 100;
+    const double health = double(totalProducts - lowStockCount) / double(totalProducts) * 100.0;
+    return std::clamp(health, 0.0, 100.0);
+}
+
+QList<AiInsight> StockDashboardService::_generateAiInsights(
+    const QList<LowStockItem>& lowStockItems, qint64 lowStockCount, const QList<TopProduct>& topProducts,
+    qint64 unsoldProducts, double inventoryValue, double inventoryHealth, const QString& currencyCode) {
+    QList<AiInsight> insights;
+    // The list is sorted by stock, so its first item has the lowest.
+    if (!lowStockItems.isEmpty() && lowStockItems.first().stockQuantity < 4) {
+        const LowStockItem& first = lowStockItems.first();
+        insights.append({u"🔥"_s, first.name + u" may run out in ~"_s +
+                                     QString::number(_estimateDaysToRunOut(first)) +
+                                     u" days based on current velocity."_s});
+    }
+    if (!topProducts.isEmpty()) {
+        const TopProduct& best = topProducts.first();
+        insights.append({u"📈"_s, best.name + u" sales are up "_s +
+                                     QString::number(best.growthPercent, 'f', 0) + u"% with "_s +
+                                     QString::number(best.unitsSold) + u" units sold."_s});
+    }
+    if (unsoldProducts > 0) {
+        insights.append(
+            {u"\u26A0\uFE0F"_s, QString::number(unsoldProducts) +
+                                    (unsoldProducts == 1 ? u" product has"_s : u" products have"_s) +
+                                    u" not sold recently — consider a promotion."_s});
+    }
+    if (inventoryHealth >= 90) {
+        const QString code = currencyCode.isEmpty() ? QString() : currencyCode + u' ';
+        insights.append({u"💡"_s, u"Recommended reorder spend: "_s + code +
+                                     oneDecimal(inventoryValue * 0.15 / 1'000'000.0) +
+                                     u"M to maintain current health."_s});
+    } else if (inventoryHealth < 75) {
+        insights.append({u"⚡"_s, u"Critical: "_s + QString::number(lowStockCount) +
+                                     u" items below minimum stock. Urgent reordering recommended."_s});
+    }
+    return insights;
+}
+
+qint64 StockDashboardService::_estimateDaysToRunOut(const LowStockItem& item) {
+    if (item.stockQuantity < 1)
+        return 0;
+    const qint64 days = item.stockQuantity / 4 + (item.stockQuantity % 4 != 0 ? 1 : 0);
+    return std::clamp<qint64>(days, 1, 30);
+}
+
+QString StockDashboardService::_formatSaleTime(const QString& createdAt, const QDateTime& now,
+                                               const QTimeZone& zone) {
+    const QDateTime at = StockTime::parse(createdAt, zone);
+    if (!at.isValid())
+        return u"Unknown"_s;
+    const qint64 minutes = at.msecsTo(now) / 60'000; // cut toward zero
+    if (minutes < 1)
+        return u"Just now"_s;
+    if (minutes < 60)
+        return QString::number(minutes) + u" min ago"_s;
+    if (minutes < 24 * 60)
+        return QString::number(minutes / 60) + u" h ago"_s;
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(at.time(), u"h:mm AP"_s);
+}
+
+QString StockDashboardService::_getEmojiForProduct(const QString& name) {
+    struct Rule {
+        QStringList words;
+        QString emoji;
+    };
+    // The order matters: "headphone" must meet the audio rule before the phone rule.
+    static const QList<Rule> rules = {
+        {{u"jersey"_s, u"sport"_s}, u"⚽"_s},
+        {{u"charger"_s, u"cable"_s, u"power"_s}, u"🔌"_s},
+        {{u"bag"_s, u"backpack"_s}, u"🎒"_s},
+        {{u"water"_s, u"bottle"_s, u"drink"_s}, u"💧"_s},
+        {{u"earbud"_s, u"headphone"_s, u"audio"_s}, u"🎧"_s},
+        {{u"phone"_s, u"mobile"_s}, u"📱"_s},
+        {{u"book"_s, u"stationery"_s}, u"📚"_s},
+        {{u"watch"_s, u"clock"_s}, u"⌚"_s},
+        {{u"shoe"_s, u"sneaker"_s}, u"👟"_s},
+        {{u"hat"_s, u"cap"_s}, u"🎩"_s},
+        {{u"laptop"_s, u"computer"_s}, u"💻"_s},
+        {{u"camera"_s}, u"📷"_s},
+        {{u"light"_s}, u"💡"_s},
+        {{u"tool"_s}, u"🔧"_s},
+    };
+    const QString lower = name.toLower();
+    for (const Rule& rule : rules)
+        for (const QString& word : rule.words)
+            if (lower.contains(word))
+                return rule.emoji;
+    return u"📦"_s;
+}
+
+QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QSet<qint64>* soldIds) {
+    struct Group {
+        QString name;
+        qint64 units = 0;
+        qint64 cents = 0;
+    };
+    QList<Group> groups;
+    QHash<qint64, qsizetype> index;
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const qint64 productId = requiredWhole(row, u"sales"_s, u"product_id"_s);
+        const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
+        const qint64 cents = amountCents(numberOr0(row, u"sales"_s, u"total_amount"_s));
+        auto found = index.constFind(productId);
+        if (found == index.constEnd()) {
+            found = index.insert(productId, groups.size());
+            groups.append(Group{productName(row)});
+        }
+        Group& group = groups[*found];
+        group.units = add(group.units, quantity);
+        group.cents = add(group.cents, cents);
+    }
+    if (soldIds)
+        *soldIds = QSet<qint64>(index.keyBegin(), index.keyEnd());
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group& a, const Group& b) { return a.units > b.units; });
+    QList<TopProduct> top;
+    for (qsizetype i = 0; i < std::min<qsizetype>(5, groups.size()); ++i) {
+        const Group& group = groups.at(i);
+        TopProduct product;
+        product.rank = int(i) + 1;
+        product.name = group.name;
+        product.emoji = _getEmojiForProduct(group.name);
+        product.unitsSold = group.units;
+        product.revenue = units(group.cents);
+        product.growthPercent = std::clamp(100.0 - 15.0 * double(i), 1.0, 100.0);
+        top.append(product);
+    }
+    return top;
+}

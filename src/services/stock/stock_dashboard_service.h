@@ -1,0 +1,55 @@
+#pragma once
+
+#include "client/client.h"
+#include "services/stock/dashboard_data.h"
+#include "services/stock/stock_time.h"
+
+#include <QJsonArray>
+#include <QSet>
+#include <QString>
+#include <QTimeZone>
+#include <qcoro/qcorotask.h>
+
+// Every figure of the stock dashboard, computed on the device from the signed-in user's `products`
+// and `sales` rows (the same in both workspaces). Nothing is cached and nothing is written.
+class StockDashboardService {
+public:
+    // `now` and `zone` decide what "today" is and how sale times read; tests pass their own.
+    explicit StockDashboardService(Client& client = supabase(), StockClock now = StockTime::systemNow,
+                                   QTimeZone zone = QTimeZone::systemTimeZone());
+
+    // Six reads at once; any failure, or a row value of the wrong kind, fails the whole call.
+    // Without a session: DashboardData::empty(), without a request. The reorder-spend insight
+    // names the currency code of CurrencyProvider's preferences.
+    QCoro::Task<DashboardData> getDashboard() const;
+    // The same with the currency code given.
+    QCoro::Task<DashboardData> getDashboard(QString currencyCode) const;
+
+    // The rules below are public so they can be tested one by one.
+
+    // Products whose stock is at most their reorder level (null counting 0), lowest stock first
+    // (equal stocks keep their row order), at most ten; `lowCount` gets how many there are in all.
+    static QList<LowStockItem> _calculateLowStock(const QJsonArray& rows, qint64* lowCount = nullptr);
+    // 100 without products, else the share of products that are not low, as a percentage.
+    static double _calculateInventoryHealth(qint64 totalProducts, qint64 lowStockCount);
+    // The four insight rules in order; `unsoldProducts` counts the products without any sale.
+    static QList<AiInsight> _generateAiInsights(const QList<LowStockItem>& lowStockItems,
+                                                qint64 lowStockCount, const QList<TopProduct>& topProducts,
+                                                qint64 unsoldProducts, double inventoryValue,
+                                                double inventoryHealth, const QString& currencyCode);
+    // 0 below one unit, else stock ÷ 4 rounded up, within 1..30.
+    static qint64 _estimateDaysToRunOut(const LowStockItem& item);
+    // "Just now", "<n> min ago", "<n> h ago", from one day the clock time ("3:07 PM" in `zone`);
+    // "Unknown" for a text that does not parse.
+    static QString _formatSaleTime(const QString& createdAt, const QDateTime& now, const QTimeZone& zone);
+    // The first keyword rule the lower-cased name contains gives the emoji; "📦" otherwise.
+    static QString _getEmojiForProduct(const QString& name);
+    // All-time sales grouped by product, most units first (ties keep first-sale order), at most
+    // five; `soldIds` gets every product id that has a sale.
+    static QList<TopProduct> _topProducts(const QJsonArray& rows, QSet<qint64>* soldIds = nullptr);
+
+private:
+    Client* m_client;
+    StockClock m_now;
+    QTimeZone m_zone;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
+// "Now" for the shop's services; tests hand in a fixed instant.
+using StockClock = std::function<QDateTime()>;
+
+namespace StockTime {
+
+// The system clock.
+QDateTime systemNow();
+
+// An instant as a query bound: UTC ISO-8601 with milliseconds and "Z", which every backend reads
+// as the same instant (a text without an offset would depend on the reader's zone).
+QString bound(const QDateTime& instant);
+
+// A stored timestamp in `zone`: ISO-8601 with or without an offset (a blank instead of the "T"
+// too); a text without an offset is a wall-clock time of `zone`. Invalid when it does not parse.
+QDateTime parse(const QString& text, const QTimeZone& zone);
+
+} // namespace StockTime

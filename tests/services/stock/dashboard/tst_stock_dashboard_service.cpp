@@ -1,0 +1,596 @@
+#include "client/client.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_connection.h"
+#include "providers/currency_provider.h"
+#include "services/stock/stock_dashboard_service.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <ctime>
+#include <functional>
+#include <optional>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The service's zone differs from the process's own, so nothing can lean on the device's zone.
+const QTimeZone kZone(QByteArrayLiteral("Europe/Berlin"));
+
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), kZone);
+}
+
+QString iso(const QDateTime& instant) {
+    return instant.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QString failureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        return QString::fromStdString(error.what());
+    }
+    return {};
+}
+
+struct Product {
+    QString name;
+    std::optional<qint64> stock;
+    std::optional<qint64> reorder;
+    double buying = 0;
+};
+
+qint64 addProduct(const Product& product) {
+    QJsonObject row{{u"user_id"_s, supabase().auth().currentSession()->user.id},
+                    {u"name"_s, product.name},
+                    {u"buying_price"_s, product.buying},
+                    {u"selling_price"_s, product.buying * 2}};
+    if (product.stock)
+        row.insert(u"stock_quantity"_s, *product.stock);
+    if (product.reorder)
+        row.insert(u"reorder_level"_s, *product.reorder);
+    const QJsonValue stored =
+        await(supabase().from(u"products"_s).insert(row).select(u"id"_s).single().execute());
+    return stored.toObject().value(u"id"_s).toInteger();
+}
+
+// A sale as the checkout writes it: the total after the cart's discount.
+void addSale(qint64 productId, qint64 quantity, double unitPrice, const QDateTime& createdAt,
+             double discount = 0) {
+    const QJsonObject row{{u"product_id"_s, productId},
+                          {u"user_id"_s, supabase().auth().currentSession()->user.id},
+                          {u"quantity"_s, quantity},
+                          {u"unit_price"_s, unitPrice},
+                          {u"discount_percent"_s, discount},
+                          {u"total_amount"_s, double(quantity) * unitPrice * (1 - discount / 100)},
+                          {u"created_at"_s, iso(createdAt)}};
+    await(supabase().from(u"sales"_s).insert(row).execute());
+}
+
+void removeProduct(qint64 id) {
+    await(supabase().from(u"products"_s).remove().eq(u"id"_s, id).execute());
+}
+
+DashboardData dashboardAt(const QDateTime& now, const QString& currency = u"TZS"_s) {
+    const StockDashboardService service(
+        supabase(), [now] { return now; }, kZone);
+    return await(service.getDashboard(currency));
+}
+
+QStringList texts(const QList<AiInsight>& insights) {
+    QStringList out;
+    for (const AiInsight& insight : insights)
+        out << insight.icon + u' ' + insight.text;
+    return out;
+}
+
+const QDateTime kNow = at(2026, 3, 3, 15, 0);
+
+} // namespace
+
+class TestStockDashboardService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void daysToRunOut_data();
+    void daysToRunOut();
+    void emojiRulesInOrder_data();
+    void emojiRulesInOrder();
+    void saleTimeLabel_data();
+    void saleTimeLabel();
+    void inventoryHealth_data();
+    void inventoryHealth();
+    void insightRules_data();
+    void insightRules();
+    void rowValuesAreReadStrictly_data();
+    void rowValuesAreReadStrictly();
+    void topSalesAreReadStrictly_data();
+    void topSalesAreReadStrictly();
+
+    void signedOutGivesEmptyWithoutARequest();
+    void emptyUserGetsOnlyTheReorderSpend_data();
+    void emptyUserGetsOnlyTheReorderSpend();
+    void currencyCodeComesFromThePreferences();
+    void lowStockCountsEveryLowProduct_data();
+    void lowStockCountsEveryLowProduct();
+    void noStockAndNoReorderLevelIsLowAndBurns();
+    void todayIsTheLocalCalendarDay_data();
+    void todayIsTheLocalCalendarDay();
+    void todaysFiguresUseThePaidTotal();
+    void inventoryValueAtBuyingPrice();
+    void topProductsRankedByUnits();
+    void unsoldProductsCountEveryProductWithoutASale_data();
+    void unsoldProductsCountEveryProductWithoutASale();
+    void saleOfAGoneProductIsUnknown();
+    void recentSalesAreTheFiveNewestWithTimeLabels();
+    void aFailedReadFailsTheCall();
+};
+
+void TestStockDashboardService::initTestCase() {
+    qputenv("TZ", "America/New_York");
+    tzset();
+    QVERIFY(kZone.isValid());
+}
+
+void TestStockDashboardService::daysToRunOut_data() {
+    QTest::addColumn<qint64>("stock");
+    QTest::addColumn<qint64>("days");
+    QTest::newRow("0") << qint64(0) << qint64(0);
+    QTest::newRow("negative") << qint64(-3) << qint64(0);
+    QTest::newRow("1") << qint64(1) << qint64(1);
+    QTest::newRow("4") << qint64(4) << qint64(1);
+    QTest::newRow("5") << qint64(5) << qint64(2);
+    QTest::newRow("8") << qint64(8) << qint64(2);
+    QTest::newRow("113") << qint64(113) << qint64(29);
+    QTest::newRow("117") << qint64(117) << qint64(30);
+    QTest::newRow("200") << qint64(200) << qint64(30);
+}
+
+void TestStockDashboardService::daysToRunOut() {
+    QFETCH(qint64, stock);
+    QFETCH(qint64, days);
+    QCOMPARE(StockDashboardService::_estimateDaysToRunOut(LowStockItem{u"x"_s, stock, 10}), days);
+}
+
+void TestStockDashboardService::emojiRulesInOrder_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("emoji");
+    QTest::newRow("jersey") << u"Club Jersey"_s << u"⚽"_s;
+    QTest::newRow("power bank") << u"Powerbank 10k"_s << u"🔌"_s;
+    QTest::newRow("laptop bag is a bag") << u"Laptop Bag"_s << u"🎒"_s;
+    QTest::newRow("bottle") << u"Water Bottle"_s << u"💧"_s;
+    QTest::newRow("headphone before phone") << u"Wireless HEADPHONES"_s << u"🎧"_s;
+    QTest::newRow("phone") << u"Phone case"_s << u"📱"_s;
+    QTest::newRow("notebook") << u"Notebook"_s << u"📚"_s;
+    QTest::newRow("watch") << u"Smartwatch"_s << u"⌚"_s;
+    QTest::newRow("sneaker") << u"Sneakers"_s << u"👟"_s;
+    QTest::newRow("any word holding hat") << u"Chatterbox"_s << u"🎩"_s;
+    QTest::newRow("laptop") << u"Laptop"_s << u"💻"_s;
+    QTest::newRow("camera") << u"Camera"_s << u"📷"_s;
+    QTest::newRow("light") << u"Flashlight"_s << u"💡"_s;
+    QTest::newRow("tool") << u"Toolkit"_s << u"🔧"_s;
+    QTest::newRow("nothing") << u"Rice"_s << u"📦"_s;
+    QTest::newRow("empty") << QString() << u"📦"_s;
+}
+
+void TestStockDashboardService::emojiRulesInOrder() {
+    QFETCH(QString, name);
+    QFETCH(QString, emoji);
+    QCOMPARE(StockDashboardService::_getEmojiForProduct(name), emoji);
+}
+
+void TestStockDashboardService::saleTimeLabel_data() {
+    QTest::addColumn<QString>("createdAt");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("10 s") << iso(kNow.addSecs(-10)) << u"Just now"_s;
+    QTest::newRow("59.9 s") << iso(kNow.addMSecs(-59'900)) << u"Just now"_s;
+    QTest::newRow("future") << iso(kNow.addSecs(300)) << u"Just now"_s;
+    QTest::newRow("1 min") << iso(kNow.addSecs(-60)) << u"1 min ago"_s;
+    QTest::newRow("5 min") << iso(kNow.addSecs(-5 * 60 - 30)) << u"5 min ago"_s;
+    QTest::newRow("59 min") << iso(kNow.addSecs(-59 * 60 - 59)) << u"59 min ago"_s;
+    QTest::newRow("1 h") << iso(kNow.addSecs(-3600)) << u"1 h ago"_s;
+    QTest::newRow("3 h") << iso(kNow.addSecs(-3 * 3600 - 59 * 60)) << u"3 h ago"_s;
+    QTest::newRow("23 h 59") << iso(kNow.addSecs(-24 * 3600 + 60)) << u"23 h ago"_s;
+    QTest::newRow("24 h: the clock time") << iso(kNow.addSecs(-24 * 3600)) << u"3:00 PM"_s;
+    QTest::newRow("about 30 h") << iso(at(2026, 3, 2, 9, 7)) << u"9:07 AM"_s;
+    QTest::newRow("days old, past midnight") << iso(at(2026, 2, 20, 0, 5)) << u"12:05 AM"_s;
+    QTest::newRow("no offset is the zone's wall clock") << u"2026-03-01T15:07:00"_s << u"3:07 PM"_s;
+    QTest::newRow("blank separator") << u"2026-03-03 13:55:00+00:00"_s << u"5 min ago"_s;
+    QTest::newRow("garbage") << u"yesterday"_s << u"Unknown"_s;
+    QTest::newRow("empty") << QString() << u"Unknown"_s;
+}
+
+void TestStockDashboardService::saleTimeLabel() {
+    QFETCH(QString, createdAt);
+    QFETCH(QString, label);
+    QCOMPARE(StockDashboardService::_formatSaleTime(createdAt, kNow, kZone), label);
+}
+
+void TestStockDashboardService::inventoryHealth_data() {
+    QTest::addColumn<qint64>("products");
+    QTest::addColumn<qint64>("low");
+    QTest::addColumn<double>("health");
+    QTest::newRow("no products") << qint64(0) << qint64(0) << 100.0;
+    QTest::newRow("none low") << qint64(7) << qint64(0) << 100.0;
+    QTest::newRow("12 of 20") << qint64(20) << qint64(12) << 40.0;
+    QTest::newRow("20 of 20") << qint64(20) << qint64(20) << 0.0;
+    QTest::newRow("more low than counted") << qint64(3) << qint64(5) << 0.0;
+}
+
+void TestStockDashboardService::inventoryHealth() {
+    QFETCH(qint64, products);
+    QFETCH(qint64, low);
+    QFETCH(double, health);
+    QCOMPARE(StockDashboardService::_calculateInventoryHealth(products, low), health);
+}
+
+void TestStockDashboardService::insightRules_data() {
+    QTest::addColumn<QList<LowStockItem>>("low");
+    QTest::addColumn<qint64>("lowCount");
+    QTest::addColumn<QList<TopProduct>>("top");
+    QTest::addColumn<qint64>("unsold");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("health");
+    QTest::addColumn<QStringList>("expected");
+    const QList<TopProduct> top{{1, u"Tea"_s, u"📦"_s, 7, 70, 100}, {2, u"Rice"_s, u"📦"_s, 3, 30, 85}};
+    QTest::newRow("nothing at all")
+        << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << 0.0 << 100.0
+        << QStringList{u"💡 Recommended reorder spend: TZS 0.0M to maintain current health."_s};
+    QTest::newRow("all four, critical")
+        << QList<LowStockItem>{{u"Soap"_s, 2, 5}, {u"Salt"_s, 9, 10}} << qint64(12) << top << qint64(1) << 0.0
+        << 40.0
+        << QStringList{u"🔥 Soap may run out in ~1 days based on current velocity."_s,
+                       u"📈 Tea sales are up 100% with 7 units sold."_s,
+                       u"⚠️ 1 product has not sold recently — consider a promotion."_s,
+                       u"⚡ Critical: 12 items below minimum stock. Urgent reordering recommended."_s};
+    QTest::newRow("lowest stock 4 does not burn; 75 to 90 adds nothing")
+        << QList<LowStockItem>{{u"Soap"_s, 4, 5}} << qint64(1) << QList<TopProduct>() << qint64(3) << 0.0
+        << 80.0 << QStringList{u"⚠️ 3 products have not sold recently — consider a promotion."_s};
+    QTest::newRow("just below 75 is critical")
+        << QList<LowStockItem>{{u"Soap"_s, 4, 5}} << qint64(1) << QList<TopProduct>() << qint64(0) << 0.0
+        << 74.99 << QStringList{u"⚡ Critical: 1 items below minimum stock. Urgent reordering recommended."_s};
+    QTest::newRow("90 spends, rounded to one decimal")
+        << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << 2'000'000.0 << 90.0
+        << QStringList{u"💡 Recommended reorder spend: TZS 0.3M to maintain current health."_s};
+    QTest::newRow("negative value has no minus zero")
+        << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << -100.0 << 100.0
+        << QStringList{u"💡 Recommended reorder spend: TZS 0.0M to maintain current health."_s};
+}
+
+void TestStockDashboardService::insightRules() {
+    QFETCH(QList<LowStockItem>, low);
+    QFETCH(qint64, lowCount);
+    QFETCH(QList<TopProduct>, top);
+    QFETCH(qint64, unsold);
+    QFETCH(double, value);
+    QFETCH(double, health);
+    QFETCH(QStringList, expected);
+    QCOMPARE(texts(StockDashboardService::_generateAiInsights(low, lowCount, top, unsold, value, health,
+                                                              u"TZS"_s)),
+             expected);
+}
+
+void TestStockDashboardService::rowValuesAreReadStrictly_data() {
+    QTest::addColumn<QJsonObject>("product");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("listed");
+    QTest::newRow("nulls count 0") << QJsonObject{{u"name"_s, QJsonValue()},
+                                                  {u"stock_quantity"_s, QJsonValue()},
+                                                  {u"reorder_level"_s, QJsonValue()}}
+                                   << QString() << 1;
+    QTest::newRow("whole double") << QJsonObject{{u"stock_quantity"_s, 3.0}} << QString() << 0;
+    QTest::newRow("negative stock is low") << QJsonObject{{u"stock_quantity"_s, -2}} << QString() << 1;
+    QTest::newRow("half a unit") << QJsonObject{{u"stock_quantity"_s, 2.5}}
+                                 << u"Invalid products row: \"stock_quantity\" is not a whole number"_s << 0;
+    QTest::newRow("text stock") << QJsonObject{{u"stock_quantity"_s, u"3"_s}}
+                                << u"Invalid products row: \"stock_quantity\" is not a whole number"_s << 0;
+    QTest::newRow("beyond 2^53") << QJsonObject{{u"reorder_level"_s, 1e300}}
+                                 << u"Invalid products row: \"reorder_level\" is not a whole number"_s << 0;
+    QTest::newRow("number name") << QJsonObject{{u"name"_s, 5}}
+                                 << u"Invalid products row: \"name\" is not a text"_s << 0;
+}
+
+void TestStockDashboardService::rowValuesAreReadStrictly() {
+    QFETCH(QJsonObject, product);
+    QFETCH(QString, failure);
+    QFETCH(int, listed);
+    QCOMPARE(failureOf([&] { StockDashboardService::_calculateLowStock(QJsonArray{product}); }), failure);
+    if (failure.isEmpty()) {
+        const QList<LowStockItem> low = StockDashboardService::_calculateLowStock(QJsonArray{product});
+        QCOMPARE(low.size(), listed);
+        if (listed)
+            QCOMPARE(low.first().name, u"Unknown"_s);
+    }
+}
+
+void TestStockDashboardService::topSalesAreReadStrictly_data() {
+    QTest::addColumn<QJsonObject>("sale");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("fine") << QJsonObject{{u"product_id"_s, 1}, {u"quantity"_s, 2}, {u"total_amount"_s, 3}}
+                          << QString();
+    QTest::newRow("null quantity and total")
+        << QJsonObject{{u"product_id"_s, 1}, {u"quantity"_s, QJsonValue()}} << QString();
+    QTest::newRow("no product id") << QJsonObject{{u"quantity"_s, 2}}
+                                   << u"Invalid sales row: \"product_id\" is not present"_s;
+    QTest::newRow("text total") << QJsonObject{{u"product_id"_s, 1}, {u"total_amount"_s, u"3"_s}}
+                                << u"Invalid sales row: \"total_amount\" is not a number"_s;
+    QTest::newRow("embed not a row") << QJsonObject{{u"product_id"_s, 1}, {u"products"_s, u"Tea"_s}}
+                                     << u"Invalid sales row: \"products\" is not a row"_s;
+}
+
+void TestStockDashboardService::topSalesAreReadStrictly() {
+    QFETCH(QJsonObject, sale);
+    QFETCH(QString, failure);
+    QCOMPARE(failureOf([&] { StockDashboardService::_topProducts(QJsonArray{sale}); }), failure);
+}
+
+void TestStockDashboardService::signedOutGivesEmptyWithoutARequest() {
+    TestBackend store;
+    // No table to read: any request would fail the call.
+    store.backend().store().runBlocking([](StoreConnection& c) {
+        c.exec(u"DROP TABLE sales"_s, {});
+        c.exec(u"DROP TABLE products"_s, {});
+    });
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data, DashboardData::empty());
+    QCOMPARE(data.inventoryHealth, 100.0);
+    QCOMPARE(data.totalProducts, 0);
+    QVERIFY(data.insights.isEmpty());
+}
+
+void TestStockDashboardService::emptyUserGetsOnlyTheReorderSpend_data() {
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("TZS") << u"TZS"_s << u"Recommended reorder spend: TZS 0.0M to maintain current health."_s;
+    QTest::newRow("INR") << u"INR"_s << u"Recommended reorder spend: INR 0.0M to maintain current health."_s;
+}
+
+void TestStockDashboardService::emptyUserGetsOnlyTheReorderSpend() {
+    QFETCH(QString, currency);
+    QFETCH(QString, sentence);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const DashboardData data = dashboardAt(kNow, currency);
+    QCOMPARE(data.totalProducts, 0);
+    QCOMPARE(data.inventoryHealth, 100.0);
+    QVERIFY(data.lowStockItems.isEmpty());
+    QVERIFY(data.topProducts.isEmpty());
+    QVERIFY(data.recentSales.isEmpty());
+    QCOMPARE(data.insights, (QList<AiInsight>{{u"💡"_s, sentence}}));
+}
+
+void TestStockDashboardService::currencyCodeComesFromThePreferences() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    CurrencyNotifier& notifier = CurrencyProvider::notifier();
+    const UserPreferences before = notifier.prefs();
+    notifier.update(before.withCurrencyCode(u"KES"_s));
+    const StockDashboardService service(
+        supabase(), [] { return kNow; }, kZone);
+    const DashboardData data = await(service.getDashboard());
+    notifier.update(before);
+    QCOMPARE(data.insights.size(), 1);
+    QCOMPARE(data.insights.first().text,
+             u"Recommended reorder spend: KES 0.0M to maintain current health."_s);
+}
+
+void TestStockDashboardService::lowStockCountsEveryLowProduct_data() {
+    QTest::addColumn<int>("low");
+    QTest::addColumn<int>("normal");
+    QTest::addColumn<qint64>("listed");
+    QTest::addColumn<double>("health");
+    QTest::addColumn<QString>("lastInsight");
+    QTest::newRow("12 low of 20")
+        << 12 << 8 << qint64(10) << 40.0
+        << u"⚡ Critical: 12 items below minimum stock. Urgent reordering recommended."_s;
+    QTest::newRow("20 of 20")
+        << 20 << 0 << qint64(10) << 0.0
+        << u"⚡ Critical: 20 items below minimum stock. Urgent reordering recommended."_s;
+    QTest::newRow("1 of 10") << 1 << 9 << qint64(1) << 90.0
+                             << u"💡 Recommended reorder spend: TZS 0.0M to maintain current health."_s;
+}
+
+void TestStockDashboardService::lowStockCountsEveryLowProduct() {
+    QFETCH(int, low);
+    QFETCH(int, normal);
+    QFETCH(qint64, listed);
+    QFETCH(double, health);
+    QFETCH(QString, lastInsight);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    // Low stocks 19, 18, ... so the ten kept are the lowest, not the first written.
+    for (int i = 0; i < low; ++i)
+        addProduct({u"Low "_s + QString::number(i), 19 - i, 20});
+    for (int i = 0; i < normal; ++i)
+        addProduct({u"Fine "_s + QString::number(i), 50, 5});
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.totalProducts, low + normal);
+    QCOMPARE(data.lowStockCount, low);
+    QCOMPARE(data.lowStockItems.size(), listed);
+    for (qsizetype i = 0; i < data.lowStockItems.size(); ++i) {
+        QCOMPARE(data.lowStockItems.at(i).stockQuantity, 20 - low + i);
+        QCOMPARE(data.lowStockItems.at(i).reorderLevel, 20);
+    }
+    QCOMPARE(data.inventoryHealth, health);
+    QCOMPARE(texts(data.insights).last(), lastInsight);
+}
+
+void TestStockDashboardService::noStockAndNoReorderLevelIsLowAndBurns() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addProduct({u"Fine"_s, 40, 5});
+    addProduct({u"Empty shelf"_s, std::nullopt, std::nullopt});
+    addProduct({u"Nearly"_s, 3, 10});
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.lowStockItems, (QList<LowStockItem>{{u"Empty shelf"_s, 0, 0}, {u"Nearly"_s, 3, 10}}));
+    QCOMPARE(data.insights.first(),
+             (AiInsight{u"🔥"_s, u"Empty shelf may run out in ~0 days based on current velocity."_s}));
+}
+
+void TestStockDashboardService::todayIsTheLocalCalendarDay_data() {
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDateTime>("sale");
+    QTest::addColumn<bool>("today");
+    const QDateTime now = at(2026, 3, 3, 12, 0);
+    QTest::newRow("midnight") << now << at(2026, 3, 3, 0, 0) << true;
+    QTest::newRow("a millisecond before") << now << at(2026, 3, 2, 23, 59, 59, 999) << false;
+    QTest::newRow("last millisecond") << now << at(2026, 3, 3, 23, 59, 59, 999) << true;
+    QTest::newRow("next midnight") << now << at(2026, 3, 4, 0, 0) << false;
+    // New York is six hours behind: its day has not begun when Berlin's has.
+    QTest::newRow("early Berlin morning") << at(2026, 3, 3, 3, 0) << at(2026, 3, 3, 1, 0) << true;
+    // A 23-hour day: one day after midnight is already the next day's 01:00.
+    const QDateTime spring = at(2026, 3, 29, 12, 0);
+    QTest::newRow("short day, late") << spring << at(2026, 3, 29, 23, 30) << true;
+    QTest::newRow("short day, next day") << spring << at(2026, 3, 30, 0, 30) << false;
+    const QDateTime autumn = at(2026, 10, 25, 12, 0);
+    QTest::newRow("long day, late") << autumn << at(2026, 10, 25, 23, 30) << true;
+}
+
+void TestStockDashboardService::todayIsTheLocalCalendarDay() {
+    QFETCH(QDateTime, now);
+    QFETCH(QDateTime, sale);
+    QFETCH(bool, today);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addSale(addProduct({u"Tea"_s, 10, 2, 3}), 2, 5, sale);
+    const DashboardData data = dashboardAt(now);
+    QCOMPARE(data.productsSoldToday, today ? 2 : 0);
+    QCOMPARE(data.revenueToday, today ? 10.0 : 0.0);
+}
+
+void TestStockDashboardService::todaysFiguresUseThePaidTotal() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 tea = addProduct({u"Tea"_s, 10, 2, 30});
+    addSale(tea, 2, 100, kNow.addSecs(-60), 50);   // paid 100 for goods that cost 60
+    addSale(tea, 1, 100, kNow.addSecs(-120));      // paid 100, cost 30
+    addSale(tea, 1, 100, kNow.addSecs(-180), 100); // given away: cost 30, paid nothing
+    addSale(tea, 5, 100, kNow.addDays(-1));        // yesterday
+    const qint64 sweets = addProduct({u"Sweets"_s, 100, 2, 0.03});
+    for (int i = 0; i < 10; ++i)
+        addSale(sweets, 1, 0.1, kNow.addSecs(-10 - i));
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.revenueToday, 201.0); // 100 + 100 + 0 + 10 × 0.10, exactly
+    QCOMPARE(data.productsSoldToday, 14);
+    QCOMPARE(data.profitToday, 40.0 + 70.0 - 30.0 + 0.7);
+}
+
+void TestStockDashboardService::inventoryValueAtBuyingPrice() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addProduct({u"Tea"_s, 3, 0, 0.1});
+    addProduct({u"Rice"_s, 2'000, 0, 5'000});
+    addProduct({u"Unset"_s, std::nullopt, 0, 99}); // no stock: nothing to value, and low
+    for (int i = 0; i < 7; ++i)
+        addProduct({u"Free sample"_s, 10, 0, 0});
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.inventoryHealth, 90.0);
+    QCOMPARE(data.inventoryValue, 10'000'000.3);
+    QCOMPARE(data.insights.last().text, u"Recommended reorder spend: TZS 1.5M to maintain current health."_s);
+}
+
+void TestStockDashboardService::topProductsRankedByUnits() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const QStringList names{u"Rice"_s, u"Headphones"_s, u"Phone"_s, u"Cap"_s, u"Soap"_s, u"Salt"_s};
+    const QList<qint64> units{1, 9, 4, 6, 2, 4};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qint64 id = addProduct({names.at(i), 100, 1, 1});
+        // Two sales each, a month apart: the figures are all time.
+        if (units.at(i) > 1)
+            addSale(id, units.at(i) - 1, 10, kNow.addDays(-40));
+        addSale(id, 1, 10, kNow.addSecs(-3600));
+    }
+    const DashboardData data = dashboardAt(kNow);
+    // Equal units (Phone, Salt) keep the order of their first sale.
+    const QList<TopProduct> expected{{1, u"Headphones"_s, u"🎧"_s, 9, 90, 100},
+                                     {2, u"Cap"_s, u"🎩"_s, 6, 60, 85},
+                                     {3, u"Phone"_s, u"📱"_s, 4, 40, 70},
+                                     {4, u"Salt"_s, u"📦"_s, 4, 40, 55},
+                                     {5, u"Soap"_s, u"📦"_s, 2, 20, 40}};
+    QCOMPARE(data.topProducts, expected);
+    QCOMPARE(data.insights.at(0), (AiInsight{u"📈"_s, u"Headphones sales are up 100% with 9 units sold."_s}));
+}
+
+void TestStockDashboardService::unsoldProductsCountEveryProductWithoutASale_data() {
+    QTest::addColumn<int>("products");
+    QTest::addColumn<int>("sold");
+    QTest::addColumn<QString>("sentence"); // empty: no such insight
+    QTest::newRow("20, 3 sold") << 20 << 3 << u"17 products have not sold recently — consider a promotion."_s;
+    QTest::newRow("6, 5 sold") << 6 << 5 << u"1 product has not sold recently — consider a promotion."_s;
+    // Counting only the top five would claim three unsold here.
+    QTest::newRow("8, all sold") << 8 << 8 << QString();
+    QTest::newRow("9, 7 sold") << 9 << 7 << u"2 products have not sold recently — consider a promotion."_s;
+}
+
+void TestStockDashboardService::unsoldProductsCountEveryProductWithoutASale() {
+    QFETCH(int, products);
+    QFETCH(int, sold);
+    QFETCH(QString, sentence);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    for (int i = 0; i < products; ++i) {
+        const qint64 id = addProduct({u"Item "_s + QString::number(i), 50, 1, 1});
+        if (i < sold)
+            addSale(id, 1, 5, kNow.addDays(-i));
+    }
+    // A sale of a product that is gone names no product of the shop.
+    const qint64 gone = addProduct({u"Gone"_s, 5, 1, 1});
+    addSale(gone, 3, 5, kNow.addDays(-2));
+    removeProduct(gone);
+    QStringList warnings;
+    for (const AiInsight& insight : dashboardAt(kNow).insights)
+        if (insight.icon == u"⚠️"_s)
+            warnings << insight.text;
+    QCOMPARE(warnings, sentence.isEmpty() ? QStringList() : QStringList{sentence});
+}
+
+void TestStockDashboardService::saleOfAGoneProductIsUnknown() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 gone = addProduct({u"Gone"_s, 5, 1, 40});
+    addSale(gone, 2, 50, kNow.addSecs(-5 * 60), 10); // paid 90
+    removeProduct(gone);
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.revenueToday, 90.0);
+    QCOMPARE(data.profitToday, 90.0); // no buying price is known any more
+    QCOMPARE(data.topProducts, (QList<TopProduct>{{1, u"Unknown"_s, u"📦"_s, 2, 90, 100}}));
+    QCOMPARE(data.recentSales, (QList<RecentSale>{{u"5 min ago"_s, u"Unknown"_s, 2, 90}}));
+    QCOMPARE(data.totalProducts, 0);
+}
+
+void TestStockDashboardService::recentSalesAreTheFiveNewestWithTimeLabels() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 tea = addProduct({u"Tea"_s, 50, 1, 1});
+    addSale(tea, 1, 1, kNow.addDays(-9)); // the sixth: left out
+    addSale(tea, 2, 1, at(2026, 3, 2, 9, 7));
+    addSale(tea, 3, 1, kNow.addSecs(-3 * 3600));
+    addSale(tea, 4, 1, kNow.addSecs(-5 * 60));
+    addSale(tea, 5, 1, kNow.addSecs(-20));
+    addSale(tea, 6, 1, kNow.addSecs(-20)); // the same instant: the later row first
+    const QList<RecentSale> expected{{u"Just now"_s, u"Tea"_s, 6, 6},
+                                     {u"Just now"_s, u"Tea"_s, 5, 5},
+                                     {u"5 min ago"_s, u"Tea"_s, 4, 4},
+                                     {u"3 h ago"_s, u"Tea"_s, 3, 3},
+                                     {u"9:07 AM"_s, u"Tea"_s, 2, 2}};
+    QCOMPARE(dashboardAt(kNow).recentSales, expected);
+}
+
+void TestStockDashboardService::aFailedReadFailsTheCall() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addProduct({u"Tea"_s, 1, 5, 1});
+    store.backend().store().runBlocking([](StoreConnection& c) { c.exec(u"DROP TABLE sales"_s, {}); });
+    QVERIFY(failureOf([] { dashboardAt(kNow); }).contains(u"sales"_s));
+}
+
+QTEST_GUILESS_MAIN(TestStockDashboardService)
+#include "tst_stock_dashboard_service.moc"
