@@ -256,7 +256,8 @@ TableDef budgets() {
         columns << column(bucket + u"_amount"_s, ColumnType::Numeric);
     columns << withDefault(column(u"needs_spent"_s, ColumnType::Numeric), 0)
             << withDefault(column(u"growth_spent"_s, ColumnType::Numeric), 0) << now();
-    // At most one active budget per workspace would be a partial unique key; the planner checks it.
+    // At most one active budget per workspace is still the planner's check; a partial unique key
+    // (status equal to "active") could declare it once the planner relies on the store for it.
     TableDef t = table(u"budgets"_s, columns, inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
     t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
