@@ -2,6 +2,7 @@
 
 #include "platform/ui/bottom_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -30,6 +31,32 @@ QSize SwipeRow::minimumSizeHint() const {
     return m_content ? m_content->minimumSizeHint() : QWidget::minimumSizeHint();
 }
 
+void SwipeRow::setBackground(QWidget* background) {
+    delete m_background;
+    m_background = background;
+    if (m_background) {
+        m_background->setParent(this);
+        m_background->setGeometry(rect());
+        m_background->setVisible(m_offset != 0);
+        m_background->lower();
+    }
+    update();
+}
+
+int SwipeRow::outside() const {
+    if (m_direction == Direction::EndToStart) {
+        return layoutDirection() == Qt::RightToLeft ? width() : -width();
+    }
+    return m_offset < 0 ? -width() : width();
+}
+
+int SwipeRow::clamped(int offset) const {
+    if (m_direction == Direction::Both) {
+        return offset;
+    }
+    return layoutDirection() == Qt::RightToLeft ? std::max(offset, 0) : std::min(offset, 0);
+}
+
 void SwipeRow::setOffset(int offset) {
     if (offset == m_offset) {
         return;
@@ -37,6 +64,9 @@ void SwipeRow::setOffset(int offset) {
     m_offset = offset;
     if (m_content) {
         m_content->move(m_offset, 0);
+    }
+    if (m_background) {
+        m_background->setVisible(m_offset != 0);
     }
     update();
     emit offsetChanged(m_offset);
@@ -47,7 +77,32 @@ void SwipeRow::dismiss() {
         return;
     }
     m_dismissed = true;
-    animateTo(m_offset < 0 ? -width() : width(), true);
+    m_awaiting = false;
+    animateTo(outside(), true);
+}
+
+void SwipeRow::requestDismiss() {
+    if (m_dismissed || m_awaiting) {
+        return;
+    }
+    if (!m_confirm) {
+        dismiss();
+        return;
+    }
+    m_awaiting = true;
+    emit dismissRequested();
+}
+
+void SwipeRow::resolveDismiss(bool confirmed) {
+    if (!m_awaiting) {
+        return;
+    }
+    m_awaiting = false;
+    if (confirmed) {
+        dismiss();
+    } else {
+        animateTo(0, false);
+    }
 }
 
 void SwipeRow::resizeEvent(QResizeEvent* event) {
@@ -55,10 +110,13 @@ void SwipeRow::resizeEvent(QResizeEvent* event) {
     if (m_content) {
         m_content->setGeometry(m_offset, 0, width(), height());
     }
+    if (m_background) {
+        m_background->setGeometry(rect());
+    }
 }
 
 void SwipeRow::paintEvent(QPaintEvent*) {
-    if (m_offset == 0) {
+    if (m_offset == 0 || m_background) {
         return;
     }
     // The strip the row uncovers while it moves.
@@ -69,7 +127,7 @@ void SwipeRow::paintEvent(QPaintEvent*) {
 }
 
 void SwipeRow::mousePressEvent(QMouseEvent* event) {
-    if (!m_enabled || m_dismissed || event->button() != Qt::LeftButton) {
+    if (!m_enabled || m_dismissed || m_awaiting || event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -97,7 +155,7 @@ void SwipeRow::mouseMoveEvent(QMouseEvent* event) {
         }
         m_dragging = true;
     }
-    setOffset(m_pressOffset + int(std::lround(delta.x())));
+    setOffset(clamped(m_pressOffset + int(std::lround(delta.x()))));
     event->accept();
 }
 
@@ -111,11 +169,11 @@ void SwipeRow::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     if (!wasDragging) {
         animateTo(0, false);
+        emit tapped();
         return;
     }
-    if (std::abs(m_offset) >= m_threshold * width()) {
-        m_dismissed = true;
-        animateTo(m_offset < 0 ? -width() : width(), true);
+    if (m_offset != 0 && std::abs(m_offset) >= m_threshold * width()) {
+        requestDismiss();
     } else {
         animateTo(0, false);
     }

@@ -1,0 +1,522 @@
+#include "Pages/receipt_history.h"
+#include "Pages/receipt_transaction.h"
+#include "Pages/records/all_records_page.h"
+#include "Pages/records/record_chip.h"
+#include "Pages/records/record_entry_sheet.h"
+#include "Pages/records/record_type_sheet.h"
+#include "Pages/records/records_summary_card.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "providers/currency_provider.h"
+#include "records_driver.h"
+
+#include <ctime>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace RecordsDriver;
+
+namespace {
+
+QString money(double amount) {
+    return CurrencyProvider::notifier().fmt().format(amount);
+}
+
+QDateTime daysAgo(int days, QTime at = QTime(12, 0)) {
+    return QDateTime(QDate::currentDate().addDays(-days), at);
+}
+
+RecordChip* chip(const QWidget* page, int days) {
+    return page->findChild<RecordChip*>(u"periodChip_"_s + QString::number(days));
+}
+
+QWidget* shownBody(const RecordsPage* page) {
+    return page->findChild<QStackedWidget*>(u"recordsBody"_s)->currentWidget();
+}
+
+} // namespace
+
+// The records page over a real store: sections and totals, the period chips (also with answers
+// arriving out of order), creating, editing and deleting, the workspace switch and the receipts.
+class TestRecordsPage : public QObject {
+    Q_OBJECT
+
+private:
+    // A page pushed as the root of `window`, loaded.
+    RecordsPage* showPage(Window& window, qint64 workspace, bool isBusiness = false) {
+        auto* page = new RecordsPage(workspace, isBusiness);
+        window.navigator->push(page, Navigator::Transition::None);
+        [&] { QTRY_VERIFY(!page->isLoading()); }();
+        return page;
+    }
+
+    QWidget* sales(RecordsPage* page) { return page->findChild<QWidget*>(u"salesSection"_s); }
+    QWidget* expenses(RecordsPage* page) { return page->findChild<QWidget*>(u"expensesSection"_s); }
+
+private slots:
+    void initTestCase() {
+        // A zone with clock changes, so calendar days and 24-hour spans differ.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        LangService::reset();
+    }
+
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void emptyWorkspace() {
+        Account account;
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        for (QWidget* section : {sales(page), expenses(page)}) {
+            QCOMPARE(text(section, u"sectionCount"_s), LangService::t(u"record_no_entries_yet"_s));
+            QCOMPARE(text(section, u"sectionSum"_s), money(0));
+            QVERIFY(section->findChild<QWidget*>(u"sectionEmpty"_s));
+            QVERIFY(!section->findChild<QWidget*>(u"seeAllButton"_s));
+        }
+        QCOMPARE(text(sales(page), u"sectionEmptyText"_s), LangService::t(u"record_no_sales"_s));
+        QCOMPARE(text(expenses(page), u"sectionEmptyText"_s), LangService::t(u"record_no_expenses"_s));
+        QCOMPARE(text(page, u"revenueAmount"_s), money(0));
+        QCOMPARE(text(page, u"profitAmount"_s), money(0));
+        // Net 0 is not below 0.
+        QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_profitable"_s));
+        const QString date = QLocale(QLocale::English).toString(QDate::currentDate(), u"MMM d"_s);
+        QCOMPARE(text(page, u"recordsHeaderLine"_s), LangService::t(u"record_hero_today"_s) + u" — "_s +
+                                                         date + u"  ·  "_s +
+                                                         LangService::t(u"record_hero_subtitle"_s));
+        QVERIFY(chip(page, 0)->isSelected());
+    }
+
+    void seeAllFromTheSixth_data() {
+        QTest::addColumn<int>("count");
+        QTest::addRow("five") << 5;
+        QTest::addRow("six") << 6;
+    }
+
+    void seeAllFromTheSixth() {
+        QFETCH(int, count);
+        Account account;
+        QList<Record> made;
+        for (int i = 0; i < count; ++i)
+            made.prepend(account.expense(account.personal, u"Cost %1"_s.arg(i), 10 + i, daysAgo(count - i)));
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(rowIds(expenses(page)), ids(made).mid(0, 5));
+        QCOMPARE(text(expenses(page), u"sectionCount"_s),
+                 QString::number(count) + u" "_s + LangService::t(u"record_entries"_s));
+        auto* seeAll = expenses(page)->findChild<QPushButton*>(u"seeAllButton"_s);
+        if (count == 5) {
+            QVERIFY(!seeAll);
+            return;
+        }
+        QVERIFY(seeAll);
+        QCOMPARE(seeAll->text(), LangService::t(u"record_see_all"_s) + u" 6 "_s +
+                                     LangService::t(u"record_expenses_section"_s).toLower());
+        QTest::mouseClick(seeAll, Qt::LeftButton);
+        auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
+        QVERIFY(all);
+        QCOMPARE(ids(all->records()), ids(made));
+    }
+
+    void sectionSumsCoverEverythingTilesOnlyThePeriod() {
+        Account account;
+        account.sale(account.personal, u"Tea"_s, 100);
+        const Record yesterday = account.sale(account.personal, u"Bread"_s, 40.5, daysAgo(1, QTime(23, 59)));
+        account.expense(account.personal, u"Rent"_s, 130);
+        account.expense(account.business, u"Elsewhere"_s, 999);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(text(sales(page), u"sectionSum"_s), money(140.5));
+        QCOMPARE(text(expenses(page), u"sectionSum"_s), money(130));
+        QCOMPARE(text(page, u"revenueAmount"_s), money(100));
+        QCOMPARE(text(page, u"expensesAmount"_s), money(130));
+        QCOMPARE(text(page, u"profitAmount"_s), money(-30));
+        QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
+        QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s), u"Yesterday · 23:59"_s);
+        QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+"_s + money(40.5));
+
+        QTest::mouseClick(chip(page, 7), Qt::LeftButton);
+        QCOMPARE(page->days(), 7);
+        QVERIFY(chip(page, 7)->isSelected());
+        QVERIFY(!chip(page, 0)->isSelected());
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(140.5));
+        QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_profitable"_s));
+    }
+
+    void todayIsTheCalendarDay_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<qint64>("hours");
+        QTest::addRow("plain day") << QDateTime(QDate(2026, 3, 3), QTime(15, 0)) << qint64(24);
+        QTest::addRow("spring forward") << QDateTime(QDate(2026, 3, 29), QTime(0, 30)) << qint64(23);
+        QTest::addRow("fall back") << QDateTime(QDate(2026, 10, 25), QTime(23, 59)) << qint64(25);
+    }
+
+    void todayIsTheCalendarDay() {
+        QFETCH(QDateTime, now);
+        QFETCH(qint64, hours);
+        const auto [start, end] = RecordsPage::periodBounds(0, now);
+        QCOMPARE(start, QDateTime(now.date(), QTime(0, 0)));
+        QCOMPARE(end, QDateTime(now.date().addDays(1), QTime(0, 0)));
+        QCOMPARE(start.secsTo(end), hours * 3600);
+        // The longer periods are whole 24-hour spans up to now.
+        const auto [weekStart, weekEnd] = RecordsPage::periodBounds(7, now);
+        QCOMPARE(weekEnd, now);
+        QCOMPARE(weekStart.secsTo(weekEnd), qint64(7) * 86400);
+    }
+
+    void onlyTheNewestTotalsAreApplied() {
+        Account account;
+        account.sale(account.personal, u"Now"_s, 100);
+        account.sale(account.personal, u"Days"_s, 50, daysAgo(3));
+        account.sale(account.personal, u"Weeks"_s, 25, daysAgo(20));
+        account.sale(account.personal, u"Months"_s, 12, daysAgo(60));
+        Window window;
+        auto* page = new RecordsPage(account.personal, false);
+        HeldSummaries held;
+        page->setSummarySource(held.source());
+        window.navigator->push(page, Navigator::Transition::None);
+        QTRY_COMPARE(held.gates.size(), 1);
+        held.gates[0]->release();
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(text(page, u"revenueAmount"_s), money(100));
+
+        // Two taps; the later one answers first and the earlier one is dropped.
+        QTest::mouseClick(chip(page, 7), Qt::LeftButton);
+        QTest::mouseClick(chip(page, 30), Qt::LeftButton);
+        QCOMPARE(page->days(), 30);
+        QTRY_COMPARE(held.gates.size(), 3);
+        held.gates[2]->release();
+        QTRY_COMPARE(held.answered, 2);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(175));
+        held.gates[1]->release();
+        QTRY_COMPARE(held.answered, 3);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(175));
+        QVERIFY(chip(page, 30)->isSelected());
+
+        // The newest fails: the chip returns to the period on screen; the older answer still loses.
+        QTest::mouseClick(chip(page, 7), Qt::LeftButton);
+        QTest::mouseClick(chip(page, 90), Qt::LeftButton);
+        QTRY_COMPARE(held.gates.size(), 5);
+        held.gates[4]->release(true);
+        QTRY_COMPARE(page->days(), 30);
+        QVERIFY(chip(page, 30)->isSelected());
+        QVERIFY(!chip(page, 90)->isSelected());
+        held.gates[3]->release();
+        QTRY_COMPARE(held.answered, 4);
+        QCOMPARE(page->days(), 30);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(175));
+
+        // A full load started after a tap wins over the tap's late answer.
+        QTest::mouseClick(chip(page, 180), Qt::LeftButton);
+        QTRY_COMPARE(held.gates.size(), 6);
+        QVERIFY(page->findChild<PullToRefresh*>(u"recordsContent"_s)->requestRefresh());
+        QTRY_COMPARE(held.gates.size(), 7);
+        held.gates[6]->release();
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(text(page, u"revenueAmount"_s), money(187));
+        account.sale(account.personal, u"Late"_s, 1000);
+        held.gates[5]->release();
+        QTRY_COMPARE(held.answered, 6);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(187));
+        QCOMPARE(page->days(), 180);
+    }
+
+    void aFailedChipLoadReturnsTheChip() {
+        Account account;
+        account.sale(account.personal, u"Tea"_s, 100);
+        account.sale(account.personal, u"Old"_s, 50, daysAgo(3));
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        account.store.signOut();
+        // Without a session the request fails before it is sent.
+        QTest::mouseClick(chip(page, 7), Qt::LeftButton);
+        QTRY_COMPARE(page->days(), 0);
+        QVERIFY(chip(page, 0)->isSelected());
+        QVERIFY(!chip(page, 7)->isSelected());
+        QCOMPARE(text(page, u"revenueAmount"_s), money(100));
+        QCOMPARE(snackText(page), QString());
+    }
+
+    void createGoesOnTopAnEditStaysInPlace() {
+        Account account;
+        const Record older = account.sale(account.personal, u"Bread"_s, 20, daysAgo(2));
+        const Record middle = account.sale(account.personal, u"Milk"_s, 30, daysAgo(1));
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(rowIds(sales(page)), (QStringList{middle.id(), older.id()}));
+
+        QTest::mouseClick(page->findChild<QToolButton*>(u"addRecordButton"_s), Qt::LeftButton);
+        auto* chooser = openSheet<RecordTypeSheet>(&window.window);
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QPushButton*>(u"typeSale"_s), Qt::LeftButton);
+        RecordEntrySheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
+        QCOMPARE(sheet->kind(), RecordEntrySheet::Kind::Sale);
+        QVERIFY(!sheet->isEditing());
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(u"sheetName"_s), u" Chai "_s);
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(u"sheetAmount"_s), u"12.5"_s);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
+        QCOMPARE(page->records().size(), 3);
+        const Record created = page->records().first();
+        QCOMPARE(created.itemName(), std::optional<QString>(u"Chai"_s));
+        QCOMPARE(created.amount(), 12.5);
+        QCOMPARE(rowIds(sales(page)), (QStringList{created.id(), middle.id(), older.id()}));
+        QCOMPARE(snackText(page), LangService::t(u"record_sale_recorded"_s));
+        QCOMPARE(snackKind(page), u"success"_s);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(12.5));
+
+        // An edit keeps the record's place.
+        RecordRow* target = row(page, middle.id());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(30, target->height() / 2));
+        QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
+        QVERIFY(sheet->isEditing());
+        auto* amount = sheet->findChild<QLineEdit*>(u"sheetAmount"_s);
+        QCOMPARE(amount->text(), u"30"_s);
+        amount->selectAll();
+        QTest::keyClicks(amount, u"31.25"_s);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
+        QCOMPARE(ids(page->records()), (QStringList{created.id(), middle.id(), older.id()}));
+        QCOMPARE(page->records().at(1).amount(), 31.25);
+        QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+"_s + money(31.25));
+        QCOMPARE(snackText(page), LangService::t(u"record_sale_updated"_s));
+        QCOMPARE(await(RecordsService::getRecords(account.personal)).at(1).amount(), 31.25);
+    }
+
+    void editingOnlyTheNoteKeepsTheExactAmount() {
+        Account account;
+        const Record expense = account.expense(account.personal, u"Fuel"_s, 250.75, {}, u"old"_s);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        RecordRow* target = row(page, expense.id());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(30, target->height() / 2));
+        RecordEntrySheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
+        QCOMPARE(sheet->kind(), RecordEntrySheet::Kind::Expense);
+        QCOMPARE(sheet->findChild<QLineEdit*>(u"sheetAmount"_s)->text(), u"250.75"_s);
+        auto* note = sheet->findChild<QPlainTextEdit*>(u"sheetNote"_s);
+        note->selectAll();
+        QTest::keyClicks(note, u"new"_s);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(snackText(page), LangService::t(u"record_expense_updated"_s));
+        const Record saved = await(RecordsService::getRecords(account.personal)).first();
+        QCOMPARE(saved.amount(), 250.75);
+        QCOMPARE(saved.note(), std::optional<QString>(u"new"_s));
+    }
+
+    void aFailedEditLeavesTheListAlone() {
+        Account account;
+        const Record sale = account.sale(account.personal, u"Tea"_s, 5);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        RecordRow* target = row(page, sale.id());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(30, target->height() / 2));
+        RecordEntrySheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
+        account.store.signOut();
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(u"sheetAmount"_s), u"0"_s);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
+        QTRY_COMPARE(snackKind(page), u"sheetError"_s);
+        QCOMPARE(snackText(page), u"Exception: User not authenticated"_s);
+        QVERIFY(openSheet<RecordEntrySheet>(&window.window));
+        QCOMPARE(page->records().first().amount(), 5.0);
+    }
+
+    void swipeDeletesAfterConfirmation() {
+        Account account;
+        const Record keep = account.sale(account.personal, u"Keep"_s, 10, daysAgo(1));
+        const Record drop = account.sale(account.personal, u"Drop"_s, 7);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(7));
+
+        // A swipe the other way does nothing; a "no" slides the row back.
+        RecordRow* target = row(page, drop.id());
+        drag(target, QPoint(10, target->height() / 2), QPoint(int(target->width() * 0.7), 0));
+        QCOMPARE(target->offset(), 0);
+        QVERIFY(!confirmDialog(&window.window));
+        swipeToDelete(target);
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        QCOMPARE(box->text(), LangService::t(u"record_delete_confirm"_s) + u" \"Drop\"?"_s);
+        QCOMPARE(box->windowTitle(), LangService::t(u"record_delete_title"_s));
+        answer(box, false);
+        QTRY_COMPARE(target->offset(), 0);
+        QCOMPARE(page->records().size(), 2);
+
+        swipeToDelete(target);
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        answer(box, true);
+        QTRY_COMPARE(page->records().size(), 1);
+        QCOMPARE(rowIds(sales(page)), QStringList{keep.id()});
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(0));
+        QCOMPARE(ids(await(RecordsService::getRecords(account.personal))), QStringList{keep.id()});
+        QCOMPARE(snackText(page), QString());
+    }
+
+    void aFailedDeleteComesBackOnTop() {
+        Account account;
+        const Record oldest = account.expense(account.personal, u"Oldest"_s, 3, daysAgo(5));
+        const Record middle = account.expense(account.personal, u"Middle"_s, 4, daysAgo(2));
+        const Record newest = account.expense(account.personal, u"Newest"_s, 5);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(rowIds(expenses(page)), (QStringList{newest.id(), middle.id(), oldest.id()}));
+        account.store.signOut();
+        swipeToDelete(row(page, oldest.id()));
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        answer(box, true);
+        QTRY_COMPARE(snackText(page), LangService::t(u"error_could_not_delete_record"_s));
+        QCOMPARE(snackKind(page), u"error"_s);
+        QCOMPARE(ids(page->records()), (QStringList{oldest.id(), newest.id(), middle.id()}));
+        QCOMPARE(rowIds(expenses(page)), (QStringList{oldest.id(), newest.id(), middle.id()}));
+    }
+
+    void aNewWorkspaceReloadsAndKeepsThePeriod() {
+        Account account;
+        const Record personal = account.sale(account.personal, u"Personal"_s, 10, daysAgo(2));
+        const Record business = account.sale(account.business, u"Business"_s, 60, daysAgo(3));
+        const Record tooOld = account.sale(account.business, u"Too old"_s, 500, daysAgo(10));
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QTest::mouseClick(chip(page, 7), Qt::LeftButton);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(10));
+
+        // The kind alone changes only the header line.
+        page->setWorkspace(account.personal, true);
+        QVERIFY(!page->isLoading());
+        QVERIFY(
+            text(page, u"recordsHeaderLine"_s).endsWith(LangService::t(u"record_hero_subtitle_business"_s)));
+
+        page->setWorkspace(account.business, true);
+        QVERIFY(page->isLoading());
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(page->days(), 7);
+        QVERIFY(chip(page, 7)->isSelected());
+        QCOMPARE(rowIds(sales(page)), (QStringList{business.id(), tooOld.id()}));
+        QVERIFY(!row(page, personal.id()));
+        QCOMPARE(text(page, u"revenueAmount"_s), money(60));
+    }
+
+    void aFailedLoadShowsTheErrorViewUntilARetry() {
+        Account account;
+        account.sale(account.personal, u"Tea"_s, 5);
+        account.store.signOut();
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(shownBody(page)->objectName(), u"recordsError"_s);
+        QCOMPARE(page->error(), std::optional<QString>(u"Exception: User not authenticated"_s));
+        QCOMPARE(text(page, u"recordsErrorTitle"_s), LangService::t(u"error_connection_failed"_s));
+        account.store.signIn(u"ada@example.com"_s);
+        QTest::mouseClick(page->findChild<QPushButton*>(u"recordsRetry"_s), Qt::LeftButton);
+        QTRY_COMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        QCOMPARE(page->records().size(), 1);
+    }
+
+    void theTypeSheetOpensTheReceipts_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("history") << u"typeHistory"_s << u"History"_s;
+        QTest::addRow("generate") << u"typeGenerate"_s << u"Generate"_s;
+    }
+
+    void theTypeSheetOpensTheReceipts() {
+        QFETCH(QString, button);
+        QFETCH(QString, label);
+        Account account;
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QTest::mouseClick(page->findChild<QToolButton*>(u"addRecordButton"_s), Qt::LeftButton);
+        RecordTypeSheet* chooser = openSheet<RecordTypeSheet>(&window.window);
+        QVERIFY(chooser);
+        auto* target = chooser->findChild<QPushButton*>(button);
+        QCOMPARE(target->text(), label);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTRY_COMPARE(window.navigator->depth(), 2);
+        if (button == u"typeHistory"_s)
+            QVERIFY(qobject_cast<ReceiptHistoryPage*>(window.navigator->current()));
+        else
+            QVERIFY(qobject_cast<ReceiptTransaction*>(window.navigator->current()));
+        QTRY_VERIFY(!openSheet<RecordTypeSheet>(&window.window));
+
+        // Without a navigator above the page nothing is pushed, and nothing breaks.
+        RecordsPage alone(account.personal, false);
+        alone.resize(420, 800);
+        alone.show();
+        QTRY_VERIFY(!alone.isLoading());
+        QTest::mouseClick(alone.findChild<QToolButton*>(u"addRecordButton"_s), Qt::LeftButton);
+        chooser = openSheet<RecordTypeSheet>(&alone);
+        QVERIFY(chooser);
+        QTest::mouseClick(chooser->findChild<QPushButton*>(button), Qt::LeftButton);
+        QTRY_VERIFY(!openSheet<RecordTypeSheet>(&alone));
+        QCOMPARE(window.navigator->depth(), 2);
+    }
+
+    // Pictures of the page, a sheet and the all-records page, narrow and wide, when a folder for
+    // them is given (TALLYROW_SCREENSHOT_DIR); nothing is checked here.
+    void screenshots_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("narrow") << QSize(420, 900);
+        QTest::addRow("wide") << QSize(1280, 860);
+    }
+
+    void screenshots() {
+        QFETCH(QSize, size);
+        const QString folder = qEnvironmentVariable("TALLYROW_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("TALLYROW_SCREENSHOT_DIR not set");
+        const auto english = loadEnglish();
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        Account account;
+        account.sale(account.personal, u"Rice and beans"_s, 1500, {},
+                     u"Paid in cash by a regular customer"_s);
+        account.sale(account.personal, u"Airtime"_s, 250.75, daysAgo(1, QTime(19, 30)));
+        for (int i = 0; i < 5; ++i)
+            account.sale(account.personal, u"Stock item %1"_s.arg(i + 1), 120 * (i + 1), daysAgo(i + 2));
+        account.expense(account.personal, u"Transport"_s, 300, QDateTime(QDate::currentDate(), QTime(7, 5)));
+        account.expense(account.personal, u"Rent"_s, 12000, daysAgo(4), u"March"_s);
+        Window window(size);
+        RecordsPage* page = showPage(window, account.personal);
+        QTest::qWait(300);
+        window.window.grab().save(folder + u"/records_"_s + tag + u".png"_s);
+
+        QTest::mouseClick(chip(page, 30), Qt::LeftButton);
+        RecordRow* target = row(page, page->records().at(1).id());
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(30, target->height() / 2));
+        QTest::qWait(400);
+        window.window.grab().save(folder + u"/records_sheet_"_s + tag + u".png"_s);
+        openSheet<RecordEntrySheet>(&window.window)->findChild<QToolButton*>(u"sheetClose"_s)->click();
+        QTest::qWait(400);
+
+        QTest::mouseClick(page->findChild<QToolButton*>(u"addRecordButton"_s), Qt::LeftButton);
+        QTest::qWait(400);
+        window.window.grab().save(folder + u"/records_type_"_s + tag + u".png"_s);
+        openSheet<RecordTypeSheet>(&window.window)->findChild<QPushButton*>(u"typeExpense"_s)->click();
+        QTest::qWait(400);
+        RecordEntrySheet* sheet = openSheet<RecordEntrySheet>(&window.window);
+        sheet->findChild<QPushButton*>(u"sheetSaveButton"_s)->click();
+        QTest::qWait(300);
+        window.window.grab().save(folder + u"/records_new_expense_"_s + tag + u".png"_s);
+        sheet->findChild<QToolButton*>(u"sheetClose"_s)->click();
+        QTest::qWait(400);
+
+        QTest::mouseClick(sales(page)->findChild<QPushButton*>(u"seeAllButton"_s), Qt::LeftButton);
+        QTest::qWait(300);
+        window.window.grab().save(folder + u"/all_records_"_s + tag + u".png"_s);
+        auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
+        QTest::keyClicks(all->findChild<QLineEdit*>(u"allRecordsSearch"_s), u"zzz"_s);
+        QTest::qWait(100);
+        window.window.grab().save(folder + u"/all_records_empty_"_s + tag + u".png"_s);
+        LangService::setTableFolder(QString());
+        LangService::reset();
+    }
+};
+
+QTEST_MAIN(TestRecordsPage)
+#include "tst_records_page.moc"
