@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QRgb>
+#include <QStringView>
 
 // Icons, sizes, durations and the fixed light colours of the shop shell's frames, named once.
 // The palette-dependent colours live in Palette.
@@ -37,12 +38,12 @@ inline constexpr char32_t person = 0xE4C2; // user
 } // namespace Icon
 
 // Fixed texts of the frame.
-inline constexpr auto wordmark = u"Quenvar";
-inline constexpr auto storeName = u"Quenvar Store";
-inline constexpr auto versionLabel = u"v1.0.0";
-inline constexpr auto searchKeyLabel = u"⌘K";
+inline constexpr QStringView wordmark = u"Quenvar";
+inline constexpr QStringView storeName = u"Quenvar Store";
+inline constexpr QStringView versionLabel = u"v1.0.0";
+inline constexpr QStringView searchKeyLabel = u"⌘K";
 // The placeholder initial of the profile card and the toolbar avatar: there is no user data here.
-inline constexpr auto ownerInitial = u"O";
+inline constexpr QStringView ownerInitial = u"O";
 
 // The width from which the shell shows the desktop frame.
 inline constexpr int desktopFrom = 900;

@@ -1,0 +1,82 @@
+#include "Pages/stock/mini_stat_row.h"
+
+#include "Pages/stock/shop_paint.h"
+#include "Pages/stock/shop_theme.h"
+
+#include <QPainter>
+
+namespace T = ShopTheme::RightPanel;
+
+MiniStatRow::MiniStatRow(char32_t icon, const QColor& colour, const QString& label,
+                         std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_colour(colour)
+    , m_action(std::move(action)) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedHeight(T::rowHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action) {
+            m_action();
+        }
+    });
+}
+
+void MiniStatRow::setShopPalette(const Palette& palette) {
+    m_palette = palette;
+    update();
+}
+
+void MiniStatRow::setColour(const QColor& colour) {
+    m_colour = colour;
+    update();
+}
+
+QSize MiniStatRow::sizeHint() const {
+    return {240, T::rowHeight};
+}
+
+void MiniStatRow::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MiniStatRow::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void MiniStatRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The press shade stands in for a touch ripple.
+    if (isDown() || m_hovered || hasFocus()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(isDown() ? ShopPaint::withAlpha(m_colour, 0.12) : m_palette.surfaceAlt);
+        painter.drawRoundedRect(rect(), 10, 10);
+    }
+    const QRectF tile(6, (height() - T::rowTile) / 2.0, T::rowTile, T::rowTile);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ShopPaint::withAlpha(m_colour, T::rowTintOpacity));
+    painter.drawRoundedRect(tile, T::rowTileRadius, T::rowTileRadius);
+    ShopPaint::glyph(painter, tile, m_icon, 16, m_colour);
+
+    const QRectF chevron(width() - 26, (height() - 18) / 2.0, 18, 18);
+    ShopPaint::glyph(painter, chevron, ShopTheme::Icon::caretRight, 14,
+                     ShopPaint::withAlpha(m_colour, T::chevronOpacity));
+
+    QFont font = painter.font();
+    font.setPixelSize(T::rowFont);
+    font.setWeight(QFont::DemiBold);
+    painter.setFont(font);
+    painter.setPen(m_palette.textPrimary);
+    const QRectF label(tile.right() + 12, 0, chevron.left() - tile.right() - 16, height());
+    painter.drawText(
+        label, Qt::AlignVCenter | Qt::AlignLeft,
+        painter.fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
+}

@@ -1,0 +1,77 @@
+#include "Pages/stock/toolbar_icon_button.h"
+
+#include "Pages/stock/look_fade.h"
+#include "Pages/stock/shop_paint.h"
+#include "Pages/stock/shop_theme.h"
+
+#include <QPainter>
+
+namespace T = ShopTheme::Toolbar;
+
+ToolbarIconButton::ToolbarIconButton(char32_t icon, const Palette& palette, bool dot,
+                                     std::function<void()> action, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(icon)
+    , m_palette(palette)
+    , m_dot(dot)
+    , m_action(std::move(action))
+    , m_fade(new LookFade(this, T::buttonFade)) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(T::buttonSize, T::buttonSize);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_action) {
+            m_action();
+        }
+    });
+}
+
+void ToolbarIconButton::setShopPalette(const Palette& palette) {
+    m_palette = palette;
+    update();
+}
+
+void ToolbarIconButton::setGlyph(char32_t icon) {
+    m_icon = icon;
+    update();
+}
+
+QSize ToolbarIconButton::sizeHint() const {
+    return {T::buttonSize, T::buttonSize};
+}
+
+void ToolbarIconButton::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    m_fade->setLook(1);
+    QAbstractButton::enterEvent(event);
+}
+
+void ToolbarIconButton::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    m_fade->setLook(0);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ToolbarIconButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The hovered look's share of the fade between idle (0) and hovered (1).
+    const double shown = (m_fade->to() == 1 ? m_fade->progress() : 0.0) +
+                         (m_fade->from() == 1 ? 1.0 - m_fade->progress() : 0.0);
+    if (shown > 0) {
+        painter.setOpacity(shown);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(m_palette.border, 1.0));
+        painter.setBrush(m_palette.surfaceAlt);
+        painter.drawRoundedRect(r, T::buttonRadius, T::buttonRadius);
+        painter.setOpacity(1.0);
+    }
+    if (hasFocus()) {
+        ShopPaint::outline(painter, rect(), T::buttonRadius, m_palette.primary);
+    }
+    ShopPaint::glyph(painter, rect(), m_icon, T::buttonIcon, m_palette.textSecondary);
+    if (m_dot) {
+        ShopPaint::dot(painter, QPointF(width() - 11, 11), T::dotSize, m_palette.danger, m_palette.surface,
+                       1.5);
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Pages/stock/palette.h"
+
+#include <functional>
+
+#include <QAbstractButton>
+
+// A gradient pill of the toolbar with a white plus and its label in white; a tap runs the action.
+class ToolbarPill : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    // `icon` is accepted for symmetry with the other controls; the pill always draws the plus.
+    ToolbarPill(char32_t icon, const QString& label, const Palette& palette, std::function<void()> action,
+                QWidget* parent = nullptr);
+
+    void setShopPalette(const Palette& palette);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Palette m_palette;
+    std::function<void()> m_action;
+};

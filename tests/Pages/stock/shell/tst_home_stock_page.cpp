@@ -1,0 +1,343 @@
+#include "Pages/stock/home_stock_page.h"
+#include "Pages/stock/mini_calendar.h"
+#include "Pages/stock/mini_stat_row.h"
+#include "Pages/stock/mobile_tab_bar.h"
+#include "Pages/stock/premium_desktop_shell.h"
+#include "Pages/stock/right_panel.h"
+#include "Pages/stock/shop_paint.h"
+#include "Pages/stock/shop_tabs.h"
+#include "Pages/stock/shop_theme.h"
+#include "Pages/stock/sidebar.h"
+#include "Pages/stock/sidebar_tile.h"
+#include "Pages/stock/status_bar.h"
+#include "Pages/stock/stock_placeholder.h"
+#include "Pages/stock/toolbar_icon_button.h"
+#include "Pages/stock/top_toolbar.h"
+#include "services/lang_service.h"
+#include "support/test_backend.h"
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Whether `page` is shown inside `frame` (the frame the shell shows now).
+bool shownIn(QWidget* page, QWidget* frame) {
+    return frame->isAncestorOf(page) && page->isVisibleTo(frame) && frame->isVisible();
+}
+
+QList<QWidget*> pagesOf(const HomeStockPage& shell) {
+    QList<QWidget*> pages;
+    for (int i = 0; i < ShopTabs::count; ++i) {
+        pages.append(shell.tabPage(i));
+    }
+    return pages;
+}
+
+} // namespace
+
+// The shop shell: tab changes through _onNav, the 900 px frame threshold, the tab pages moving
+// between the two frames without being recreated, and the collapsed and dark flags.
+class TestHomeStockPage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestBackend> m_backend;
+
+    // A shown shell at `width`; the tabs that load find a signed-in owner.
+    std::unique_ptr<HomeStockPage> shownShell(int width) {
+        auto shell = std::make_unique<HomeStockPage>();
+        shell->resize(width, 800);
+        shell->show();
+        return shell;
+    }
+
+    void setWidth(HomeStockPage& shell, int width) {
+        shell.resize(width, shell.height());
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase() { ShopMotion::setEnabled(false); }
+
+    void init() {
+        m_backend = std::make_unique<TestBackend>();
+        m_backend->signUp(u"owner@example.com"_s);
+    }
+
+    void cleanup() { m_backend.reset(); }
+
+    void startsOnTheDashboardWithEightPages() {
+        auto shell = shownShell(1280);
+        QCOMPARE(shell->currentIndex(), 0);
+        QVERIFY(!shell->isDark());
+        QVERIFY(!shell->isCollapsed());
+        const QList<QWidget*> pages = pagesOf(*shell);
+        QCOMPARE(pages.count(nullptr), 0);
+        QCOMPARE(QSet<QWidget*>(pages.begin(), pages.end()).size(), ShopTabs::count);
+        QVERIFY(!shell->tabPage(-1));
+        QVERIFY(!shell->tabPage(ShopTabs::count));
+        QCOMPARE(shell->tabStack()->currentWidget(), shell->tabPage(0));
+    }
+
+    void placeholderTabShowsOnlyTitleAndText() {
+        auto shell = shownShell(1280);
+        auto* placeholder = qobject_cast<StockPlaceholder*>(shell->tabPage(ShopTabs::ai));
+        QVERIFY(placeholder);
+        QCOMPARE(placeholder->title(), LangService::t(u"stock_ai"_s));
+        QCOMPARE(placeholder->findChild<QLabel*>(u"stockPlaceholderText"_s)->text(),
+                 LangService::t(u"stock_coming_soon"_s));
+        QVERIFY(placeholder->findChildren<QAbstractButton*>().isEmpty());
+        QVERIFY(placeholder->findChildren<QLineEdit*>().isEmpty());
+    }
+
+    void sidebarTileSelectsItsTab_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < ShopTabs::count; ++i) {
+            QTest::addRow("tab %d", i) << i;
+        }
+    }
+
+    void sidebarTileSelectsItsTab() {
+        QFETCH(int, index);
+        auto shell = shownShell(1280);
+        shell->_onNav(index == 0 ? 1 : 0);
+        SidebarTile* tile = shell->desktopFrame()->sidebar()->tabTile(index);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(shell->currentIndex(), index);
+        QCOMPARE(shell->tabStack()->currentWidget(), shell->tabPage(index));
+        for (int i = 0; i < ShopTabs::count; ++i) {
+            QCOMPARE(shell->desktopFrame()->sidebar()->tabTile(i)->isSelected(), i == index);
+        }
+        // The right panel stands beside the dashboard only.
+        QCOMPARE(shell->desktopFrame()->rightPanel()->isVisible(), index == ShopTabs::dashboard);
+        // The narrow chips follow the same selection.
+        QCOMPARE(shell->mobileTabBar()->selectedIndex(), index);
+    }
+
+    void chipSelectsItsTab_data() { sidebarTileSelectsItsTab_data(); }
+
+    void chipSelectsItsTab() {
+        QFETCH(int, index);
+        auto shell = shownShell(420);
+        shell->_onNav(index == 0 ? 1 : 0);
+        QTest::mouseClick(shell->mobileTabBar()->chip(index), Qt::LeftButton);
+        QCOMPARE(shell->currentIndex(), index);
+        QVERIFY(shownIn(shell->tabPage(index), shell->mobileTabBar()->parentWidget()));
+    }
+
+    void bellAndPanelLinksNavigate_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("expected");
+        QTest::addRow("compact bell") << 420 << u"shopMobileBell"_s << 4;
+        QTest::addRow("revenue row") << 1280 << u"shopSummaryRow0"_s << 0;
+        QTest::addRow("profit row") << 1280 << u"shopSummaryRow1"_s << 0;
+        QTest::addRow("low stock row") << 1280 << u"shopSummaryRow2"_s << 4;
+        QTest::addRow("view all activity") << 1280 << u"shopViewAllActivity"_s << 2;
+    }
+
+    void bellAndPanelLinksNavigate() {
+        QFETCH(int, width);
+        QFETCH(QString, control);
+        QFETCH(int, expected);
+        auto shell = shownShell(width);
+        auto* button = shell->findChild<QAbstractButton*>(control);
+        QVERIFY(button);
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(shell->currentIndex(), expected);
+    }
+
+    void frameFollowsTheOfferedWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("desktop");
+        QTest::addRow("1280") << 1280 << true;
+        QTest::addRow("900 exactly") << 900 << true;
+        QTest::addRow("899") << 899 << false;
+        QTest::addRow("420") << 420 << false;
+    }
+
+    void frameFollowsTheOfferedWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, desktop);
+        // The width offered inside a wider window counts, not the window's.
+        QWidget window;
+        window.resize(1600, 800);
+        auto* shell = new HomeStockPage(&window);
+        shell->setGeometry(0, 0, width, 800);
+        window.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(shell->isDesktopFrame(), desktop);
+        QCOMPARE(shell->desktopFrame()->isVisible(), desktop);
+        QCOMPARE(shell->mobileTabBar()->isVisible(), !desktop);
+        QWidget* frame =
+            desktop ? static_cast<QWidget*>(shell->desktopFrame()) : shell->mobileTabBar()->parentWidget();
+        QVERIFY(shownIn(shell->tabPage(0), frame));
+    }
+
+    // Crossing 900 px either way keeps every page, and what a user typed in one, in place.
+    void crossingTheThresholdKeepsThePages_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::addRow("wide, narrow, wide") << QList<int>{1280, 899, 900};
+        QTest::addRow("narrow, wide, narrow") << QList<int>{420, 900, 899};
+        QTest::addRow("back and forth") << QList<int>{900, 899, 900, 899, 1400, 420};
+    }
+
+    void crossingTheThresholdKeepsThePages() {
+        QFETCH(QList<int>, widths);
+        auto shell = shownShell(widths.first());
+        shell->_onNav(ShopTabs::products);
+        QWidget* page = shell->tabPage(ShopTabs::products);
+        auto* form = new QLineEdit(page);
+        form->setObjectName(u"halfFilledForm"_s);
+        form->setGeometry(10, 10, 200, 30);
+        form->show();
+        QTest::keyClicks(form, u"Half a product name"_s);
+        const QList<QWidget*> pages = pagesOf(*shell);
+        QStackedWidget* stack = shell->tabStack();
+
+        for (int width : widths.mid(1)) {
+            setWidth(*shell, width);
+            const bool desktop = width >= 900;
+            QCOMPARE(shell->isDesktopFrame(), desktop);
+            QCOMPARE(pagesOf(*shell), pages);
+            QCOMPARE(shell->tabStack(), stack);
+            QCOMPARE(shell->tabPage(ShopTabs::products)->findChild<QLineEdit*>(u"halfFilledForm"_s), form);
+            QCOMPARE(form->text(), u"Half a product name"_s);
+            QCOMPARE(shell->currentIndex(), ShopTabs::products);
+            QWidget* frame = desktop ? static_cast<QWidget*>(shell->desktopFrame())
+                                     : shell->mobileTabBar()->parentWidget();
+            QVERIFY(shownIn(form, frame));
+        }
+    }
+
+    // A field being typed in keeps the keyboard focus when its page moves to the other frame.
+    void crossingKeepsTheFocusedField() {
+        auto shell = shownShell(1280);
+        QVERIFY(QTest::qWaitForWindowActive(shell.get()));
+        auto* field = new QLineEdit(shell->tabPage(ShopTabs::dashboard));
+        field->show();
+        field->setFocus();
+        QVERIFY(field->hasFocus());
+        setWidth(*shell, 899);
+        QVERIFY(field->hasFocus());
+        QTest::keyClicks(field, u"abc"_s);
+        setWidth(*shell, 900);
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->text(), u"abc"_s);
+    }
+
+    void flagsSurviveTheCrossing() {
+        auto shell = shownShell(1280);
+        QTest::mouseClick(shell->desktopFrame()->sidebar()->collapseTile(), Qt::LeftButton);
+        QTest::mouseClick(shell->desktopFrame()->toolbar()->themeButton(), Qt::LeftButton);
+        shell->_onNav(ShopTabs::history);
+        QVERIFY(shell->isCollapsed());
+        QVERIFY(shell->isDark());
+
+        setWidth(*shell, 899);
+        QVERIFY(!shell->isDesktopFrame());
+        QVERIFY(shell->isCollapsed());
+        QVERIFY(shell->isDark());
+        QCOMPARE(shell->currentIndex(), ShopTabs::history);
+        QCOMPARE(shell->mobileTabBar()->selectedIndex(), ShopTabs::history);
+
+        setWidth(*shell, 900);
+        Sidebar* sidebar = shell->desktopFrame()->sidebar();
+        QVERIFY(sidebar->isCollapsed());
+        QCOMPARE(sidebar->width(), ShopTheme::Sidebar::collapsedWidth);
+        QCOMPARE(shell->desktopFrame()->toolbar()->themeButton()->glyph(), ShopTheme::Icon::lightMode);
+        QCOMPARE(shell->desktopFrame()->shopPalette(), Palette::dark());
+        QVERIFY(sidebar->tabTile(ShopTabs::history)->isSelected());
+    }
+
+    void collapseToggleNarrowsTheSidebar() {
+        auto shell = shownShell(1280);
+        Sidebar* sidebar = shell->desktopFrame()->sidebar();
+        QCOMPARE(sidebar->width(), ShopTheme::Sidebar::expandedWidth);
+        QTest::mouseClick(sidebar->collapseTile(), Qt::LeftButton);
+        QVERIFY(shell->isCollapsed());
+        QCOMPARE(sidebar->width(), ShopTheme::Sidebar::collapsedWidth);
+        QVERIFY(!shell->isDark());
+        QCOMPARE(shell->currentIndex(), 0);
+        QTest::mouseClick(sidebar->collapseTile(), Qt::LeftButton);
+        QVERIFY(!shell->isCollapsed());
+        QCOMPARE(sidebar->width(), ShopTheme::Sidebar::expandedWidth);
+    }
+
+    // The theme button switches the frame and hands the other palette to the tabs; the compact
+    // layout keeps its fixed light background.
+    void themeToggleSwitchesThePaletteOfTheTabs() {
+        auto shell = shownShell(1280);
+        QSignalSpy spy(shell.get(), &HomeStockPage::paletteChanged);
+        auto* placeholder = qobject_cast<StockPlaceholder*>(shell->tabPage(ShopTabs::ai));
+        QCOMPARE(placeholder->shopPalette(), Palette::light());
+
+        QTest::mouseClick(shell->desktopFrame()->toolbar()->themeButton(), Qt::LeftButton);
+        QVERIFY(shell->isDark());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<Palette>(), Palette::dark());
+        QCOMPARE(placeholder->shopPalette(), Palette::dark());
+        QCOMPARE(shell->shopPalette(), Palette::dark());
+        QCOMPARE(shell->desktopFrame()->shopPalette(), Palette::dark());
+
+        setWidth(*shell, 420);
+        QCOMPARE(shell->mobileTabBar()->parentWidget()->palette().color(QPalette::Window),
+                 QColor(ShopTheme::Mobile::pageBackground));
+        QCOMPARE(placeholder->shopPalette(), Palette::dark());
+
+        setWidth(*shell, 1280);
+        QTest::mouseClick(shell->desktopFrame()->toolbar()->themeButton(), Qt::LeftButton);
+        QVERIFY(!shell->isDark());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(placeholder->shopPalette(), Palette::light());
+    }
+
+    // The date texts are those of the last change of the shell; no timer moves them.
+    void dateTextsChangeOnlyWithTheShell() {
+        auto shell = shownShell(1280);
+        QDateTime now(QDate(2025, 3, 3), QTime(0, 5));
+        shell->setClock([&now] { return now; });
+        TopToolbar* toolbar = shell->desktopFrame()->toolbar();
+        StatusBar* status = shell->desktopFrame()->statusBar();
+        const QString lastSync = LangService::t(u"stock_last_sync"_s) + u": "_s;
+        QCOMPARE(toolbar->dateLabel()->text(), u"Mon, 3 Mar"_s);
+        QCOMPARE(status->syncLabel()->text(), lastSync + u"12:05 AM"_s);
+        QCOMPARE(shell->desktopFrame()->rightPanel()->calendar()->date(), QDate(2025, 3, 3));
+
+        now = QDateTime(QDate(2025, 4, 1), QTime(12, 5));
+        QCOMPARE(toolbar->dateLabel()->text(), u"Mon, 3 Mar"_s);
+        shell->_onNav(ShopTabs::products);
+        QCOMPARE(toolbar->dateLabel()->text(), u"Tue, 1 Apr"_s);
+        QCOMPARE(status->syncLabel()->text(), lastSync + u"12:05 PM"_s);
+        shell->_onNav(ShopTabs::dashboard);
+        QCOMPARE(shell->desktopFrame()->rightPanel()->calendar()->date(), QDate(2025, 4, 1));
+    }
+
+    void outOfRangeIndexChangesNothing_data() {
+        QTest::addColumn<int>("index");
+        QTest::addRow("-1") << -1;
+        QTest::addRow("8") << 8;
+    }
+
+    void outOfRangeIndexChangesNothing() {
+        QFETCH(int, index);
+        auto shell = shownShell(1280);
+        shell->_onNav(3);
+        shell->_onNav(index);
+        QCOMPARE(shell->currentIndex(), 3);
+    }
+};
+
+QTEST_MAIN(TestHomeStockPage)
+#include "tst_home_stock_page.moc"
