@@ -109,8 +109,14 @@ QWidget* AllRecordsPage::buildHeader(char32_t icon) {
     header->setObjectName(u"allRecordsHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(S::headerSheet(header->objectName()));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(T::Size::pagePadding, 18, T::Size::pagePadding, 18);
+    // The header's content lines up with the list below it on wide windows.
+    auto* outer = new QHBoxLayout(header);
+    outer->setContentsMargins(T::Size::pagePadding, 18, T::Size::pagePadding, 18);
+    auto* inner = new QWidget(header);
+    inner->setMaximumWidth(kListMaxWidth);
+    outer->addWidget(inner, 1);
+    auto* row = new QHBoxLayout(inner);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
     QToolButton* back = Navigator::createBackButton(this);

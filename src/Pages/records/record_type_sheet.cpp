@@ -33,6 +33,7 @@ RecordTypeSheet::RecordTypeSheet(QWidget* parent)
     texts->addWidget(title);
     auto* subtitle = new QLabel(LangService::t(u"record_choose_type"_s), this);
     subtitle->setObjectName(u"typeSubtitle"_s);
+    subtitle->setWordWrap(true);
     subtitle->setFont(S::font(13));
     subtitle->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));
     texts->addWidget(subtitle);

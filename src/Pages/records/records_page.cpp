@@ -109,8 +109,14 @@ QWidget* RecordsPage::buildHeader() {
     header->setObjectName(u"recordsHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(S::headerSheet(header->objectName()));
-    auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(T::Size::pagePadding + 4, 20, T::Size::pagePadding + 4, 18);
+    // The header's content lines up with the cards below it on wide windows.
+    auto* outer = new QHBoxLayout(header);
+    outer->setContentsMargins(T::Size::pagePadding + 4, 20, T::Size::pagePadding + 4, 18);
+    auto* inner = new QWidget(header);
+    inner->setMaximumWidth(T::Size::contentMaxWidth - 8);
+    outer->addWidget(inner, 1);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* title = new QLabel(LangService::t(u"record_title"_s), header);
     title->setObjectName(u"recordsTitle"_s);

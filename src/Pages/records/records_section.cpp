@@ -59,7 +59,7 @@ RecordsSection::RecordsSection(Kind kind, QWidget* parent)
     m_sum->setFont(S::font(13, true));
     m_sum->setStyleSheet(u"color: %1; background: %2; border-radius: 11px; padding: 4px 10px;"_s.arg(
         S::css(l.accent), S::css(S::tint(l.accent, T::Tint::pill))));
-    head->addWidget(m_sum);
+    head->addWidget(m_sum, 0, Qt::AlignVCenter);
     column->addLayout(head);
 
     m_hint = new QLabel(this);

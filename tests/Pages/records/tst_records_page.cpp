@@ -4,6 +4,7 @@
 #include "Pages/records/record_chip.h"
 #include "Pages/records/record_entry_sheet.h"
 #include "Pages/records/record_type_sheet.h"
+#include "Pages/records/records_style.h"
 #include "Pages/records/records_summary_card.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
@@ -483,6 +484,7 @@ private slots:
         account.expense(account.personal, u"Rent"_s, 12000, daysAgo(4), u"March"_s);
         Window window(size);
         RecordsPage* page = showPage(window, account.personal);
+        RecordsStyle::showStatus(page, LangService::t(u"record_sale_recorded"_s), false);
         QTest::qWait(300);
         window.window.grab().save(folder + u"/records_"_s + tag + u".png"_s);
 
@@ -510,6 +512,11 @@ private slots:
         QTest::qWait(300);
         window.window.grab().save(folder + u"/all_records_"_s + tag + u".png"_s);
         auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
+        RecordRow* swiped = row(all, all->records().at(1).id());
+        swiped->setOffset(-140);
+        RecordsStyle::showFloatingError(all, LangService::t(u"error_could_not_delete_record"_s));
+        window.window.grab().save(folder + u"/all_records_swipe_"_s + tag + u".png"_s);
+        swiped->setOffset(0);
         QTest::keyClicks(all->findChild<QLineEdit*>(u"allRecordsSearch"_s), u"zzz"_s);
         QTest::qWait(100);
         window.window.grab().save(folder + u"/all_records_empty_"_s + tag + u".png"_s);
