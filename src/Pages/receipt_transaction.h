@@ -1,11 +1,86 @@
 #pragma once
 
+#include "services/receipts/receipt_item.h"
+
+#include <optional>
+
+#include <QList>
 #include <QWidget>
 
-// The screen on which the user issues a customer receipt.
+class BusySpinner;
+class PlainLabel;
+class QBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ReceiptAppBar;
+class ReceiptPaymentTile;
+
+// The screen on which the user issues a customer receipt: an optional company (issuer) name, the
+// buyer's name, a payment method and one or more lines, then "Generate Receipt", which stores the
+// receipt and opens it in the receipt view on top of this form.
 class ReceiptTransaction : public QWidget {
     Q_OBJECT
 
 public:
+    // The form's fixed messages.
+    static inline const QString invalidItemMessage = QStringLiteral("Enter a valid item name and price.");
+    static inline const QString buyerMissingMessage = QStringLiteral("Please enter the buyer name.");
+    static inline const QString noItemsMessage = QStringLiteral("Please add at least one item.");
+    static inline const QString unexpectedMessage = QStringLiteral("Something went wrong. Please try again.");
+
     explicit ReceiptTransaction(QWidget* parent = nullptr);
+    ~ReceiptTransaction() override;
+
+    const QList<ReceiptItem>& lines() const { return m_lines; }
+    // "cash", "upi" or "card".
+    const QString& paymentMethod() const { return m_paymentMethod; }
+    bool isSubmitting() const { return m_submitting; }
+
+    // The first reason the form cannot be issued yet, or none.
+    std::optional<QString> _validateBeforeSubmit() const;
+    // Validates, issues the receipt and opens it; also the generate button's action.
+    void _submit();
+
+private:
+    void _addItem();
+    void _removeItem(qsizetype position);
+    QString _currencySymbol() const;
+
+    void selectPayment(const QString& method);
+    void setSubmitting(bool submitting);
+    void rebuildLines();
+    void refreshMoney();
+    void arrange();
+
+    QWidget* buildPartyCard(QWidget* parent);
+    QWidget* buildPaymentCard(QWidget* parent);
+    QWidget* buildItemCard(QWidget* parent);
+    QWidget* buildItemsSection(QWidget* parent);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QList<ReceiptItem> m_lines;
+    QString m_paymentMethod;
+    bool m_submitting = false;
+
+    ReceiptAppBar* m_appBar = nullptr;
+    QLineEdit* m_company = nullptr;
+    QLineEdit* m_buyer = nullptr;
+    QLineEdit* m_itemName = nullptr;
+    QLineEdit* m_quantity = nullptr;
+    QLineEdit* m_price = nullptr;
+    QList<ReceiptPaymentTile*> m_tiles;
+    QPushButton* m_addItem = nullptr;
+    QWidget* m_columnsHost = nullptr;
+    QBoxLayout* m_columns = nullptr;
+    QWidget* m_formColumn = nullptr;
+    QWidget* m_itemsSection = nullptr;
+    PlainLabel* m_itemsTitle = nullptr;
+    PlainLabel* m_itemsTotal = nullptr;
+    QVBoxLayout* m_lineList = nullptr;
+    QPushButton* m_generate = nullptr;
+    BusySpinner* m_generateSpinner = nullptr;
 };
