@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A line of `ReceiptTheme::dashSegments` equal pieces, drawn and blank in turn, a drawn one first.
+// A line of `ReceiptTheme::dashSegments` equal segments, drawn and blank in turn, a drawn one first.
 class DashedLine : public QWidget {
 public:
     explicit DashedLine(QWidget* parent)
@@ -31,9 +31,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal piece = qreal(width()) / ReceiptTheme::dashSegments;
+        const qreal segment = qreal(width()) / ReceiptTheme::dashSegments;
         for (int i = 0; i < ReceiptTheme::dashSegments; i += 2)
-            painter.fillRect(QRectF(i * piece, 0, piece, height()), QColor::fromRgba(ReceiptTheme::divider));
+            painter.fillRect(QRectF(i * segment, 0, segment, height()),
+                             QColor::fromRgba(ReceiptTheme::divider));
     }
 };
 
