@@ -1,0 +1,40 @@
+#include "Pages/reports/report_kpi_tile.h"
+
+#include "Pages/reports/reports_elided_label.h"
+#include "Pages/reports/reports_icon.h"
+#include "Pages/reports/reports_theme.h"
+
+#include <QVBoxLayout>
+
+namespace T = ReportsTheme::Kpi;
+
+ReportKpiTile::ReportKpiTile(char32_t icon, const QString& label, const QString& value, QRgb colour,
+                             QWidget* parent)
+    : QWidget(parent)
+    , m_label(new ReportsElidedLabel(label, T::labelSize, false, T::label, this))
+    , m_value(new ReportsElidedLabel(value, T::valueSize, true, colour, this))
+    , m_colour(QColor::fromRgba(colour)) {
+    m_label->setObjectName(QStringLiteral("kpiLabel"));
+    m_value->setObjectName(QStringLiteral("kpiValue"));
+    auto* glyph = new ReportsIcon(icon, T::iconSize, m_colour, this);
+    QColor tint = m_colour;
+    tint.setAlpha(T::iconTintAlpha);
+    glyph->setTile(T::iconBox, T::iconBox / 2, tint);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(T::padding, T::padding, T::padding, T::padding);
+    column->setSpacing(6);
+    column->addWidget(glyph, 0, Qt::AlignLeft);
+    column->addSpacing(2);
+    column->addWidget(m_value);
+    column->addWidget(m_label);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+QString ReportKpiTile::label() const {
+    return m_label->text();
+}
+
+QString ReportKpiTile::value() const {
+    return m_value->text();
+}
