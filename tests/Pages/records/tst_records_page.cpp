@@ -350,7 +350,9 @@ private slots:
         QTRY_COMPARE(target->offset(), 0);
         QCOMPARE(page->records().size(), 2);
 
-        swipeToDelete(target);
+        // The keyboard asks the same question.
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Delete);
         QTRY_VERIFY((box = confirmDialog(&window.window)));
         answer(box, true);
         QTRY_COMPARE(page->records().size(), 1);
