@@ -24,15 +24,24 @@ ReportsWorkspacePicker::ReportsWorkspacePicker(QWidget* parent)
 
 void ReportsWorkspacePicker::setWorkspaces(const QList<WorkspaceInfo>& workspaces, qint64 selectedId) {
     const QSignalBlocker blocker(this);
-    clear();
+    // The same entries again only move the selection: a choice may still be on its way out of
+    // the list that reported it.
+    if (workspaces != m_workspaces) {
+        m_workspaces = workspaces;
+        clear();
+        for (qsizetype i = 0; i < workspaces.size(); ++i) {
+            const WorkspaceInfo& workspace = workspaces.at(i);
+            addItem(workspace.name);
+            setItemData(int(i), workspace.id, ReportsWorkspaceDelegate::idRole);
+            setItemData(int(i), workspace.type, ReportsWorkspaceDelegate::typeRole);
+        }
+    }
     int selected = 0;
     for (qsizetype i = 0; i < workspaces.size(); ++i) {
-        const WorkspaceInfo& workspace = workspaces.at(i);
-        addItem(workspace.name);
-        setItemData(int(i), workspace.id, ReportsWorkspaceDelegate::idRole);
-        setItemData(int(i), workspace.type, ReportsWorkspaceDelegate::typeRole);
-        if (workspace.id == selectedId)
+        if (workspaces.at(i).id == selectedId) {
             selected = int(i);
+            break;
+        }
     }
     setCurrentIndex(workspaces.isEmpty() ? -1 : selected);
     update();

@@ -25,4 +25,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<WorkspaceInfo> m_workspaces;
 };
