@@ -1,6 +1,9 @@
 #include "Pages/homepage.h"
 
 #include "Pages/finance_nav_bar.h"
+#include "Pages/records/records_page.h"
+#include "Pages/reports/reports_page.h"
+#include "Pages/stock/home_stock_page.h"
 #include "Pages/tab_placeholder.h"
 #include "app/shell_theme.h"
 #include "platform/ui/coroutine_guard.h"
@@ -19,9 +22,18 @@ namespace {
 // The six tab pages, in bar order. Each area replaces its placeholder here when it lands.
 QWidget* makeTab(int index) {
     const NavItem& item = FinanceNavBar::allItems().at(index);
-    if (index == 0)
+    switch (index) {
+    case 0:
         return new HomePlaceholder;
-    return new TabPlaceholder(item.labelKey, item.icon);
+    case 2:
+        return new RecordsPage(0, false);
+    case homepage::kReportsTab:
+        return new ReportsPage(0);
+    case homepage::kShopTab:
+        return new HomeStockPage;
+    default:
+        return new TabPlaceholder(item.labelKey, item.icon);
+    }
 }
 
 } // namespace
@@ -113,9 +125,14 @@ void homepage::_changePage(int index) {
 }
 
 void homepage::applyState() {
+    // Each page built per workspace reloads only when the id it is handed changes.
     for (QWidget* page : std::as_const(m_pages)) {
         if (auto* placeholder = qobject_cast<TabPlaceholder*>(page))
             placeholder->setWorkspace(m_activeWorkspaceId, m_isBusiness, m_loadingWorkspaces);
+        else if (auto* records = qobject_cast<RecordsPage*>(page))
+            records->setWorkspace(m_activeWorkspaceId, m_isBusiness);
+        else if (auto* reports = qobject_cast<ReportsPage*>(page))
+            reports->setWorkspaceId(m_activeWorkspaceId);
     }
     m_stack->setCurrentIndex(m_currentIndex);
     m_navBar->setBusiness(m_isBusiness);

@@ -1,5 +1,8 @@
 #include "Pages/finance_nav_bar.h"
 #include "Pages/homepage.h"
+#include "Pages/records/records_page.h"
+#include "Pages/reports/reports_page.h"
+#include "Pages/stock/home_stock_page.h"
 #include "Pages/tab_placeholder.h"
 #include "platform/device/device_preferences.h"
 #include "platform/ui/navigator.h"
@@ -29,6 +32,18 @@ NavTile* tile(homepage& shell, const QString& key) {
 
 TabPlaceholder* placeholder(homepage& shell, int index) {
     return qobject_cast<TabPlaceholder*>(shell.page(index));
+}
+
+// The workspace a page built per workspace was handed; -1 for the shop, which takes none.
+qint64 pageWorkspace(homepage& shell, int index) {
+    QWidget* page = shell.page(index);
+    if (auto* p = qobject_cast<TabPlaceholder*>(page))
+        return p->workspaceId();
+    if (auto* records = qobject_cast<RecordsPage*>(page))
+        return records->workspaceId();
+    if (auto* reports = qobject_cast<ReportsPage*>(page))
+        return reports->workspaceId();
+    return -1;
 }
 
 QStringList selectedKeys(homepage& shell) {
@@ -108,8 +123,12 @@ private slots:
         for (int i = 0; i < homepage::kTabCount; ++i) {
             QVERIFY(shell.page(i));
             pages.append(shell.page(i));
-            QCOMPARE(placeholder(shell, i)->workspaceId(), 0);
+            if (i != homepage::kShopTab)
+                QCOMPARE(pageWorkspace(shell, i), 0);
         }
+        QVERIFY(qobject_cast<RecordsPage*>(shell.page(2)));
+        QVERIFY(qobject_cast<ReportsPage*>(shell.page(homepage::kReportsTab)));
+        QVERIFY(qobject_cast<HomeStockPage*>(shell.page(homepage::kShopTab)));
         QVERIFY(placeholder(shell, 0)->workspaceLoading());
         QVERIFY(!placeholder(shell, 0)->isBusiness());
 
@@ -121,9 +140,13 @@ private slots:
         QCOMPARE(shell.navBar()->visibleKeys(), kSixKeys);
         for (int i = 0; i < homepage::kTabCount; ++i) {
             QCOMPARE(shell.page(i), pages.at(i)); // kept, not rebuilt
-            QCOMPARE(placeholder(shell, i)->workspaceId(), m_business);
-            QCOMPARE(placeholder(shell, i)->workspaceChanges(), 1);
+            if (i == homepage::kShopTab)
+                continue;
+            QCOMPARE(pageWorkspace(shell, i), m_business);
+            if (TabPlaceholder* p = placeholder(shell, i))
+                QCOMPARE(p->workspaceChanges(), 1);
         }
+        QVERIFY(qobject_cast<RecordsPage*>(shell.page(2))->isBusiness());
         QVERIFY(!placeholder(shell, 0)->workspaceLoading());
         QVERIFY(placeholder(shell, 0)->isBusiness());
         QVERIFY(SnackBar::current(&shell) == nullptr);
@@ -153,8 +176,9 @@ private slots:
         QVERIFY(!shell->isBusiness());
         QCOMPARE(shell->activeWorkspaceId(), m_personal);
         QCOMPARE(shell->navBar()->visibleKeys(), kFiveKeys);
-        QCOMPARE(placeholder(*shell, 2)->workspaceId(), m_personal);
-        QVERIFY(!placeholder(*shell, 2)->isBusiness());
+        QCOMPARE(pageWorkspace(*shell, 2), m_personal);
+        QVERIFY(!qobject_cast<RecordsPage*>(shell->page(2))->isBusiness());
+        QCOMPARE(pageWorkspace(*shell, homepage::kReportsTab), m_personal);
 
         shell->_switchWorkspace(true);
         QCOMPARE(shell->activeWorkspaceId(), m_business);
@@ -235,8 +259,10 @@ private slots:
         QCOMPARE(shell->activeWorkspaceId(), 0);
         QVERIFY(!shell->isBusiness());
         QCOMPARE(shell->navBar()->visibleKeys(), kFiveKeys);
-        for (int i = 0; i < homepage::kTabCount; ++i)
-            QCOMPARE(placeholder(*shell, i)->workspaceId(), 0);
+        for (int i = 0; i < homepage::kTabCount; ++i) {
+            if (i != homepage::kShopTab)
+                QCOMPARE(pageWorkspace(*shell, i), 0);
+        }
         QVERIFY(!placeholder(*shell, 0)->workspaceLoading());
 
         // The business side can still be chosen: the flag and the shop item, with id 0.

@@ -5,6 +5,9 @@
 #include "platform/store/sqlite_store.h"
 #include "support/await_task.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 using namespace Qt::StringLiterals;
 
 TestBackend::TestBackend() {
@@ -20,7 +23,19 @@ TestBackend::TestBackend() {
 }
 
 TestBackend::~TestBackend() {
+    settle();
     installClient(nullptr);
+}
+
+void TestBackend::settle() {
+    // Screens closed by a test may still wait on requests; let each answer reach its coroutine
+    // (which sees its screen gone and ends) before the store goes, so no frame is left behind.
+    // A resumed coroutine may ask again, hence a few rounds.
+    for (int round = 0; round < 8; ++round) {
+        m_backend->store().runBlocking([](StoreConnection&) {});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 QString TestBackend::signUp(const QString& email, const QString& password, const QString& name) {

@@ -28,6 +28,8 @@ public:
     void signOut();
     // Sets `users.is_admin` as an operator would (no client may).
     void makeAdmin(const QString& userId, bool admin = true);
+    // Delivers every answer the store still owes (also run when the fixture goes).
+    void settle();
 
 private:
     QTemporaryDir m_dir;
