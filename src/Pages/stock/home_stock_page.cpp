@@ -104,9 +104,9 @@ QSize HomeStockPage::minimumSizeHint() const {
 
 void HomeStockPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeFrame();
     m_desktop->setGeometry(rect());
     m_mobileFrame->setGeometry(rect());
+    placeFrame();
 }
 
 void HomeStockPage::rebuild() {

@@ -9,20 +9,12 @@ namespace T = ShopTheme::RightPanel;
 
 MiniStatRow::MiniStatRow(char32_t icon, const QColor& colour, const QString& label,
                          std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
+    : ShopButton(std::move(action), parent)
     , m_icon(icon)
-    , m_colour(colour)
-    , m_action(std::move(action)) {
+    , m_colour(colour) {
     setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(T::rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action) {
-            m_action();
-        }
-    });
 }
 
 void MiniStatRow::setShopPalette(const Palette& palette) {
@@ -39,23 +31,11 @@ QSize MiniStatRow::sizeHint() const {
     return {240, T::rowHeight};
 }
 
-void MiniStatRow::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void MiniStatRow::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
-}
-
 void MiniStatRow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     // The press shade stands in for a touch ripple.
-    if (isDown() || m_hovered || hasFocus()) {
+    if (isDown() || isHovered() || showsFocusRing()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(isDown() ? ShopPaint::withAlpha(m_colour, 0.12) : m_palette.surfaceAlt);
         painter.drawRoundedRect(rect(), 10, 10);

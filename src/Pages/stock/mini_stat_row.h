@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Pages/stock/palette.h"
+#include "Pages/stock/shop_button.h"
 
 #include <functional>
 
-#include <QAbstractButton>
-
 // A right-panel row: a 30 px tile with the icon in the row's colour on a tint of it, the label and
 // a faint chevron; the whole row is one button. It shows a label only, no figure.
-class MiniStatRow : public QAbstractButton {
+class MiniStatRow : public ShopButton {
     Q_OBJECT
 
 public:
@@ -23,13 +22,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     char32_t m_icon;
     QColor m_colour;
     Palette m_palette = Palette::light();
-    std::function<void()> m_action;
-    bool m_hovered = false;
 };

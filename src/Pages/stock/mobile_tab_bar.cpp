@@ -2,6 +2,7 @@
 
 #include "Pages/stock/look_fade.h"
 #include "Pages/stock/palette.h"
+#include "Pages/stock/shop_button.h"
 #include "Pages/stock/shop_paint.h"
 #include "Pages/stock/shop_theme.h"
 #include "services/lang_service.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -29,16 +31,14 @@ constexpr int kShadowRoom = 4;
 
 // A tab chip: icon and label; selected, the primary-to-accent gradient with a soft primary shadow
 // and white content, otherwise light grey with grey content.
-class TabChip : public QAbstractButton {
+class TabChip : public ShopButton {
 public:
-    TabChip(char32_t icon, const QString& label, bool selected, QWidget* parent)
-        : QAbstractButton(parent)
+    TabChip(char32_t icon, const QString& label, bool selected, std::function<void()> action, QWidget* parent)
+        : ShopButton(std::move(action), parent)
         , m_icon(icon)
         , m_selected(selected)
         , m_fade(new LookFade(this, ShopTheme::Sidebar::resize, selected ? 1 : 0)) {
         setText(label);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
         setFixedHeight(T::chipHeight + 2 * kShadowRoom);
     }
 
@@ -80,7 +80,7 @@ protected:
             painter.drawRoundedRect(chip, T::chipRadius, T::chipRadius);
             painter.setOpacity(1.0);
         }
-        if (hasFocus()) {
+        if (showsFocusRing()) {
             ShopPaint::outline(painter, chip, T::chipRadius, light.primary);
         }
         const QColor content = m_selected ? QColor(T::onGradient) : QColor(T::idleText);
@@ -107,12 +107,10 @@ private:
 };
 
 // The bell: a light grey square with the notifications icon and a danger dot ringed in white.
-class BellButton : public QAbstractButton {
+class BellButton : public ShopButton {
 public:
-    explicit BellButton(QWidget* parent)
-        : QAbstractButton(parent) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
+    BellButton(std::function<void()> action, QWidget* parent)
+        : ShopButton(std::move(action), parent) {
         setFixedSize(T::tileSize, T::tileSize);
     }
 
@@ -123,7 +121,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(T::bellFill));
         painter.drawRoundedRect(rect(), T::tileRadius, T::tileRadius);
-        if (hasFocus()) {
+        if (showsFocusRing()) {
             ShopPaint::outline(painter, rect(), T::tileRadius, fixedLight().primary);
         }
         ShopPaint::glyph(painter, rect(), ShopTheme::Icon::bell, 19, QColor(T::title));
@@ -177,10 +175,9 @@ MobileTabBar::MobileTabBar(int selectedIndex, const QList<ShopTabEntry>& entries
     QPalette titleColours = title->palette();
     titleColours.setColor(QPalette::WindowText, QColor(T::title));
     title->setPalette(titleColours);
-    m_bell = new BellButton(this);
-    m_bell->setObjectName(u"shopMobileBell"_s);
     // A desktop has no haptics: the bell only selects the alerts tab.
-    connect(m_bell, &QAbstractButton::clicked, this, [onNav] { onNav(ShopTabs::alerts); });
+    m_bell = new BellButton([onNav] { onNav(ShopTabs::alerts); }, this);
+    m_bell->setObjectName(u"shopMobileBell"_s);
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(T::barPadding, 0, T::barPadding, 0);
@@ -198,24 +195,25 @@ MobileTabBar::MobileTabBar(int selectedIndex, const QList<ShopTabEntry>& entries
     m_chipScroll->viewport()->setAutoFillBackground(false);
     m_chipScroll->viewport()->installEventFilter(this);
     auto* strip = new QWidget(m_chipScroll);
-    strip->setAutoFillBackground(false);
     auto* chips = new QHBoxLayout(strip);
     chips->setContentsMargins(T::barPadding - kShadowRoom, 0, T::barPadding - kShadowRoom, 0);
     chips->setSpacing(T::chipGap - 2 * kShadowRoom);
     for (int i = 0; i < entries.size(); ++i) {
-        auto* chip =
-            new TabChip(entries[i].icon, LangService::t(entries[i].labelKey), i == selectedIndex, strip);
+        auto* chip = new TabChip(
+            entries[i].icon, LangService::t(entries[i].labelKey), i == selectedIndex,
+            [onNav, i] { onNav(i); }, strip);
         chip->setObjectName(u"shopMobileChip%1"_s.arg(i));
-        connect(chip, &QAbstractButton::clicked, this, [onNav, i] { onNav(i); });
         chips->addWidget(chip);
         m_chips.append(chip);
     }
     chips->addStretch();
     m_chipScroll->setWidget(strip);
+    // setWidget() turns the background on; the area shows its parent's painting.
+    strip->setAutoFillBackground(false);
     m_chipScroll->setFixedHeight(T::chipHeight + 2 * kShadowRoom + 2);
 
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, T::barPadding, 0, T::barPadding - kShadowRoom);
+    column->setContentsMargins(0, T::barPadding, 0, T::barPadding - 2);
     column->setSpacing(12 - kShadowRoom);
     column->addLayout(header);
     column->addWidget(m_chipScroll);
@@ -226,9 +224,21 @@ void MobileTabBar::setSelectedIndex(int index) {
     for (int i = 0; i < m_chips.size(); ++i) {
         static_cast<TabChip*>(m_chips[i])->setSelected(i == index);
     }
-    if (QAbstractButton* selected = m_chips.value(index)) {
-        m_chipScroll->ensureWidgetVisible(selected, 24, 0);
-    }
+    revealSelected();
+}
+
+void MobileTabBar::revealSelected() {
+    // After the chips have their places: the bar may just have been shown or resized.
+    QTimer::singleShot(0, this, [this] {
+        if (QAbstractButton* selected = m_chips.value(m_selected)) {
+            m_chipScroll->ensureWidgetVisible(selected, 24, 0);
+        }
+    });
+}
+
+void MobileTabBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    revealSelected();
 }
 
 bool MobileTabBar::eventFilter(QObject* watched, QEvent* event) {

@@ -27,9 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void revealSelected();
+
     int m_selected;
     QList<QAbstractButton*> m_chips;
     QAbstractButton* m_bell;

@@ -61,7 +61,6 @@ RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, S
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(T::padding, T::padding, T::padding, T::padding);
     column->setSpacing(8);
@@ -104,6 +103,8 @@ RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, S
     column->addWidget(m_calendar);
     column->addStretch();
     scroll->setWidget(content);
+    // setWidget() turns the background on; the area shows its parent's painting.
+    content->setAutoFillBackground(false);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 0, 0, 0);

@@ -36,15 +36,14 @@ SearchField::SearchField(const Palette& palette, QWidget* parent)
     keyFont.setPixelSize(T::keyFont);
     keyFont.setWeight(QFont::DemiBold);
     m_key->setFont(keyFont);
-    m_key->setContentsMargins(6, 1, 6, 1);
-    m_key->setAutoFillBackground(true);
+    m_key->setContentsMargins(6, 2, 6, 2);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, 8, 0);
+    row->setContentsMargins(10, 0, 7, 0);
     row->setSpacing(8);
     row->addWidget(m_icon);
     row->addWidget(m_edit, 1);
-    row->addWidget(m_key);
+    row->addWidget(m_key, 0, Qt::AlignVCenter);
     setShopPalette(palette);
 }
 
@@ -57,7 +56,6 @@ void SearchField::setShopPalette(const Palette& palette) {
     edit.setColor(QPalette::PlaceholderText, palette.textMuted);
     m_edit->setPalette(edit);
     QPalette key = m_key->palette();
-    key.setColor(QPalette::Window, palette.surface);
     key.setColor(QPalette::WindowText, palette.textSecondary);
     m_key->setPalette(key);
     update();
@@ -69,4 +67,8 @@ void SearchField::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(m_edit->hasFocus() ? m_palette.primary : m_palette.border, 1.0));
     painter.setBrush(m_palette.surfaceAlt);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), T::searchRadius, T::searchRadius);
+    // The key label sits on a small key cap.
+    painter.setPen(QPen(m_palette.border, 1.0));
+    painter.setBrush(m_palette.surface);
+    painter.drawRoundedRect(QRectF(m_key->geometry()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
 }

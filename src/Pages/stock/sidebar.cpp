@@ -136,7 +136,6 @@ Sidebar::Sidebar(int selectedIndex, const QList<ShopTabEntry>& entries, std::fun
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto* list = new QWidget(scroll);
-    list->setAutoFillBackground(false);
     auto* tiles = new QVBoxLayout(list);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(T::tileGap);
@@ -150,6 +149,8 @@ Sidebar::Sidebar(int selectedIndex, const QList<ShopTabEntry>& entries, std::fun
     }
     tiles->addStretch();
     scroll->setWidget(list);
+    // setWidget() turns the background on; the area shows its parent's painting.
+    list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     m_dividers.append(new Divider(&m_palette, this));

@@ -10,25 +10,16 @@ namespace T = ShopTheme::Sidebar;
 
 SidebarTile::SidebarTile(char32_t icon, const QString& label, bool selected, bool collapsed, bool dot,
                          const Palette& palette, std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
+    : ShopButton(std::move(action), parent)
     , m_icon(icon)
     , m_selected(selected)
     , m_collapsed(collapsed)
     , m_dot(dot)
     , m_palette(palette)
-    , m_action(std::move(action))
     , m_fade(new LookFade(this, T::tileFade, selected ? Selected : Idle)) {
     setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(T::tileHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // A desktop has no haptics: the tap runs the action alone.
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action) {
-            m_action();
-        }
-    });
 }
 
 void SidebarTile::setSelected(bool selected) {
@@ -62,20 +53,12 @@ QSize SidebarTile::minimumSizeHint() const {
     return {T::tileHeight, T::tileHeight};
 }
 
-void SidebarTile::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
+void SidebarTile::hoverChanged() {
     updateLook();
-    QAbstractButton::enterEvent(event);
-}
-
-void SidebarTile::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    updateLook();
-    QAbstractButton::leaveEvent(event);
 }
 
 void SidebarTile::updateLook() {
-    m_fade->setLook(m_selected ? Selected : m_hovered ? Hovered : Idle);
+    m_fade->setLook(m_selected ? Selected : isHovered() ? Hovered : Idle);
     update();
 }
 
@@ -112,7 +95,7 @@ void SidebarTile::paintEvent(QPaintEvent*) {
         ShopPaint::dot(painter, QPointF(iconRect.right() - 2, iconRect.top() + 3), T::dotSize,
                        m_palette.danger, m_palette.surface, T::dotRing);
     }
-    if (hasFocus()) {
+    if (showsFocusRing()) {
         ShopPaint::outline(painter, rect(), T::tileRadius, m_palette.primary);
     }
     if (m_collapsed) {

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "Pages/stock/palette.h"
+#include "Pages/stock/shop_button.h"
 
 #include <functional>
-
-#include <QAbstractButton>
 
 class LookFade;
 
 // One entry of the shop sidebar, with a hover look. Selected: the primary-to-accent gradient with
 // a white icon and bold label; hovered: the alternate surface; collapsed: the icon alone, centred.
 // The dot marks the icon's top right corner (the alerts entry). The label is the button's text.
-class SidebarTile : public QAbstractButton {
+class SidebarTile : public ShopButton {
     Q_OBJECT
 
 public:
@@ -26,15 +25,13 @@ public:
     void setGlyph(char32_t icon);
     char32_t glyph() const { return m_icon; }
     bool hasDot() const { return m_dot; }
-    bool isHovered() const { return m_hovered; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void hoverChanged() override;
 
 private:
     enum Look { Idle, Hovered, Selected };
@@ -45,8 +42,6 @@ private:
     bool m_selected;
     bool m_collapsed;
     bool m_dot;
-    bool m_hovered = false;
     Palette m_palette;
-    std::function<void()> m_action;
     LookFade* m_fade;
 };

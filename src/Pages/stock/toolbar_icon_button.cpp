@@ -10,20 +10,12 @@ namespace T = ShopTheme::Toolbar;
 
 ToolbarIconButton::ToolbarIconButton(char32_t icon, const Palette& palette, bool dot,
                                      std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
+    : ShopButton(std::move(action), parent)
     , m_icon(icon)
     , m_palette(palette)
     , m_dot(dot)
-    , m_action(std::move(action))
     , m_fade(new LookFade(this, T::buttonFade)) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedSize(T::buttonSize, T::buttonSize);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action) {
-            m_action();
-        }
-    });
 }
 
 void ToolbarIconButton::setShopPalette(const Palette& palette) {
@@ -40,16 +32,8 @@ QSize ToolbarIconButton::sizeHint() const {
     return {T::buttonSize, T::buttonSize};
 }
 
-void ToolbarIconButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    m_fade->setLook(1);
-    QAbstractButton::enterEvent(event);
-}
-
-void ToolbarIconButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    m_fade->setLook(0);
-    QAbstractButton::leaveEvent(event);
+void ToolbarIconButton::hoverChanged() {
+    m_fade->setLook(isHovered() ? 1 : 0);
 }
 
 void ToolbarIconButton::paintEvent(QPaintEvent*) {
@@ -66,7 +50,7 @@ void ToolbarIconButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(r, T::buttonRadius, T::buttonRadius);
         painter.setOpacity(1.0);
     }
-    if (hasFocus()) {
+    if (showsFocusRing()) {
         ShopPaint::outline(painter, rect(), T::buttonRadius, m_palette.primary);
     }
     ShopPaint::glyph(painter, rect(), m_icon, T::buttonIcon, m_palette.textSecondary);

@@ -17,20 +17,12 @@ QFont pillFont(QFont font) {
 
 ToolbarPill::ToolbarPill(char32_t icon, const QString& label, const Palette& palette,
                          std::function<void()> action, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_palette(palette)
-    , m_action(std::move(action)) {
+    : ShopButton(std::move(action), parent)
+    , m_palette(palette) {
     Q_UNUSED(icon);
     setText(label);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(T::pillHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_action) {
-            m_action();
-        }
-    });
 }
 
 void ToolbarPill::setShopPalette(const Palette& palette) {
@@ -50,7 +42,7 @@ void ToolbarPill::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::diagonal(r, m_palette.primary, m_palette.accent));
     painter.drawRoundedRect(r, T::pillRadius, T::pillRadius);
-    if (hasFocus()) {
+    if (showsFocusRing()) {
         ShopPaint::outline(painter, r.adjusted(1, 1, -1, -1), T::pillRadius, QColor(ShopTheme::onGradient));
     }
     const QColor white(ShopTheme::onGradient);

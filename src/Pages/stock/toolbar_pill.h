@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Pages/stock/palette.h"
+#include "Pages/stock/shop_button.h"
 
 #include <functional>
 
-#include <QAbstractButton>
-
 // A gradient pill of the toolbar with a white plus and its label in white; a tap runs the action.
-class ToolbarPill : public QAbstractButton {
+class ToolbarPill : public ShopButton {
     Q_OBJECT
 
 public:
@@ -23,5 +22,4 @@ protected:
 
 private:
     Palette m_palette;
-    std::function<void()> m_action;
 };

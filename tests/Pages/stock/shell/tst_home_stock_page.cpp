@@ -14,6 +14,7 @@
 #include "Pages/stock/toolbar_icon_button.h"
 #include "Pages/stock/top_toolbar.h"
 #include "services/lang_service.h"
+#include "support/await_task.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -322,6 +323,49 @@ private slots:
         QCOMPARE(status->syncLabel()->text(), lastSync + u"12:05 PM"_s);
         shell->_onNav(ShopTabs::dashboard);
         QCOMPARE(shell->desktopFrame()->rightPanel()->calendar()->date(), QDate(2025, 4, 1));
+    }
+
+    // Pictures of the frames to look at; only when TALLYROW_SHOT_DIR names a folder.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("TALLYROW_SHOT_DIR");
+        if (folder.isEmpty()) {
+            QSKIP("TALLYROW_SHOT_DIR is not set");
+        }
+        const QString table = qEnvironmentVariable("TALLYROW_SHOT_LANG");
+        if (!table.isEmpty()) {
+            LangService::setTableFolder(table);
+            await(LangService::load(u"en"_s));
+        }
+        struct Shot {
+            const char* name;
+            int width;
+            bool dark;
+            bool collapsed;
+            int tab;
+        };
+        const Shot shots[] = {
+            {"wide-light", 1280, false, false, 0},          {"wide-dark", 1280, true, false, 0},
+            {"wide-light-collapsed", 1280, false, true, 0}, {"wide-dark-collapsed", 1280, true, true, 7},
+            {"wide-light-tab7", 1280, false, false, 7},     {"wide-900", 900, false, false, 0},
+            {"narrow-light", 420, false, false, 0},         {"narrow-dark", 420, true, false, 7},
+            {"narrow-alerts", 420, false, false, 4},
+        };
+        for (const Shot& shot : shots) {
+            auto shell = std::make_unique<HomeStockPage>();
+            shell->setClock([] { return QDateTime(QDate(2026, 3, 3), QTime(0, 5)); });
+            shell->resize(1280, 800);
+            shell->show();
+            if (shot.dark) {
+                shell->toggleDark();
+            }
+            if (shot.collapsed) {
+                shell->toggleCollapsed();
+            }
+            shell->_onNav(shot.tab);
+            setWidth(*shell, shot.width);
+            QVERIFY(shell->grab().save(folder + u'/' + QString::fromLatin1(shot.name) + u".png"_s));
+        }
+        LangService::reset();
     }
 
     void outOfRangeIndexChangesNothing_data() {
