@@ -1,0 +1,161 @@
+#pragma once
+
+#include <chrono>
+
+#include <QColor>
+#include <QRgb>
+#include <QString>
+
+// Icons, sizes, durations and the fixed colours of the product catalogue and the product sheet,
+// named once. Colours that follow the shop's theme are read from Palette; the ones here stay the
+// same in both palettes (status, profit and scanner marks).
+namespace ProductsTheme {
+
+// Icons of the Phosphor regular font, by code point.
+namespace Icon {
+inline constexpr char32_t box = 0xE390;     // package
+inline constexpr char32_t warning = 0xE4E0; // warning
+inline constexpr char32_t noStock = 0xE4F8; // x-circle
+inline constexpr char32_t trendUp = 0xE4AE; // trend-up
+inline constexpr char32_t grid = 0xE464;    // squares-four
+inline constexpr char32_t star = 0xE46A;    // star
+inline constexpr char32_t archive = 0xE00E; // archive-box
+inline constexpr char32_t filter = 0xE268;  // funnel-simple
+inline constexpr char32_t arrowUp = 0xE08E; // arrow-up
+inline constexpr char32_t arrowDown = 0xE03E;
+inline constexpr char32_t refresh = 0xE094; // arrows-clockwise
+inline constexpr char32_t plus = 0xE3D4;
+inline constexpr char32_t search = 0xE30C; // magnifying-glass
+inline constexpr char32_t edit = 0xE3B4;   // pencil-simple
+inline constexpr char32_t trash = 0xE4A6;
+inline constexpr char32_t close = 0xE4F6; // x
+inline constexpr char32_t barcode = 0xE0B8;
+inline constexpr char32_t code = 0xE1BC;
+inline constexpr char32_t check = 0xE184;  // check-circle
+inline constexpr char32_t sensor = 0xE0F2; // broadcast
+inline constexpr char32_t hourglass = 0xE2B2;
+inline constexpr char32_t scanner = 0xEBB6; // scan
+inline constexpr char32_t usb = 0xE956;
+inline constexpr char32_t bluetooth = 0xE0DA;
+inline constexpr char32_t keyboard = 0xE2D8;
+inline constexpr char32_t history = 0xE1A0; // clock-counter-clockwise
+inline constexpr char32_t error = 0xE4E2;   // warning-circle
+inline constexpr char32_t caretDown = 0xE136;
+} // namespace Icon
+
+// Colours that do not follow the palette.
+namespace Colour {
+inline constexpr QRgb profitUp = qRgb(0x10, 0xB9, 0x81);
+inline constexpr QRgb profitDown = qRgb(0xEF, 0x44, 0x44);
+inline constexpr QRgb danger = qRgb(0xEF, 0x44, 0x44);
+inline constexpr QRgb onFill = qRgb(0xFF, 0xFF, 0xFF);
+// The four stat-card gradients, top left to bottom right.
+inline constexpr QRgb tealFrom = qRgb(0x14, 0xB8, 0xA6);
+inline constexpr QRgb tealTo = qRgb(0x0A, 0x7A, 0x6F);
+inline constexpr QRgb amberFrom = qRgb(0xF5, 0x9E, 0x0B);
+inline constexpr QRgb amberTo = qRgb(0xEA, 0x58, 0x0C);
+inline constexpr QRgb redFrom = qRgb(0xEF, 0x44, 0x44);
+inline constexpr QRgb redTo = qRgb(0xB9, 0x1C, 0x1C);
+inline constexpr QRgb indigoFrom = qRgb(0x63, 0x66, 0xF1);
+inline constexpr QRgb indigoTo = qRgb(0x43, 0x38, 0xCA);
+// The narrow cards' badges: low stock in brown on pale amber, out of stock in red on rose.
+inline constexpr QRgb lowBadgeText = qRgb(0x92, 0x40, 0x0E);
+inline constexpr QRgb lowBadgeFill = qRgb(0xFE, 0xF3, 0xC7);
+inline constexpr QRgb outBadgeText = qRgb(0xEF, 0x44, 0x44);
+inline constexpr QRgb outBadgeFill = qRgb(0xFF, 0xE4, 0xE6);
+// Scanner states: scanned, ready, processing.
+inline constexpr QRgb scannedText = qRgb(0x10, 0xB9, 0x81);
+inline constexpr QRgb scannedFill = qRgb(0xD1, 0xFA, 0xE5);
+inline constexpr QRgb readyText = qRgb(0x0F, 0x76, 0x6E);
+inline constexpr QRgb readyFill = qRgb(0xCC, 0xFB, 0xF1);
+inline constexpr QRgb processingText = qRgb(0x0D, 0x94, 0x88);
+inline constexpr QRgb processingFill = qRgb(0xCC, 0xFB, 0xF1);
+// The generate-barcode button: indigo on light indigo.
+inline constexpr QRgb generateText = qRgb(0x63, 0x66, 0xF1);
+inline constexpr QRgb generateFill = qRgb(0xEE, 0xF2, 0xFF);
+} // namespace Colour
+
+// The widths at which the products page changes its layout.
+namespace Layout {
+inline constexpr int desktopFrom = 800;
+inline constexpr int fullFrom = 1200;
+inline constexpr int statsFourFrom = 901; // above 900
+inline constexpr int statsTwoFrom = 561;  // above 560
+} // namespace Layout
+
+namespace Size {
+inline constexpr int sidebarCompact = 208;
+inline constexpr int sidebarFull = 260;
+inline constexpr int contentMaxWidth = 1600;
+inline constexpr int control = 46; // toolbar controls, add button, stat tiles, narrow search box
+inline constexpr int controlRadius = 12;
+inline constexpr int pagePadding = 24;
+inline constexpr int toolbarPadding = 16;
+inline constexpr int gap = 12;
+inline constexpr int statSpacing = 14;
+inline constexpr double statAspect = 2.5;
+inline constexpr int statLift = 3;
+inline constexpr int cardRadius = 16;
+inline constexpr int sidebarTile = 42;
+inline constexpr int sidebarStatTile = 32;
+inline constexpr int rowHeight = 58;
+inline constexpr int headerHeight = 44;
+inline constexpr int actionsWidth = 84;
+inline constexpr int rowIconTile = 34;
+inline constexpr int rowButton = 32;
+inline constexpr int menuEntryHeight = 48;
+inline constexpr int keyCap = 26;
+inline constexpr int chipStrip = 38;
+inline constexpr int chipRadius = 19;
+inline constexpr int dividerWidth = 1;
+inline constexpr int dividerHeight = 20;
+inline constexpr int cardIconTile = 46;
+inline constexpr int spinner = 32;
+inline constexpr int tableSpinnerSpace = 80;
+// The product sheet.
+inline constexpr int sheetPadding = 20;
+inline constexpr int sheetButton = 50;
+inline constexpr int fieldHeight = 44;
+inline constexpr int fieldRadius = 12;
+inline constexpr int scannerTile = 48;
+inline constexpr int dialogLabel = 100;
+} // namespace Size
+
+namespace Font {
+inline constexpr int title = 22;
+inline constexpr int subtitle = 13;
+inline constexpr int body = 13;
+inline constexpr int small = 11;
+inline constexpr int statValue = 22;
+inline constexpr int button = 14;
+inline constexpr int scanner = 22;
+} // namespace Font
+
+namespace Sheet {
+inline constexpr double initialFraction = 0.92;
+inline constexpr double minFraction = 0.50;
+inline constexpr double maxFraction = 0.96;
+} // namespace Sheet
+
+namespace Duration {
+inline constexpr std::chrono::milliseconds scanPause{80};
+inline constexpr std::chrono::milliseconds scanFlash{600};
+inline constexpr std::chrono::milliseconds badge{250};
+inline constexpr std::chrono::milliseconds chip{150};
+inline constexpr std::chrono::milliseconds hover{140};
+} // namespace Duration
+
+// The beep of an accepted scan, below the asset folder.
+inline constexpr auto beepAsset = u"assets/sound/beep.mp3";
+
+// A colour as a style-sheet value.
+inline QString css(const QColor& colour) {
+    return colour.alpha() == 255 ? colour.name(QColor::HexRgb)
+                                 : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                       .arg(colour.red())
+                                       .arg(colour.green())
+                                       .arg(colour.blue())
+                                       .arg(colour.alphaF(), 0, 'f', 3);
+}
+
+} // namespace ProductsTheme

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Pages/stock/add_product_timer.h"
+#include "client/client.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QPointer>
+#include <QtTest>
+#include <qcoro/qcorosignal.h>
+
+// Fixtures shared by the catalogue's screen tests.
+namespace ProductsHarness {
+
+// A product written straight through the client as the signed-in user; gives its id.
+inline qint64 insertProduct(const QJsonObject& columns) {
+    using namespace Qt::StringLiterals;
+    QJsonObject row = columns;
+    row.insert(u"user_id"_s, supabase().auth().currentSession()->user.id);
+    const QJsonValue stored =
+        await(supabase().from(u"products"_s).insert(row).select(u"id"_s).single().execute());
+    return stored.toObject().value(u"id"_s).toInteger();
+}
+
+inline qint64 insertProduct(const QString& name, double buying, double selling, qint64 stock, qint64 reorder,
+                            const QJsonValue& barcode = QJsonValue::Null) {
+    using namespace Qt::StringLiterals;
+    return insertProduct(QJsonObject{{u"name"_s, name},
+                                     {u"buying_price"_s, buying},
+                                     {u"selling_price"_s, selling},
+                                     {u"stock_quantity"_s, stock},
+                                     {u"reorder_level"_s, reorder},
+                                     {u"barcode"_s, barcode}});
+}
+
+// Opens when the test says so; a held request waits for it.
+class Gate : public QObject {
+    Q_OBJECT
+
+public:
+    void open() {
+        m_open = true;
+        emit opened();
+    }
+    bool isOpen() const { return m_open; }
+
+signals:
+    void opened();
+
+private:
+    bool m_open = false;
+};
+
+// The embedded store as it is, except that the reads of `products` named by the test wait for
+// their gate: the test decides in which order the answers arrive.
+class GatedBackend : public Backend {
+public:
+    explicit GatedBackend(Backend& inner)
+        : m_inner(inner) {}
+
+    // The gate of the next product read; reads without one go straight through.
+    QList<QPointer<Gate>> gates;
+    int productReads = 0;
+
+    QCoro::Task<QueryResult> execute(Query query) override {
+        QPointer<Gate> gate;
+        if (query.table == QStringLiteral("products") && query.method == QueryMethod::Select) {
+            ++productReads;
+            if (!gates.isEmpty())
+                gate = gates.takeFirst();
+        }
+        // The answer is read now, as the store stood when it was asked.
+        QueryResult result = co_await m_inner.execute(std::move(query));
+        if (gate && !gate->isOpen())
+            co_await qCoro(gate.data(), &Gate::opened);
+        co_return result;
+    }
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
+        return m_inner.rpc(std::move(name), std::move(params));
+    }
+    Auth& auth() override { return m_inner.auth(); }
+    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
+                             ChangeCallback callback) override {
+        return m_inner.subscribeChanges(std::move(subscription), context, std::move(callback));
+    }
+    void unsubscribeChanges(quint64 id) override { m_inner.unsubscribeChanges(id); }
+    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
+                                FileOptions options) override {
+        return m_inner.upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
+    }
+    QString publicUrl(const QString& bucket, const QString& path) const override {
+        return m_inner.publicUrl(bucket, path);
+    }
+
+private:
+    Backend& m_inner;
+};
+
+// A sheet timer the test fires by hand.
+class FakeTimer : public AddProductTimer {
+    Q_OBJECT
+
+public:
+    using AddProductTimer::AddProductTimer;
+
+    void start(std::chrono::milliseconds interval) override {
+        m_active = true;
+        m_interval = interval;
+        ++starts;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    std::chrono::milliseconds interval() const { return m_interval; }
+    // The interval has passed.
+    void fire() {
+        if (!m_active)
+            return;
+        m_active = false;
+        emit timeout();
+    }
+    int starts = 0;
+
+private:
+    bool m_active = false;
+    std::chrono::milliseconds m_interval{0};
+};
+
+// Makes fake timers and keeps them: the sheet's first is the scanner's pause, the second the
+// scanned flash.
+struct FakeTimers {
+    QList<QPointer<FakeTimer>> made;
+    AddProductTimerFactory factory() {
+        return [this](QObject* parent) -> AddProductTimer* {
+            auto* timer = new FakeTimer(parent);
+            made.append(timer);
+            return timer;
+        };
+    }
+    FakeTimer* pause() const { return made.size() > 0 ? made.at(made.size() - 2).data() : nullptr; }
+    FakeTimer* flash() const { return made.size() > 1 ? made.last().data() : nullptr; }
+};
+
+} // namespace ProductsHarness

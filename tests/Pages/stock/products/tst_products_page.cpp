@@ -1,0 +1,541 @@
+#include "Pages/stock/add_product_sheet.h"
+#include "Pages/stock/mobile_products_card.h"
+#include "Pages/stock/mobile_products_chip.h"
+#include "Pages/stock/mobile_products_view.h"
+#include "Pages/stock/product_desktop_page.h"
+#include "Pages/stock/product_desktop_row.h"
+#include "Pages/stock/product_desktop_sidebar.h"
+#include "Pages/stock/product_desktop_stats.h"
+#include "Pages/stock/product_desktop_table.h"
+#include "Pages/stock/product_dialog.h"
+#include "Pages/stock/product_dropdown_pill.h"
+#include "Pages/stock/product_hover_button.h"
+#include "Pages/stock/product_search_text.h"
+#include "Pages/stock/product_stat_card.h"
+#include "Pages/stock/product_state_message.h"
+#include "Pages/stock/product_table_header.h"
+#include "Pages/stock/product_table_model.h"
+#include "Pages/stock/products_page.h"
+#include "Pages/stock/products_theme.h"
+#include "Pages/stock/shop_paint.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/swipe_row.h"
+#include "products_harness.h"
+#include "services/lang_service.h"
+
+#include <memory>
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace ProductsHarness;
+
+namespace {
+
+QStringList namesOf(const QList<QVariantMap>& rows) {
+    QStringList names;
+    for (const QVariantMap& row : rows)
+        names << row.value(u"name"_s).toString();
+    return names;
+}
+
+QString snackText(QWidget* anyWidget) {
+    SnackBar* bar = SnackBar::current(anyWidget);
+    return bar ? bar->text() : QString();
+}
+
+ProductDialog* dialogNamed(QWidget* owner, const QString& name) {
+    for (ProductDialog* dialog : owner->findChildren<ProductDialog*>(name)) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void press(ProductDialog* dialog, const QString& result) {
+    auto* button = dialog->findChild<QPushButton*>(u"dialogButton_"_s + result);
+    QVERIFY2(button, qPrintable(result));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+// The catalogue page over a real store: the layout by width, what each view shows, search,
+// filters and sorting through the real controls, the shortcuts, deleting (with its failures),
+// the product sheet's results and loads that answer out of order.
+class TestProductsPage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestBackend> m_store;
+    std::unique_ptr<QWidget> m_window;
+
+    // A shown page `width` wide whose first load has ended.
+    ProductsPage* page(int width, Client* client = nullptr) {
+        auto* shown =
+            client ? new ProductsPage({}, *client, m_window.get()) : new ProductsPage({}, m_window.get());
+        AddProductSheetOptions quiet;
+        quiet.beep = [] {};
+        shown->setSheetOptions(quiet);
+        m_window->resize(width, 820);
+        shown->setGeometry(0, 0, width, 820);
+        m_window->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(m_window.get())); }();
+        [&] { QTRY_VERIFY(!shown->isLoading()); }();
+        return shown;
+    }
+
+    void seed() {
+        insertProduct(u"Soap"_s, 10, 20, 0, 5, u"SOAP-1"_s);
+        insertProduct(u"Rice"_s, 10, 30, 5, 5, u"QVR-000001"_s);
+        insertProduct(u"Tea"_s, 10, 40, 6, 5);
+    }
+
+private slots:
+    void initTestCase() {
+        LangService::reset();
+        ShopMotion::setEnabled(false);
+    }
+
+    void init() {
+        m_store = std::make_unique<TestBackend>();
+        m_store->signUp(u"owner@example.com"_s);
+        m_window = std::make_unique<QWidget>();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Requests still on their way finish against the store they were made on.
+        QTest::qWait(30);
+        m_store.reset();
+    }
+
+    void layoutByWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<int>("sidebar");
+        QTest::addRow("799 is narrow") << 799 << false << 0;
+        QTest::addRow("800 is wide and compact") << 800 << true << 208;
+        QTest::addRow("1199 is still compact") << 1199 << true << 208;
+        QTest::addRow("1200 is wide in full") << 1200 << true << 260;
+    }
+    void layoutByWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, desktop);
+        QFETCH(int, sidebar);
+        ProductsPage* shown = page(width);
+        QCOMPARE(shown->isDesktopLayout(), desktop);
+        QCOMPARE(shown->desktopView()->isVisible(), desktop);
+        QCOMPARE(shown->mobileView()->isVisible(), !desktop);
+        if (desktop)
+            QCOMPARE(shown->desktopView()->sidebar()->width(), sidebar);
+    }
+
+    void statsColumnsByWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addRow("above 900") << 901 << 4;
+        QTest::addRow("900") << 900 << 2;
+        QTest::addRow("561") << 561 << 2;
+        QTest::addRow("560") << 560 << 1;
+    }
+    void statsColumnsByWidth() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(ProductDesktopStats::columnsFor(width), columns);
+    }
+
+    void wideViewShowsTheCatalogue() {
+        seed();
+        ProductsPage* shown = page(1280);
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s, u"Rice"_s, u"Soap"_s}));
+        // By name, ascending, until another sort is chosen.
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Rice"_s, u"Soap"_s, u"Tea"_s}));
+        QCOMPARE(shown->lowStockCount(), 1);
+        QCOMPARE(shown->outOfStockCount(), 1);
+        QCOMPARE(shown->avgProfit(), 20.0);
+
+        ProductDesktopPage* view = shown->desktopView();
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarCount"_s)->text(), u"3 products_count_suffix"_s);
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_0"_s)->text(), u"3"_s);
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_1"_s)->text(), u"1"_s);
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_2"_s)->text(), u"1"_s);
+        QCOMPARE(view->findChild<ProductStatCard*>(u"productsStat_3"_s)->spec().value, u"₹ 20.00"_s);
+        QVERIFY(view->showsTable());
+
+        ProductDesktopTable* table = view->table();
+        QAbstractItemModelTester tester(table->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(table->model()->rowCount(), 3);
+        const QVariantMap soap = table->model()->rowAt(1);
+        QCOMPARE(table->rowPainter()->cellTexts(soap),
+                 (QStringList{u"Soap"_s, u"SOAP-1"_s, u"—"_s, u"—"_s, u"0"_s, u"₹ 10.00"_s, u"₹ 20.00"_s,
+                              u"₹ 10.00"_s, u"products_out_of_stock"_s}));
+        QCOMPARE(table->rowPainter()->cellTexts(table->model()->rowAt(0)).last(), u"products_low_stock"_s);
+        QCOMPARE(table->rowPainter()->cellTexts(table->model()->rowAt(2)).at(1), u"—"_s);
+        QCOMPARE(table->rowPainter()->cellTexts(table->model()->rowAt(2)).last(), u"In Stock"_s);
+        QCOMPARE(table->model()->data(table->model()->index(1), ProductTableModel::StripedRole).toBool(),
+                 true);
+        QCOMPARE(table->model()->data(table->model()->index(0), ProductTableModel::StripedRole).toBool(),
+                 false);
+    }
+
+    void aFilterThatMatchesNothingKeepsTheTotals() {
+        insertProduct(u"Tea"_s, 10, 40, 6, 5);
+        ProductsPage* shown = page(1280);
+        auto* tile = shown->desktopView()->findChild<ProductHoverButton*>(u"sidebarFilter_3"_s);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCOMPARE(shown->filter(), ProductFilter::deadStock);
+        QVERIFY(!shown->desktopView()->showsTable());
+        QCOMPARE(shown->desktopView()->stateMessage()->text(), u"products_no_products"_s);
+        QCOMPARE(shown->desktopView()->findChild<QLabel*>(u"sidebarStat_0"_s)->text(), u"1"_s);
+        auto* pill = shown->desktopView()->findChild<ProductDropdownPill*>(u"productsFilterPill"_s);
+        QCOMPARE(pill->currentIndex(), int(ProductFilter::deadStock));
+        pill->choose(int(ProductFilter::all));
+        QCOMPARE(shown->filter(), ProductFilter::all);
+        QVERIFY(shown->desktopView()->showsTable());
+    }
+
+    void searchSurvivesTheNarrowLayout() {
+        seed();
+        insertProduct(u"ABC Soap"_s, 1, 2, 3, 0);
+        insertProduct(u"Milk"_s, 1, 2, 3, 0, u"abc-77"_s);
+        ProductsPage* shown = page(1280);
+        QLineEdit* wide = shown->desktopView()->searchField();
+        QTest::keyClicks(wide, u" abc "_s);
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s, u"Milk"_s}));
+
+        shown->setGeometry(0, 0, 420, 820);
+        QTRY_VERIFY(!shown->isDesktopLayout());
+        QCOMPARE(shown->mobileView()->searchField()->text(), u" abc "_s);
+        QCOMPARE(shown->mobileView()->rows().size(), 2);
+        QTest::keyClick(shown->mobileView()->searchField(), Qt::Key_End);
+        QTest::keyClicks(shown->mobileView()->searchField(), u"s"_s);
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s}));
+        shown->setGeometry(0, 0, 1280, 820);
+        QTRY_VERIFY(shown->isDesktopLayout());
+        QCOMPARE(wide->text(), u" abc s"_s);
+    }
+
+    void sortingFromTheHeaderAndThePill() {
+        seed();
+        ProductsPage* shown = page(1280);
+        ProductTableHeader* header = shown->desktopView()->table()->header();
+        const auto click = [header](int cell) {
+            QTest::mouseClick(header, Qt::LeftButton, {}, header->cellRect(cell).center());
+        };
+        click(4); // Stock
+        QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
+        QVERIFY(shown->sortAscending());
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s, u"Rice"_s, u"Tea"_s}));
+        click(4);
+        QVERIFY(!shown->sortAscending());
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Tea"_s, u"Rice"_s, u"Soap"_s}));
+        click(1); // Barcode sorts nothing
+        QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
+        QVERIFY(!shown->sortAscending());
+        click(7); // another column starts ascending
+        QCOMPARE(shown->sortColumn(), ProductSortColumn::profit);
+        QVERIFY(shown->sortAscending());
+
+        auto* pill = shown->desktopView()->findChild<ProductDropdownPill*>(u"productsSortPill"_s);
+        QCOMPARE(pill->currentIndex(), int(ProductSortColumn::profit));
+        pill->choose(int(ProductSortColumn::profit)); // the current column again reverses
+        QVERIFY(!shown->sortAscending());
+        QCOMPARE(pill->icon(), ProductsTheme::Icon::arrowDown);
+        pill->choose(int(ProductSortColumn::name));
+        QCOMPARE(shown->sortColumn(), ProductSortColumn::name);
+        QVERIFY(shown->sortAscending());
+
+        // The narrow list keeps the sort chosen on the wide page.
+        click(4);
+        shown->setGeometry(0, 0, 420, 820);
+        QTRY_VERIFY(!shown->isDesktopLayout());
+        QStringList cards;
+        for (SwipeRow* row : shown->mobileView()->rows())
+            cards << MobileProductsView::cardOf(row)->row().value(u"name"_s).toString();
+        QCOMPARE(cards, (QStringList{u"Soap"_s, u"Rice"_s, u"Tea"_s}));
+    }
+
+    void shortcuts() {
+        insertProduct(u"Tea"_s, 10, 40, 6, 5);
+        ProductsPage* shown = page(1280);
+        QTRY_VERIFY(shown->desktopView()->hasFocus() ||
+                    shown->desktopView()->isAncestorOf(QApplication::focusWidget()));
+
+        QTest::keyClick(shown->desktopView(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(shown->desktopView()->searchField()->hasFocus());
+
+        insertProduct(u"Rice"_s, 10, 30, 5, 5);
+        QTest::keyClick(shown->desktopView()->searchField(), Qt::Key_R, Qt::ControlModifier);
+        QTRY_COMPARE(shown->allProducts().size(), 2);
+
+        QTest::keyClick(shown->desktopView()->searchField(), Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(shown->openSheet());
+        auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+        QVERIFY(sheet && !sheet->isEditing());
+        QCOMPARE(sheet->currentTab(), 1);
+        // Ctrl+N again while the sheet is open opens no second one.
+        QTest::keyClick(shown->desktopView(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(m_window->findChildren<AddProductSheet*>().size(), 1);
+    }
+
+    void deleteAfterConfirmation() {
+        const qint64 soap = insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        insertProduct(u"Rice"_s, 10, 30, 5, 5);
+        ProductsPage* shown = page(1280);
+        ProductDesktopTable* table = shown->desktopView()->table();
+        const int at = namesOf(shown->filteredProducts()).indexOf(u"Soap"_s);
+        const QRect line = table->lineRect(at);
+        QTest::mouseClick(table->lines()->viewport(), Qt::LeftButton, {},
+                          ProductDesktopRow::deleteRect(line).center());
+        ProductDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+        QCOMPARE(dialog->windowTitle(), u"Delete product?"_s);
+        QCOMPARE(dialog->findChild<QLabel*>(u"dialogText"_s)->text(),
+                 u"Are you sure you want to delete \"Soap\"? This can't be undone."_s);
+        press(dialog, u"delete"_s);
+        QTRY_COMPARE(snackText(shown), u"Soap deleted"_s);
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Rice"_s}));
+        const QJsonArray left =
+            await(supabase().from(u"products"_s).select(u"id"_s).eq(u"id"_s, soap).execute()).toArray();
+        QVERIFY(left.isEmpty());
+    }
+
+    void deleteCancelledChangesNothing() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        ProductsPage* shown = page(1280);
+        QVariantMap row = shown->allProducts().first();
+        bool ended = false;
+        startGuarded(shown,
+                     [](ProductsPage* p, QVariantMap r, bool* done) -> QCoro::Task<void> {
+                         co_await p->handleDeleteWithConfirm(r);
+                         *done = true;
+                     }(shown, row, &ended),
+                     {});
+        ProductDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+        press(dialog, u"cancel"_s);
+        QTRY_VERIFY(ended);
+        QCOMPARE(shown->allProducts().size(), 1);
+        QVERIFY(snackText(shown).isEmpty());
+    }
+
+    void aFailedDeletePutsTheRowBackAtTheEnd() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        insertProduct(u"Rice"_s, 10, 30, 5, 5);
+        ProductsPage* shown = page(1280);
+        const QVariantMap newest = shown->allProducts().first();
+        QCOMPARE(newest.value(u"name"_s).toString(), u"Rice"_s);
+        m_store->signOut();
+        await(shown->deleteProduct(newest));
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Soap"_s, u"Rice"_s}));
+        QVERIFY2(snackText(shown).startsWith(u"Failed to delete product: "_s), qPrintable(snackText(shown)));
+        QVERIFY(snackText(shown).contains(u"No authenticated user found."_s));
+    }
+
+    void aDeleteWithoutAnIdIsAFailure() {
+        ProductsPage* shown = page(1280);
+        const QVariantMap nameless{{u"name"_s, u"Ghost"_s}};
+        await(shown->deleteProduct(nameless));
+        QVERIFY2(snackText(shown).startsWith(u"Failed to delete product: "_s), qPrintable(snackText(shown)));
+        QVERIFY(!snackText(shown).contains(u"deleted"_s) || snackText(shown).startsWith(u"Failed"_s));
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Ghost"_s}));
+    }
+
+    void rightClickOffersEditAndDelete() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        ProductsPage* shown = page(1280);
+        ProductDesktopTable* table = shown->desktopView()->table();
+        emit table->lines()->customContextMenuRequested(table->lineRect(0).center());
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = table->findChild<QMenu*>(u"productRowMenu"_s)));
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            entries << action->text();
+        QCOMPARE(entries, (QStringList{u"Edit"_s, u"Delete"_s}));
+        menu->findChild<QAction*>(u"productRowMenuEdit"_s)->trigger();
+        menu->close();
+        QTRY_VERIFY(shown->openSheet());
+        auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+        QVERIFY(sheet->isEditing());
+        QCOMPARE(sheet->form().name, u"Soap"_s);
+    }
+
+    void aFailedLoadKeepsTheRows() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        ProductsPage* shown = page(1280);
+        m_store->signOut();
+        await(shown->loadData());
+        QVERIFY(shown->error());
+        QVERIFY(shown->error()->contains(u"Failed to load products: No authenticated user found."_s));
+        QCOMPARE(shown->allProducts().size(), 1);
+        QCOMPARE(shown->desktopView()->stateMessage()->state(), ProductStateMessage::State::Error);
+        QVERIFY(shown->desktopView()
+                    ->stateMessage()
+                    ->findChild<QPushButton*>(u"productsRetryButton"_s)
+                    ->isVisible());
+    }
+
+    void aNewerLoadWins() {
+        auto gated = std::make_unique<GatedBackend>(m_store->backend());
+        GatedBackend* backend = gated.get();
+        Client client(std::move(gated));
+        auto* first = new Gate;
+        auto* second = new Gate;
+        backend->gates = {first, second};
+        auto* shown = new ProductsPage({}, client, m_window.get());
+        shown->setGeometry(0, 0, 1280, 800);
+        m_window->show();
+        QTRY_COMPARE(backend->productReads, 1);
+        insertProduct(u"Tea"_s, 1, 2, 3, 0);
+        startGuarded(shown, shown->loadData(), {});
+        QTRY_COMPARE(backend->productReads, 2);
+        second->open();
+        QTRY_VERIFY(!shown->isLoading());
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s}));
+        // The older answer, without Tea, arrives last and is dropped.
+        first->open();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s}));
+        delete shown;
+        delete first;
+        delete second;
+    }
+
+    void aSavedSheetReloads() {
+        ProductsPage* shown = page(1280);
+        QTest::mouseClick(shown->desktopView()->findChild<ProductHoverButton*>(u"productsAddButton"_s),
+                          Qt::LeftButton);
+        QTRY_VERIFY(shown->openSheet());
+        auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+        QTest::keyClicks(sheet->findChild<QLineEdit*>(u"productName"_s), u"Green Tea"_s);
+        sheet->findChild<QLineEdit*>(u"productQuantity"_s)->setText(u"4"_s);
+        sheet->findChild<QLineEdit*>(u"productSelling"_s)->setText(u"2.5"_s);
+        QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(!shown->openSheet());
+        QTRY_COMPARE(namesOf(shown->allProducts()), (QStringList{u"Green Tea"_s}));
+        QCOMPARE(shown->allProducts().first().value(u"stock_quantity"_s).toLongLong(), 4);
+    }
+
+    void aViewAnswerReopensTheSheetOnThatProduct() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1, u"4006381333931"_s);
+        ProductsPage* shown = page(1280);
+        startGuarded(shown, shown->openProductSheet(), {});
+        QTRY_VERIFY(shown->openSheet());
+        auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+        await(sheet->processBarcode(u"4006381333931"_s));
+        ProductDialog* found = nullptr;
+        QTRY_VERIFY((found = dialogNamed(sheet, u"foundProductDialog"_s)));
+        press(found, u"view"_s);
+        QTRY_VERIFY(shown->openSheet() && shown->openSheet()->content() != sheet);
+        auto* again = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+        QVERIFY(again->isEditing());
+        QCOMPARE(again->form().name, u"Soap"_s);
+        QCOMPARE(again->form().barcode, u"4006381333931"_s);
+        // The view answer alone reloads nothing.
+        QCOMPARE(shown->allProducts().size(), 1);
+    }
+
+    void narrowCards_data() {
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<qint64>("reorder");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QColor>("colour");
+        QTest::addRow("out of stock")
+            << qint64(0) << qint64(5) << u"products_out_of_stock"_s << QColor(0xEF4444);
+        QTest::addRow("low") << qint64(3) << qint64(3) << u"products_low_stock"_s << Palette::light().warning;
+        QTest::addRow("normal") << qint64(4) << qint64(3) << QString() << Palette::light().textPrimary;
+    }
+    void narrowCards() {
+        QFETCH(qint64, stock);
+        QFETCH(qint64, reorder);
+        QFETCH(QString, badge);
+        QFETCH(QColor, colour);
+        insertProduct(u"Soap"_s, 30, 20, stock, reorder);
+        ProductsPage* shown = page(420);
+        QCOMPARE(shown->mobileView()->findChild<QLabel*>(u"mobileProductsCount"_s)->text(),
+                 u"1 products_count_suffix"_s);
+        QCOMPARE(shown->mobileView()->rows().size(), 1);
+        MobileProductsCard* card = MobileProductsView::cardOf(shown->mobileView()->rows().first());
+        QCOMPARE(card->badgeText(), badge);
+        QCOMPARE(card->valueText(2), QString::number(stock));
+        QCOMPARE(card->valueColour(2), colour);
+        QCOMPARE(card->valueText(0), u"—"_s);
+        QCOMPARE(card->valueText(5), u"₹ -10.00"_s);
+        QCOMPARE(card->valueColour(5), QColor(0xEF4444));
+        QCOMPARE(card->findChild<QWidget*>(u"mobileCardBarcode"_s)->accessibleName(),
+                 u"products_no_barcode"_s);
+    }
+
+    void narrowChipsFilterAndAdd() {
+        seed();
+        ProductsPage* shown = page(420);
+        QTest::mouseClick(shown->mobileView()->findChild<MobileProductsChip*>(u"mobileFilterChip_1"_s),
+                          Qt::LeftButton);
+        QCOMPARE(shown->filter(), ProductFilter::lowStock);
+        QVERIFY(shown->mobileView()->findChild<MobileProductsChip*>(u"mobileFilterChip_1"_s)->isSelected());
+        QVERIFY(!shown->mobileView()->findChild<MobileProductsChip*>(u"mobileFilterChip_0"_s)->isSelected());
+        QCOMPARE(shown->mobileView()->rows().size(), 1);
+        QTest::mouseClick(shown->mobileView()->findChild<MobileProductsChip*>(u"mobileAddChip"_s),
+                          Qt::LeftButton);
+        QTRY_VERIFY(shown->openSheet());
+    }
+
+    void swipeDeletesOnlyWhenConfirmed() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        insertProduct(u"Rice"_s, 10, 30, 5, 5);
+        ProductsPage* shown = page(420);
+        QCOMPARE(shown->mobileView()->rows().size(), 2);
+        SwipeRow* rice = shown->mobileView()->rows().first();
+        QCOMPARE(rice->direction(), SwipeRow::Direction::EndToStart);
+
+        // Cancelled: the card springs back and nothing is deleted.
+        rice->requestDismiss();
+        ProductDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+        press(dialog, u"cancel"_s);
+        QTRY_VERIFY(!rice->isAwaitingConfirmation());
+        QVERIFY(!rice->isDismissed());
+        QCOMPARE(shown->allProducts().size(), 2);
+
+        // Confirmed: the card goes and the product with it.
+        rice->requestDismiss();
+        QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+        press(dialog, u"delete"_s);
+        QTRY_COMPARE(snackText(shown), u"Rice deleted"_s);
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Soap"_s}));
+        QCOMPARE(shown->mobileView()->rows().size(), 1);
+    }
+
+    void narrowStatesAndPull() {
+        ProductsPage* shown = page(420);
+        QVERIFY(!shown->mobileView()->showsList());
+        QCOMPARE(shown->mobileView()->stateMessage()->text(), u"products_no_products"_s);
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        QTest::mouseClick(
+            shown->mobileView()->stateMessage()->findChild<QPushButton*>(u"productsRetryButton"_s),
+            Qt::LeftButton); // hidden while empty: nothing happens
+        QCOMPARE(shown->allProducts().size(), 0);
+        await(shown->loadData());
+        QVERIFY(shown->mobileView()->showsList());
+        insertProduct(u"Rice"_s, 10, 20, 3, 1);
+        QVERIFY(shown->mobileView()->pull()->requestRefresh());
+        QTRY_VERIFY(!shown->mobileView()->pull()->isRefreshing());
+        QCOMPARE(shown->allProducts().size(), 2);
+    }
+};
+
+QTEST_MAIN(TestProductsPage)
+#include "tst_products_page.moc"
