@@ -41,7 +41,10 @@ QJsonValue issueReceipt(StoreConnection& connection, const QJsonObject& params, 
         const qint64 count = quantity.toInteger(0);
         if (double(count) != quantity.toDouble() || count < 1 || cents < 0)
             badParameter(u"a line needs a whole quantity of at least 1 and a price of 0 or more"_s);
-        totalCents += cents * count;
+        qint64 lineCents = 0;
+        if (__builtin_mul_overflow(cents, count, &lineCents) ||
+            __builtin_add_overflow(totalCents, lineCents, &totalCents))
+            badParameter(u"a receipt's total is out of range"_s);
         lines.append(QJsonObject{{u"name"_s, item.value(u"name"_s)},
                                  {u"quantity"_s, count},
                                  {u"price"_s, ReceiptTexts::fromCents(cents)}});

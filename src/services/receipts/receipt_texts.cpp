@@ -68,8 +68,8 @@ qint64 toCents(double amount) {
     const QString whole = dot < 0 ? text : text.left(dot);
     const QString fraction = dot < 0 ? QString() : text.mid(dot + 1);
     bool ok = false;
-    qint64 cents = whole.toLongLong(&ok) * 100;
-    if (!ok)
+    qint64 cents = 0;
+    if (__builtin_mul_overflow(whole.toLongLong(&ok), qint64(100), &cents) || !ok)
         throw std::invalid_argument("An amount is too large");
     cents += fraction.size() > 0 ? (fraction[0].unicode() - u'0') * 10 : 0;
     cents += fraction.size() > 1 ? (fraction[1].unicode() - u'0') : 0;

@@ -114,6 +114,11 @@ private Q_SLOTS:
             << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 1.5}, {u"price"_s, 3}};
         QTest::newRow("negative price")
             << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 1}, {u"price"_s, -0.5}};
+        // Totals beyond what whole cents can count are refused, not wrapped around.
+        QTest::newRow("line total too large")
+            << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 9.0e15}, {u"price"_s, 1.0e6}};
+        QTest::newRow("price too large")
+            << QJsonObject{{u"name"_s, u"b"_s}, {u"quantity"_s, 1}, {u"price"_s, 1.0e18}};
     }
     void aFailingLineLeavesNoReceipt() {
         QFETCH(QJsonObject, badLine);
