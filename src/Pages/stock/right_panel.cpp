@@ -31,14 +31,14 @@ QLabel* heading(const QString& name, const QString& key, QWidget* parent) {
 }
 
 // The three summary rows: icon, the palette colour they take, label key and the tab they select.
-struct RowSpec {
+struct SummaryRow {
     char32_t icon;
     QColor Palette::*colour;
     const char16_t* labelKey;
     int tab;
 };
 
-const RowSpec kRows[] = {
+const SummaryRow kRows[] = {
     {ShopTheme::Icon::trendUp, &Palette::success, u"stock_revenue_today", ShopTabs::dashboard},
     {ShopTheme::Icon::savings, &Palette::primary, u"stock_profit_today", ShopTabs::dashboard},
     {ShopTheme::Icon::warning, &Palette::warning, u"stock_low_stock_alerts", ShopTabs::alerts},
@@ -68,10 +68,10 @@ RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, S
     m_headings.append(heading(u"shopSummaryHeading"_s, u"stock_todays_summary"_s, content));
     column->addWidget(m_headings.back());
     int index = 0;
-    for (const RowSpec& spec : kRows) {
-        const int tab = spec.tab;
+    for (const SummaryRow& summary : kRows) {
+        const int tab = summary.tab;
         auto* row = new MiniStatRow(
-            spec.icon, palette.*spec.colour, LangService::t(QString::fromUtf16(spec.labelKey)),
+            summary.icon, palette.*summary.colour, LangService::t(QString::fromUtf16(summary.labelKey)),
             [onNav, tab] { onNav(tab); }, content);
         row->setObjectName(u"shopSummaryRow%1"_s.arg(index++));
         column->addWidget(row);
