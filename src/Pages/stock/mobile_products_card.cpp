@@ -60,11 +60,13 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
     m_name =
         new ProductElidedLabel(QString(), ProductPaint::font(T::Font::body + 2, true), p.textPrimary, this);
     m_name->setObjectName(u"mobileCardName"_s);
-    nameRow->addWidget(m_name, 1);
+    // The badge follows the name; a long name gives way to it.
+    nameRow->addWidget(m_name, 0);
     m_badge = new QLabel(this);
     m_badge->setObjectName(u"mobileCardBadge"_s);
     m_badge->setFont(ProductPaint::font(T::Font::small - 1, true));
     nameRow->addWidget(m_badge, 0);
+    nameRow->addStretch(1);
     texts->addLayout(nameRow);
     auto* codeRow = new QHBoxLayout;
     codeRow->setSpacing(5);
@@ -109,6 +111,7 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
         grid->addWidget(cell(i, keys[i]), i / 3, i % 3);
     for (int c = 0; c < 3; ++c)
         grid->setColumnStretch(c, 1);
+    grid->setColumnMinimumWidth(0, 0);
     column->addLayout(grid);
     setRow(row, currencySymbol);
 }

@@ -149,6 +149,11 @@ MobileProductsView::MobileProductsView(const MobileProductsInputs& inputs, Produ
     m_list->setWidget(m_listBody);
     m_list->setStyleSheet(u"QScrollArea, #mobileProductsListBody { background: transparent; }"_s);
     m_list->viewport()->setAutoFillBackground(false);
+    m_list->verticalScrollBar()->setStyleSheet(
+        u"QScrollBar:vertical { background: transparent; width: 6px; margin: 2px 0; }"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 30px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"_s.arg(T::css(p.border)));
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value >= m_list->verticalScrollBar()->maximum() - 200)
             showMore();

@@ -8,6 +8,8 @@
 #include "services/lang_service.h"
 #include "services/stock/product_values.h"
 
+#include <tuple>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -136,12 +138,12 @@ void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(cell(7), Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(texts.at(7), Qt::ElideRight, cell(7).width()));
     // 9: the status badge.
-    const QFont badgeFont = ProductPaint::font(T::Font::small, true);
+    const QFont badgeFont = ProductPaint::font(T::Font::small - 1, true);
     painter->setFont(badgeFont);
     const QFontMetrics badgeMetrics(badgeFont);
     const QRect statusCell = cell(8);
-    const QString badgeText = badgeMetrics.elidedText(texts.at(8), Qt::ElideRight, statusCell.width() - 20);
-    const int badgeWidth = std::min(statusCell.width(), badgeMetrics.horizontalAdvance(badgeText) + 20);
+    const QString badgeText = badgeMetrics.elidedText(texts.at(8), Qt::ElideRight, statusCell.width() - 14);
+    const int badgeWidth = std::min(statusCell.width(), badgeMetrics.horizontalAdvance(badgeText) + 14);
     const QRectF badge(statusCell.left(), statusCell.center().y() - 12 + 0.5, badgeWidth, 24);
     painter->setPen(Qt::NoPen);
     painter->setBrush(colours.background);

@@ -1,5 +1,6 @@
 #include "Pages/stock/product_desktop_sidebar.h"
 
+#include "Pages/stock/product_elided_label.h"
 #include "Pages/stock/product_paint.h"
 #include "Pages/stock/product_sidebar_action_button.h"
 #include "Pages/stock/product_sidebar_filter_tile.h"
@@ -43,7 +44,10 @@ ProductDesktopSidebar::ProductDesktopSidebar(const Palette& palette, const Produ
     m_title->setObjectName(u"sidebarTitle"_s);
     m_title->setFont(ProductPaint::font(T::Font::title - 2, true));
     column->addWidget(m_title);
+    m_title->setMinimumWidth(0);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_count = new QLabel(m_body);
+    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_count->setObjectName(u"sidebarCount"_s);
     m_count->setFont(ProductPaint::font(T::Font::body));
     column->addWidget(m_count);
@@ -134,8 +138,9 @@ QWidget* ProductDesktopSidebar::statRow(int index, char32_t icon, const QColor& 
     inTile->addWidget(new ShopGlyph(icon, 16, colour, tile), 0, Qt::AlignCenter);
     m_statTiles.append(tile);
     line->addWidget(tile);
-    auto* name = new QLabel(label, row);
-    name->setFont(ProductPaint::font(T::Font::body));
+    auto* name =
+        new ProductElidedLabel(label, ProductPaint::font(T::Font::body), m_palette.textSecondary, row);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_statLabels.append(name);
     line->addWidget(name, 1);
     auto* value = new QLabel(u"0"_s, row);
@@ -188,7 +193,7 @@ void ProductDesktopSidebar::restyle() {
             T::css(ShopPaint::withAlpha(m_statColours.at(i), 0.14))));
         if (auto* glyph = m_statTiles.at(i)->findChild<ShopGlyph*>())
             glyph->setColour(m_statColours.at(i));
-        m_statLabels.at(i)->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textSecondary)));
+        m_statLabels.at(i)->setColour(p.textSecondary);
         m_statValues.at(i)->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textPrimary)));
     }
     for (QLabel* heading : std::as_const(m_headings))

@@ -21,9 +21,7 @@ int cardHeight(int width, int columns) {
 ProductDesktopStats::ProductDesktopStats(const Palette& palette, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"productsStats"_s);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QList<ProductStatSpec> specs{
         {T::Icon::box, LangService::t(u"products_title"_s), u"0"_s, QColor(T::Colour::tealFrom),
          QColor(T::Colour::tealTo)},
@@ -88,7 +86,7 @@ void ProductDesktopStats::place() {
         m_cards.at(i)->setGeometry(column * (cardWidth + T::Size::statSpacing),
                                    row * (height + T::Size::statSpacing), cardWidth, height);
     }
-    // The height follows the width: a change of columns asks the layout for a new one.
+    // The height follows the width; the width never depends on it, so this settles at once.
     if (this->height() != heightForWidth(width()))
-        updateGeometry();
+        setFixedHeight(heightForWidth(width()));
 }

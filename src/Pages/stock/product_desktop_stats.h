@@ -27,7 +27,6 @@ public:
     static int columnsFor(int width);
     int columns() const { return columnsFor(width()); }
 
-    bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 

@@ -162,6 +162,14 @@ bool ProductDesktopTable::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void ProductDesktopTable::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The card clips its header and lines to its rounded corners.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), T::Size::cardRadius, T::Size::cardRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
 void ProductDesktopTable::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     ProductPaint::card(painter, rect(), T::Size::cardRadius, m_palette.surface, m_palette.border);

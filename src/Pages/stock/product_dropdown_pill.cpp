@@ -4,6 +4,8 @@
 #include "Pages/stock/products_theme.h"
 #include "Pages/stock/shop_paint.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QPainter>
 
@@ -21,6 +23,7 @@ ProductDropdownPill::ProductDropdownPill(char32_t icon, int current, const QStri
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(T::Size::control);
     setFont(ProductPaint::font(T::Font::body, true));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addItems(labels);
     setCurrentIndex(current);
     styleList();
@@ -61,7 +64,8 @@ QSize ProductDropdownPill::sizeHint() const {
     int widest = 0;
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
-    return {widest + 18 + 18 + 10 + 6, T::Size::control};
+    // The label's padding, the icon and a gap, as paintEvent lays them out.
+    return {widest + 18 + 18 + 14 + 16, T::Size::control};
 }
 
 QSize ProductDropdownPill::minimumSizeHint() const {

@@ -118,7 +118,7 @@ void ProductTableHeader::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), m_palette.surfaceAlt);
     painter.fillRect(QRect(0, height() - 1, width(), 1), m_palette.border);
-    const QFont font = ProductPaint::font(T::Font::small + 1, true);
+    const QFont font = ProductPaint::font(T::Font::small, true);
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const QList<QRect> rects = cellRects(width(), height());

@@ -20,6 +20,7 @@
 #include "Pages/stock/shop_paint.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/fonts.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/swipe_row.h"
@@ -29,11 +30,15 @@
 #include <memory>
 
 #include <QAbstractItemModelTester>
+#include <QDirIterator>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -517,6 +522,80 @@ private slots:
         QTRY_COMPARE(snackText(shown), u"Rice deleted"_s);
         QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Soap"_s}));
         QCOMPARE(shown->mobileView()->rows().size(), 1);
+    }
+
+    // Pictures to look at, written only when PRODUCTS_SHOTS names a folder.
+    void screenshots() {
+        const QString folder = qEnvironmentVariable("PRODUCTS_SHOTS");
+        if (folder.isEmpty())
+            QSKIP("PRODUCTS_SHOTS is not set");
+        Fonts::install();
+        // The English texts as they will read once the declared keys are merged.
+        QTemporaryDir texts;
+        QJsonObject english;
+        QStringList sources{QStringLiteral(TALLYROW_SOURCE_DIR "/assets/lang/en.json")};
+        QDirIterator declared(QStringLiteral(TALLYROW_SOURCE_DIR "/docs/lang-keys"), {u"*.json"_s},
+                              QDir::Files);
+        while (declared.hasNext())
+            sources << declared.next();
+        for (const QString& source : sources) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QJsonObject table = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto it = table.begin(); it != table.end(); ++it)
+                english.insert(it.key(), it.value());
+        }
+        QFile out(texts.filePath(u"en.json"_s));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(english).toJson());
+        out.close();
+        LangService::setTableFolder(texts.path());
+        await(LangService::load(u"en"_s));
+        insertProduct(u"Basmati Rice 5kg"_s, 420, 560, 24, 10, u"QVR-000001"_s);
+        insertProduct(u"Sunflower Oil 1L"_s, 210, 260, 4, 8, u"6001234567890"_s);
+        insertProduct(u"Green Tea"_s, 90, 150, 0, 5);
+        insertProduct(u"Bath Soap"_s, 35, 30, 60, 10, u"SOAP-01"_s);
+        insertProduct(u"Sugar 2kg"_s, 120, 150, 9, 9, u"QVR-000002"_s);
+        insertProduct(u"Toothpaste with a very long product name that will not fit"_s, 60, 95, 33, 6);
+        for (const bool dark : {false, true}) {
+            for (const int width : {1280, 1100, 420}) {
+                ShopTabContext context;
+                context.palette = Palette::forDark(dark);
+                context.dark = dark;
+                m_window = std::make_unique<QWidget>();
+                auto* shown = new ProductsPage(context, m_window.get());
+                m_window->resize(width, 860);
+                shown->setGeometry(0, 0, width, 860);
+                m_window->show();
+                QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+                QTRY_VERIFY(!shown->isLoading());
+                QTest::qWait(50);
+                const QString name =
+                    u"%1/products_%2_%3"_s.arg(folder).arg(width).arg(dark ? u"dark"_s : u"light"_s);
+                m_window->grab().save(name + u".png"_s);
+                if (width == 1100 || width == 420) {
+                    AddProductSheetOptions quiet;
+                    quiet.beep = [] {};
+                    shown->setSheetOptions(quiet);
+                    startGuarded(shown, shown->openProductSheet(), {});
+                    QTRY_VERIFY(shown->openSheet());
+                    QTest::qWait(400);
+                    m_window->grab().save(name + u"_sheet_scan.png"_s);
+                    auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+                    sheet->findChild<QTabBar*>(u"sheetTabs"_s)->setCurrentIndex(0);
+                    sheet->findChild<QLineEdit*>(u"productBuying"_s)->setText(u"80"_s);
+                    sheet->findChild<QLineEdit*>(u"productSelling"_s)->setText(u"100"_s);
+                    sheet->findChild<QLineEdit*>(u"productDiscount"_s)->setText(u"10"_s);
+                    sheet->findChild<QLineEdit*>(u"productQuantity"_s)->setText(u"2.5"_s);
+                    startGuarded(sheet, sheet->save(), {});
+                    QTest::qWait(100);
+                    m_window->grab().save(name + u"_sheet_form.png"_s);
+                    shown->openSheet()->close();
+                    QTRY_VERIFY(!shown->openSheet());
+                }
+            }
+        }
+        LangService::reset();
     }
 
     void narrowStatesAndPull() {
