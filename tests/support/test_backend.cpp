@@ -31,6 +31,9 @@ void TestBackend::settle() {
     // Screens closed by a test may still wait on requests; let each answer reach its coroutine
     // (which sees its screen gone and ends) before the store goes, so no frame is left behind.
     // A resumed coroutine may ask again, hence a few rounds.
+    // A test that installed a client of its own has already let this store go.
+    if (!hasClient() || &supabase().backend() != m_backend)
+        return;
     for (int round = 0; round < 8; ++round) {
         m_backend->store().runBlocking([](StoreConnection&) {});
         QCoreApplication::sendPostedEvents();
