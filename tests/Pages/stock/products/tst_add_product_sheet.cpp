@@ -335,6 +335,18 @@ private slots:
         QCOMPARE(sheet->scannerTab()->field()->text(), QString());
     }
 
+    void theRealBeepNeverHoldsTheLookup() {
+        // The shipped beep through the sound player: silent without an audio device, and the
+        // lookup goes on either way.
+        AddProductSheetOptions options;
+        options.timers = m_timers.factory();
+        m_sheet = AddProductSheet::open(m_window.get(), std::nullopt, {}, options);
+        auto* sheet = qobject_cast<AddProductSheet*>(m_sheet->content());
+        scan(sheet, u"777"_s);
+        QTRY_VERIFY(!sheet->isProcessing());
+        QCOMPARE(line(sheet, u"productBarcode"_s)->text(), u"777"_s);
+    }
+
     void aSecondCodeWhileProcessingIsDropped() {
         AddProductSheet* sheet = open();
         startGuarded(sheet, sheet->processBarcode(u"111"_s), {});

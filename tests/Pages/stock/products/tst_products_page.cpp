@@ -317,6 +317,18 @@ private slots:
         QVERIFY(left.isEmpty());
     }
 
+    void aDeleteShowsAtOnce() {
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        insertProduct(u"Rice"_s, 10, 30, 5, 5);
+        ProductsPage* shown = page(1280);
+        const QVariantMap soap = shown->filteredProducts().at(1);
+        startGuarded(shown, shown->deleteProduct(soap), {});
+        // Gone from the lists and the table before the store has answered.
+        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Rice"_s}));
+        QCOMPARE(shown->desktopView()->table()->model()->rowCount(), 1);
+        QTRY_COMPARE(snackText(shown), u"Soap deleted"_s);
+    }
+
     void deleteCancelledChangesNothing() {
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         ProductsPage* shown = page(1280);
