@@ -1,5 +1,7 @@
 #include "Pages/stock/shop_tabs.h"
 
+#include "Pages/stock/alerts_page.h"
+#include "Pages/stock/products_page.h"
 #include "Pages/stock/shop_theme.h"
 #include "Pages/stock/stock_placeholder.h"
 #include "services/lang_service.h"
@@ -18,8 +20,12 @@ const QList<ShopTabEntry>& ShopTabs::entries() {
 }
 
 QWidget* makeShopTab(int index, const ShopTabContext& context) {
+    if (index == ShopTabs::products)
+        return new ProductsPage(context);
+    if (index == ShopTabs::alerts)
+        return new AlertsPage(context);
     const ShopTabEntry& entry = ShopTabs::entries().at(index);
-    // Every tab stands in as a placeholder until its page lands; the last one stays one.
+    // The other tabs stand in as placeholders until their pages land; the last one stays one.
     auto* page = new StockPlaceholder(LangService::t(entry.labelKey), entry.icon, context.palette);
     page->setObjectName(u"shopTab%1"_s.arg(index));
     context.follow(page, [page](const Palette& palette) { page->setShopPalette(palette); });
