@@ -3,6 +3,7 @@
 #include "Pages/stock/alerts_page.h"
 #include "Pages/stock/products_page.h"
 #include "Pages/stock/shop_theme.h"
+#include "Pages/stock/stock_dashboard_page.h"
 #include "Pages/stock/stock_placeholder.h"
 #include "services/lang_service.h"
 
@@ -20,6 +21,8 @@ const QList<ShopTabEntry>& ShopTabs::entries() {
 }
 
 QWidget* makeShopTab(int index, const ShopTabContext& context) {
+    if (index == ShopTabs::dashboard)
+        return new StockDashboardPage(context);
     if (index == ShopTabs::products)
         return new ProductsPage(context);
     if (index == ShopTabs::alerts)
