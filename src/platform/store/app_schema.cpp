@@ -493,7 +493,8 @@ TableDef rules() {
 
 Schema buildSchema() {
     Schema schema;
-    schema.version = 1;
+    // 2: a user's barcodes became unique; opening a version-1 file adds the key.
+    schema.version = 2;
     schema.tables = {users(),
                      workspaces(),
                      records(),

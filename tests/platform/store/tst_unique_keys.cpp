@@ -22,6 +22,7 @@ private Q_SLOTS:
     void barcodesPerUser();
     void updateToATakenCodeIsRefused();
     void equalsConditionCountsOnlyMatchingRows();
+    void anOlderFileGainsTheKey();
 };
 
 namespace {
@@ -135,6 +136,31 @@ void TestUniqueKeys::equalsConditionCountsOnlyMatchingRows() {
     QCOMPARE(insert(1, u"archived"_s), QString());
     QCOMPARE(insert(2, u"active"_s), QString());
     QCOMPARE(insert(1, u"active"_s), u"23505"_s);
+}
+
+void TestUniqueKeys::anOlderFileGainsTheKey() {
+    // A file written before barcodes were unique: the tables, no key, the older version.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.sqlite3"_s);
+    const auto indexCount = [](StoreConnection& c) {
+        return c.query(u"SELECT count(*) FROM sqlite_master WHERE name = 'uq_products_user_id_barcode'"_s)
+            .value(0)
+            .value(0)
+            .toLongLong();
+    };
+    {
+        SqliteStore store(SqliteStore::Options{path, appSchema(), true});
+        store.runBlocking([](StoreConnection& c) {
+            c.execScript(u"DROP INDEX uq_products_user_id_barcode; PRAGMA user_version = 1;"_s);
+        });
+        QCOMPARE(store.runBlocking(indexCount), 0);
+    }
+    SqliteStore reopened(SqliteStore::Options{path, appSchema(), true});
+    QCOMPARE(reopened.runBlocking(indexCount), 1);
+    QCOMPARE(reopened.runBlocking([](StoreConnection& c) {
+        return c.query(u"PRAGMA user_version"_s).value(0).value(0).toLongLong();
+    }),
+             qint64(appSchema().version));
 }
 
 QTEST_GUILESS_MAIN(TestUniqueKeys)
