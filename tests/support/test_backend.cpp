@@ -10,14 +10,27 @@
 
 using namespace Qt::StringLiterals;
 
-TestBackend::TestBackend() {
+std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder) {
     EmbeddedBackend::Options options;
-    options.dataDir = m_dir.path();
+    options.dataDir = folder;
     options.schema = appSchema();
     options.buckets = {BucketDef{u"supplier-logos"_s, true, true}};
     options.auth.fastHashing = true;
-    options.auth.vault = std::make_unique<FileSessionVault>(m_dir.filePath(u"session.json"_s));
-    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+    options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
+    return std::make_unique<EmbeddedBackend>(std::move(options));
+}
+
+void deliverPendingAnswers(EmbeddedBackend& store) {
+    // A resumed coroutine may ask again, hence a few rounds.
+    for (int round = 0; round < 8; ++round) {
+        store.store().runBlocking([](StoreConnection&) {});
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TestBackend::TestBackend() {
+    auto backend = openTestStore(m_dir.path());
     m_backend = backend.get();
     installClient(std::make_unique<Client>(std::move(backend)));
 }
@@ -28,17 +41,10 @@ TestBackend::~TestBackend() {
 }
 
 void TestBackend::settle() {
-    // Screens closed by a test may still wait on requests; let each answer reach its coroutine
-    // (which sees its screen gone and ends) before the store goes, so no frame is left behind.
-    // A resumed coroutine may ask again, hence a few rounds.
     // A test that installed a client of its own has already let this store go.
     if (!hasClient() || &supabase().backend() != m_backend)
         return;
-    for (int round = 0; round < 8; ++round) {
-        m_backend->store().runBlocking([](StoreConnection&) {});
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    deliverPendingAnswers(*m_backend);
 }
 
 QString TestBackend::signUp(const QString& email, const QString& password, const QString& name) {

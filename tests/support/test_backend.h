@@ -7,6 +7,14 @@
 
 #include <QTemporaryDir>
 
+// The embedded store every fixture opens: the application's schema in `folder`, cheap hashing, the
+// session kept in a file there.
+std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder);
+
+// Lets every answer `store` still owes reach its coroutine: screens closed by a test may still wait
+// on requests, and each must see its screen gone and end before the store goes.
+void deliverPendingAnswers(EmbeddedBackend& store);
+
 // A fresh embedded store with the application's schema in a temporary folder, installed as the
 // process-wide client for the lifetime of the fixture. Accounts hash cheaply; the session is kept
 // in a file of the same folder.

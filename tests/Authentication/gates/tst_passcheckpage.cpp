@@ -2,10 +2,7 @@
 #include "Authentication/gates/log_capture.h"
 #include "Authentication/passcheckpage.h"
 #include "client/client.h"
-#include "platform/auth/file_session_vault.h"
 #include "platform/device/device_preferences.h"
-#include "platform/store/app_schema.h"
-#include "platform/store/embedded_backend.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/navigator.h"
@@ -13,6 +10,7 @@
 #include "services/lang_service.h"
 #include "services/user_preferences_service.h"
 #include "support/await_task.h"
+#include "support/held_backend.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -21,7 +19,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,57 +53,6 @@ struct GateOnStack {
     }
 };
 
-// Holds the answers of `users` reads (the query itself runs at once, with the session of that
-// moment) until released, so a test decides which resolution answers first.
-class AnswerGate : public QObject {
-    Q_OBJECT
-public:
-    bool holding = false;
-    void release() {
-        holding = false;
-        emit released();
-    }
-Q_SIGNALS:
-    void released();
-};
-
-class HeldAnswersBackend : public Backend {
-public:
-    HeldAnswersBackend(std::unique_ptr<EmbeddedBackend> inner, AnswerGate* gate)
-        : m_inner(std::move(inner))
-        , m_gate(gate) {}
-
-    EmbeddedBackend& inner() { return *m_inner; }
-
-    QCoro::Task<QueryResult> execute(Query query) override {
-        const bool held = m_gate->holding && query.table == u"users"_s;
-        QueryResult result = co_await m_inner->execute(std::move(query));
-        if (held && m_gate->holding)
-            co_await qCoro(m_gate, &AnswerGate::released);
-        co_return result;
-    }
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
-        return m_inner->rpc(std::move(name), std::move(params));
-    }
-    Auth& auth() override { return m_inner->auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
-                             ChangeCallback callback) override {
-        return m_inner->subscribeChanges(std::move(subscription), context, std::move(callback));
-    }
-    void unsubscribeChanges(quint64 id) override { m_inner->unsubscribeChanges(id); }
-    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
-                                FileOptions options) override {
-        return m_inner->upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
-    }
-    QString publicUrl(const QString& bucket, const QString& path) const override {
-        return m_inner->publicUrl(bucket, path);
-    }
-
-private:
-    std::unique_ptr<EmbeddedBackend> m_inner;
-    AnswerGate* m_gate;
-};
-
 } // namespace
 
 // The session gate against a real store: the routing table, its auth events, failures with the
@@ -119,7 +65,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DevicePreferences> m_prefs;
     std::unique_ptr<LogCapture> m_log;
-    AnswerGate m_answers;
+    std::unique_ptr<HeldStore> m_held;
     QString m_ada;
     QString m_bob;
 
@@ -139,15 +85,7 @@ private:
     // Replaces the fixture's client by one over a store whose `users` answers can be held back,
     // with two set-up users: bob (USD, "fr") and ada (TZS, "sw"), ada signed in.
     void installHeldBackend() {
-        EmbeddedBackend::Options options;
-        const QString data = m_dir->filePath(u"held"_s);
-        QVERIFY(QDir().mkpath(data));
-        options.dataDir = data;
-        options.schema = appSchema();
-        options.auth.fastHashing = true;
-        options.auth.vault = std::make_unique<FileSessionVault>(data + u"/session.json"_s);
-        installClient(std::make_unique<Client>(std::make_unique<HeldAnswersBackend>(
-            std::make_unique<EmbeddedBackend>(std::move(options)), &m_answers)));
+        m_held = std::make_unique<HeldStore>();
         m_bob = heldSignUp(u"bob@example.com"_s, prefs(u"USD"_s, u"fr"_s, true));
         m_ada = heldSignUp(u"ada@example.com"_s, prefs(u"TZS"_s, u"sw"_s, true));
     }
@@ -180,13 +118,15 @@ private slots:
     }
 
     void cleanup() {
-        m_answers.release();
+        if (m_held)
+            m_held->backend().release();
         m_log.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LangService::setTableFolder(QString());
         LangService::setPreferences(nullptr);
         LangService::reset();
         m_prefs.reset();
+        m_held.reset();
         m_backend.reset();
     }
 
@@ -409,14 +349,14 @@ private slots:
         connect(&CurrencyProvider::notifier(), &CurrencyNotifier::changed, &listening,
                 [&currencies] { currencies.append(CurrencyProvider::notifier().prefs().currencyCode()); });
 
-        m_answers.holding = true;
+        m_held->backend().hold(HeldBackend::table(u"users"_s));
         GateOnStack stack;
         QCOMPARE(stack.gate->resolvedUserId(), std::optional<QString>(m_ada));
 
         // Another user signs in while the first resolution waits for its language.
         signIn(u"bob@example.com"_s);
         QTRY_COMPARE(stack.gate->resolvedUserId(), std::optional<QString>(m_bob));
-        m_answers.release();
+        m_held->backend().release();
 
         QTRY_COMPARE(stack.gate->view(), Passcheckpage::View::Home);
         QTRY_COMPARE(CurrencyProvider::notifier().prefs().currencyCode(), u"USD"_s);
@@ -431,13 +371,13 @@ private slots:
         QSignalSpy languages(&LangService::langNotifier(), &LangNotifier::changed);
         QSignalSpy currencies(&CurrencyProvider::notifier(), &CurrencyNotifier::changed);
 
-        m_answers.holding = true;
+        m_held->backend().hold(HeldBackend::table(u"users"_s));
         {
             GateOnStack stack;
             QCOMPARE(stack.gate->resolvedUserId(), std::optional<QString>(m_ada));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_answers.release();
+        m_held->backend().release();
         // A read queued behind the held one answers after it.
         await(supabase().from(u"users"_s).select(u"id"_s).eq(u"id"_s, m_ada).single().execute());
         QTest::qWait(20);

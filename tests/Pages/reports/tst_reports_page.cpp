@@ -15,7 +15,6 @@
 #include "Pages/reports/ring_chart.h"
 #include "Pages/reports/seller_proportion_bar.h"
 #include "Pages/reports/seller_rank_badge.h"
-#include "held_backend.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/plain_label.h"
@@ -27,6 +26,7 @@
 #include "services/reports/reports_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
+#include "support/held_backend.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -499,17 +499,17 @@ private Q_SLOTS:
             page = openPage(ws.personal);
             QVERIFY(!QTest::currentTestFailed());
             // Business, then back to personal before business has answered.
-            store.held().hold(ws.business);
+            store.backend().hold(HeldBackend::recordsOf(ws.business));
             auto* picker = child<ReportsWorkspacePicker>(page.get(), u"reportsWorkspacePicker"_s);
             emit picker->activated(0);
             QCOMPARE(page->workspaceId(), ws.business);
-            QTRY_COMPARE(store.held().waiting(), 6);
+            QTRY_COMPARE(store.backend().waiting(), 6);
             emit picker->activated(1);
         } else {
-            store.held().hold(ws.business);
+            store.backend().hold(HeldBackend::recordsOf(ws.business));
             page = std::make_unique<ReportsPage>(ws.business);
             page->show();
-            QTRY_COMPARE(store.held().waiting(), 6);
+            QTRY_COMPARE(store.backend().waiting(), 6);
             page->setWorkspaceId(ws.personal);
         }
         QSignalSpy applied(page.get(), &ReportsPage::chartsApplied);
@@ -519,8 +519,8 @@ private Q_SLOTS:
         QCOMPARE(page->topRevenue().first().itemName, u"Garage sale"_s);
 
         // The older load answers last and is dropped.
-        store.held().release();
-        QTRY_COMPARE(store.held().passedAfterRelease(), 6);
+        store.backend().release();
+        QTRY_COMPARE(store.backend().passed(), 6);
         QCoreApplication::processEvents();
         QCOMPARE(applied.count(), 1);
         QVERIFY(!page->loading());
@@ -537,14 +537,14 @@ private Q_SLOTS:
         m_store.reset();
         HeldStore store;
         const Workspaces ws = signUp(u"ada@example.com"_s);
-        store.held().hold(ws.business);
+        store.backend().hold(HeldBackend::recordsOf(ws.business));
         auto page = std::make_unique<ReportsPage>(ws.business);
         page->show();
-        QTRY_COMPARE(store.held().waiting(), 6);
+        QTRY_COMPARE(store.backend().waiting(), 6);
         // The answers arrive for a page that is gone; nothing touches it.
         page.reset();
-        store.held().release();
-        QTRY_COMPARE(store.held().passedAfterRelease(), 6);
+        store.backend().release();
+        QTRY_COMPARE(store.backend().passed(), 6);
         QCoreApplication::processEvents();
     }
 

@@ -3,6 +3,7 @@
 #include "platform/store/store_connection.h"
 #include "services/stock/product_service.h"
 #include "support/await_task.h"
+#include "support/forwarding_backend.h"
 #include "support/test_backend.h"
 
 #include <ctime>
@@ -17,10 +18,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The embedded store as it is, counting the requests that reach it and failing one on demand.
-class CountingBackend : public Backend {
+class CountingBackend : public ForwardingBackend {
 public:
-    explicit CountingBackend(Backend& inner)
-        : m_inner(inner) {}
+    using ForwardingBackend::ForwardingBackend;
 
     int requests = 0;
     // The 1-based request that fails; 0 for none.
@@ -30,27 +30,8 @@ public:
         ++requests;
         if (requests == failAt)
             throw BackendError(u"XX000"_s, u"store unavailable"_s);
-        co_return co_await m_inner.execute(std::move(query));
+        co_return co_await inner().execute(std::move(query));
     }
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
-        return m_inner.rpc(std::move(name), std::move(params));
-    }
-    Auth& auth() override { return m_inner.auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
-                             ChangeCallback callback) override {
-        return m_inner.subscribeChanges(std::move(subscription), context, std::move(callback));
-    }
-    void unsubscribeChanges(quint64 id) override { m_inner.unsubscribeChanges(id); }
-    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
-                                FileOptions options) override {
-        return m_inner.upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
-    }
-    QString publicUrl(const QString& bucket, const QString& path) const override {
-        return m_inner.publicUrl(bucket, path);
-    }
-
-private:
-    Backend& m_inner;
 };
 
 // A client over the test store whose requests are counted.

@@ -7,14 +7,12 @@
 #include "Pages/stock/alerts_sidebar.h"
 #include "Pages/stock/alerts_top_bar.h"
 #include "client/client.h"
-#include "platform/auth/file_session_vault.h"
-#include "platform/store/app_schema.h"
-#include "platform/store/embedded_backend.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/held_backend.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -31,7 +29,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -157,63 +154,6 @@ QString pillOf(const QWidget* section) {
     return pill ? pill->text() : QString();
 }
 
-// Holds the answers of the queries that start while `holdNew` is set (each query itself runs at
-// once) until release(), so a test decides which of two loads answers first.
-class AnswerGate : public QObject {
-    Q_OBJECT
-public:
-    bool holdNew = false;
-    bool open = false;
-    int held = 0;
-    int inFlight = 0;
-    void release() {
-        open = true;
-        emit released();
-    }
-Q_SIGNALS:
-    void released();
-};
-
-class HeldAnswersBackend : public Backend {
-public:
-    HeldAnswersBackend(std::unique_ptr<EmbeddedBackend> inner, AnswerGate* gate)
-        : m_inner(std::move(inner))
-        , m_gate(gate) {}
-
-    QCoro::Task<QueryResult> execute(Query query) override {
-        AnswerGate* gate = m_gate;
-        const bool hold = gate->holdNew;
-        ++gate->inFlight;
-        QueryResult result = co_await m_inner->execute(std::move(query));
-        if (hold && !gate->open) {
-            ++gate->held;
-            co_await qCoro(gate, &AnswerGate::released);
-        }
-        --gate->inFlight;
-        co_return result;
-    }
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
-        return m_inner->rpc(std::move(name), std::move(params));
-    }
-    Auth& auth() override { return m_inner->auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
-                             ChangeCallback callback) override {
-        return m_inner->subscribeChanges(std::move(subscription), context, std::move(callback));
-    }
-    void unsubscribeChanges(quint64 id) override { m_inner->unsubscribeChanges(id); }
-    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
-                                FileOptions options) override {
-        return m_inner->upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
-    }
-    QString publicUrl(const QString& bucket, const QString& path) const override {
-        return m_inner->publicUrl(bucket, path);
-    }
-
-private:
-    std::unique_ptr<EmbeddedBackend> m_inner;
-    AnswerGate* m_gate;
-};
-
 } // namespace
 
 // The alerts page over a real store: the narrow header while loading and after, the layout chosen
@@ -224,29 +164,23 @@ class TestAlertsPage : public QObject {
 
 private:
     std::unique_ptr<TestBackend> m_backend;
-    std::unique_ptr<QTemporaryDir> m_heldDir;
-    AnswerGate m_gate;
+    std::unique_ptr<HeldStore> m_held;
 
 private Q_SLOTS:
     void init() {
         LangService::reset();
-        m_gate.holdNew = false;
-        m_gate.open = false;
-        m_gate.held = 0;
-        m_gate.inFlight = 0;
         m_backend = std::make_unique<TestBackend>();
         m_backend->signUp(u"ada@example.com"_s);
     }
 
     void cleanup() {
-        m_gate.release();
+        if (m_held)
+            m_held->backend().release();
         LangService::setTableFolder(QString());
         LangService::reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_backend.reset();
-        if (hasClient())
-            installClient(nullptr);
-        m_heldDir.reset();
+        m_held.reset();
     }
 
     void narrowHeaderWhileLoadingAndAfter() {
@@ -507,22 +441,16 @@ private Q_SLOTS:
     void anOlderAnswerIsDropped() {
         // A store whose answers can be held back, in place of the fixture's.
         m_backend.reset();
-        m_heldDir = std::make_unique<QTemporaryDir>();
-        EmbeddedBackend::Options options;
-        options.dataDir = m_heldDir->path();
-        options.schema = appSchema();
-        options.auth.fastHashing = true;
-        options.auth.vault = std::make_unique<FileSessionVault>(m_heldDir->filePath(u"session.json"_s));
-        installClient(std::make_unique<Client>(std::make_unique<HeldAnswersBackend>(
-            std::make_unique<EmbeddedBackend>(std::move(options)), &m_gate)));
+        m_held = std::make_unique<HeldStore>();
+        HeldBackend& held = m_held->backend();
         await(supabase().auth().signUp(u"bob@example.com"_s, u"secret-123"_s, {}));
         addProduct(u"Tea"_s, 2, 5);
 
         // The first load reads one low product and is held back.
-        m_gate.holdNew = true;
+        held.hold();
         Host host(420);
-        QTRY_COMPARE(m_gate.held, 6);
-        m_gate.holdNew = false;
+        QTRY_COMPARE(held.held(), 6);
+        held.stopHolding();
 
         // The second load sees two and answers first.
         addProduct(u"Coffee"_s, 1, 4);
@@ -533,8 +461,8 @@ private Q_SLOTS:
         QCOMPARE(rowsIn(host.find(u"alertsSection1"_s)), 2);
 
         // The first load's answers arrive last and change nothing.
-        m_gate.release();
-        QTRY_COMPARE(m_gate.inFlight, 0);
+        held.release();
+        QTRY_COMPARE(held.inFlight(), 0);
         QCoreApplication::processEvents();
         QCOMPARE(host.page->lowStock().size(), 2);
         QVERIFY(!host.page->isLoading());

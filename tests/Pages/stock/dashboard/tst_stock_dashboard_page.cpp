@@ -19,11 +19,11 @@
 #include "Pages/stock/dashboard_wide_layout.h"
 #include "Pages/stock/shop_paint.h"
 #include "Pages/stock/stock_dashboard_page.h"
-#include "gated_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
 #include "support/await_task.h"
+#include "support/held_backend.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -368,7 +368,7 @@ class TestStockDashboardLoads : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<GatedStore> m_store;
+    std::unique_ptr<HeldStore> m_store;
 
     void signUp() {
         await(supabase().auth().signUp(u"bo@example.com"_s, u"secret-123"_s,
@@ -382,14 +382,14 @@ private slots:
     }
     void init() {
         CurrencyProvider::notifier().update(UserPreferences());
-        m_store = std::make_unique<GatedStore>();
+        m_store = std::make_unique<HeldStore>();
         signUp();
     }
     void cleanup() { m_store.reset(); }
 
     void refreshReplacesThePendingLoad() {
         addProduct(u"Soap"_s, 20, 5, 100);
-        GatedBackend& gate = m_store->gate();
+        HeldBackend& gate = m_store->backend();
         gate.hold();
         const int before = gate.started();
         StockDashboardPage page;
@@ -418,7 +418,7 @@ private slots:
     }
 
     void pullShowsLoadingUntilTheNewFigures() {
-        GatedBackend& gate = m_store->gate();
+        HeldBackend& gate = m_store->backend();
         StockDashboardPage page;
         page.resize(1280, 900);
         page.show();
@@ -443,7 +443,7 @@ private slots:
     }
 
     void failureShowsTheErrorAndRetryLoads() {
-        GatedBackend& gate = m_store->gate();
+        HeldBackend& gate = m_store->backend();
         gate.fail(u"connection lost"_s);
         StockDashboardPage page;
         page.resize(420, 800);

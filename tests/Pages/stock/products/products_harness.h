@@ -3,6 +3,7 @@
 #include "Pages/stock/add_product_timer.h"
 #include "client/client.h"
 #include "support/await_task.h"
+#include "support/forwarding_backend.h"
 #include "support/test_backend.h"
 
 #include <QJsonObject>
@@ -55,10 +56,9 @@ private:
 
 // The embedded store as it is, except that the reads of `products` named by the test wait for
 // their gate: the test decides in which order the answers arrive.
-class GatedBackend : public Backend {
+class GatedBackend : public ForwardingBackend {
 public:
-    explicit GatedBackend(Backend& inner)
-        : m_inner(inner) {}
+    using ForwardingBackend::ForwardingBackend;
 
     // The gate of the next product read; reads without one go straight through.
     QList<QPointer<Gate>> gates;
@@ -72,30 +72,11 @@ public:
                 gate = gates.takeFirst();
         }
         // The answer is read now, as the store stood when it was asked.
-        QueryResult result = co_await m_inner.execute(std::move(query));
+        QueryResult result = co_await inner().execute(std::move(query));
         if (gate && !gate->isOpen())
             co_await qCoro(gate.data(), &Gate::opened);
         co_return result;
     }
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
-        return m_inner.rpc(std::move(name), std::move(params));
-    }
-    Auth& auth() override { return m_inner.auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
-                             ChangeCallback callback) override {
-        return m_inner.subscribeChanges(std::move(subscription), context, std::move(callback));
-    }
-    void unsubscribeChanges(quint64 id) override { m_inner.unsubscribeChanges(id); }
-    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
-                                FileOptions options) override {
-        return m_inner.upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
-    }
-    QString publicUrl(const QString& bucket, const QString& path) const override {
-        return m_inner.publicUrl(bucket, path);
-    }
-
-private:
-    Backend& m_inner;
 };
 
 // A sheet timer the test fires by hand.

@@ -29,39 +29,21 @@ namespace {
 
 // The store as it is, except that just before a product is inserted another product with the
 // same barcode lands: the race the duplicate check cannot close, which the store's key does.
-class RacingBackend : public Backend {
+class RacingBackend : public ForwardingBackend {
 public:
-    explicit RacingBackend(Backend& inner)
-        : m_inner(inner) {}
+    using ForwardingBackend::ForwardingBackend;
 
     QCoro::Task<QueryResult> execute(Query query) override {
         if (query.table == u"products"_s && query.method == QueryMethod::Insert && !m_raced) {
             m_raced = true;
             Query first = query;
-            QueryResult ignored = co_await m_inner.execute(std::move(first));
+            QueryResult ignored = co_await inner().execute(std::move(first));
             Q_UNUSED(ignored);
         }
-        co_return co_await m_inner.execute(std::move(query));
-    }
-    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
-        return m_inner.rpc(std::move(name), std::move(params));
-    }
-    Auth& auth() override { return m_inner.auth(); }
-    quint64 subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
-                             ChangeCallback callback) override {
-        return m_inner.subscribeChanges(std::move(subscription), context, std::move(callback));
-    }
-    void unsubscribeChanges(quint64 id) override { m_inner.unsubscribeChanges(id); }
-    QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes,
-                                FileOptions options) override {
-        return m_inner.upload(std::move(bucket), std::move(path), std::move(bytes), std::move(options));
-    }
-    QString publicUrl(const QString& bucket, const QString& path) const override {
-        return m_inner.publicUrl(bucket, path);
+        co_return co_await inner().execute(std::move(query));
     }
 
 private:
-    Backend& m_inner;
     bool m_raced = false;
 };
 
