@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Pages/stock/add_product_timer.h"
+#include "Pages/stock/product_dialog.h"
 #include "client/client.h"
+#include "platform/ui/snack_bar.h"
 #include "support/await_task.h"
 #include "support/forwarding_backend.h"
 #include "support/test_backend.h"
@@ -9,6 +11,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 #include <qcoro/qcorosignal.h>
 
@@ -34,6 +37,29 @@ inline qint64 insertProduct(const QString& name, double buying, double selling, 
                                      {u"stock_quantity"_s, stock},
                                      {u"reorder_level"_s, reorder},
                                      {u"barcode"_s, barcode}});
+}
+
+// The text of the snack bar shown in `anyWidget`'s window, if any.
+inline QString snackText(QWidget* anyWidget) {
+    SnackBar* bar = SnackBar::current(anyWidget);
+    return bar ? bar->text() : QString();
+}
+
+// The visible product dialog named `name` under `owner`.
+inline ProductDialog* dialogNamed(QWidget* owner, const QString& name) {
+    for (ProductDialog* dialog : owner->findChildren<ProductDialog*>(name)) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Clicks the dialog's button for `result`.
+inline void press(ProductDialog* dialog, const QString& result) {
+    using namespace Qt::StringLiterals;
+    auto* button = dialog->findChild<QPushButton*>(u"dialogButton_"_s + result);
+    QVERIFY2(button, qPrintable(result));
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Opens when the test says so; a held request waits for it.

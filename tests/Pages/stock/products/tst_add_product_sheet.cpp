@@ -51,14 +51,6 @@ QJsonArray storedProducts() {
     return await(supabase().from(u"products"_s).select(u"*"_s).order(u"id"_s, true).execute()).toArray();
 }
 
-ProductDialog* dialogNamed(QWidget* owner, const QString& name) {
-    for (ProductDialog* dialog : owner->findChildren<ProductDialog*>(name)) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
 QStringList buttonsOf(ProductDialog* dialog) {
     QStringList results;
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -66,17 +58,6 @@ QStringList buttonsOf(ProductDialog* dialog) {
             results << button->objectName().mid(13);
     }
     return results;
-}
-
-void press(ProductDialog* dialog, const QString& result) {
-    auto* button = dialog->findChild<QPushButton*>(u"dialogButton_"_s + result);
-    QVERIFY2(button, qPrintable(result));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QString snackText(QWidget* anyWidget) {
-    SnackBar* bar = SnackBar::current(anyWidget);
-    return bar ? bar->text() : QString();
 }
 
 } // namespace

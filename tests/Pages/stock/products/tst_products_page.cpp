@@ -53,25 +53,6 @@ QStringList namesOf(const QList<QVariantMap>& rows) {
     return names;
 }
 
-QString snackText(QWidget* anyWidget) {
-    SnackBar* bar = SnackBar::current(anyWidget);
-    return bar ? bar->text() : QString();
-}
-
-ProductDialog* dialogNamed(QWidget* owner, const QString& name) {
-    for (ProductDialog* dialog : owner->findChildren<ProductDialog*>(name)) {
-        if (dialog->isVisible())
-            return dialog;
-    }
-    return nullptr;
-}
-
-void press(ProductDialog* dialog, const QString& result) {
-    auto* button = dialog->findChild<QPushButton*>(u"dialogButton_"_s + result);
-    QVERIFY2(button, qPrintable(result));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
 } // namespace
 
 // The catalogue page over a real store: the layout by width, what each view shows, search,
