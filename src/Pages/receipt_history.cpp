@@ -1,6 +1,5 @@
 #include "Pages/receipt_history.h"
 
-#include "Authentication/busy_spinner.h"
 #include "Pages/receipt_app_bar.h"
 #include "Pages/receipt_badge.h"
 #include "Pages/receipt_error_view.h"
@@ -9,6 +8,7 @@
 #include "Pages/receipt_summary_header.h"
 #include "Pages/receipt_theme.h"
 #include "Pages/receipt_widgets.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"

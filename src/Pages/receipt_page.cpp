@@ -1,11 +1,11 @@
 #include "Pages/receipt_page.h"
 
-#include "Authentication/busy_spinner.h"
 #include "Pages/receipt_app_bar.h"
 #include "Pages/receipt_card.h"
 #include "Pages/receipt_error_view.h"
 #include "Pages/receipt_theme.h"
 #include "Pages/receipt_widgets.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/share_dialog.h"

@@ -1,6 +1,5 @@
 #include "Pages/receipt_transaction.h"
 
-#include "Authentication/busy_spinner.h"
 #include "Pages/receipt_amounts.h"
 #include "Pages/receipt_app_bar.h"
 #include "Pages/receipt_line_card.h"
@@ -9,6 +8,7 @@
 #include "Pages/receipt_theme.h"
 #include "Pages/receipt_widgets.h"
 #include "platform/device/number_parser.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"

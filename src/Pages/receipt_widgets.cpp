@@ -9,8 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -49,18 +47,7 @@ QLabel* icon(char32_t codePoint, int pixelSize, QRgb colour, QWidget* parent) {
 }
 
 QIcon glyphIcon(char32_t codePoint, int pixelSize, QRgb colour) {
-    // Drawn at twice the size so the icon stays sharp on high-density screens.
-    constexpr qreal ratio = 2.0;
-    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(IconFont::font(pixelSize));
-    painter.setPen(QColor::fromRgba(colour));
-    painter.drawText(QRectF(0, 0, pixelSize, pixelSize), Qt::AlignCenter, IconFont::glyph(codePoint));
-    painter.end();
-    return QIcon(pixmap);
+    return IconFont::icon(codePoint, pixelSize, QColor::fromRgba(colour));
 }
 
 void setTextColour(QWidget* widget, QRgb colour) {
@@ -180,16 +167,10 @@ char32_t paymentGlyph(ReceiptTexts::PaymentIcon icon) {
 }
 
 SnackBar* showError(QWidget* widget, const QString& message) {
-    SnackBar* bar = SnackBar::show(widget, message);
-    if (!bar)
-        return nullptr;
-    bar->setProperty("receiptSnackKind", u"error"_s);
-    // The panel draws its own rounded fill; the plain rectangle behind it would show at the corners.
-    bar->setAutoFillBackground(false);
-    bar->setStyleSheet(u"#snackBar { background-color: %1; border-radius: %3px; }"
-                       "#snackBar QLabel { color: %2; background: transparent; }"_s.arg(
-                           css(ReceiptTheme::danger), css(ReceiptTheme::onBrand),
-                           QString::number(ReceiptTheme::snackRadius)));
+    SnackBar* bar = SnackBar::showStyled(widget, message, QColor::fromRgba(ReceiptTheme::danger),
+                                         QColor::fromRgba(ReceiptTheme::onBrand), ReceiptTheme::snackRadius);
+    if (bar)
+        bar->setProperty("receiptSnackKind", u"error"_s);
     return bar;
 }
 

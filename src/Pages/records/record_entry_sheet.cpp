@@ -3,12 +3,12 @@
 #include "Pages/records/record_chip.h"
 #include "Pages/records/record_form_field.h"
 #include "Pages/records/records_flow_layout.h"
-#include "Pages/records/records_spinner.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
 #include "platform/device/number_parser.h"
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
 #include "providers/currency_provider.h"
@@ -236,7 +236,7 @@ QWidget* RecordEntrySheet::buildForm() {
     m_save->setStyleSheet(saveSheet(accent()));
     auto* inside = new QHBoxLayout(m_save);
     inside->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new RecordsSpinner(22, QColor::fromRgb(T::Colour::white), m_save);
+    m_spinner = new BusySpinner(22, QColor::fromRgb(T::Colour::white), m_save);
     m_spinner->setObjectName(u"sheetSaveSpinner"_s);
     m_spinner->hide();
     inside->addWidget(m_spinner, 0, Qt::AlignCenter);

@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class RecordChip;
 class RecordFormField;
-class RecordsSpinner;
+class BusySpinner;
 
 // The sale and expense forms: one form with the words, quick chips and accent of its kind. It only
 // collects and checks the input; saving is the owner's `onSubmit`, which the sheet awaits. A
@@ -71,5 +71,5 @@ private:
     RecordFormField* m_note = nullptr;
     QPushButton* m_save = nullptr;
     QString m_saveText;
-    RecordsSpinner* m_spinner = nullptr;
+    BusySpinner* m_spinner = nullptr;
 };

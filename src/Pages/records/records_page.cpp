@@ -3,10 +3,10 @@
 #include "Pages/receipt_history.h"
 #include "Pages/receipt_transaction.h"
 #include "Pages/records/record_type_sheet.h"
-#include "Pages/records/records_spinner.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_summary_card.h"
 #include "Pages/records/records_theme.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
@@ -68,7 +68,7 @@ RecordsPage::RecordsPage(qint64 workspaceId, bool isBusiness, QWidget* parent)
     m_loadingView = new QWidget(m_body);
     m_loadingView->setObjectName(u"recordsLoading"_s);
     auto* loadingColumn = new QVBoxLayout(m_loadingView);
-    loadingColumn->addWidget(new RecordsSpinner(36, QColor::fromRgb(T::Colour::profit), m_loadingView), 0,
+    loadingColumn->addWidget(new BusySpinner(36, QColor::fromRgb(T::Colour::profit), m_loadingView), 0,
                              Qt::AlignCenter);
     m_body->addWidget(m_loadingView);
     m_errorView = buildError();

@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 
 using namespace Qt::StringLiterals;
 namespace T = RecordsTheme;
@@ -83,17 +81,7 @@ QLabel* iconLabel(char32_t icon, int pixelSize, QRgb colour, QWidget* parent) {
 }
 
 QIcon glyphIcon(char32_t icon, int pixelSize, QRgb colour) {
-    const qreal ratio = 2.0;
-    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(IconFont::font(pixelSize));
-    painter.setPen(QColor::fromRgba(colour));
-    painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, IconFont::glyph(icon));
-    painter.end();
-    return QIcon(pixmap);
+    return IconFont::icon(icon, pixelSize, QColor::fromRgba(colour));
 }
 
 QLabel* badge(char32_t icon, QRgb accent, QWidget* parent) {
@@ -149,13 +137,11 @@ SnackBar* showStatus(QWidget* anyWidgetInWindow, const QString& message, bool is
 }
 
 SnackBar* showFloatingError(QWidget* anyWidgetInWindow, const QString& message) {
-    SnackBar* bar =
-        styled(anyWidgetInWindow, message, {}, u"floatingError"_s,
-               u"#snackBar { background: %1; border-radius: %2px; }"
-               "#snackBar QLabel { color: %3; background: transparent; }"_s.arg(
-                   css(T::Colour::expense), QString::number(T::Size::snackRadius), css(T::Colour::white)));
+    SnackBar* bar = SnackBar::showStyled(anyWidgetInWindow, message, QColor::fromRgba(T::Colour::expense),
+                                         QColor::fromRgba(T::Colour::white), T::Size::snackRadius);
     if (!bar)
         return nullptr;
+    bar->setProperty("recordsSnackKind", u"floatingError"_s);
     if (auto* row = qobject_cast<QBoxLayout*>(bar->layout()))
         row->setContentsMargins(16, 12, 16, 12);
     place(bar, true);
@@ -163,12 +149,11 @@ SnackBar* showFloatingError(QWidget* anyWidgetInWindow, const QString& message) 
 }
 
 SnackBar* showSheetError(QWidget* anyWidgetInWindow, const QString& message) {
-    SnackBar* bar = styled(anyWidgetInWindow, message, {}, u"sheetError"_s,
-                           u"#snackBar { background: %1; border-radius: 0px; }"
-                           "#snackBar QLabel { color: %2; background: transparent; }"_s.arg(
-                               css(T::Colour::expense), css(T::Colour::white)));
+    SnackBar* bar = SnackBar::showStyled(anyWidgetInWindow, message, QColor::fromRgba(T::Colour::expense),
+                                         QColor::fromRgba(T::Colour::white), 0);
     if (!bar)
         return nullptr;
+    bar->setProperty("recordsSnackKind", u"sheetError"_s);
     if (auto* row = qobject_cast<QBoxLayout*>(bar->layout()))
         row->setContentsMargins(20, 14, 20, 14);
     place(bar, false);

@@ -1,6 +1,5 @@
 #include "Pages/reports/reports_page.h"
 
-#include "Authentication/busy_spinner.h"
 #include "Pages/reports/bar_chart.h"
 #include "Pages/reports/best_seller_row.h"
 #include "Pages/reports/best_seller_tab.h"
@@ -19,6 +18,7 @@
 #include "Pages/reports/reports_workspace_picker.h"
 #include "Pages/reports/ring_chart.h"
 #include "Pages/reports/seller_tab_track.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"

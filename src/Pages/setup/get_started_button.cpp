@@ -1,9 +1,9 @@
 #include "Pages/setup/get_started_button.h"
 
 #include "Pages/setup/setup_paint.h"
-#include "Pages/setup/setup_spinner.h"
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
+#include "platform/ui/busy_spinner.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -20,7 +20,8 @@ GetStartedButton::GetStartedButton(QColor shadow, QColor gradientFrom, QColor gr
     , m_shadow(shadow)
     , m_from(gradientFrom)
     , m_to(gradientTo)
-    , m_spinner(new SetupSpinner(QColor::fromRgba(SetupTheme::kOnAccent), SetupTheme::kSpinnerSize, this))
+    , m_spinner(new BusySpinner(SetupTheme::kSpinnerSize, QColor::fromRgba(SetupTheme::kOnAccent),
+                                SetupTheme::kSpinnerLook, this))
     , m_scale(new SetupTween(this, SetupTheme::kButtonPress, QEasingCurve::InOutQuad, 1)) {
     setObjectName(u"setupGetStarted"_s);
     setText(u"Get Started"_s);

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-class SetupSpinner;
+class BusySpinner;
 class SetupTween;
 
 // The setup's full-width submit button: a gradient with a soft shadow and "Get Started 🚀". While
@@ -29,6 +29,6 @@ private:
     QColor m_from;
     QColor m_to;
     bool m_loading = false;
-    SetupSpinner* m_spinner;
+    BusySpinner* m_spinner;
     SetupTween* m_scale;
 };

@@ -1,7 +1,7 @@
 #include "Pages/setup/passcheck_redirect.h"
 
-#include "Pages/setup/setup_spinner.h"
 #include "Pages/setup/setup_theme.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/navigator.h"
 
 #include <QTimer>
@@ -17,7 +17,9 @@ PasscheckRedirect::PasscheckRedirect(QWidget* parent)
     colours.setColor(QPalette::Window, QColor::fromRgba(SetupTheme::kBackground));
     setPalette(colours);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new SetupSpinner(QColor::fromRgba(SetupTheme::kAccent), 32, this), 0, Qt::AlignCenter);
+    layout->addWidget(
+        new BusySpinner(32, QColor::fromRgba(SetupTheme::kAccent), SetupTheme::kSpinnerLook, this), 0,
+        Qt::AlignCenter);
 }
 
 void PasscheckRedirect::showEvent(QShowEvent* event) {

@@ -1,9 +1,9 @@
 #include "Pages/setup/setup_selector.h"
 
 #include "Pages/setup/setup_paint.h"
-#include "Pages/setup/setup_spinner.h"
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/icon_font.h"
 
 #include <QKeyEvent>
@@ -11,7 +11,8 @@
 
 SetupSelector::SetupSelector(QWidget* parent)
     : QAbstractButton(parent)
-    , m_spinner(new SetupSpinner(QColor::fromRgba(SetupTheme::kAccent), SetupTheme::kSpinnerSize, this))
+    , m_spinner(new BusySpinner(SetupTheme::kSpinnerSize, QColor::fromRgba(SetupTheme::kAccent),
+                                SetupTheme::kSpinnerLook, this))
     , m_turn(new SetupTween(this, SetupTheme::kArrowTurn, QEasingCurve::OutCubic, 0)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-class SetupSpinner;
+class BusySpinner;
 class SetupTween;
 
 // The head of a picker card: a badge, the chosen answer (with an optional small caption above and a
@@ -45,6 +45,6 @@ private:
     QString m_caption;
     QString m_title;
     QString m_subtitle;
-    SetupSpinner* m_spinner;
+    BusySpinner* m_spinner;
     SetupTween* m_turn;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/spinner_look.h"
+
 #include <chrono>
 
 #include <QColor>
@@ -75,6 +77,8 @@ inline constexpr int kButtonHeight = 54;
 inline constexpr int kButtonRadius = 16;
 inline constexpr int kSegmentHeight = 4;
 inline constexpr int kSpinnerSize = 22;
+// A short arc over a faint ring.
+inline constexpr SpinnerLook kSpinnerLook{.trackAlpha = 0.2, .arcSpan = 100};
 inline constexpr int kSnackDotSize = 8;
 inline constexpr int kSnackRadius = 14;
 

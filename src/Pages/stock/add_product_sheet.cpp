@@ -5,11 +5,11 @@
 #include "Pages/stock/add_product_scanner_tab.h"
 #include "Pages/stock/product_dialog.h"
 #include "Pages/stock/product_paint.h"
-#include "Pages/stock/product_spinner.h"
 #include "Pages/stock/products_theme.h"
 #include "Pages/stock/shop_paint.h"
 #include "app/app_paths.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
@@ -402,7 +402,7 @@ QWidget* AddProductSheet::buildFooter() {
                               T::css(ShopPaint::withAlpha(p.primary, 0.6))));
     auto* inside = new QHBoxLayout(m_save);
     inside->setContentsMargins(0, 0, 0, 0);
-    m_saveSpinner = new ProductSpinner(22, QColor(T::Colour::onFill), m_save);
+    m_saveSpinner = new BusySpinner(22, QColor(T::Colour::onFill), T::Size::spinnerLook, m_save);
     m_saveSpinner->setObjectName(u"sheetSaveSpinner"_s);
     m_saveSpinner->hide();
     inside->addWidget(m_saveSpinner, 0, Qt::AlignCenter);

@@ -20,7 +20,7 @@ class AddProductMetricsCard;
 class AddProductScannerTab;
 class BottomSheet;
 class Client;
-class ProductSpinner;
+class BusySpinner;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -137,7 +137,7 @@ private:
     AddProductScannerTab* m_scanner = nullptr;
     QPushButton* m_save = nullptr;
     QString m_saveText;
-    ProductSpinner* m_saveSpinner = nullptr;
+    BusySpinner* m_saveSpinner = nullptr;
 
     AddProductTimer* m_scanTimer = nullptr;
     AddProductTimer* m_flashTimer = nullptr;

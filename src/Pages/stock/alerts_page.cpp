@@ -6,8 +6,8 @@
 #include "Pages/stock/alerts_error_view.h"
 #include "Pages/stock/alerts_section.h"
 #include "Pages/stock/alerts_sidebar.h"
-#include "Pages/stock/alerts_spinner.h"
 #include "Pages/stock/alerts_top_bar.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
@@ -102,7 +102,11 @@ QStackedWidget* bodyStack(const QString& name, AlertsErrorView* error, PullToRef
     stack->setObjectName(name);
     auto* spinnerBox = new QWidget;
     auto* spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(new AlertsSpinner(spinnerBox), 0, Qt::AlignCenter);
+    namespace F = AlertsTheme::Feedback;
+    auto* spinner =
+        new BusySpinner(F::spinnerSize, QColor::fromRgb(AlertsTheme::teal), F::spinnerLook, spinnerBox);
+    spinner->setObjectName(u"alertsSpinner"_s);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     stack->insertWidget(Spinner, spinnerBox);
     stack->insertWidget(Error, error);
     stack->insertWidget(Content, content);

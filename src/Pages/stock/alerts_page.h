@@ -18,7 +18,6 @@
 
 class AlertsErrorView;
 class AlertsSidebar;
-class AlertsSpinner;
 class AlertsTopBar;
 class PlainLabel;
 class PullToRefresh;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pages/stock/palette.h"
+#include "platform/ui/spinner_look.h"
 
 #include <array>
 #include <chrono>
@@ -216,6 +217,12 @@ namespace Feedback {
 inline constexpr int spinnerSize = 36;
 inline constexpr int spinnerStroke = 4;
 inline constexpr std::chrono::milliseconds spinnerStep{16};
+// A short clockwise arc from twelve o'clock over a faint ring, six degrees a step.
+inline constexpr SpinnerLook spinnerLook{.stroke = spinnerStroke,
+                                         .trackAlpha = 40.0 / 255,
+                                         .arcStart = 90,
+                                         .arcSpan = -100,
+                                         .turn = spinnerStep * (360 / 6)};
 inline constexpr int errorIcon = 44;
 inline constexpr int errorFont = 14;
 inline constexpr int snackRadius = 12;

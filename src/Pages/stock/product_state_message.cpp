@@ -1,9 +1,9 @@
 #include "Pages/stock/product_state_message.h"
 
 #include "Pages/stock/product_paint.h"
-#include "Pages/stock/product_spinner.h"
 #include "Pages/stock/products_theme.h"
 #include "Pages/stock/shop_glyph.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -17,7 +17,7 @@ ProductStateMessage::ProductStateMessage(const Palette& palette, std::function<v
                                          QWidget* parent)
     : QWidget(parent)
     , m_palette(palette)
-    , m_spinner(new ProductSpinner(T::Size::spinner, palette.primary, this))
+    , m_spinner(new BusySpinner(T::Size::spinner, palette.primary, T::Size::spinnerLook, this))
     , m_icon(new ShopGlyph(T::Icon::box, 44, palette.textMuted, this))
     , m_text(new PlainLabel(this))
     , m_retry(new QPushButton(LangService::t(u"products_retry"_s), this)) {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class PlainLabel;
-class ProductSpinner;
+class BusySpinner;
 class QLabel;
 class QPushButton;
 class ShopGlyph;
@@ -34,7 +34,7 @@ private:
 
     Palette m_palette;
     State m_state = State::Loading;
-    ProductSpinner* m_spinner;
+    BusySpinner* m_spinner;
     ShopGlyph* m_icon;
     PlainLabel* m_text;
     QPushButton* m_retry;

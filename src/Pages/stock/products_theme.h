@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/spinner_look.h"
+
 #include <chrono>
 
 #include <QColor>
@@ -111,6 +113,9 @@ inline constexpr int dividerWidth = 1;
 inline constexpr int dividerHeight = 20;
 inline constexpr int cardIconTile = 46;
 inline constexpr int spinner = 32;
+// A short clockwise arc from twelve o'clock over a faint ring.
+inline constexpr SpinnerLook spinnerLook{
+    .strokeDivisor = 10, .trackAlpha = 0.18, .arcStart = 90, .arcSpan = -100};
 inline constexpr int tableSpinnerSpace = 80;
 // The product sheet.
 inline constexpr int sheetPadding = 20;

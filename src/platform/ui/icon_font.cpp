@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
 
 using namespace Qt::StringLiterals;
 
@@ -43,4 +45,19 @@ QString IconFont::glyph(char32_t codePoint) {
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
         return QString();
     return QString::fromUcs4(&codePoint, 1);
+}
+
+QIcon IconFont::icon(char32_t codePoint, int pixelSize, const QColor& colour) {
+    // Drawn at twice the size so the icon stays sharp on high-density screens.
+    constexpr qreal ratio = 2.0;
+    QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font(pixelSize));
+    painter.setPen(colour);
+    painter.drawText(QRectF(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(codePoint));
+    painter.end();
+    return QIcon(pixmap);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 // The icon font, addressed by code point. It is loaded from ":/fonts/Phosphor.ttf" on first use;
@@ -17,4 +19,6 @@ public:
     static QFont font(int pixelSize);
     // The text that draws the icon at `codePoint`; empty for a value that is no code point.
     static QString glyph(char32_t codePoint);
+    // The icon at `codePoint` drawn `pixelSize` square in one colour, for buttons and line edits.
+    static QIcon icon(char32_t codePoint, int pixelSize, const QColor& colour);
 };

@@ -31,6 +31,27 @@ SnackBar* SnackBar::show(QWidget* anyWidgetInWindow, const QString& text, const 
     return bar;
 }
 
+SnackBar* SnackBar::showStyled(QWidget* anyWidgetInWindow, const QString& text, const QColor& background,
+                               const QColor& foreground, int radius, const Options& options) {
+    SnackBar* bar = show(anyWidgetInWindow, text, options);
+    if (!bar) {
+        return nullptr;
+    }
+    const auto css = [](const QColor& colour) {
+        return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alpha());
+    };
+    // The stylesheet draws the rounded fill; the plain rectangle behind it would show at the corners.
+    bar->setAutoFillBackground(false);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(u"#snackBar { background: %1; border-radius: %2px; }"
+                       "#snackBar QLabel { color: %3; background: transparent; }"_s.arg(
+                           css(background), QString::number(radius), css(foreground)));
+    return bar;
+}
+
 SnackBar* SnackBar::current(const QWidget* anyWidgetInWindow) {
     if (!anyWidgetInWindow) {
         return nullptr;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include <QColor>
 #include <QFrame>
 #include <QPointer>
 
@@ -29,6 +30,9 @@ public:
 
     // `anyWidgetInWindow` picks the window; the text is shown as plain text.
     static SnackBar* show(QWidget* anyWidgetInWindow, const QString& text, const Options& options = {});
+    // The same, drawn as a panel of `background` with `radius` corners and its text in `foreground`.
+    static SnackBar* showStyled(QWidget* anyWidgetInWindow, const QString& text, const QColor& background,
+                                const QColor& foreground, int radius, const Options& options = {});
     using QFrame::show;
 
     // The snack bar a window shows now, or null.
