@@ -1,7 +1,7 @@
 #include "Authentication/auth_button.h"
 
 #include "Authentication/auth_theme.h"
-#include "Authentication/busy_spinner.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/icon_font.h"
 
 #include <QLinearGradient>
