@@ -30,9 +30,9 @@ int contentHeight() {
 }
 } // namespace
 
-DashboardKpiCard::DashboardKpiCard(const KpiSpec& spec, const Palette& palette, QWidget* parent)
+DashboardKpiCard::DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_spec(look)
     , m_palette(palette)
     , m_animation(new QVariantAnimation(this)) {
     setCursor(Qt::PointingHandCursor);

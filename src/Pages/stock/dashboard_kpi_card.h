@@ -27,9 +27,9 @@ class DashboardKpiCard : public QWidget {
     Q_OBJECT
 
 public:
-    DashboardKpiCard(const KpiSpec& spec, const Palette& palette, QWidget* parent = nullptr);
+    DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
-    const KpiSpec& spec() const { return m_spec; }
+    const KpiSpec& look() const { return m_spec; }
     bool isHovered() const { return m_hovered; }
     // 0 at rest, 1 fully hovered; the lift and the shadow follow it.
     double hoverProgress() const { return m_progress; }

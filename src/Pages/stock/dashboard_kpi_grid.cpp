@@ -11,7 +11,7 @@ namespace T = DashboardTheme::Kpi;
 
 QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palette,
                                  const std::function<QString(double)>& money) {
-    const auto spec = [](char32_t icon, const QString& key, const QString& value, const QColor& from,
+    const auto look = [](char32_t icon, const QString& key, const QString& value, const QColor& from,
                          const QColor& to, int tile) {
         KpiSpec s;
         s.icon = icon;
@@ -24,17 +24,17 @@ QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palet
         return s;
     };
     return {
-        spec(I::payments, u"stock_revenue_today"_s, money(data.revenueToday), palette.primary, palette.accent,
+        look(I::payments, u"stock_revenue_today"_s, money(data.revenueToday), palette.primary, palette.accent,
              0),
-        spec(I::savings, u"stock_profit_today"_s, money(data.profitToday), palette.success,
+        look(I::savings, u"stock_profit_today"_s, money(data.profitToday), palette.success,
              QColor(T::profitEnd), 1),
-        spec(I::inventory, u"stock_total_products"_s, QString::number(data.totalProducts), palette.accent,
+        look(I::inventory, u"stock_total_products"_s, QString::number(data.totalProducts), palette.accent,
              QColor(T::productsEnd), 2),
-        spec(I::wallet, u"stock_stock_value"_s, money(data.inventoryValue), QColor(T::stockValueStart),
+        look(I::wallet, u"stock_stock_value"_s, money(data.inventoryValue), QColor(T::stockValueStart),
              palette.primary, 3),
-        spec(I::priceTag, u"stock_products_sold"_s, QString::number(data.productsSoldToday), palette.warning,
+        look(I::priceTag, u"stock_products_sold"_s, QString::number(data.productsSoldToday), palette.warning,
              QColor(T::soldEnd), 4),
-        spec(I::warning, u"stock_low_stock"_s, QString::number(data.lowStockCount), palette.danger,
+        look(I::warning, u"stock_low_stock"_s, QString::number(data.lowStockCount), palette.danger,
              QColor(T::lowEnd), 5),
     };
 }

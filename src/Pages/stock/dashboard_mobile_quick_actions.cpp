@@ -19,25 +19,25 @@ namespace I = DashboardTheme::Icon;
 
 QList<MobileQuickActionSpec> dashboardMobileQuickActions(const DashboardLinks& links) {
     const auto tab = [links](int index) { return [links, index] { links.nav(index); }; };
-    const auto spec = [](char32_t icon, const QString& key, QRgb colour, std::function<void()> onTap) {
+    const auto look = [](char32_t icon, const QString& key, QRgb colour, std::function<void()> onTap) {
         return MobileQuickActionSpec{icon, LangService::t(key), QColor(colour), std::move(onTap)};
     };
     return {
-        spec(I::calculator, u"stock_calculator"_s, N::teal, tab(ShopTabs::calculator)),
-        spec(I::storefront, u"stock_suppliers"_s, N::teal, [links] { links.suppliers(); }),
-        spec(I::pointOfSale, u"stock_new_sale"_s, N::green, tab(ShopTabs::newSale)),
-        spec(I::shoppingBag, u"stock_products"_s, N::amber, tab(ShopTabs::products)),
-        spec(I::chartBar, u"stock_reports"_s, N::violet, tab(ShopTabs::reports)),
-        spec(I::bell, u"stock_alerts"_s, N::rose, tab(ShopTabs::alerts)),
+        look(I::calculator, u"stock_calculator"_s, N::teal, tab(ShopTabs::calculator)),
+        look(I::storefront, u"stock_suppliers"_s, N::teal, [links] { links.suppliers(); }),
+        look(I::pointOfSale, u"stock_new_sale"_s, N::green, tab(ShopTabs::newSale)),
+        look(I::shoppingBag, u"stock_products"_s, N::amber, tab(ShopTabs::products)),
+        look(I::chartBar, u"stock_reports"_s, N::violet, tab(ShopTabs::reports)),
+        look(I::bell, u"stock_alerts"_s, N::rose, tab(ShopTabs::alerts)),
     };
 }
 
-DashboardMobileQuickActionTile::DashboardMobileQuickActionTile(const MobileQuickActionSpec& spec,
+DashboardMobileQuickActionTile::DashboardMobileQuickActionTile(const MobileQuickActionSpec& look,
                                                                QWidget* parent)
     : QAbstractButton(parent)
-    , m_spec(spec)
+    , m_spec(look)
     , m_animation(new QVariantAnimation(this)) {
-    setText(spec.label);
+    setText(look.label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedSize(T::width + 2 * T::room, T::rowHeight);

@@ -30,9 +30,9 @@ class DashboardMobileQuickActionTile : public QAbstractButton {
     Q_OBJECT
 
 public:
-    explicit DashboardMobileQuickActionTile(const MobileQuickActionSpec& spec, QWidget* parent = nullptr);
+    explicit DashboardMobileQuickActionTile(const MobileQuickActionSpec& look, QWidget* parent = nullptr);
 
-    const MobileQuickActionSpec& spec() const { return m_spec; }
+    const MobileQuickActionSpec& look() const { return m_spec; }
     // 1 at rest, 0.92 fully pressed.
     double scale() const { return m_scale; }
     // Where the scale is heading: 0.92 while pressed, else 1.

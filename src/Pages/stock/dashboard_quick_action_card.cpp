@@ -20,14 +20,14 @@ constexpr int kChipPadding = 7;
 constexpr int kChipHeight = 22;
 } // namespace
 
-DashboardQuickActionCard::DashboardQuickActionCard(const QuickActionSpec& spec, const Palette& palette,
+DashboardQuickActionCard::DashboardQuickActionCard(const QuickActionSpec& look, const Palette& palette,
                                                    QWidget* parent)
     : QAbstractButton(parent)
-    , m_spec(spec)
+    , m_spec(look)
     , m_palette(palette)
     , m_animation(new QVariantAnimation(this)) {
-    setText(spec.title);
-    setToolTip(spec.subtitle);
+    setText(look.title);
+    setToolTip(look.subtitle);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

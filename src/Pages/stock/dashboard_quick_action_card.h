@@ -26,9 +26,9 @@ class DashboardQuickActionCard : public QAbstractButton {
     Q_OBJECT
 
 public:
-    DashboardQuickActionCard(const QuickActionSpec& spec, const Palette& palette, QWidget* parent = nullptr);
+    DashboardQuickActionCard(const QuickActionSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
-    const QuickActionSpec& spec() const { return m_spec; }
+    const QuickActionSpec& look() const { return m_spec; }
     bool isHovered() const { return m_hovered; }
     double hoverProgress() const { return m_progress; }
     QRectF bodyRect() const;

@@ -44,9 +44,9 @@ void ProductDesktopStats::setInputs(const ProductDesktopInputs& inputs, const QS
                              QString::number(inputs.lowStockCount), QString::number(inputs.outOfStockCount),
                              moneyText};
     for (int i = 0; i < m_cards.size(); ++i) {
-        ProductStatSpec spec = m_cards.at(i)->spec();
-        spec.value = values.at(i);
-        m_cards.at(i)->setSpec(spec);
+        ProductStatSpec look = m_cards.at(i)->look();
+        look.value = values.at(i);
+        m_cards.at(i)->setSpec(look);
     }
 }
 

@@ -8,16 +8,16 @@
 
 namespace T = ProductsTheme;
 
-ProductStatCard::ProductStatCard(const ProductStatSpec& spec, const Palette& palette, QWidget* parent)
+ProductStatCard::ProductStatCard(const ProductStatSpec& look, const Palette& palette, QWidget* parent)
     : QWidget(parent)
-    , m_spec(spec)
+    , m_spec(look)
     , m_palette(palette) {
-    setAccessibleName(spec.label);
+    setAccessibleName(look.label);
 }
 
-void ProductStatCard::setSpec(const ProductStatSpec& spec) {
-    m_spec = spec;
-    setAccessibleName(spec.label);
+void ProductStatCard::setSpec(const ProductStatSpec& look) {
+    m_spec = look;
+    setAccessibleName(look.label);
     update();
 }
 

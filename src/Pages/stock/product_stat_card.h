@@ -23,10 +23,10 @@ class ProductStatCard : public QWidget {
     Q_OBJECT
 
 public:
-    ProductStatCard(const ProductStatSpec& spec, const Palette& palette, QWidget* parent = nullptr);
+    ProductStatCard(const ProductStatSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
-    void setSpec(const ProductStatSpec& spec);
-    const ProductStatSpec& spec() const { return m_spec; }
+    void setSpec(const ProductStatSpec& look);
+    const ProductStatSpec& look() const { return m_spec; }
     void setShopPalette(const Palette& palette);
     bool isHovered() const { return m_hovered; }
 

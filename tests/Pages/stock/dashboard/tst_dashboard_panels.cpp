@@ -335,13 +335,13 @@ private slots:
     }
 
     void kpiCardHoverLifts() {
-        KpiSpec spec;
-        spec.label = u"stock_low_stock"_s;
-        spec.value = u"7"_s;
-        spec.colors = {Palette::light().danger, QColor(0xFB, 0x71, 0x85)};
-        spec.up = false;
-        spec.percent = 5;
-        DashboardKpiCard card(spec, Palette::light());
+        KpiSpec look;
+        look.label = u"stock_low_stock"_s;
+        look.value = u"7"_s;
+        look.colors = {Palette::light().danger, QColor(0xFB, 0x71, 0x85)};
+        look.up = false;
+        look.percent = 5;
+        DashboardKpiCard card(look, Palette::light());
         card.resize(260, card.heightForWidth(260));
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));

@@ -87,7 +87,7 @@ struct Shell {
 };
 
 QString kpiValue(StockDashboardPage& page, int tile) {
-    return page.wideLayout()->kpiGrid()->cards().at(tile)->spec().value;
+    return page.wideLayout()->kpiGrid()->cards().at(tile)->look().value;
 }
 
 void click(QWidget* widget) {
@@ -352,7 +352,7 @@ private slots:
         shell.applyPalette(Palette::dark());
         QVERIFY(page->shopPalette().isDark);
         QCOMPARE(page->view(), StockDashboardPage::View::Wide);
-        QCOMPARE(page->wideLayout()->kpiGrid()->cards().at(0)->spec().colors[0], Palette::dark().primary);
+        QCOMPARE(page->wideLayout()->kpiGrid()->cards().at(0)->look().colors[0], Palette::dark().primary);
 
         CurrencyProvider::notifier().update(
             UserPreferences().withCurrencyCode(u"TZS"_s).withCurrencySymbol(u"TSh"_s).withCurrencyLocale(

@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_0"_s)->text(), u"3"_s);
         QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_1"_s)->text(), u"1"_s);
         QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_2"_s)->text(), u"1"_s);
-        QCOMPARE(view->findChild<ProductStatCard*>(u"productsStat_3"_s)->spec().value, u"₹ 20.00"_s);
+        QCOMPARE(view->findChild<ProductStatCard*>(u"productsStat_3"_s)->look().value, u"₹ 20.00"_s);
         QVERIFY(view->showsTable());
 
         ProductDesktopTable* table = view->table();
