@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard_kpi_card.h"
 
+#include "Pages/stock/dashboard_hover.h"
 #include "Pages/stock/dashboard_paint.h"
 #include "Pages/stock/dashboard_rules.h"
 #include "Pages/stock/dashboard_sparkline.h"
@@ -11,7 +12,6 @@
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace T = DashboardTheme::Kpi;
 namespace {
@@ -34,22 +34,16 @@ DashboardKpiCard::DashboardKpiCard(const KpiSpec& look, const Palette& palette, 
     : QWidget(parent)
     , m_spec(look)
     , m_palette(palette)
-    , m_animation(new QVariantAnimation(this)) {
+    , m_hover(new DashboardHover(this, T::hover)) {
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    m_animation->setDuration(int(T::hover.count()));
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_progress = value.toDouble();
-        update();
-    });
 }
 
 double DashboardKpiCard::lift() const {
-    return T::lift * m_progress;
+    return T::lift * m_hover->progress();
 }
 
 QString DashboardKpiCard::changeText() const {
@@ -70,43 +64,26 @@ QSize DashboardKpiCard::sizeHint() const {
 }
 
 void DashboardKpiCard::enterEvent(QEnterEvent* event) {
-    setHovered(bodyRect().contains(event->position()));
+    m_hover->setHovered(bodyRect().contains(event->position()));
     QWidget::enterEvent(event);
 }
 
 void DashboardKpiCard::mouseMoveEvent(QMouseEvent* event) {
     // The shadow's room around the body is not part of the card.
-    setHovered(bodyRect().contains(event->position()));
+    m_hover->setHovered(bodyRect().contains(event->position()));
     QWidget::mouseMoveEvent(event);
 }
 
 void DashboardKpiCard::leaveEvent(QEvent* event) {
-    setHovered(false);
+    m_hover->setHovered(false);
     QWidget::leaveEvent(event);
-}
-
-void DashboardKpiCard::setHovered(bool hovered) {
-    if (hovered == m_hovered) {
-        return;
-    }
-    m_hovered = hovered;
-    const double target = hovered ? 1.0 : 0.0;
-    m_animation->stop();
-    if (!ShopMotion::enabled() || !isVisible()) {
-        m_progress = target;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->start();
 }
 
 void DashboardKpiCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor first = m_spec.colors[0];
-    const double t = m_progress;
+    const double t = m_hover->progress();
     const QRectF body = bodyRect().translated(0, -lift());
 
     DashboardPaint::shadow(
@@ -163,4 +140,12 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
     painter.setPen(m_palette.textPrimary);
     painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(valueFont).elidedText(m_spec.value, Qt::ElideRight, int(value.width())));
+}
+
+bool DashboardKpiCard::isHovered() const {
+    return m_hover->isHovered();
+}
+
+double DashboardKpiCard::hoverProgress() const {
+    return m_hover->progress();
 }

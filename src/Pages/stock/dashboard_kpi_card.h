@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-class QVariantAnimation;
+class DashboardHover;
 
 // What one key figure tile shows.
 struct KpiSpec {
@@ -30,9 +30,9 @@ public:
     DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
     const KpiSpec& look() const { return m_spec; }
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const;
     // 0 at rest, 1 fully hovered; the lift and the shadow follow it.
-    double hoverProgress() const { return m_progress; }
+    double hoverProgress() const;
     double lift() const;
     // The chip's text: the percent with no decimals and "%".
     QString changeText() const;
@@ -49,11 +49,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
-
     KpiSpec m_spec;
     Palette m_palette;
-    bool m_hovered = false;
-    double m_progress = 0;
-    QVariantAnimation* m_animation;
+    DashboardHover* m_hover;
 };

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard_quick_action_card.h"
 
+#include "Pages/stock/dashboard_hover.h"
 #include "Pages/stock/dashboard_paint.h"
 #include "Pages/stock/dashboard_theme.h"
 #include "Pages/stock/shop_paint.h"
@@ -10,7 +11,6 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace T = DashboardTheme::QuickAction;
 namespace {
@@ -25,18 +25,12 @@ DashboardQuickActionCard::DashboardQuickActionCard(const QuickActionSpec& look, 
     : QAbstractButton(parent)
     , m_spec(look)
     , m_palette(palette)
-    , m_animation(new QVariantAnimation(this)) {
+    , m_hover(new DashboardHover(this, T::hover)) {
     setText(look.title);
     setToolTip(look.subtitle);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    m_animation->setDuration(int(T::hover.count()));
-    m_animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_progress = value.toDouble();
-        update();
-    });
     // A desktop has no haptics: the click runs the action alone.
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_spec.onTap) {
@@ -54,41 +48,24 @@ bool DashboardQuickActionCard::hitButton(const QPoint& pos) const {
 }
 
 void DashboardQuickActionCard::enterEvent(QEnterEvent* event) {
-    setHovered(bodyRect().contains(event->position()));
+    m_hover->setHovered(bodyRect().contains(event->position()));
     QAbstractButton::enterEvent(event);
 }
 
 void DashboardQuickActionCard::mouseMoveEvent(QMouseEvent* event) {
-    setHovered(bodyRect().contains(event->position()));
+    m_hover->setHovered(bodyRect().contains(event->position()));
     QAbstractButton::mouseMoveEvent(event);
 }
 
 void DashboardQuickActionCard::leaveEvent(QEvent* event) {
-    setHovered(false);
+    m_hover->setHovered(false);
     QAbstractButton::leaveEvent(event);
-}
-
-void DashboardQuickActionCard::setHovered(bool hovered) {
-    if (hovered == m_hovered) {
-        return;
-    }
-    m_hovered = hovered;
-    const double target = hovered ? 1.0 : 0.0;
-    m_animation->stop();
-    if (!ShopMotion::enabled() || !isVisible()) {
-        m_progress = target;
-        update();
-        return;
-    }
-    m_animation->setStartValue(m_progress);
-    m_animation->setEndValue(target);
-    m_animation->start();
 }
 
 void DashboardQuickActionCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double t = m_progress;
+    const double t = m_hover->progress();
     const QRectF body = bodyRect();
     const QColor colour = m_spec.color;
 
@@ -152,4 +129,12 @@ void DashboardQuickActionCard::focusInEvent(QFocusEvent* event) {
 void DashboardQuickActionCard::focusOutEvent(QFocusEvent* event) {
     m_keyboardFocus = false;
     QAbstractButton::focusOutEvent(event);
+}
+
+bool DashboardQuickActionCard::isHovered() const {
+    return m_hover->isHovered();
+}
+
+double DashboardQuickActionCard::hoverProgress() const {
+    return m_hover->progress();
 }

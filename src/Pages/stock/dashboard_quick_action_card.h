@@ -7,7 +7,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-class QVariantAnimation;
+class DashboardHover;
 
 // What one quick action card shows and does.
 struct QuickActionSpec {
@@ -29,8 +29,8 @@ public:
     DashboardQuickActionCard(const QuickActionSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
     const QuickActionSpec& look() const { return m_spec; }
-    bool isHovered() const { return m_hovered; }
-    double hoverProgress() const { return m_progress; }
+    bool isHovered() const;
+    double hoverProgress() const;
     QRectF bodyRect() const;
 
 protected:
@@ -43,13 +43,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void setHovered(bool hovered);
-
     QuickActionSpec m_spec;
     Palette m_palette;
-    bool m_hovered = false;
-    double m_progress = 0;
-    QVariantAnimation* m_animation;
+    DashboardHover* m_hover;
     // The focus ring shows only after a keyboard move, not after a click.
     bool m_keyboardFocus = false;
 };
