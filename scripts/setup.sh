@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-multimedia-dev qt6-websockets-dev
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-websockets-dev
     qt6-httpserver-dev qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
     libsqlite3-dev libsodium-dev qtkeychain-qt6-dev libbenchmark-dev
     postgresql xvfb xauth fonts-inter fonts-noto-core fonts-noto-color-emoji
