@@ -1,6 +1,6 @@
 #include "Authentication/auth_gate.h"
 
-#include "app/app_screens.h"
+#include "Authentication/app_screens.h"
 #include "client/client.h"
 #include "platform/ui/navigator.h"
 

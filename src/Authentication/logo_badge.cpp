@@ -1,7 +1,7 @@
 #include "Authentication/logo_badge.h"
 
 #include "Authentication/auth_theme.h"
-#include "app/app_paths.h"
+#include "platform/device/app_paths.h"
 #include "platform/ui/icon_font.h"
 
 #include <QPainter>

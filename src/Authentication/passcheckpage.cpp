@@ -1,8 +1,8 @@
 #include "Authentication/passcheckpage.h"
 
 #include "Authentication/gate_views.h"
-#include "app/app_screens.h"
-#include "app/shell_theme.h"
+#include "Authentication/app_screens.h"
+#include "platform/ui/shell_theme.h"
 #include "client/client.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"

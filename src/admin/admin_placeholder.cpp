@@ -1,8 +1,8 @@
 #include "admin/admin_placeholder.h"
 
-#include "Pages/tab_placeholder.h"
-#include "app/app_screens.h"
-#include "app/shell_theme.h"
+#include "Pages/shell/tab_placeholder.h"
+#include "Authentication/app_screens.h"
+#include "platform/ui/shell_theme.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_font.h"

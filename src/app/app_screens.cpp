@@ -1,11 +1,11 @@
-#include "app/app_screens.h"
+#include "Authentication/app_screens.h"
 
 #include "Authentication/email_verify_wait_page.h"
 #include "Authentication/login.h"
 #include "Authentication/passcheckpage.h"
 #include "Authentication/signup.h"
-#include "Pages/homepage.h"
-#include "Pages/setup_page.h"
+#include "Pages/shell/homepage.h"
+#include "Pages/setup/setup_page.h"
 #include "admin/admin_placeholder.h"
 
 namespace AppScreens {

@@ -3,8 +3,8 @@
 #include "client/client.h"
 #include "platform/auth/keychain_session_vault.h"
 #include "platform/store/app_schema.h"
-#include "platform/store/embedded_backend.h"
-#include "services/receipts/receipt_store_functions.h"
+#include "platform/embedded/embedded_backend.h"
+#include "platform/store/receipt_store_functions.h"
 
 #include <stdexcept>
 

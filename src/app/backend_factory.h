@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/configuration.h"
+#include "platform/device/configuration.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "app/crash_app.h"
 
-#include "app/shell_theme.h"
+#include "platform/ui/shell_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 
 #include <QString>
@@ -21,3 +22,8 @@ private:
     QString m_message;
     QString m_details;
 };
+
+// The text to show for a caught failure: the backend's message, else the exception's own text, else
+// unknownErrorMessage().
+QString describeError(std::exception_ptr error);
+QString unknownErrorMessage();

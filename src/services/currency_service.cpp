@@ -1,6 +1,6 @@
 #include "services/currency_service.h"
 
-#include "app/app_paths.h"
+#include "platform/device/app_paths.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "services/lang_service.h"
 
-#include "app/app_paths.h"
+#include "platform/device/app_paths.h"
 #include "platform/device/device_preferences.h"
 
 #include <cmath>

@@ -1,10 +1,9 @@
 #include "services/notification_service.h"
 
+#include "client/backend_error.h"
 #include "client/client.h"
 #include "platform/push/desktop_notifier.h"
 #include "platform/push/no_remote_push.h"
-#include "platform/ui/coroutine_guard.h"
-#include "platform/ui/dialogs.h"
 
 #include <exception>
 
@@ -15,7 +14,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QWidget>
+#include <QObject>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +42,7 @@ void adopt(QObject* object) {
 }
 
 QString describeCurrent() {
-    return CoroutineGuard::describe(std::current_exception());
+    return describeError(std::current_exception());
 }
 
 // Starts the desktop's own notification settings when one of the known tools is installed.
@@ -103,19 +102,19 @@ void NotificationService::resetForTests() {
     state() = State{};
 }
 
-QCoro::Task<void> NotificationService::init(QWidget* context) {
+QCoro::Task<void> NotificationService::init(QObject* context, DeniedPrompt prompt) {
     if (state().initialised) {
         log(u"ℹ️ [NotificationService] Already initialised, skipping."_s);
         co_return;
     }
     // Set before the first wait, so a second call meanwhile returns at once.
     state().initialised = true;
-    QPointer<QWidget> screen(context);
+    QPointer<QObject> screen(context);
     try {
         co_await initializeLocalNotifications();
         initializeListeners();
         if (screen)
-            co_await requestPermission(screen);
+            co_await requestPermission(screen, std::move(prompt));
         else
             co_await _requestPermissionSilent();
         const std::optional<QString> token = co_await getFcmToken();
@@ -154,12 +153,12 @@ void NotificationService::initializeListeners() {
     });
 }
 
-QCoro::Task<void> NotificationService::requestPermission(QWidget* context) {
-    QPointer<QWidget> screen(context);
+QCoro::Task<void> NotificationService::requestPermission(QObject* context, DeniedPrompt prompt) {
+    QPointer<QObject> screen(context);
     const PushAuthorization status = co_await pushMessaging().requestPermission();
     log(u"🔔 [NotificationService] Permission status: "_s + pushAuthorizationText(status));
-    if (status == PushAuthorization::Denied && screen)
-        _showPermissionDeniedDialog(screen);
+    if (status == PushAuthorization::Denied && screen && prompt)
+        _showPermissionDeniedDialog(prompt);
 }
 
 QCoro::Task<void> NotificationService::_requestPermissionSilent() {
@@ -167,8 +166,8 @@ QCoro::Task<void> NotificationService::_requestPermissionSilent() {
     log(u"🔔 [NotificationService] Permission status (silent): "_s + pushAuthorizationText(status));
 }
 
-void NotificationService::_showPermissionDeniedDialog(QWidget* context) {
-    Dialogs::confirm(context, deniedTitle, deniedText, openSettingsText, notNowText, [](bool openSettings) {
+void NotificationService::_showPermissionDeniedDialog(const DeniedPrompt& prompt) {
+    prompt([](bool openSettings) {
         if (!openSettings)
             return;
         if (state().openSettings)

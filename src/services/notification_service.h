@@ -11,7 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 class LocalNotifier;
-class QWidget;
+class QObject;
 
 // Registers the device for push messages once per process, keeps its token in the user's `users`
 // row, shows foreground messages as local notifications and logs the messages that opened the
@@ -25,16 +25,21 @@ public:
     static inline const QString notNowText = QStringLiteral("Not now");
     static inline const QString openSettingsText = QStringLiteral("Open Settings");
 
-    // The one set-up. `context` is the calling screen; the permission dialog opens only while it
+    // Shows the denied-permission question (deniedTitle, deniedText, openSettingsText, notNowText)
+    // and calls `answer` with whether the user chose to open the settings. The screen supplies it,
+    // so the service itself shows nothing.
+    using DeniedPrompt = std::function<void(std::function<void(bool openSettings)> answer)>;
+
+    // The one set-up. `context` is the calling screen; the denied prompt is asked only while it
     // lives. Never throws: a failed step ends the set-up and is logged, and the set-up is not tried
     // again in this process.
-    static QCoro::Task<void> init(QWidget* context);
+    static QCoro::Task<void> init(QObject* context, DeniedPrompt prompt);
 
     static QCoro::Task<void> initializeLocalNotifications();
     static void initializeListeners();
-    static QCoro::Task<void> requestPermission(QWidget* context);
+    static QCoro::Task<void> requestPermission(QObject* context, DeniedPrompt prompt);
     static QCoro::Task<void> _requestPermissionSilent();
-    static void _showPermissionDeniedDialog(QWidget* context);
+    static void _showPermissionDeniedDialog(const DeniedPrompt& prompt);
     // The device token, or none (also when the push service fails; that is logged).
     static QCoro::Task<std::optional<QString>> getFcmToken();
     // Writes the token to the signed-in user's row; never fails (failures are logged).

@@ -1,7 +1,7 @@
 #include "app/backend_factory.h"
 #include "client/client.h"
 #include "platform/store/app_schema.h"
-#include "platform/store/embedded_backend.h"
+#include "platform/embedded/embedded_backend.h"
 #include "platform/store/sqlite_store.h"
 #include "support/await_task.h"
 #include "support/test_backend.h"

@@ -1,5 +1,5 @@
-#include "app/app_paths.h"
-#include "app/configuration.h"
+#include "platform/device/app_paths.h"
+#include "platform/device/configuration.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "client/backend_error.h"
 #include "client/client.h"
-#include "platform/store/embedded_backend.h"
+#include "platform/embedded/embedded_backend.h"
 #include "support/test_backend.h"
 
 #include <qcoro/qcorosignal.h>

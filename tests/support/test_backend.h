@@ -1,7 +1,7 @@
 #pragma once
 
 #include "client/client.h"
-#include "platform/store/embedded_backend.h"
+#include "platform/embedded/embedded_backend.h"
 
 #include <memory>
 

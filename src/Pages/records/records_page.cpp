@@ -1,7 +1,7 @@
 #include "Pages/records/records_page.h"
 
-#include "Pages/receipt_history.h"
-#include "Pages/receipt_transaction.h"
+#include "Pages/receipts/receipt_history.h"
+#include "Pages/receipts/receipt_transaction.h"
 #include "Pages/records/record_type_sheet.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_summary_card.h"

@@ -10,20 +10,11 @@ using namespace Qt::StringLiterals;
 namespace CoroutineGuard {
 
 QString unknownErrorMessage() {
-    return u"Something went wrong. Please try again."_s;
+    return ::unknownErrorMessage();
 }
 
 QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const BackendError& e) {
-        return e.message().isEmpty() ? unknownErrorMessage() : e.message();
-    } catch (const std::exception& e) {
-        const QString message = QString::fromUtf8(e.what());
-        return message.isEmpty() ? unknownErrorMessage() : message;
-    } catch (...) {
-        return unknownErrorMessage();
-    }
+    return describeError(std::move(error));
 }
 
 void report(const QPointer<QObject>& context, bool hadContext, const QString& message,

@@ -1,12 +1,12 @@
-#include "Pages/receipt_error_view.h"
-#include "Pages/receipt_history.h"
-#include "Pages/receipt_history_card.h"
-#include "Pages/receipt_page.h"
-#include "Pages/receipt_theme.h"
+#include "Pages/receipts/receipt_error_view.h"
+#include "Pages/receipts/receipt_history.h"
+#include "Pages/receipts/receipt_history_card.h"
+#include "Pages/receipts/receipt_page.h"
+#include "Pages/receipts/receipt_theme.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
-#include "services/receipts/receipt_store_functions.h"
+#include "platform/store/receipt_store_functions.h"
 #include "support/test_backend.h"
 
 #include <memory>

@@ -1,12 +1,12 @@
-#include "Pages/receipt_line_card.h"
-#include "Pages/receipt_page.h"
-#include "Pages/receipt_payment_tile.h"
-#include "Pages/receipt_transaction.h"
+#include "Pages/receipts/receipt_line_card.h"
+#include "Pages/receipts/receipt_page.h"
+#include "Pages/receipts/receipt_payment_tile.h"
+#include "Pages/receipts/receipt_transaction.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
 #include "services/receipts/receipt_repository.h"
-#include "services/receipts/receipt_store_functions.h"
+#include "platform/store/receipt_store_functions.h"
 #include "support/test_backend.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
-#include "Pages/receipt_history.h"
-#include "Pages/receipt_transaction.h"
+#include "Pages/receipts/receipt_history.h"
+#include "Pages/receipts/receipt_transaction.h"
 #include "Pages/records/all_records_page.h"
 #include "Pages/records/record_chip.h"
 #include "Pages/records/record_entry_sheet.h"

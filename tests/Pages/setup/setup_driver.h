@@ -8,7 +8,7 @@
 #include "Pages/setup/setup_search_field.h"
 #include "Pages/setup/setup_selector.h"
 #include "Pages/setup/summary_card.h"
-#include "Pages/setup_page.h"
+#include "Pages/setup/setup_page.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 

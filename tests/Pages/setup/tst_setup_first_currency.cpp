@@ -1,4 +1,4 @@
-#include "Pages/setup_page.h"
+#include "Pages/setup/setup_page.h"
 #include "platform/ui/navigator.h"
 #include "setup_driver.h"
 

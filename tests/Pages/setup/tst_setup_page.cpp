@@ -1,7 +1,7 @@
 #include "Pages/setup/completion_bar.h"
 #include "Pages/setup/setup_card.h"
 #include "Pages/setup/setup_choices.h"
-#include "Pages/setup_page.h"
+#include "Pages/setup/setup_page.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"

@@ -1,6 +1,7 @@
 #include "client/client.h"
 #include "platform/push/local_notifier.h"
 #include "platform/push/no_remote_push.h"
+#include "platform/ui/dialogs.h"
 #include "services/notification_service.h"
 #include "support/await_task.h"
 #include "support/test_backend.h"
@@ -14,6 +15,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The question a screen asks when the permission was denied, as the dashboard will ask it.
+NotificationService::DeniedPrompt deniedDialog(QWidget* screen) {
+    if (!screen)
+        return {};
+    return [screen](std::function<void(bool)> answer) {
+        Dialogs::confirm(screen, NotificationService::deniedTitle, NotificationService::deniedText,
+                         NotificationService::openSettingsText, NotificationService::notNowText,
+                         std::move(answer));
+    };
+}
 
 // Collects the debug log while it lives.
 class LogCapture {
@@ -149,7 +161,7 @@ void TestNotificationService::setUpWithoutRemotePush() {
     NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
     QWidget screen;
     LogCapture log;
-    await(NotificationService::init(&screen));
+    await(NotificationService::init(&screen, deniedDialog(&screen)));
     QVERIFY(NotificationService::isInitialised());
     QVERIFY(m_notifier->initialized);
     QCOMPARE(m_notifier->settings.appName, u"Quenvar Tallyrow"_s);
@@ -174,7 +186,7 @@ void TestNotificationService::deniedOpensTheDialogWhileTheScreenLives() {
     QWidget screen;
     screen.show();
     LogCapture log;
-    await(NotificationService::init(&screen));
+    await(NotificationService::init(&screen, deniedDialog(&screen)));
     QVERIFY(LogCapture::service().contains(
         u"🔔 [NotificationService] Permission status: AuthorizationStatus.denied"_s));
 
@@ -205,7 +217,7 @@ void TestNotificationService::deniedAfterTheScreenClosedOpensNothing() {
     window.show();
     LogCapture log;
     std::exception_ptr error;
-    auto running = TestAwait::settle(NotificationService::init(screen), error);
+    auto running = TestAwait::settle(NotificationService::init(screen, deniedDialog(screen)), error);
     // The dashboard goes away while the permission question is open.
     delete screen;
     Q_EMIT fake->permissionReleased();
@@ -221,11 +233,11 @@ void TestNotificationService::secondInitSkipsEvenAfterAFailure() {
     NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
     QWidget screen;
     LogCapture log;
-    await(NotificationService::init(&screen));
+    await(NotificationService::init(&screen, deniedDialog(&screen)));
     QCOMPARE(LogCapture::service(),
              QStringList{u"❌ [NotificationService] Set-up failed: no notification service"_s});
     m_notifier->failInitialize = false;
-    await(NotificationService::init(&screen));
+    await(NotificationService::init(&screen, deniedDialog(&screen)));
     QCOMPARE(LogCapture::service().last(), u"ℹ️ [NotificationService] Already initialised, skipping."_s);
     QVERIFY(!m_notifier->initialized);
 }
@@ -313,7 +325,7 @@ void TestNotificationService::tokenIsSavedForTheSignedInUserAndNeverLogged() {
     QWidget screen;
     LogCapture log;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    await(NotificationService::init(&screen));
+    await(NotificationService::init(&screen, deniedDialog(&screen)));
     QVERIFY(LogCapture::service().contains(u"✅ [NotificationService] FCM token saved for "_s + uid));
     const QJsonObject row = await(supabase()
                                       .from(u"users"_s)
@@ -360,7 +372,7 @@ void TestNotificationService::failedTokenReadGoesOn() {
     push->failToken = true;
     NotificationService::setPushMessaging(std::move(push));
     LogCapture log;
-    await(NotificationService::init(nullptr));
+    await(NotificationService::init(nullptr, deniedDialog(nullptr)));
     QCOMPARE(
         LogCapture::service(),
         (QStringList{u"🔔 [NotificationService] Permission status (silent): AuthorizationStatus.authorized"_s,

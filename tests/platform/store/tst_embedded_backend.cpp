@@ -1,6 +1,6 @@
 #include "client/backend_error.h"
 #include "client/client.h"
-#include "platform/store/embedded_backend.h"
+#include "platform/embedded/embedded_backend.h"
 #include "platform/store/query_executor.h"
 #include "platform/store/sqlite_store.h"
 

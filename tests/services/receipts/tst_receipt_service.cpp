@@ -4,7 +4,7 @@
 #include "platform/store/store_connection.h"
 #include "services/receipts/receipt_repository.h"
 #include "services/receipts/receipt_service.h"
-#include "services/receipts/receipt_store_functions.h"
+#include "platform/store/receipt_store_functions.h"
 #include "support/await_task.h"
 #include "support/test_backend.h"
 

@@ -1,8 +1,8 @@
-#include "Pages/stock/alert_activity_row.h"
-#include "Pages/stock/alert_elided_label.h"
-#include "Pages/stock/alert_glyph.h"
-#include "Pages/stock/alert_pill.h"
-#include "Pages/stock/alert_rows.h"
+#include "Pages/stock/alerts/alert_activity_row.h"
+#include "Pages/stock/alerts/alert_elided_label.h"
+#include "Pages/stock/alerts/alert_glyph.h"
+#include "Pages/stock/alerts/alert_pill.h"
+#include "Pages/stock/alerts/alert_rows.h"
 #include "services/lang_service.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "Pages/stock/dashboard_health_ring.h"
-#include "Pages/stock/dashboard_kpi_grid.h"
-#include "Pages/stock/dashboard_mobile_quick_actions.h"
-#include "Pages/stock/dashboard_quick_actions.h"
-#include "Pages/stock/dashboard_rules.h"
-#include "Pages/stock/dashboard_sparkline.h"
+#include "Pages/stock/dashboard/dashboard_health_ring.h"
+#include "Pages/stock/dashboard/dashboard_kpi_grid.h"
+#include "Pages/stock/dashboard/dashboard_mobile_quick_actions.h"
+#include "Pages/stock/dashboard/dashboard_quick_actions.h"
+#include "Pages/stock/dashboard/dashboard_rules.h"
+#include "Pages/stock/dashboard/dashboard_sparkline.h"
 
 #include <cmath>
 #include <limits>

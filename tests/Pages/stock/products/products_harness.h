@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pages/stock/add_product_timer.h"
-#include "Pages/stock/product_dialog.h"
+#include "Pages/stock/products/add_product_timer.h"
+#include "Pages/stock/products/product_dialog.h"
 #include "client/client.h"
 #include "platform/ui/snack_bar.h"
 #include "support/await_task.h"

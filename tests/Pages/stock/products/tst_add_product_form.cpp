@@ -1,4 +1,4 @@
-#include "Pages/stock/add_product_form.h"
+#include "Pages/stock/products/add_product_form.h"
 #include "services/stock/product_values.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "Pages/stock/product_catalogue.h"
+#include "Pages/stock/products/product_catalogue.h"
 
 #include <limits>
 

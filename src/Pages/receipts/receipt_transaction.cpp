@@ -1,0 +1,378 @@
+#include "Pages/receipts/receipt_transaction.h"
+
+#include "Pages/receipts/receipt_amounts.h"
+#include "Pages/receipts/receipt_app_bar.h"
+#include "Pages/receipts/receipt_line_card.h"
+#include "Pages/receipts/receipt_page.h"
+#include "Pages/receipts/receipt_payment_tile.h"
+#include "Pages/receipts/receipt_theme.h"
+#include "Pages/receipts/receipt_widgets.h"
+#include "platform/device/number_parser.h"
+#include "platform/ui/busy_spinner.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/plain_label.h"
+#include "providers/currency_provider.h"
+#include "services/receipts/receipt_service.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Beyond any real receipt line; they keep a line's amount in whole cents far inside 64 bits.
+constexpr double kMaxPrice = 1e9;
+constexpr int kMaxQuantity = 1'000'000;
+
+struct PaymentChoice {
+    QString method;
+    char32_t icon;
+    QString label;
+};
+
+const QList<PaymentChoice>& paymentChoices() {
+    static const QList<PaymentChoice> choices{{u"cash"_s, ReceiptTheme::iconMoney, u"Cash"_s},
+                                              {u"upi"_s, ReceiptTheme::iconQrCode, u"UPI"_s},
+                                              {u"card"_s, ReceiptTheme::iconCreditCard, u"Card"_s}};
+    return choices;
+}
+
+// The quantity typed: a whole number of at least one; text that is no whole number (empty, "1.5",
+// letters) counts as one item, while a number below one or out of range is refused.
+std::optional<int> quantityOf(const QString& text) {
+    const auto options = NumberParser::Options().withNegative();
+    NumberParser::Error error = NumberParser::Error::None;
+    if (const auto whole = NumberParser::parseInt(text, options, &error))
+        return *whole >= 1 && *whole <= kMaxQuantity ? std::optional<int>(*whole) : std::nullopt;
+    if (error == NumberParser::Error::OutOfRange)
+        return std::nullopt;
+    if (const auto number = NumberParser::parseNumber(text, options); number && *number < 1)
+        return std::nullopt;
+    return 1;
+}
+
+// The unit price typed: a plain decimal number of zero or more ("12,5" is no number).
+std::optional<double> priceOf(const QString& text) {
+    const auto price =
+        NumberParser::parseNumber(text, NumberParser::Options().withNegative().withMaximum(kMaxPrice));
+    if (!price || *price < 0)
+        return std::nullopt;
+    return price;
+}
+
+QWidget* section(const QString& label, QWidget* card, QWidget* parent) {
+    auto* block = new QWidget(parent);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ReceiptTheme::sectionLabelGap);
+    column->addWidget(ReceiptWidgets::sectionLabel(label, block));
+    card->setParent(block);
+    column->addWidget(card);
+    return block;
+}
+
+} // namespace
+
+ReceiptTransaction::ReceiptTransaction(QWidget* parent)
+    : QWidget(parent)
+    , m_paymentMethod(u"cash"_s) {
+    setObjectName(u"ReceiptTransaction"_s);
+    ReceiptWidgets::setBackground(this, ReceiptTheme::background);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_appBar = new ReceiptAppBar(this, u"receiptForm"_s, u"New Receipt"_s);
+    layout->addWidget(m_appBar);
+    layout->addWidget(ReceiptWidgets::hairline(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"receiptFormScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    ReceiptWidgets::setBackground(content, ReceiptTheme::background);
+    auto* contentRow = new QHBoxLayout(content);
+    contentRow->setContentsMargins(ReceiptTheme::pagePadding, ReceiptTheme::sectionGap,
+                                   ReceiptTheme::pagePadding, ReceiptTheme::sectionGap);
+    contentRow->addStretch(0);
+    m_columnsHost = new QWidget(content);
+    m_columns = new QBoxLayout(QBoxLayout::TopToBottom, m_columnsHost);
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->setSpacing(ReceiptTheme::sectionGap);
+
+    m_formColumn = new QWidget(m_columnsHost);
+    auto* formColumn = new QVBoxLayout(m_formColumn);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(ReceiptTheme::sectionGap);
+    formColumn->addWidget(section(u"PARTY DETAILS"_s, buildPartyCard(m_formColumn), m_formColumn));
+    formColumn->addWidget(section(u"PAYMENT METHOD"_s, buildPaymentCard(m_formColumn), m_formColumn));
+    formColumn->addWidget(section(u"ADD ITEM"_s, buildItemCard(m_formColumn), m_formColumn));
+    formColumn->addStretch(1);
+    m_columns->addWidget(m_formColumn, 1, Qt::AlignTop);
+    m_itemsSection = buildItemsSection(m_columnsHost);
+    m_columns->addWidget(m_itemsSection, 1, Qt::AlignTop);
+    contentRow->addWidget(m_columnsHost, 1);
+    contentRow->addStretch(0);
+    scroll->setWidget(content);
+    layout->addWidget(scroll, 1);
+
+    auto* bottomBar = new QWidget(this);
+    bottomBar->setObjectName(u"receiptFormBottomBar"_s);
+    ReceiptWidgets::setBackground(bottomBar, ReceiptTheme::card);
+    auto* bottomRow = new QHBoxLayout(bottomBar);
+    bottomRow->setContentsMargins(ReceiptTheme::pagePadding, 12, ReceiptTheme::pagePadding, 12);
+    m_generate = new QPushButton(u"Generate Receipt"_s);
+    m_generate->setObjectName(u"generateReceiptButton"_s);
+    ReceiptWidgets::stylePrimaryButton(m_generate, ReceiptTheme::iconReceipt);
+    m_generateSpinner =
+        new BusySpinner(ReceiptTheme::smallSpinner, QColor::fromRgba(ReceiptTheme::onBrand), m_generate);
+    m_generateSpinner->setObjectName(u"generateReceiptSpinner"_s);
+    m_generateSpinner->hide();
+    auto* spinnerRow = new QHBoxLayout(m_generate);
+    spinnerRow->addWidget(m_generateSpinner, 0, Qt::AlignCenter);
+    bottomRow->addWidget(ReceiptWidgets::centred(m_generate, ReceiptTheme::formMaxWidth, bottomBar));
+    layout->addWidget(ReceiptWidgets::hairline(this));
+    layout->addWidget(bottomBar);
+
+    connect(m_generate, &QPushButton::clicked, this, &ReceiptTransaction::_submit);
+    connect(m_addItem, &QPushButton::clicked, this, &ReceiptTransaction::_addItem);
+    for (QLineEdit* edit : {m_itemName, m_quantity, m_price})
+        connect(edit, &QLineEdit::returnPressed, this, &ReceiptTransaction::_addItem);
+
+    // Shown, the form is ready for typing from its first field.
+    setFocusProxy(m_company);
+    CurrencyProvider::of(this, [this] { refreshMoney(); });
+    selectPayment(m_paymentMethod);
+    refreshMoney();
+}
+
+ReceiptTransaction::~ReceiptTransaction() = default;
+
+QWidget* ReceiptTransaction::buildPartyCard(QWidget* parent) {
+    QFrame* card = ReceiptWidgets::card(u"receiptPartyCard"_s, parent);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(ReceiptTheme::cardPadding, ReceiptTheme::cardPadding,
+                               ReceiptTheme::cardPadding, ReceiptTheme::cardPadding);
+    column->setSpacing(10);
+    m_company =
+        ReceiptWidgets::field(u"companyNameField"_s, u"Company Name"_s, ReceiptTheme::iconBuildings, card);
+    m_buyer = ReceiptWidgets::field(u"buyerNameField"_s, u"Buyer Name *"_s, ReceiptTheme::iconUser, card);
+    column->addWidget(m_company);
+    column->addWidget(m_buyer);
+    return card;
+}
+
+QWidget* ReceiptTransaction::buildPaymentCard(QWidget* parent) {
+    QFrame* card = ReceiptWidgets::card(u"receiptPaymentCard"_s, parent);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(ReceiptTheme::cardPadding, ReceiptTheme::cardPadding, ReceiptTheme::cardPadding,
+                            ReceiptTheme::cardPadding);
+    row->setSpacing(ReceiptTheme::tileGap);
+    for (const PaymentChoice& choice : paymentChoices()) {
+        auto* tile = new ReceiptPaymentTile(choice.method, choice.icon, choice.label, card);
+        connect(tile, &QAbstractButton::clicked, this,
+                [this, method = choice.method] { selectPayment(method); });
+        row->addWidget(tile, 1);
+        m_tiles.append(tile);
+    }
+    return card;
+}
+
+QWidget* ReceiptTransaction::buildItemCard(QWidget* parent) {
+    QFrame* card = ReceiptWidgets::card(u"receiptItemCard"_s, parent);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(ReceiptTheme::cardPadding, ReceiptTheme::cardPadding,
+                               ReceiptTheme::cardPadding, ReceiptTheme::cardPadding);
+    column->setSpacing(10);
+    m_itemName = ReceiptWidgets::field(u"itemNameField"_s, u"Item Name"_s, ReceiptTheme::iconPackage, card);
+    column->addWidget(m_itemName);
+    auto* numbers = new QHBoxLayout;
+    numbers->setSpacing(10);
+    m_quantity = ReceiptWidgets::field(u"quantityField"_s, u"Quantity"_s, 0, card);
+    m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_price = ReceiptWidgets::field(u"priceField"_s, QString(), 0, card);
+    m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    numbers->addWidget(m_quantity, 1);
+    numbers->addWidget(m_price, 1);
+    column->addLayout(numbers);
+    m_addItem = new QPushButton(u"Add Item"_s, card);
+    m_addItem->setObjectName(u"addItemButton"_s);
+    ReceiptWidgets::styleSecondaryButton(m_addItem, ReceiptTheme::iconPlus);
+    column->addWidget(m_addItem);
+    return card;
+}
+
+QWidget* ReceiptTransaction::buildItemsSection(QWidget* parent) {
+    auto* block = new QWidget(parent);
+    block->setObjectName(u"receiptItemsSection"_s);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ReceiptTheme::sectionLabelGap);
+    auto* head = new QHBoxLayout;
+    m_itemsTitle = ReceiptWidgets::sectionLabel(QString(), block);
+    m_itemsTitle->setObjectName(u"receiptItemsTitle"_s);
+    head->addWidget(m_itemsTitle);
+    head->addStretch(1);
+    m_itemsTotal =
+        ReceiptWidgets::text(QString(), ReceiptTheme::bodyFont, QFont::Bold, ReceiptTheme::brandDark, block);
+    m_itemsTotal->setObjectName(u"receiptItemsTotal"_s);
+    head->addWidget(m_itemsTotal);
+    column->addLayout(head);
+    m_lineList = new QVBoxLayout;
+    m_lineList->setSpacing(ReceiptTheme::historyCardGap);
+    column->addLayout(m_lineList);
+    column->addStretch(1);
+    return block;
+}
+
+QString ReceiptTransaction::_currencySymbol() const {
+    return CurrencyProvider::of(this).prefs().currencySymbol();
+}
+
+void ReceiptTransaction::selectPayment(const QString& method) {
+    m_paymentMethod = method;
+    for (ReceiptPaymentTile* tile : m_tiles)
+        tile->setChecked(tile->method() == method);
+}
+
+void ReceiptTransaction::_addItem() {
+    if (m_submitting)
+        return;
+    const QString name = m_itemName->text().trimmed();
+    const std::optional<double> price = priceOf(m_price->text());
+    const std::optional<int> quantity = quantityOf(m_quantity->text());
+    if (name.isEmpty() || !price || !quantity) {
+        ReceiptWidgets::showError(this, invalidItemMessage);
+        return;
+    }
+    m_lines.append(ReceiptItem(name, *quantity, *price));
+    m_itemName->clear();
+    m_quantity->clear();
+    m_price->clear();
+    rebuildLines();
+}
+
+void ReceiptTransaction::_removeItem(qsizetype position) {
+    if (position < 0 || position >= m_lines.size())
+        return;
+    m_lines.removeAt(position);
+    rebuildLines();
+}
+
+std::optional<QString> ReceiptTransaction::_validateBeforeSubmit() const {
+    if (m_buyer->text().trimmed().isEmpty())
+        return buyerMissingMessage;
+    if (m_lines.isEmpty())
+        return noItemsMessage;
+    return std::nullopt;
+}
+
+void ReceiptTransaction::_submit() {
+    if (m_submitting)
+        return;
+    if (const std::optional<QString> message = _validateBeforeSubmit()) {
+        ReceiptWidgets::showError(this, *message);
+        return;
+    }
+    setSubmitting(true);
+    runGuarded(
+        this,
+        [this, self = QPointer(this), company = m_company->text().trimmed(),
+         buyer = m_buyer->text().trimmed(), items = m_lines,
+         method = m_paymentMethod]() -> QCoro::Task<void> {
+            std::optional<ReceiptPayload> payload;
+            QString failure;
+            try {
+                payload = co_await ReceiptService::instance().createReceipt(company, buyer, items, method);
+            } catch (const ReceiptServiceException& error) {
+                failure = error.message();
+            } catch (...) {
+                failure = unexpectedMessage;
+            }
+            // Gone, or popped and waiting to be deleted: nothing of this form is shown any more.
+            Navigator* navigator = self ? Navigator::of(this) : nullptr;
+            if (!self || (navigator && navigator->routeOf(this) == Navigator::kNoRoute))
+                co_return;
+            if (payload) {
+                // The form stays below the receipt with everything typed, so going back shows it.
+                auto* page = new ReceiptPage(payload->id, payload->companyName.value_or(QString()));
+                if (navigator)
+                    navigator->push(page);
+                else
+                    delete page;
+            } else {
+                ReceiptWidgets::showError(this, failure);
+            }
+            setSubmitting(false);
+        },
+        [this](const QString& message) {
+            ReceiptWidgets::showError(this, message);
+            setSubmitting(false);
+        });
+}
+
+void ReceiptTransaction::setSubmitting(bool submitting) {
+    m_submitting = submitting;
+    m_appBar->backButton()->setEnabled(!submitting);
+    m_addItem->setEnabled(!submitting);
+    m_generate->setEnabled(!submitting && !m_lines.isEmpty());
+    m_generate->setText(submitting ? QString() : u"Generate Receipt"_s);
+    m_generate->setIcon(submitting
+                            ? QIcon()
+                            : ReceiptWidgets::glyphIcon(ReceiptTheme::iconReceipt, ReceiptTheme::iconMedium,
+                                                        ReceiptTheme::onBrand));
+    m_generateSpinner->setVisible(submitting);
+}
+
+void ReceiptTransaction::rebuildLines() {
+    while (QLayoutItem* item = m_lineList->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const MoneyFormat money = CurrencyProvider::of(this).fmt();
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const ReceiptItem& line = m_lines.at(i);
+        auto* card = new ReceiptLineCard(line.name(),
+                                         u"Qty: "_s + QString::number(line.quantity()) + u"  ·  "_s +
+                                             money.format(line.price()) + u" each"_s,
+                                         money.format(ReceiptAmounts::line(line.price(), line.quantity())),
+                                         m_itemsSection);
+        connect(card, &ReceiptLineCard::removeRequested, this, [this, i] { _removeItem(i); });
+        m_lineList->addWidget(card);
+    }
+    m_itemsTitle->setText(u"ITEMS  ("_s + QString::number(m_lines.size()) + u')');
+    m_itemsTotal->setText(u"Total  "_s + money.format(ReceiptAmounts::total(m_lines)));
+    m_itemsSection->setVisible(!m_lines.isEmpty());
+    m_generate->setEnabled(!m_submitting && !m_lines.isEmpty());
+    arrange();
+}
+
+void ReceiptTransaction::refreshMoney() {
+    m_price->setPlaceholderText(u"Price ("_s + _currencySymbol() + u')');
+    rebuildLines();
+}
+
+void ReceiptTransaction::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void ReceiptTransaction::arrange() {
+    // Wide windows put the lines beside the form; the same widgets move, nothing is rebuilt.
+    const bool sideBySide = width() >= ReceiptTheme::formWideFrom && !m_lines.isEmpty();
+    m_columns->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    const int columns = sideBySide ? 2 : 1;
+    m_columnsHost->setMaximumWidth(columns * ReceiptTheme::formMaxWidth +
+                                   (columns - 1) * ReceiptTheme::sectionGap);
+    m_generate->setMaximumWidth(m_columnsHost->maximumWidth());
+}

@@ -1,0 +1,113 @@
+#include "Pages/stock/alerts/alert_count_card.h"
+
+#include "Pages/stock/alerts/alert_elided_label.h"
+#include "Pages/stock/alerts/alert_glyph.h"
+#include "services/lang_service.h"
+
+#include <QBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace Card = AlertsTheme::Card;
+
+namespace {
+void paint(QWidget* label, const QColor& colour) {
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+}
+} // namespace
+
+AlertCountCard::AlertCountCard(Shape shape, qint64 count, const QString& label, AlertsTheme::Icon icon,
+                               const QColor& colour, const QColor& tint, const AlertsTheme::Colours& colours,
+                               QWidget* parent)
+    : AlertsCard(colours, parent)
+    , m_count(new PlainLabel(QString::number(count), this))
+    , m_label(shape == Shape::Wide ? new PlainLabel(label, this) : new AlertElidedLabel(label, this)) {
+    auto* tile = new AlertGlyph(icon, Card::iconSize, colour, tint, Card::tileSize, Card::tileRadius, this);
+    tile->setObjectName(u"alertCardTile"_s);
+    m_count->setObjectName(u"alertCardCount"_s);
+    m_label->setObjectName(u"alertCardLabel"_s);
+
+    const bool wide = shape == Shape::Wide;
+    QFont countFont = font();
+    countFont.setPixelSize(wide ? Card::wideCountFont : Card::countFont);
+    countFont.setBold(true);
+    m_count->setFont(countFont);
+    paint(m_count, colour);
+    QFont labelFont = font();
+    labelFont.setPixelSize(Card::labelFont);
+    m_label->setFont(labelFont);
+    paint(m_label, colours.textSecondary);
+    if (wide) {
+        // Four cards share one row: a long label takes a second line rather than being cut.
+        m_label->setWordWrap(true);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        m_label->setSizePolicy(policy);
+    } else {
+        m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    auto* figures = new QVBoxLayout;
+    figures->setContentsMargins(0, 0, 0, 0);
+    figures->setSpacing(2);
+    figures->addWidget(m_count);
+    figures->addWidget(m_label);
+
+    QBoxLayout* layout = nullptr;
+    if (wide) {
+        layout = new QHBoxLayout(this);
+        layout->addWidget(tile, 0, Qt::AlignVCenter);
+        layout->addLayout(figures, 1);
+    } else {
+        setFixedWidth(Card::summaryWidth);
+        layout = new QVBoxLayout(this);
+        layout->addWidget(tile, 0, Qt::AlignLeft);
+        layout->addLayout(figures);
+    }
+    layout->setContentsMargins(Card::padding, Card::padding, Card::padding, Card::padding);
+    layout->setSpacing(Card::gap);
+}
+
+QString AlertCountCard::countText() const {
+    return m_count->text();
+}
+
+QString AlertCountCard::label() const {
+    return m_label->text();
+}
+
+qint64 AlertCountCard::countOf(const AlertSummary& summary, int index) {
+    switch (index) {
+    case 0:
+        return summary.lowStock;
+    case 1:
+        return summary.outOfStock;
+    case 2:
+        return summary.fastSelling;
+    case 3:
+        return summary.deadStock;
+    default:
+        return 0;
+    }
+}
+
+AlertSummaryGrid::AlertSummaryGrid(const AlertSummary& summary, const AlertsTheme::Colours& colours,
+                                   QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"alertsSummaryGrid"_s);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(Card::gap);
+    for (int i = 0; i < int(AlertsTheme::kinds.size()); ++i) {
+        const AlertsTheme::Kind& kind = AlertsTheme::kinds[i];
+        auto* card =
+            new AlertCountCard(AlertCountCard::Shape::Wide, AlertCountCard::countOf(summary, i),
+                               LangService::t(kind.labelKey.toString()), kind.icon,
+                               QColor::fromRgb(kind.colour), QColor::fromRgb(kind.tint), colours, this);
+        card->setObjectName(u"alertsStatCard"_s + kind.id);
+        // Equally wide whatever the labels say.
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(card, 1);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Pages/stock/alerts/alerts_card.h"
+#include "services/stock/alert_summary.h"
+
+class AlertGlyph;
+class PlainLabel;
+
+// The count of one alert kind: a tile in the kind's tint with its icon, the count in large bold
+// type in the kind's colour and the label in grey. Compact is the narrow list's summary card
+// (130 wide, the tile above count and label); Wide is the wide overview's stat card (the tile
+// left of count and label).
+class AlertCountCard : public AlertsCard {
+    Q_OBJECT
+
+public:
+    enum class Shape { Compact, Wide };
+
+    AlertCountCard(Shape shape, qint64 count, const QString& label, AlertsTheme::Icon icon,
+                   const QColor& colour, const QColor& tint,
+                   const AlertsTheme::Colours& colours = AlertsTheme::Colours::light(),
+                   QWidget* parent = nullptr);
+
+    QString countText() const;
+    QString label() const;
+
+    // The count of the kind at `index` of AlertsTheme::kinds in `summary`.
+    static qint64 countOf(const AlertSummary& summary, int index);
+
+private:
+    PlainLabel* m_count;
+    PlainLabel* m_label;
+};
+
+// The wide overview's row of four equally wide stat cards, in the order of the kinds.
+class AlertSummaryGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AlertSummaryGrid(const AlertSummary& summary,
+                              const AlertsTheme::Colours& colours = AlertsTheme::Colours::light(),
+                              QWidget* parent = nullptr);
+};

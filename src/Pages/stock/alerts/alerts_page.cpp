@@ -1,0 +1,544 @@
+#include "Pages/stock/alerts/alerts_page.h"
+
+#include "Pages/stock/alerts/alert_activity_row.h"
+#include "Pages/stock/alerts/alert_count_card.h"
+#include "Pages/stock/alerts/alert_rows.h"
+#include "Pages/stock/alerts/alerts_error_view.h"
+#include "Pages/stock/alerts/alerts_section.h"
+#include "Pages/stock/alerts/alerts_sidebar.h"
+#include "Pages/stock/alerts/alerts_top_bar.h"
+#include "platform/ui/busy_spinner.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/plain_label.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/snack_bar.h"
+#include "services/lang_service.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+namespace Sec = AlertsTheme::Section;
+
+namespace {
+
+enum Layout { Narrow = 0, Wide = 1 };
+enum Body { Spinner = 0, Error = 1, Content = 2 };
+
+// One of the six answers, or none after recording the first failure in list order.
+template <class T>
+QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr* failure) {
+    std::optional<T> value;
+    try {
+        value.emplace(co_await std::move(task));
+    } catch (...) {
+        if (!*failure)
+            *failure = std::current_exception();
+    }
+    co_return value;
+}
+
+// Two mini sections of the overview side by side, one above the other when the content is too
+// narrow for two columns of rows with their buttons.
+class OverviewPair : public QWidget {
+public:
+    static constexpr int kTwoColumnsFrom = 680;
+
+    OverviewPair(QWidget* left, QWidget* right)
+        : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)) {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(Sec::columnGap);
+        // Equal columns whatever their rows hold.
+        left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+        right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+        m_layout->addWidget(left, 1, Qt::AlignTop);
+        m_layout->addWidget(right, 1, Qt::AlignTop);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const auto direction = width() >= kTwoColumnsFrom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_layout->direction() != direction)
+            m_layout->setDirection(direction);
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QBoxLayout* m_layout;
+};
+
+QScrollArea* scrollArea(const QString& name) {
+    auto* area = new QScrollArea;
+    area->setObjectName(name);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return area;
+}
+
+void setTextColour(QWidget* label, const QColor& colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+void setBackground(QWidget* widget, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colour);
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+QStackedWidget* bodyStack(const QString& name, AlertsErrorView* error, PullToRefresh* content) {
+    auto* stack = new QStackedWidget;
+    stack->setObjectName(name);
+    auto* spinnerBox = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerBox);
+    namespace F = AlertsTheme::Feedback;
+    auto* spinner =
+        new BusySpinner(F::spinnerSize, QColor::fromRgb(AlertsTheme::teal), F::spinnerLook, spinnerBox);
+    spinner->setObjectName(u"alertsSpinner"_s);
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    stack->insertWidget(Spinner, spinnerBox);
+    stack->insertWidget(Error, error);
+    stack->insertWidget(Content, content);
+    return stack;
+}
+
+} // namespace
+
+AlertsPage::AlertsPage(const ShopTabContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_colours(AlertsTheme::Colours::of(context.palette)) {
+    setObjectName(u"alertsPage"_s);
+    m_layouts = new QStackedWidget(this);
+    m_layouts->setObjectName(u"alertsLayouts"_s);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_layouts);
+
+    auto reload = [this] { _loadData(); };
+
+    // Narrow: the header over a body of spinner, error view or the pull-to-refresh list.
+    m_narrow = new QWidget;
+    m_narrow->setObjectName(u"alertsNarrow"_s);
+    m_narrowHeader = new QWidget(m_narrow);
+    m_narrowHeader->setObjectName(u"alertsNarrowHeader"_s);
+    m_narrowSubtitle = new PlainLabel(m_narrowHeader);
+    m_narrowSubtitle->setObjectName(u"alertsNarrowSubtitle"_s);
+    m_narrowTitle = new PlainLabel(LangService::t(u"alerts_title"_s), m_narrowHeader);
+    m_narrowTitle->setObjectName(u"alertsNarrowTitle"_s);
+    QFont subtitleFont = font();
+    subtitleFont.setPixelSize(AlertsTheme::Header::subtitleFont);
+    m_narrowSubtitle->setFont(subtitleFont);
+    QFont titleFont = font();
+    titleFont.setPixelSize(AlertsTheme::Header::titleFont);
+    titleFont.setBold(true);
+    m_narrowTitle->setFont(titleFont);
+    m_narrowRefresh = AlertsButtons::refresh(reload, m_colours, AlertsTheme::Header::buttonSize);
+    m_narrowRefresh->setParent(m_narrowHeader);
+    m_narrowRefresh->setObjectName(u"alertsNarrowRefresh"_s);
+    auto* headerTexts = new QVBoxLayout;
+    headerTexts->setSpacing(2);
+    headerTexts->addWidget(m_narrowSubtitle);
+    headerTexts->addWidget(m_narrowTitle);
+    auto* header = new QHBoxLayout(m_narrowHeader);
+    const int pad = AlertsTheme::Header::padding;
+    header->setContentsMargins(pad, pad, pad, pad / 2);
+    header->addLayout(headerTexts, 1);
+    header->addWidget(m_narrowRefresh, 0, Qt::AlignVCenter);
+
+    m_narrowScroll = scrollArea(u"alertsNarrowList"_s);
+    m_narrowPull = new PullToRefresh(m_narrowScroll);
+    m_narrowPull->setObjectName(u"alertsNarrowPull"_s);
+    m_narrowError = new AlertsErrorView(reload, m_colours);
+    m_narrowError->setObjectName(u"alertsNarrowError"_s);
+    m_narrowBody = bodyStack(u"alertsNarrowBody"_s, m_narrowError, m_narrowPull);
+    auto* narrowColumn = new QVBoxLayout(m_narrow);
+    narrowColumn->setContentsMargins(0, 0, 0, 0);
+    narrowColumn->setSpacing(0);
+    narrowColumn->addWidget(m_narrowHeader);
+    narrowColumn->addWidget(m_narrowBody, 1);
+
+    // Wide: the top bar over the sidebar and a body of spinner, error view or content.
+    m_wideView = new QWidget;
+    m_wideView->setObjectName(u"alertsWide"_s);
+    m_topBar = new AlertsTopBar(m_isLoading, m_summary, reload, m_colours, m_wideView);
+    m_sidebar = new AlertsSidebar(
+        m_selectedSection, sidebarCounts(), [this](int section) { selectSection(section); }, m_colours,
+        m_wideView);
+    m_wideScroll = scrollArea(u"alertsWideContent"_s);
+    m_widePull = new PullToRefresh(m_wideScroll);
+    m_widePull->setObjectName(u"alertsWidePull"_s);
+    m_wideError = new AlertsErrorView(reload, m_colours);
+    m_wideError->setObjectName(u"alertsWideError"_s);
+    m_wideBody = bodyStack(u"alertsWideBody"_s, m_wideError, m_widePull);
+    auto* below = new QHBoxLayout;
+    below->setContentsMargins(0, 0, 0, 0);
+    below->setSpacing(0);
+    below->addWidget(m_sidebar);
+    below->addWidget(m_wideBody, 1);
+    auto* wideColumn = new QVBoxLayout(m_wideView);
+    wideColumn->setContentsMargins(0, 0, 0, 0);
+    wideColumn->setSpacing(0);
+    wideColumn->addWidget(m_topBar);
+    wideColumn->addLayout(below, 1);
+
+    m_layouts->insertWidget(Narrow, m_narrow);
+    m_layouts->insertWidget(Wide, m_wideView);
+
+    for (PullToRefresh* pull : {m_narrowPull, m_widePull})
+        connect(pull, &PullToRefresh::refreshRequested, this, [this] { _loadData(); });
+
+    applyColours(context.palette);
+    context.follow(this, [this](const Palette& palette) { applyColours(palette); });
+    trackWindow();
+    _loadData();
+}
+
+AlertsPage::~AlertsPage() {
+    if (m_window && m_window != this)
+        m_window->removeEventFilter(this);
+}
+
+void AlertsPage::_loadData() {
+    runGuarded(this, [this] { return load(); }, {});
+}
+
+QCoro::Task<void> AlertsPage::load() {
+    const LoadGeneration::Token token = m_loads.next();
+    QPointer<AlertsPage> self(this);
+    m_isLoading = true;
+    m_errorText.reset();
+    applyState();
+
+    // The six start at once and are awaited together; the copy keeps the client the page had.
+    const AlertsService service = m_service;
+    QCoro::Task<QList<AlertItem>> lowRead = service.getLowStockAlerts();
+    QCoro::Task<QList<AlertItem>> outRead = service.getOutOfStockAlerts();
+    QCoro::Task<QList<AlertItem>> fastRead = service.getFastSellingAlerts();
+    QCoro::Task<QList<AlertItem>> deadRead = service.getDeadStockAlerts();
+    QCoro::Task<QList<AlertItem>> reorderRead = service.getReorderSuggestions();
+    QCoro::Task<QList<StockMovementItem>> activityRead = service.getRecentActivity();
+    std::exception_ptr failure;
+    std::optional<QList<AlertItem>> low = co_await settled(std::move(lowRead), &failure);
+    std::optional<QList<AlertItem>> out = co_await settled(std::move(outRead), &failure);
+    std::optional<QList<AlertItem>> fast = co_await settled(std::move(fastRead), &failure);
+    std::optional<QList<AlertItem>> dead = co_await settled(std::move(deadRead), &failure);
+    std::optional<QList<AlertItem>> reorder = co_await settled(std::move(reorderRead), &failure);
+    std::optional<QList<StockMovementItem>> activity = co_await settled(std::move(activityRead), &failure);
+    // Late answers lose: a page that is gone, or a newer load, decides instead.
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+
+    m_isLoading = false;
+    if (failure) {
+        // The lists and counts of the last success stay; only the content shows the failure.
+        m_errorText = CoroutineGuard::describe(failure);
+    } else {
+        m_lowStock = std::move(*low);
+        m_outOfStock = std::move(*out);
+        m_fastSelling = std::move(*fast);
+        m_deadStock = std::move(*dead);
+        m_reorder = std::move(*reorder);
+        m_activity = std::move(*activity);
+        m_summary =
+            AlertSummary{m_lowStock.size(), m_outOfStock.size(), m_fastSelling.size(), m_deadStock.size()};
+        m_stale = {true, true};
+    }
+    m_narrowPull->endRefresh();
+    m_widePull->endRefresh();
+    applyState();
+    emit loadFinished();
+}
+
+void AlertsPage::_showReorderSnack() {
+    SnackBar* bar = SnackBar::show(this, LangService::t(u"alerts_reorder_snack"_s));
+    if (!bar)
+        return;
+    bar->setProperty("alertsReorderSnack", true);
+    // The rounded teal panel comes from the stylesheet; the plain rectangle would show at the corners.
+    bar->setAutoFillBackground(false);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(u"#snackBar { background-color: %1; border-radius: %2px; }"
+                       "#snackBar QLabel { color: %3; background: transparent; }"_s.arg(
+                           QColor::fromRgb(AlertsTheme::teal).name(),
+                           QString::number(AlertsTheme::Feedback::snackRadius),
+                           QColor::fromRgb(AlertsTheme::onTeal).name()));
+}
+
+void AlertsPage::selectSection(int section) {
+    section = std::clamp(section, 0, int(AlertsSection::table().size()) - 1);
+    if (section == m_selectedSection)
+        return;
+    m_selectedSection = section;
+    m_sidebar->setSelected(section);
+    m_stale[Wide] = true;
+    applyState();
+}
+
+bool AlertsPage::event(QEvent* event) {
+    // The window can change under the page: when it is placed in the shell, and when the shell
+    // moves its tabs between frames. Showing the page settles which window it is in.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        trackWindow();
+    else if (event->type() == QEvent::Resize && m_window == this)
+        updateLayout();
+    return QWidget::event(event);
+}
+
+bool AlertsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Resize)
+        updateLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlertsPage::trackWindow() {
+    QWidget* current = window();
+    if (current != m_window) {
+        if (m_window && m_window != this)
+            m_window->removeEventFilter(this);
+        m_window = current;
+        // A page that is its own window sees its resizes in event().
+        if (current != this)
+            current->installEventFilter(this);
+    }
+    updateLayout();
+}
+
+void AlertsPage::updateLayout() {
+    // The whole window decides, not the space the shell gives the page.
+    const bool wide = m_window && m_window->width() >= AlertsTheme::wideFrom;
+    if (m_layoutChosen && wide == m_wide)
+        return;
+    m_layoutChosen = true;
+    m_wide = wide;
+    m_layouts->setCurrentIndex(wide ? Wide : Narrow);
+    applyState();
+}
+
+void AlertsPage::applyState() {
+    const QString subtitle = AlertsTopBar::subtitleOf(m_isLoading, m_summary);
+    m_narrowSubtitle->setText(subtitle);
+    m_topBar->setState(m_isLoading, m_summary);
+    m_sidebar->setCounts(sidebarCounts());
+    m_sidebar->setSelected(m_selectedSection);
+
+    const Body body = m_isLoading ? Spinner : m_errorText ? Error : Content;
+    const QString error = m_errorText.value_or(QString());
+    m_narrowError->setText(error);
+    m_wideError->setText(error);
+    if (body == Content)
+        rebuildContent();
+    m_narrowBody->setCurrentIndex(body);
+    m_wideBody->setCurrentIndex(body);
+}
+
+void AlertsPage::rebuildContent() {
+    // Only the layout on screen is built; the other one is built when it is shown.
+    const Layout shown = m_wide ? Wide : Narrow;
+    if (!m_stale[shown])
+        return;
+    m_stale[shown] = false;
+    if (shown == Wide)
+        m_wideScroll->setWidget(buildWideContent());
+    else
+        m_narrowScroll->setWidget(buildNarrowList());
+}
+
+void AlertsPage::applyColours(const Palette& palette) {
+    m_colours = AlertsTheme::Colours::of(palette);
+    for (QWidget* area :
+         {m_narrowScroll->viewport(), static_cast<QWidget*>(m_narrowHeader),
+          static_cast<QWidget*>(m_narrowBody), m_wideScroll->viewport(), static_cast<QWidget*>(m_wideBody)})
+        setBackground(area, m_colours.background);
+    setTextColour(m_narrowSubtitle, m_colours.textSecondary);
+    setTextColour(m_narrowTitle, m_colours.textPrimary);
+    AlertsButtons::restyleRefresh(m_narrowRefresh, m_colours, AlertsTheme::Header::buttonSize);
+    m_narrowError->setColours(m_colours);
+    m_wideError->setColours(m_colours);
+    m_topBar->setColours(m_colours);
+    m_sidebar->setColours(m_colours);
+    m_stale = {true, true};
+    applyState();
+    update();
+}
+
+void AlertsPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_colours.background);
+}
+
+qsizetype AlertsPage::sizeOf(int section) const {
+    switch (section) {
+    case 1:
+        return m_lowStock.size();
+    case 2:
+        return m_outOfStock.size();
+    case 3:
+        return m_fastSelling.size();
+    case 4:
+        return m_deadStock.size();
+    case 5:
+        return m_reorder.size();
+    case 6:
+        return m_activity.size();
+    default:
+        return 0;
+    }
+}
+
+std::array<qint64, 5> AlertsPage::sidebarCounts() const {
+    return {sizeOf(1), sizeOf(2), sizeOf(3), sizeOf(4), sizeOf(5)};
+}
+
+QList<QWidget*> AlertsPage::rowsOf(int section, int limit) {
+    const auto reorder = [this] { _showReorderSnack(); };
+    QList<QWidget*> rows;
+    const auto take = [limit](qsizetype size) { return limit < 0 ? size : std::min<qsizetype>(size, limit); };
+    switch (section) {
+    case 1:
+        for (qsizetype i = 0; i < take(m_lowStock.size()); ++i)
+            rows << new LowStockRow(m_lowStock.at(i), reorder, m_colours);
+        break;
+    case 2:
+        for (qsizetype i = 0; i < take(m_outOfStock.size()); ++i)
+            rows << new OutOfStockRow(m_outOfStock.at(i), reorder, m_colours);
+        break;
+    case 3:
+        for (qsizetype i = 0; i < take(m_fastSelling.size()); ++i)
+            rows << new FastSellingRow(m_fastSelling.at(i), m_colours);
+        break;
+    case 4:
+        for (qsizetype i = 0; i < take(m_deadStock.size()); ++i)
+            rows << new DeadStockRow(m_deadStock.at(i), m_colours);
+        break;
+    case 5:
+        for (qsizetype i = 0; i < take(m_reorder.size()); ++i)
+            rows << new ReorderRow(m_reorder.at(i), reorder, m_colours);
+        break;
+    case 6:
+        for (qsizetype i = 0; i < take(m_activity.size()); ++i)
+            rows << new ActivityRow(m_activity.at(i), m_colours);
+        break;
+    default:
+        break;
+    }
+    return rows;
+}
+
+QWidget* AlertsPage::buildSection(int section, const QString& objectName, std::optional<qint64> count,
+                                  int limit, int titlePixels) {
+    const AlertsSection::Entry& entry = AlertsSection::at(section);
+    auto* box = new QWidget;
+    box->setObjectName(objectName);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(Sec::gap);
+    column->addWidget(AlertsSection::head(LangService::t(entry.titleKey), count, m_colours, titlePixels));
+    if (sizeOf(section) == 0)
+        column->addWidget(AlertsSection::empty(entry, m_colours));
+    else
+        column->addWidget(AlertsSection::card(rowsOf(section, limit), m_colours));
+    return box;
+}
+
+QWidget* AlertsPage::buildNarrowList() {
+    auto* list = new QWidget;
+    list->setObjectName(u"alertsNarrowListContent"_s);
+    auto* column = new QVBoxLayout(list);
+    const int pad = Sec::padding;
+    column->setContentsMargins(pad, pad / 2, pad, pad * 2);
+    column->setSpacing(Sec::spacing);
+
+    // The summary: a heading and a sideways-scrolling row of the four counted kinds.
+    auto* summary = new QWidget;
+    summary->setObjectName(u"alertsSection0"_s);
+    auto* summaryColumn = new QVBoxLayout(summary);
+    summaryColumn->setContentsMargins(0, 0, 0, 0);
+    summaryColumn->setSpacing(Sec::gap);
+    summaryColumn->addWidget(
+        AlertsSection::head(LangService::t(AlertsSection::at(0).titleKey), std::nullopt, m_colours));
+    auto* cards = new QWidget;
+    cards->setObjectName(u"alertsSummaryCards"_s);
+    auto* cardRow = new QHBoxLayout(cards);
+    // Room for the cards' shadows inside the strip.
+    cardRow->setContentsMargins(2, 2, 2, 8);
+    cardRow->setSpacing(AlertsTheme::Card::gap);
+    for (int i = 0; i < int(AlertsTheme::kinds.size()); ++i) {
+        const AlertsTheme::Kind& kind = AlertsTheme::kinds[i];
+        auto* card = new AlertCountCard(AlertCountCard::Shape::Compact, AlertCountCard::countOf(m_summary, i),
+                                        LangService::t(kind.labelKey.toString()), kind.icon,
+                                        QColor::fromRgb(kind.colour), QColor::fromRgb(kind.tint), m_colours);
+        card->setObjectName(u"alertsSummaryCard"_s + kind.id);
+        cardRow->addWidget(card);
+    }
+    cardRow->addStretch(1);
+    auto* strip = new QScrollArea;
+    strip->setObjectName(u"alertsSummaryStrip"_s);
+    strip->setFrameShape(QFrame::NoFrame);
+    strip->setWidgetResizable(true);
+    strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    strip->setWidget(cards);
+    setBackground(strip->viewport(), m_colours.background);
+    cards->adjustSize();
+    strip->setFixedHeight(cards->sizeHint().height() + strip->horizontalScrollBar()->sizeHint().height());
+    summaryColumn->addWidget(strip);
+    column->addWidget(summary);
+
+    for (int section = 1; section <= 6; ++section) {
+        // The five product lists count in their heads; the activity does not.
+        const std::optional<qint64> count =
+            section <= 5 ? std::optional<qint64>(sizeOf(section)) : std::nullopt;
+        column->addWidget(buildSection(section, u"alertsSection%1"_s.arg(section), count, -1, Sec::headFont));
+    }
+    column->addStretch(1);
+    return list;
+}
+
+QWidget* AlertsPage::buildWideContent() {
+    auto* content = new QWidget;
+    content->setObjectName(u"alertsWideContentBody"_s);
+    auto* column = new QVBoxLayout(content);
+    const int pad = Sec::widePadding;
+    column->setContentsMargins(pad, pad, pad, pad);
+    column->setSpacing(Sec::spacing);
+
+    if (m_selectedSection != 0) {
+        column->addWidget(buildSection(m_selectedSection, u"alertsSection%1"_s.arg(m_selectedSection),
+                                       std::nullopt, -1, Sec::labelFont + 3));
+        column->addStretch(1);
+        return content;
+    }
+
+    // The overview: the counts, then every list in short.
+    auto* label = AlertsSection::head(LangService::t(AlertsSection::at(0).titleKey), std::nullopt, m_colours,
+                                      Sec::labelFont + 3);
+    label->setObjectName(u"alertsOverviewLabel"_s);
+    column->addWidget(label);
+    column->addWidget(new AlertSummaryGrid(m_summary, m_colours));
+
+    const auto mini = [this](int section, int limit) {
+        // Counts show the whole list; the activity has none.
+        const qsizetype size = sizeOf(section);
+        const std::optional<qint64> count =
+            section != 6 && size > 0 ? std::optional<qint64>(size) : std::nullopt;
+        return buildSection(section, u"alertsOverview%1"_s.arg(section), count, limit, Sec::labelFont);
+    };
+    const int rows = AlertsTheme::Overview::alertRows;
+    column->addWidget(new OverviewPair(mini(1, rows), mini(2, rows)));
+    column->addWidget(new OverviewPair(mini(3, rows), mini(4, rows)));
+    column->addWidget(mini(5, -1));
+    column->addWidget(mini(6, AlertsTheme::Overview::activityRows));
+    column->addStretch(1);
+    return content;
+}

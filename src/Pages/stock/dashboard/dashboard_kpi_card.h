@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Pages/stock/common/palette.h"
+
+#include <array>
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class DashboardHover;
+
+// What one key figure tile shows.
+struct KpiSpec {
+    char32_t icon = 0;
+    QString label;
+    QString value; // already written
+    std::array<QColor, 2> colors;
+    bool up = true; // the figure is rising
+    double percent = 0;
+};
+
+// One key figure: the icon on its gradient, a change chip (an arrow and the percent), the
+// value on one line, the label and a decorative sparkline in the first colour. Hovered, the card
+// rises by 3 pixels and its shadow takes the first colour; it has no action.
+class DashboardKpiCard : public QWidget {
+    Q_OBJECT
+
+public:
+    DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent = nullptr);
+
+    const KpiSpec& look() const { return m_spec; }
+    bool isHovered() const;
+    // 0 at rest, 1 fully hovered; the lift and the shadow follow it.
+    double hoverProgress() const;
+    double lift() const;
+    // The chip's text: the percent with no decimals and "%".
+    QString changeText() const;
+    QRectF bodyRect() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    KpiSpec m_spec;
+    Palette m_palette;
+    DashboardHover* m_hover;
+};

@@ -1,0 +1,175 @@
+#include "Pages/stock/dashboard/stock_dashboard_page.h"
+
+#include "Pages/stock/dashboard/dashboard_error_view.h"
+#include "Pages/stock/dashboard/dashboard_loading_view.h"
+#include "Pages/stock/dashboard/dashboard_narrow_layout.h"
+#include "Pages/stock/dashboard/dashboard_rules.h"
+#include "Pages/stock/dashboard/dashboard_suppliers.h"
+#include "Pages/stock/dashboard/dashboard_theme.h"
+#include "Pages/stock/dashboard/dashboard_wide_layout.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "providers/currency_provider.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+StockDashboardPage::StockDashboardPage(const ShopTabContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_palette(context.palette) {
+    setObjectName(u"stockDashboardPage"_s);
+
+    auto* body = new QWidget;
+    body->setObjectName(u"dashboardBody"_s);
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(0);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(u"dashboardScroll"_s);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setWidget(body);
+
+    // The whole dashboard, loading and error views included, can be pulled down to refresh.
+    m_pull = new PullToRefresh(m_scroll, this);
+    connect(m_pull, &PullToRefresh::refreshRequested, this, &StockDashboardPage::refresh);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_pull);
+
+    context.follow(this, [this](const Palette& palette) { setShopPalette(palette); });
+    // A change of the money format writes the same figures again; it loads nothing.
+    CurrencyProvider::of(this, [this] {
+        if (m_data) {
+            rebuild();
+        }
+    });
+    refresh();
+}
+
+void StockDashboardPage::refresh() {
+    const LoadGeneration::Token token = m_loads.next();
+    showLoading();
+    runGuarded(
+        this,
+        [this, self = QPointer<StockDashboardPage>(this), token]() -> QCoro::Task<void> {
+            DashboardData data = co_await m_service.getDashboard();
+            if (!self || !m_loads.isCurrent(token)) {
+                co_return;
+            }
+            showFigures(data);
+            loadEnded();
+        },
+        [this, self = QPointer<StockDashboardPage>(this), token](const QString& message) {
+            if (!self || !m_loads.isCurrent(token)) {
+                return;
+            }
+            showError(message);
+            loadEnded();
+        });
+}
+
+void StockDashboardPage::loadEnded() {
+    m_pull->endRefresh();
+}
+
+void StockDashboardPage::showLoading() {
+    // Earlier figures leave the screen as soon as a new load starts.
+    m_data.reset();
+    m_error.clear();
+    setView(new DashboardLoadingView(m_palette), View::Loading);
+}
+
+void StockDashboardPage::showError(const QString& message) {
+    m_data.reset();
+    m_error = message;
+    setView(new DashboardErrorView(m_palette, message, [this] { refresh(); }), View::Error);
+}
+
+void StockDashboardPage::showFigures(const DashboardData& data) {
+    m_data = data;
+    m_error.clear();
+    rebuild();
+}
+
+void StockDashboardPage::rebuild() {
+    const int scrolled = m_scroll->verticalScrollBar()->value();
+    if (m_view == View::Loading && !m_data) {
+        setView(new DashboardLoadingView(m_palette), View::Loading);
+    } else if (m_view == View::Error && !m_data) {
+        setView(new DashboardErrorView(m_palette, m_error, [this] { refresh(); }), View::Error);
+    } else if (m_data) {
+        DashboardLinks links;
+        links.onNav = m_context.onNav;
+        links.openSuppliers = [this] { DashboardSuppliers::open(this); };
+        if (DashboardRules::isWide(width())) {
+            setView(new DashboardWideLayout(*m_data, m_palette, links), View::Wide);
+        } else {
+            setView(new DashboardNarrowLayout(*m_data, links, QDate::currentDate()), View::Narrow);
+        }
+    }
+    // A new palette or money format draws the same figures: stay where the reader was.
+    m_scroll->verticalScrollBar()->setValue(scrolled);
+}
+
+void StockDashboardPage::setView(QWidget* view, View kind) {
+    if (m_current) {
+        m_body->removeWidget(m_current);
+        // Later: the view may be the one whose button started this change.
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = view;
+    m_body->addWidget(view);
+    view->show();
+    const bool changed = kind != m_view;
+    m_view = kind;
+    update();
+    if (changed) {
+        emit viewChanged(kind);
+    }
+}
+
+void StockDashboardPage::setShopPalette(const Palette& palette) {
+    if (palette == m_palette) {
+        return;
+    }
+    m_palette = palette;
+    rebuild();
+    update();
+}
+
+DashboardWideLayout* StockDashboardPage::wideLayout() const {
+    return m_view == View::Wide ? static_cast<DashboardWideLayout*>(m_current) : nullptr;
+}
+
+DashboardNarrowLayout* StockDashboardPage::narrowLayout() const {
+    return m_view == View::Narrow ? static_cast<DashboardNarrowLayout*>(m_current) : nullptr;
+}
+
+void StockDashboardPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (!m_data) {
+        return;
+    }
+    const View wanted = DashboardRules::isWide(width()) ? View::Wide : View::Narrow;
+    if (wanted != m_view) {
+        rebuild();
+    }
+}
+
+void StockDashboardPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_view == View::Narrow ? QColor(DashboardTheme::Narrow::background)
+                                                    : m_palette.background);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Pages/stock/common/palette.h"
+#include "Pages/stock/products/product_desktop_inputs.h"
+
+#include <QWidget>
+
+class ProductDesktopSidebar;
+class ProductDesktopStats;
+class ProductDesktopTable;
+class ProductDesktopToolbar;
+class ProductSearchText;
+class ProductStateMessage;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+
+// The products page's view from 800 px of width, without state of its own: the sidebar at the
+// left and, to its right, a content column at most 1600 px wide holding the toolbar and a
+// scrolling area with the stats grid and the table area (a spinner while loading, else the error
+// with a retry, else "products_no_products", else the table). Every user action goes to the
+// page's actions; setInputs() shows the page's state as it is now.
+//
+// Object names: "productDesktopPage", "productsContent", "productsScroll", "productsTableArea".
+class ProductDesktopPage : public QWidget {
+    Q_OBJECT
+
+public:
+    ProductDesktopPage(const ProductDesktopInputs& inputs, ProductSearchText* searchText,
+                       const ProductDesktopActions& actions, const Palette& palette,
+                       QWidget* parent = nullptr);
+
+    void setInputs(const ProductDesktopInputs& inputs);
+    const ProductDesktopInputs& inputs() const { return m_inputs; }
+    void setShopPalette(const Palette& palette);
+
+    // The search field: the target of Ctrl+F.
+    QLineEdit* searchField() const;
+    ProductDesktopSidebar* sidebar() const { return m_sidebar; }
+    ProductDesktopToolbar* toolbar() const { return m_toolbar; }
+    ProductDesktopStats* stats() const { return m_stats; }
+    ProductDesktopTable* table() const { return m_table; }
+    ProductStateMessage* stateMessage() const { return m_message; }
+    // Whether the table (and not a state message) is shown.
+    bool showsTable() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    ProductDesktopInputs m_inputs;
+    ProductDesktopActions m_actions;
+    Palette m_palette;
+    ProductDesktopSidebar* m_sidebar;
+    QWidget* m_sidebarLine;
+    ProductDesktopToolbar* m_toolbar;
+    QScrollArea* m_scroll;
+    QWidget* m_scrollBody;
+    ProductDesktopStats* m_stats;
+    QStackedWidget* m_tableArea;
+    ProductStateMessage* m_message;
+    ProductDesktopTable* m_table;
+};

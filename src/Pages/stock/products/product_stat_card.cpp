@@ -1,0 +1,84 @@
+#include "Pages/stock/products/product_stat_card.h"
+
+#include "Pages/stock/products/product_paint.h"
+#include "Pages/stock/products/products_theme.h"
+#include "Pages/stock/common/shop_paint.h"
+
+#include <QPainter>
+
+namespace T = ProductsTheme;
+
+ProductStatCard::ProductStatCard(const ProductStatSpec& look, const Palette& palette, QWidget* parent)
+    : QWidget(parent)
+    , m_spec(look)
+    , m_palette(palette) {
+    setAccessibleName(look.label);
+}
+
+void ProductStatCard::setSpec(const ProductStatSpec& look) {
+    m_spec = look;
+    setAccessibleName(look.label);
+    update();
+}
+
+void ProductStatCard::setShopPalette(const Palette& palette) {
+    m_palette = palette;
+    update();
+}
+
+QSize ProductStatCard::sizeHint() const {
+    return {250, 100};
+}
+
+QSize ProductStatCard::minimumSizeHint() const {
+    return {150, 84};
+}
+
+void ProductStatCard::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void ProductStatCard::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void ProductStatCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int lift = m_hovered ? T::Size::statLift : 0;
+    const QRectF box = QRectF(rect()).adjusted(6, 6 + T::Size::statLift - lift, -6, -6 - lift);
+    const QColor shade = m_hovered ? ShopPaint::withAlpha(m_spec.from, 0.35)
+                                   : ShopPaint::withAlpha(QColor(Qt::black), m_palette.isDark ? 0.25 : 0.06);
+    ProductPaint::shadow(painter, box, T::Size::cardRadius, shade, m_hovered ? 6 : 4, 2);
+    ProductPaint::card(painter, box, T::Size::cardRadius, m_palette.surface, m_palette.border);
+
+    const int tile = T::Size::control;
+    const QRectF tileBox(box.left() + 16, box.center().y() - tile / 2.0, tile, tile);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ShopPaint::diagonal(tileBox, m_spec.from, m_spec.to));
+    painter.drawRoundedRect(tileBox, 12, 12);
+    ShopPaint::glyph(painter, tileBox, m_spec.icon, 22, QColor(T::Colour::onFill));
+
+    const qreal textLeft = tileBox.right() + 14;
+    const qreal textWidth = box.right() - 14 - textLeft;
+    QFont valueFont = ProductPaint::font(T::Font::statValue, true);
+    QFont labelFont = ProductPaint::font(T::Font::small + 1);
+    const QFontMetrics valueMetrics(valueFont);
+    const QFontMetrics labelMetrics(labelFont);
+    const qreal block = valueMetrics.height() + 2 + labelMetrics.height();
+    const qreal top = box.center().y() - block / 2;
+    painter.setFont(valueFont);
+    painter.setPen(m_palette.textPrimary);
+    painter.drawText(QRectF(textLeft, top, textWidth, valueMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     valueMetrics.elidedText(m_spec.value, Qt::ElideRight, int(textWidth)));
+    painter.setFont(labelFont);
+    painter.setPen(m_palette.textSecondary);
+    painter.drawText(QRectF(textLeft, top + valueMetrics.height() + 2, textWidth, labelMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     labelMetrics.elidedText(m_spec.label, Qt::ElideRight, int(textWidth)));
+}

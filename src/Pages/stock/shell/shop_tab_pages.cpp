@@ -1,0 +1,24 @@
+#include "Pages/stock/shell/shop_tab_pages.h"
+
+#include "Pages/stock/alerts/alerts_page.h"
+#include "Pages/stock/common/stock_placeholder.h"
+#include "Pages/stock/dashboard/stock_dashboard_page.h"
+#include "Pages/stock/products/products_page.h"
+#include "services/lang_service.h"
+
+using namespace Qt::StringLiterals;
+
+QWidget* makeShopTab(int index, const ShopTabContext& context) {
+    if (index == ShopTabs::dashboard)
+        return new StockDashboardPage(context);
+    if (index == ShopTabs::products)
+        return new ProductsPage(context);
+    if (index == ShopTabs::alerts)
+        return new AlertsPage(context);
+    const ShopTabEntry& entry = ShopTabs::entries().at(index);
+    // The other tabs stand in as placeholders until their pages land; the last one stays one.
+    auto* page = new StockPlaceholder(LangService::t(entry.labelKey), entry.icon, context.palette);
+    page->setObjectName(u"shopTab%1"_s.arg(index));
+    context.follow(page, [page](const Palette& palette) { page->setShopPalette(palette); });
+    return page;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_clock.h"
+
+#include <QList>
+#include <QTime>
+#include <QWidget>
+
+class QLabel;
+class ShopGlyph;
+
+// The desktop frame's 26 px bottom line: "database online" beside a green dot, the owner, the
+// store, the time of the last refresh() as "last sync" and the version label. None of it reflects
+// a real connection or synchronisation.
+class StatusBar : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(const Palette& palette, ShopClock clock = localShopClock(), QWidget* parent = nullptr);
+
+    // The time of day on the 12-hour clock in fixed English: "12:05 AM", "1:30 PM".
+    static QString timeText(const QTime& time);
+
+    void setShopPalette(const Palette& palette);
+    void refresh();
+    QLabel* syncLabel() const { return m_sync; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Palette m_palette;
+    ShopClock m_clock;
+    QWidget* m_dot;
+    QList<ShopGlyph*> m_icons;
+    QList<QLabel*> m_labels;
+    QLabel* m_sync;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_clock.h"
+
+#include <functional>
+
+#include <QDate>
+#include <QWidget>
+
+class QLabel;
+class SearchField;
+class ShopGlyph;
+class ToolbarIconButton;
+class ToolbarPill;
+
+// The desktop frame's 60 px toolbar: the search box, the quick-add pill, the mail and
+// notifications buttons, the theme toggle, today's date beside a sync icon, and the avatar.
+// Only the theme toggle acts; the date is read from the clock at each refresh().
+class TopToolbar : public QWidget {
+    Q_OBJECT
+
+public:
+    TopToolbar(const Palette& palette, bool dark, std::function<void()> themeToggle,
+               ShopClock clock = localShopClock(), QWidget* parent = nullptr);
+
+    // Today's date in fixed English: "Mon, 3 Mar".
+    static QString dateText(const QDate& date);
+
+    void setShopPalette(const Palette& palette);
+    // The theme button shows a sun while the dark set is in use, else a moon.
+    void setDark(bool dark);
+    // Reads the clock again (the frame calls it whenever the shell changes).
+    void refresh();
+
+    SearchField* searchField() const { return m_search; }
+    ToolbarPill* quickAdd() const { return m_quickAdd; }
+    ToolbarIconButton* mailButton() const { return m_mail; }
+    ToolbarIconButton* notificationsButton() const { return m_bell; }
+    ToolbarIconButton* themeButton() const { return m_theme; }
+    QLabel* dateLabel() const { return m_date; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Palette m_palette;
+    ShopClock m_clock;
+    SearchField* m_search;
+    ToolbarPill* m_quickAdd;
+    ToolbarIconButton* m_mail;
+    ToolbarIconButton* m_bell;
+    ToolbarIconButton* m_theme;
+    QWidget* m_divider;
+    ShopGlyph* m_sync;
+    QLabel* m_date;
+    QWidget* m_avatar;
+};

@@ -1,0 +1,142 @@
+#include "platform/embedded/embedded_backend.h"
+
+#include "client/backend_error.h"
+#include "platform/store/change_hub.h"
+#include "platform/store/query_executor.h"
+#include "platform/store/sqlite_store.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+struct EmbeddedBackend::Private {
+    QString dataDir;
+    bool serviceRole = false;
+    QString communityAdminEmail;
+    std::function<QDateTime()> clock;
+
+    // Declared before the store: the store's worker calls into them until the store is gone.
+    StoreFunctions functions;
+    std::unique_ptr<ChangeHub> hub;
+    std::unique_ptr<SqliteStore> store;
+    std::unique_ptr<BucketStorage> buckets;
+    std::unique_ptr<LocalAuth> auth;
+
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
+
+    // Read on the calling thread: the session belongs to the UI thread.
+    QString accessToken() const {
+        const std::optional<AuthSession> session = auth->currentSession();
+        return session ? session->accessToken : QString();
+    }
+
+    // Runs on the worker, once per request.
+    Caller resolveCaller(StoreConnection& connection, const QString& token, const QDateTime& at) const {
+        if (serviceRole)
+            return Caller::service();
+        return LocalAuth::resolveCaller(connection, token, communityAdminEmail, at);
+    }
+};
+
+EmbeddedBackend::EmbeddedBackend(Options options)
+    : d(std::make_unique<Private>()) {
+    d->dataDir = QDir::cleanPath(QDir(options.dataDir).absolutePath());
+    d->serviceRole = options.serviceRole;
+    d->communityAdminEmail = options.auth.communityAdminEmail;
+    d->clock = options.auth.clock;
+    QDir().mkpath(d->dataDir);
+
+    const QString adminEmail = d->communityAdminEmail;
+    d->hub = std::make_unique<ChangeHub>([adminEmail](StoreConnection& connection, const QString& userId) {
+        return LocalAuth::callerForUser(connection, userId, adminEmail);
+    });
+    d->store = std::make_unique<SqliteStore>(SqliteStore::Options{
+        d->dataDir + u"/tallyrow.sqlite3"_s, std::move(options.schema), options.enforcePolicies});
+    ChangeHub* hub = d->hub.get();
+    d->store->setChangeSink([hub](StoreConnection& connection, QList<ChangeRecord> records) {
+        hub->publish(connection, records);
+    });
+    d->buckets = std::make_unique<BucketStorage>(d->dataDir + u"/storage"_s, std::move(options.buckets));
+    d->auth = std::make_unique<LocalAuth>(*d->store, std::move(options.auth));
+}
+
+EmbeddedBackend::~EmbeddedBackend() = default;
+
+QCoro::Task<QueryResult> EmbeddedBackend::execute(Query query) {
+    Private* p = d.get();
+    // The work is a named local: a capturing lambda built inside the co_await expression is
+    // destroyed twice by GCC 12.
+    auto work = [p, token = p->accessToken(), now = p->now(),
+                 query = std::move(query)](StoreConnection& connection) {
+        return QueryExecutor::execute(connection, query, p->resolveCaller(connection, token, now));
+    };
+    co_return co_await p->store->run(std::move(work));
+}
+
+QCoro::Task<QJsonValue> EmbeddedBackend::rpc(QString name, QJsonObject params) {
+    Private* p = d.get();
+    auto work = [p, function = p->functions.find(name), token = p->accessToken(), now = p->now(),
+                 params = std::move(params)](StoreConnection& connection) {
+        const Caller caller = p->resolveCaller(connection, token, now);
+        // The function's own queries nest as savepoints; its changes reach subscribers only when
+        // this commit succeeds.
+        StoreConnection::Transaction transaction(connection);
+        QJsonValue result = function(connection, params, caller);
+        transaction.commit();
+        return result;
+    };
+    co_return co_await p->store->run(std::move(work));
+}
+
+Auth& EmbeddedBackend::auth() {
+    return *d->auth;
+}
+
+quint64 EmbeddedBackend::subscribeChanges(ChangeSubscriptionSpec subscription, QObject* context,
+                                          ChangeCallback callback) {
+    ChangeHub::Subscriber subscriber;
+    subscriber.service = d->serviceRole;
+    if (const std::optional<AuthSession> session = d->auth->currentSession())
+        subscriber.userId = session->user.id;
+    return d->hub->subscribe(std::move(subscription), context, std::move(callback), std::move(subscriber));
+}
+
+void EmbeddedBackend::unsubscribeChanges(quint64 id) {
+    d->hub->unsubscribe(id);
+}
+
+QCoro::Task<QString> EmbeddedBackend::upload(QString bucket, QString path, QByteArray bytes,
+                                             FileOptions options) {
+    Private* p = d.get();
+    auto work = [p, token = p->accessToken(), now = p->now(), bucket = std::move(bucket),
+                 path = std::move(path), bytes = std::move(bytes),
+                 options = std::move(options)](StoreConnection& connection) {
+        const Caller caller = p->resolveCaller(connection, token, now);
+        return p->buckets->write(caller, connection.enforcesPolicies(), bucket, path, bytes, options);
+    };
+    co_return co_await p->store->run(std::move(work));
+}
+
+QString EmbeddedBackend::publicUrl(const QString& bucket, const QString& path) const {
+    return d->buckets->publicUrl(bucket, path);
+}
+
+SqliteStore& EmbeddedBackend::store() {
+    return *d->store;
+}
+
+StoreFunctions& EmbeddedBackend::functions() {
+    return d->functions;
+}
+
+BucketStorage& EmbeddedBackend::buckets() {
+    return *d->buckets;
+}
+
+LocalAuth& EmbeddedBackend::localAuth() {
+    return *d->auth;
+}
+
+QString EmbeddedBackend::storePath() const {
+    return d->store->path();
+}
