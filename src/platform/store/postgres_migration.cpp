@@ -1,12 +1,16 @@
 #include "platform/store/postgres_migration.h"
 
 #include "platform/store/policy_engine.h"
+#include "platform/store/sql_literals.h"
 
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+using SqlLiterals::quoted;
+using SqlLiterals::quotedList;
+
 // Parent chains are short; the limit only stops a mis-declared cycle.
 constexpr int kMaxParentDepth = 4;
 
@@ -14,23 +18,8 @@ const QString kSettingsTable = u"app_settings"_s;
 const QString kCommunityAdminKey = u"community_admin_email"_s;
 const QString kProfileView = u"public_profiles"_s;
 
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
 QString qualified(const QString& table) {
     return u"public."_s + quoted(table);
-}
-
-QString quotedList(const QStringList& names) {
-    QStringList out;
-    for (const QString& n : names)
-        out << quoted(n);
-    return out.join(u", "_s);
-}
-
-QString textLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
 }
 
 QString columnOf(const QString& qualifier, const QString& column) {
@@ -61,35 +50,8 @@ QString pgType(ColumnType type) {
     return u"text"_s;
 }
 
-QString literalOf(const QJsonValue& v) {
-    if (v.isBool())
-        return v.toBool() ? u"true"_s : u"false"_s;
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isNull() || v.isUndefined())
-        return u"null"_s;
-    return textLiteral(v.toString());
-}
-
 QString literal(const ColumnDef& column) {
-    return literalOf(column.defaultValue);
-}
-
-// The rows a partial key covers, as the index's where clause (the embedded store writes the same).
-QString condition(const TableDef& table, const QList<RowCondition>& where) {
-    QStringList terms;
-    for (const RowCondition& c : where) {
-        const QString name = quoted(c.column);
-        if (c.kind == RowCondition::Kind::Equals) {
-            terms << name + u" = "_s + literalOf(c.value);
-            continue;
-        }
-        const ColumnDef* column = table.column(c.column);
-        terms << name + u" is not null"_s;
-        if (column && column->type == ColumnType::Text)
-            terms << name + u" <> ''"_s;
-    }
-    return terms.join(u" and "_s);
+    return SqlLiterals::literal(column.defaultValue, SqlDialect::Postgres);
 }
 
 QString columnDefinition(const ColumnDef& column) {
@@ -116,7 +78,7 @@ QString columnDefinition(const ColumnDef& column) {
     if (!column.allowedValues.isEmpty()) {
         QStringList values;
         for (const QString& v : column.allowedValues)
-            values << textLiteral(v);
+            values << SqlLiterals::text(v);
         def += u" check ("_s + quoted(column.name) + u" in ("_s + values.join(u", "_s) + u"))"_s;
     }
     return def;
@@ -308,7 +270,7 @@ QString indexes(const TableDef& table) {
                quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" on "_s +
                qualified(table.name) + u" ("_s + quotedList(key.columns) + u')';
         if (!key.where.isEmpty())
-            out += u" where "_s + condition(table, key.where);
+            out += u" where "_s + SqlLiterals::rowCondition(table, key.where, SqlDialect::Postgres);
         out += u";\n"_s;
     }
     return out;

@@ -1,54 +1,17 @@
 #include "platform/store/sqlite_ddl.h"
 
+#include "platform/store/sql_literals.h"
+
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString quoted(const QString& name) {
-    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
-}
-
-QString quotedList(const QStringList& names) {
-    QStringList out;
-    for (const QString& n : names)
-        out << quoted(n);
-    return out.join(u", "_s);
-}
-
-QString textLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', u"''"_s) + u'\'';
-}
-
-QString literalOf(const QJsonValue& v) {
-    if (v.isBool())
-        return v.toBool() ? u"1"_s : u"0"_s;
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isNull() || v.isUndefined())
-        return u"NULL"_s;
-    return textLiteral(v.toString());
-}
+using SqlLiterals::quoted;
+using SqlLiterals::quotedList;
 
 QString literal(const ColumnDef& column) {
-    return literalOf(column.defaultValue);
-}
-
-// The rows a partial key covers, as an index's WHERE clause.
-QString condition(const TableDef& table, const QList<RowCondition>& where) {
-    QStringList terms;
-    for (const RowCondition& c : where) {
-        const QString name = quoted(c.column);
-        if (c.kind == RowCondition::Kind::Equals) {
-            terms << name + u" = "_s + literalOf(c.value);
-            continue;
-        }
-        const ColumnDef* column = table.column(c.column);
-        terms << name + u" IS NOT NULL"_s;
-        if (column && column->type == ColumnType::Text)
-            terms << name + u" <> ''"_s;
-    }
-    return terms.join(u" AND "_s);
+    return SqlLiterals::literal(column.defaultValue, SqlDialect::Sqlite);
 }
 
 QString defaultClause(const ColumnDef& column) {
@@ -117,7 +80,7 @@ QString sqliteCreateTable(const TableDef& table) {
         if (!column.allowedValues.isEmpty()) {
             QStringList values;
             for (const QString& v : column.allowedValues)
-                values << textLiteral(v);
+                values << SqlLiterals::text(v);
             def += u" CHECK ("_s + quoted(column.name) + u" IN ("_s + values.join(u", "_s) + u"))"_s;
         }
         if (column.type == ColumnType::Date)
@@ -149,7 +112,7 @@ QStringList sqliteCreateIndexes(const TableDef& table) {
                         quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" ON "_s +
                         quoted(table.name) + u" ("_s + quotedList(key.columns) + u')';
         if (!key.where.isEmpty())
-            index += u" WHERE "_s + condition(table, key.where);
+            index += u" WHERE "_s + SqlLiterals::rowCondition(table, key.where, SqlDialect::Sqlite);
         out << index;
     }
     return out;
