@@ -1,27 +1,16 @@
 #include "Pages/receipts/receipt_amounts.h"
 
+#include "platform/money/money.h"
 #include "services/receipts/receipt_item.h"
-#include "services/receipts/receipt_texts.h"
 
 #include <optional>
-#include <stdexcept>
-
-#include <QtNumeric>
 
 namespace {
 
-// Whole cents of one line; nullopt when the amount leaves the range cents can hold.
-std::optional<qint64> lineCents(double unitPrice, qint64 quantity) {
-    qint64 cents = 0;
-    try {
-        cents = ReceiptTexts::toCents(unitPrice);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
-    qint64 amount = 0;
-    if (qMulOverflow(cents, quantity, &amount))
-        return std::nullopt;
-    return amount;
+// Whole cents of one line; none when the amount leaves the range cents can hold.
+std::optional<Money> lineCents(double unitPrice, qint64 quantity) {
+    const std::optional<Money> price = Money::tryFromAmount(unitPrice);
+    return price ? price->checkedMultiply(quantity) : std::nullopt;
 }
 
 } // namespace
@@ -30,22 +19,20 @@ namespace ReceiptAmounts {
 
 double line(double unitPrice, qint64 quantity) {
     if (const auto cents = lineCents(unitPrice, quantity))
-        return ReceiptTexts::fromCents(*cents);
+        return cents->amount();
     // Far beyond any receipt: the double product is as close as a shown whole number gets.
     return unitPrice * double(quantity);
 }
 
 double total(const QList<ReceiptItem>& items) {
-    qint64 cents = 0;
+    std::optional<Money> sum = Money();
     double fallback = 0;
-    bool exact = true;
     for (const ReceiptItem& item : items) {
         const auto amount = lineCents(item.price(), item.quantity());
         fallback += item.price() * item.quantity();
-        if (!amount || qAddOverflow(cents, *amount, &cents))
-            exact = false;
+        sum = sum && amount ? sum->checkedAdd(*amount) : std::nullopt;
     }
-    return exact ? ReceiptTexts::fromCents(cents) : fallback;
+    return sum ? sum->amount() : fallback;
 }
 
 } // namespace ReceiptAmounts

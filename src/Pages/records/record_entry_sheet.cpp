@@ -5,7 +5,7 @@
 #include "Pages/records/records_flow_layout.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
-#include "platform/device/number_parser.h"
+#include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_spinner.h"
@@ -283,8 +283,8 @@ bool RecordEntrySheet::validate() {
     if (amount.isEmpty()) {
         amountError = required;
     } else {
-        const std::optional<qint64> cents = NumberParser::parseCents(amount);
-        if (!cents || *cents <= 0)
+        const std::optional<Money> cents = Money::parse(amount);
+        if (!cents || *cents <= Money())
             amountError = LangService::t(u"error_invalid_amount"_s);
     }
     m_amount->setError(amountError);
@@ -300,13 +300,13 @@ void RecordEntrySheet::save() {
 QCoro::Task<void> RecordEntrySheet::submit() {
     if (m_saving || !validate())
         co_return;
-    const std::optional<qint64> cents = NumberParser::parseCents(m_amount->text().trimmed());
-    if (!cents || *cents <= 0)
+    const std::optional<Money> cents = Money::parse(m_amount->text().trimmed());
+    if (!cents || *cents <= Money())
         co_return;
     const QString name = m_name->text().trimmed();
     const QString noteText = m_note->text().trimmed();
     const std::optional<QString> note = noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);
-    const double amount = double(*cents) / 100.0;
+    const double amount = cents->amount();
 
     setSaving(true);
     QPointer<RecordEntrySheet> self(this);

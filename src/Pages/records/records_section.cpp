@@ -3,11 +3,12 @@
 #include "Pages/records/record_row.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
+#include "platform/money/money.h"
 #include "platform/ui/plain_label.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
 
-#include <cmath>
+#include <optional>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,10 +26,16 @@ RecordsSection::Look RecordsSection::look(Kind kind) {
 }
 
 double RecordsSection::sumOf(const QList<Record>& records) {
-    qint64 cents = 0;
-    for (const Record& record : records)
-        cents += std::llround(record.amount() * 100.0);
-    return double(cents) / 100.0;
+    // In whole cents; a sum past what they hold shows the plain sum of the doubles instead of
+    // failing a repaint.
+    std::optional<Money> cents = Money();
+    double rough = 0;
+    for (const Record& record : records) {
+        const std::optional<Money> amount = Money::tryFromAmount(record.amount());
+        cents = cents && amount ? cents->checkedAdd(*amount) : std::nullopt;
+        rough += record.amount();
+    }
+    return cents ? cents->amount() : rough;
 }
 
 RecordsSection::RecordsSection(Kind kind, QWidget* parent)

@@ -4,11 +4,12 @@
 #include "Pages/records/records_elided_label.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
+#include "platform/money/money.h"
 #include "platform/ui/icon_font.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
 
-#include <cmath>
+#include <optional>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -149,11 +150,14 @@ RecordsElidedLabel* RecordsSummaryCard::addTile(QLayout* row, const QString& nam
 }
 
 void RecordsSummaryCard::setSummary(const RecordSummary& summary, const MoneyFormat& fmt) {
-    // Net in whole cents, so 0.3 - 0.1 - 0.2 is exactly even and counts as profitable.
-    const qint64 netCents =
-        std::llround(summary.totalSales() * 100.0) - std::llround(summary.totalExpenses() * 100.0);
-    const double net = double(netCents) / 100.0;
-    const bool profitable = netCents >= 0;
+    // Net in whole cents, so 0.3 - 0.1 - 0.2 is exactly even and counts as profitable; past what
+    // cents hold, the plain difference.
+    const std::optional<Money> sales = Money::tryFromAmount(summary.totalSales());
+    const std::optional<Money> expenses = Money::tryFromAmount(summary.totalExpenses());
+    const std::optional<Money> netCents =
+        sales && expenses ? sales->checkedSubtract(*expenses) : std::nullopt;
+    const double net = netCents ? netCents->amount() : summary.totalSales() - summary.totalExpenses();
+    const bool profitable = net >= 0;
     const QRgb status = profitable ? T::Colour::sale : T::Colour::expense;
 
     m_revenue->setText(fmt.format(summary.totalSales()));

@@ -1,19 +1,17 @@
 #include "Pages/reports/report_figures.h"
 
 #include "Pages/reports/reports_theme.h"
+#include "platform/money/money.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace ReportFigures {
 
 namespace {
-
-qint64 cents(double amount) {
-    return std::isfinite(amount) ? std::llround(amount * 100) : 0;
-}
 
 // Euclidean remainder, so a rank or index below its start still picks a colour.
 int wrap(int value, int size) {
@@ -24,13 +22,27 @@ int wrap(int value, int size) {
 } // namespace
 
 Totals totals(const QList<IncomeVsExpense>& months) {
-    qint64 income = 0;
-    qint64 expense = 0;
+    // In whole cents; a month that is no finite amount counts as nothing. Past what cents hold, the
+    // plain sums of the doubles.
+    const auto cents = [](double amount) {
+        return std::isfinite(amount) ? Money::tryFromAmount(amount) : Money();
+    };
+    std::optional<Money> income = Money();
+    std::optional<Money> expense = Money();
+    double roughIncome = 0;
+    double roughExpense = 0;
     for (const IncomeVsExpense& month : months) {
-        income += cents(month.income);
-        expense += cents(month.expense);
+        const std::optional<Money> in = cents(month.income);
+        const std::optional<Money> out = cents(month.expense);
+        income = income && in ? income->checkedAdd(*in) : std::nullopt;
+        expense = expense && out ? expense->checkedAdd(*out) : std::nullopt;
+        roughIncome += std::isfinite(month.income) ? month.income : 0;
+        roughExpense += std::isfinite(month.expense) ? month.expense : 0;
     }
-    return Totals{income / 100.0, expense / 100.0, (income - expense) / 100.0};
+    const std::optional<Money> net = income && expense ? income->checkedSubtract(*expense) : std::nullopt;
+    if (!net)
+        return Totals{roughIncome, roughExpense, roughIncome - roughExpense};
+    return Totals{income->amount(), expense->amount(), net->amount()};
 }
 
 QRgb netColour(double net) {

@@ -6,7 +6,7 @@
 #include "platform/store/query_executor.h"
 #include "platform/store/store_functions.h"
 
-#include <stdexcept>
+#include <optional>
 
 #include <QJsonArray>
 
@@ -24,35 +24,32 @@ QJsonValue issueReceipt(StoreConnection& connection, const QJsonObject& params, 
         badParameter(u"a receipt needs at least one line"_s);
 
     QJsonArray lines;
-    qint64 totalCents = 0;
+    Money total;
     for (const QJsonValue& value : items) {
         const QJsonObject item = value.toObject();
         const QJsonValue quantity = item.value(u"quantity"_s);
         const QJsonValue price = item.value(u"price"_s);
         if (!quantity.isDouble() || !price.isDouble())
             badParameter(u"a line needs a numeric quantity and price"_s);
-        qint64 cents = 0;
-        try {
-            cents = Money::centsOf(price.toDouble());
-        } catch (const std::invalid_argument&) {
+        const std::optional<Money> unitPrice = Money::tryFromAmount(price.toDouble());
+        if (!unitPrice)
             badParameter(u"a line's price is out of range"_s);
-        }
         // A receipt line is at least one whole item at a price of zero or more.
         const qint64 count = quantity.toInteger(0);
-        if (double(count) != quantity.toDouble() || count < 1 || cents < 0)
+        if (double(count) != quantity.toDouble() || count < 1 || *unitPrice < Money())
             badParameter(u"a line needs a whole quantity of at least 1 and a price of 0 or more"_s);
-        qint64 lineCents = 0;
-        if (__builtin_mul_overflow(cents, count, &lineCents) ||
-            __builtin_add_overflow(totalCents, lineCents, &totalCents))
+        const std::optional<Money> line = unitPrice->checkedMultiply(count);
+        const std::optional<Money> sum = line ? total.checkedAdd(*line) : std::nullopt;
+        if (!sum)
             badParameter(u"a receipt's total is out of range"_s);
-        lines.append(QJsonObject{{u"name"_s, item.value(u"name"_s)},
-                                 {u"quantity"_s, count},
-                                 {u"price"_s, Money::amountOf(cents)}});
+        total = *sum;
+        lines.append(QJsonObject{
+            {u"name"_s, item.value(u"name"_s)}, {u"quantity"_s, count}, {u"price"_s, unitPrice->amount()}});
     }
 
     const QJsonObject header{{u"user_id"_s, caller.userId},
                              {u"customer_name"_s, params.value(u"customer_name"_s)},
-                             {u"total"_s, Money::amountOf(totalCents)},
+                             {u"total"_s, total.amount()},
                              {u"date"_s, params.value(u"date"_s)},
                              {u"payment_method"_s, params.value(u"payment_method"_s)}};
     const Query insertHeader =

@@ -1,8 +1,9 @@
 #include "platform/ui/amount_validator.h"
 
-#include "platform/device/number_parser.h"
+#include "platform/money/money.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,8 +19,8 @@ QValidator::State AmountValidator::validate(QString& input, int& /*pos*/) const 
 }
 
 bool AmountValidator::isPositiveAmount(const QString& text) {
-    const auto cents = NumberParser::parseCents(text);
-    return cents && *cents > 0;
+    const std::optional<Money> cents = Money::parse(text);
+    return cents && *cents > Money();
 }
 
 QString AmountValidator::matchingPrefix(const QString& text) {

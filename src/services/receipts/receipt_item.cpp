@@ -1,6 +1,6 @@
 #include "services/receipts/receipt_item.h"
 
-#include "services/receipts/receipt_texts.h"
+#include "platform/money/money.h"
 
 using namespace Qt::StringLiterals;
 
@@ -13,5 +13,5 @@ QJsonObject ReceiptItem::toInsertMap(qint64 receiptId) const {
     return QJsonObject{{u"receipt_id"_s, receiptId},
                        {u"name"_s, m_name},
                        {u"quantity"_s, m_quantity},
-                       {u"price"_s, ReceiptTexts::fromCents(ReceiptTexts::toCents(m_price))}};
+                       {u"price"_s, Money::fromAmount(m_price).amount()}};
 }

@@ -1,7 +1,5 @@
 #include "services/receipts/receipt_texts.h"
 
-#include "platform/money/money.h"
-
 #include <cmath>
 #include <stdexcept>
 
@@ -59,14 +57,6 @@ PaymentIcon paymentIcon(const QString& method) {
     if (lower == u"card"_s)
         return PaymentIcon::CreditCard;
     return PaymentIcon::Money;
-}
-
-qint64 toCents(double amount) {
-    return Money::centsOf(amount);
-}
-
-double fromCents(qint64 cents) {
-    return Money::amountOf(cents);
 }
 
 qint64 requiredInteger(const QJsonObject& row, const QString& column) {

@@ -4,8 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
-// What the history, the form's result and the view show the same way, and the money rules of
-// issuing a receipt.
+// What the history, the form's result and the view show the same way.
 namespace ReceiptTexts {
 
 enum class PaymentIcon { Money, QrCode, CreditCard };
@@ -19,11 +18,6 @@ QString formattedTime(const QDateTime& date);
 // Case-insensitive: "upi" gives "UPI", "card" gives "Card", anything else "Cash".
 QString paymentLabel(const QString& method);
 PaymentIcon paymentIcon(const QString& method);
-
-// Whole cents of an amount, rounded half away from zero on its decimal digits (so 1.005 gives 101,
-// which rounding the binary double times 100 would not).
-qint64 toCents(double amount);
-double fromCents(qint64 cents);
 
 // Reads the columns every receipt header shares; throws std::invalid_argument for a missing or
 // mistyped column. `date` is converted to local time.

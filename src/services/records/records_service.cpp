@@ -1,19 +1,13 @@
 #include "services/records/records_service.h"
 
 #include "client/client.h"
-
-#include <cmath>
+#include "platform/money/money.h"
 
 #include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Amounts are entered with at most two decimals; adding whole cents keeps the sum exact.
-qint64 centsOf(double amount) {
-    return std::llround(amount * 100.0);
-}
 
 QCoro::Task<Record> insertRecord(QJsonObject row) {
     const QJsonValue stored = co_await supabase().from(u"records"_s).insert(row).select().single();
@@ -50,8 +44,10 @@ QString RecordsService::_utcBound(const QDateTime& time) {
 }
 
 RecordSummary RecordsService::_summarise(const QJsonArray& rows) {
-    qint64 sales = 0;
-    qint64 expenses = 0;
+    // Summed in whole cents, so the totals are exact and a sum past the range fails instead of
+    // wrapping.
+    Money sales;
+    Money expenses;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const QJsonValue amount = row.value(u"amount"_s);
@@ -59,11 +55,11 @@ RecordSummary RecordsService::_summarise(const QJsonArray& rows) {
             throw std::invalid_argument("Invalid record row: \"amount\" is not a number");
         const QString type = row.value(u"type"_s).toString();
         if (type == u"sale"_s)
-            sales += centsOf(amount.toDouble());
+            sales += Money::fromAmount(amount.toDouble());
         else if (type == u"expense"_s)
-            expenses += centsOf(amount.toDouble());
+            expenses += Money::fromAmount(amount.toDouble());
     }
-    return RecordSummary(double(sales) / 100.0, double(expenses) / 100.0);
+    return RecordSummary(sales.amount(), expenses.amount());
 }
 
 QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) {

@@ -1,10 +1,10 @@
 #include "services/reports/reports_service.h"
 
 #include "client/client.h"
+#include "platform/money/money.h"
 #include "services/records/record.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QHash>
 #include <QJsonObject>
@@ -25,16 +25,17 @@ const QString kWorkspaces = u"Failed to load workspaces: "_s;
     throw std::invalid_argument(QString(u"Invalid record row: "_s + what).toStdString());
 }
 
-// Amounts are entered with at most two decimals; adding whole cents keeps sums exact.
-qint64 centsOf(const QJsonObject& row) {
+// Amounts are entered with at most two decimals; adding whole cents keeps sums exact, and the
+// unit's checked sums fail instead of wrapping.
+Money centsOf(const QJsonObject& row) {
     const QJsonValue amount = row.value(u"amount"_s);
     if (!amount.isDouble())
         rowError(u"\"amount\" is not a number"_s);
-    return std::llround(amount.toDouble() * 100.0);
+    return Money::fromAmount(amount.toDouble());
 }
 
-double units(qint64 cents) {
-    return double(cents) / 100.0;
+double units(Money cents) {
+    return cents.amount();
 }
 
 QString monthKeyOf(const QJsonObject& row) {
@@ -84,7 +85,7 @@ QCoro::Task<QJsonArray> saleRows(qint64 workspaceId) {
 
 struct Seller {
     QString name;
-    qint64 cents = 0;
+    Money cents = Money();
     int count = 0;
 };
 
@@ -97,7 +98,7 @@ QList<Seller> sellers(const QJsonArray& rows) {
         if (!name.isString())
             rowError(u"\"item_name\" is not a text"_s);
         const QString trimmed = name.toString().trimmed();
-        const qint64 cents = centsOf(row);
+        const Money cents = centsOf(row);
         if (trimmed.isEmpty())
             continue;
         auto found = index.constFind(trimmed);
@@ -151,10 +152,10 @@ QStringList ReportsService::_sixMonthKeys(const QDateTime& now) {
 
 QList<std::pair<QString, double>> ReportsService::_monthlyAmounts(const QJsonArray& rows,
                                                                   const QDateTime& now) {
-    QHash<QString, qint64> sums;
+    QHash<QString, Money> sums;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
-        const qint64 cents = centsOf(row);
+        const Money cents = centsOf(row);
         sums[monthKeyOf(row)] += cents;
     }
     QList<std::pair<QString, double>> months;
@@ -164,11 +165,11 @@ QList<std::pair<QString, double>> ReportsService::_monthlyAmounts(const QJsonArr
 }
 
 QList<IncomeVsExpense> ReportsService::_incomeVsExpense(const QJsonArray& rows, const QDateTime& now) {
-    QHash<QString, std::pair<qint64, qint64>> sums;
+    QHash<QString, std::pair<Money, Money>> sums;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
-        const qint64 cents = centsOf(row);
-        std::pair<qint64, qint64>& month = sums[monthKeyOf(row)];
+        const Money cents = centsOf(row);
+        std::pair<Money, Money>& month = sums[monthKeyOf(row)];
         const QString type = row.value(u"type"_s).toString();
         if (type == u"sale"_s)
             month.first += cents;
@@ -177,25 +178,25 @@ QList<IncomeVsExpense> ReportsService::_incomeVsExpense(const QJsonArray& rows, 
     }
     QList<IncomeVsExpense> months;
     for (const QString& key : _sixMonthKeys(now)) {
-        const std::pair<qint64, qint64> month = sums.value(key);
+        const std::pair<Money, Money> month = sums.value(key);
         months.append(IncomeVsExpense{key, units(month.first), units(month.second)});
     }
     return months;
 }
 
 QList<CategoryBreakdown> ReportsService::_categoryBreakdown(const QJsonArray& rows) {
-    QList<std::pair<QString, qint64>> sums;
+    QList<std::pair<QString, Money>> sums;
     QHash<QString, qsizetype> index;
-    qint64 total = 0;
+    Money total;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const QJsonValue category = row.value(u"category"_s);
         const QString name = category.isNull() || category.isUndefined() ? u"Other"_s : category.toString();
-        const qint64 cents = centsOf(row);
+        const Money cents = centsOf(row);
         auto found = index.constFind(name);
         if (found == index.constEnd()) {
             found = index.insert(name, sums.size());
-            sums.append({name, 0});
+            sums.append({name, Money()});
         }
         sums[*found].second += cents;
         total += cents;
@@ -205,7 +206,8 @@ QList<CategoryBreakdown> ReportsService::_categoryBreakdown(const QJsonArray& ro
     QList<CategoryBreakdown> breakdown;
     for (const auto& [name, cents] : sums)
         breakdown.append(
-            CategoryBreakdown{name, units(cents), total > 0 ? double(cents) / double(total) * 100.0 : 0.0});
+            CategoryBreakdown{name, units(cents),
+                              total > Money() ? double(cents.cents()) / double(total.cents()) * 100.0 : 0.0});
     return breakdown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device/number_parser.h"
+#include "platform/money/money.h"
 
 #include <optional>
 
@@ -17,8 +18,9 @@ namespace product {
 
 // Whole numbers read from rows stay within ±(2^53 − 1), where a double holds every integer exactly.
 inline constexpr qint64 kMaxWhole = 9007199254740991;
-// The largest magnitude a product form takes for a price, a quantity or a percent.
-inline constexpr double kMaxFormNumber = 1e12;
+// The largest magnitude a product form takes for a price, a quantity or a percent: the bound of
+// every amount field.
+inline constexpr double kMaxFormNumber = Money::kMaxFieldAmount;
 
 // Null gives 0; a number gives its value; anything else is read as decimal text ("12.50"). NaN,
 // infinities and text that is not a number give 0, so sums and sorts only ever see finite values.

@@ -1,5 +1,7 @@
 #include "services/stock/sale_profit.h"
 
+#include "platform/money/money.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -10,6 +12,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double kLargestAmount = 1e15;
+
+Money amountCents(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > kLargestAmount)
+        throw std::out_of_range("Amount out of range");
+    return Money::fromAmount(amount);
+}
 
 double numberOr0(const QJsonObject& row, const QString& column) {
     const QJsonValue value = row.value(column);
@@ -23,19 +31,13 @@ double numberOr0(const QJsonObject& row, const QString& column) {
 
 } // namespace
 
-qint64 amountCents(double amount) {
-    if (!std::isfinite(amount) || std::fabs(amount) > kLargestAmount)
-        throw std::out_of_range("Amount out of range");
-    return std::llround(amount * 100.0);
-}
-
 qint64 saleProfitCents(double totalAmount, double buyingPrice, double quantity) {
     // The cost is rounded once, as a whole: 3 × 0.333 costs 1.00, not 3 × 0.33.
-    return amountCents(totalAmount) - amountCents(buyingPrice * quantity);
+    return (amountCents(totalAmount) - amountCents(buyingPrice * quantity)).cents();
 }
 
 double saleProfit(double totalAmount, double buyingPrice, double quantity) {
-    return double(saleProfitCents(totalAmount, buyingPrice, quantity)) / 100.0;
+    return Money::fromCents(saleProfitCents(totalAmount, buyingPrice, quantity)).amount();
 }
 
 qint64 saleRowProfitCents(const QJsonObject& row) {

@@ -1,5 +1,6 @@
 #include "services/stock/stock_dashboard_service.h"
 
+#include "platform/money/money.h"
 #include "providers/currency_provider.h"
 #include "services/stock/sale_profit.h"
 
@@ -72,6 +73,7 @@ QString productName(const QJsonObject& sale) {
     return textOr(product.toObject(), u"products"_s, u"name"_s, u"Unknown"_s);
 }
 
+// Counts of units; money sums go through Money.
 qint64 add(qint64 sum, qint64 value) {
     qint64 result = 0;
     if (__builtin_add_overflow(sum, value, &result))
@@ -79,15 +81,15 @@ qint64 add(qint64 sum, qint64 value) {
     return result;
 }
 
-double units(qint64 cents) {
-    return double(cents) / 100.0;
+double units(Money cents) {
+    return cents.amount();
 }
 
 // ---- The six reads ------------------------------------------------------------------------------
 
 struct TodayFigures {
-    qint64 revenueCents = 0;
-    qint64 profitCents = 0;
+    Money revenueCents;
+    Money profitCents;
     qint64 units = 0;
 };
 
@@ -119,9 +121,8 @@ QCoro::Task<TodayFigures> revenueTodayAndProductsSold(Client* client, QString ui
         const QJsonObject row = value.toObject();
         const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
         numberOr0(row, u"sales"_s, u"unit_price"_s); // read strictly, though profit no longer needs it
-        figures.revenueCents =
-            add(figures.revenueCents, amountCents(numberOr0(row, u"sales"_s, u"total_amount"_s)));
-        figures.profitCents = add(figures.profitCents, saleRowProfitCents(row));
+        figures.revenueCents += Money::fromAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
+        figures.profitCents += Money::fromCents(saleRowProfitCents(row));
         figures.units = add(figures.units, quantity);
     }
     co_return figures;
@@ -142,12 +143,12 @@ QCoro::Task<double> inventoryValue(Client* client, QString uid) {
     QueryBuilder query = client->from(u"products"_s);
     query.select(u"buying_price, stock_quantity"_s).eq(u"user_id"_s, uid);
     const QJsonArray rows = co_await rowsOf(std::move(query));
-    qint64 cents = 0;
+    Money cents;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const double buying = numberOr0(row, u"products"_s, u"buying_price"_s);
         const qint64 stock = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
-        cents = add(cents, amountCents(buying * double(stock)));
+        cents += Money::fromAmount(buying * double(stock));
     }
     co_return units(cents);
 }
@@ -393,7 +394,7 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
     struct Group {
         QString name;
         qint64 units = 0;
-        qint64 cents = 0;
+        Money cents = Money();
     };
     QList<Group> groups;
     QHash<qint64, qsizetype> index;
@@ -401,7 +402,7 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
         const QJsonObject row = value.toObject();
         const qint64 productId = requiredWhole(row, u"sales"_s, u"product_id"_s);
         const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
-        const qint64 cents = amountCents(numberOr0(row, u"sales"_s, u"total_amount"_s));
+        const Money cents = Money::fromAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
         auto found = index.constFind(productId);
         if (found == index.constEnd()) {
             found = index.insert(productId, groups.size());
@@ -409,7 +410,7 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
         }
         Group& group = groups[*found];
         group.units = add(group.units, quantity);
-        group.cents = add(group.cents, cents);
+        group.cents += cents;
     }
     if (soldIds)
         *soldIds = QSet<qint64>(index.keyBegin(), index.keyEnd());

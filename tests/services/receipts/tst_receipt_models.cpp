@@ -1,3 +1,4 @@
+#include "platform/money/money.h"
 #include "services/receipts/receipt_item.h"
 #include "services/receipts/receipt_item_model.h"
 #include "services/receipts/receipt_model.h"
@@ -96,7 +97,7 @@ private Q_SLOTS:
     void centsRoundOnDecimalDigits() {
         QFETCH(double, amount);
         QFETCH(qint64, cents);
-        QCOMPARE(ReceiptTexts::toCents(amount), cents);
+        QCOMPARE(Money::fromAmount(amount).cents(), cents);
     }
 
     void insertMapRoundsThePrice() {

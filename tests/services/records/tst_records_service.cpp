@@ -65,6 +65,8 @@ private Q_SLOTS:
     void signedOutFailsBeforeAnyRequest();
     void createsListsUpdatesAndDeletes();
     void summaryBoundsStartInEndOut();
+    void summaryPastWholeCentsFails_data();
+    void summaryPastWholeCentsFails();
     void updateOfAMissingRowFails();
     void otherUsersRowsAreOutOfReach();
 
@@ -308,6 +310,38 @@ void TestRecordsService::createsListsUpdatesAndDeletes() {
     records = await(RecordsService::getRecords(ws));
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.at(0), editedExpense);
+}
+
+void TestRecordsService::summaryPastWholeCentsFails_data() {
+    QTest::addColumn<QList<bool>>("sales");
+    QTest::addColumn<bool>("fails");
+    // Each amount fits in whole cents (5e18); two on one side do not.
+    QTest::addRow("two huge sales") << QList<bool>{true, true} << true;
+    QTest::addRow("two huge expenses") << QList<bool>{false, false} << true;
+    QTest::addRow("one huge sale and one huge expense") << QList<bool>{true, false} << false;
+}
+
+void TestRecordsService::summaryPastWholeCentsFails() {
+    QFETCH(QList<bool>, sales);
+    QFETCH(bool, fails);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = personalWorkspace();
+    constexpr double huge = 5e16;
+    for (const bool sale : sales) {
+        if (sale)
+            await(RecordsService::createSale(u"Gold"_s, std::nullopt, ws, huge));
+        else
+            await(RecordsService::createExpense(u"Gold"_s, std::nullopt, ws, huge));
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto summary = [&] {
+        return await(RecordsService::getSummary(now.addDays(-1), now.addDays(1), ws));
+    };
+    if (fails)
+        QCOMPARE(failureOf([&] { summary(); }), u"A sum of money is out of range"_s);
+    else
+        QCOMPARE(summary(), RecordSummary(huge, huge));
 }
 
 void TestRecordsService::summaryBoundsStartInEndOut() {
