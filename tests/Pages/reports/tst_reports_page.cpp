@@ -60,11 +60,11 @@ Workspaces signUp(const QString& email) {
 }
 
 Record sale(qint64 workspace, const QString& item, double amount) {
-    return await(RecordsService::createSale(item, std::nullopt, workspace, amount));
+    return await(RecordsService().createSale(item, std::nullopt, workspace, amount));
 }
 
 Record expense(qint64 workspace, const QString& category, double amount) {
-    return await(RecordsService::createExpense(category, std::nullopt, workspace, amount));
+    return await(RecordsService().createExpense(category, std::nullopt, workspace, amount));
 }
 
 QString money(double amount) {
