@@ -47,9 +47,9 @@ struct Account {
 
     Account() {
         userId = store.signUp(u"ada@example.com"_s);
-        await(Auth_Services::ensureWorkspaces());
+        await(Auth_Services().ensureWorkspaces());
         const QMap<QString, qint64> ids =
-            WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
         personal = ids.value(u"personal"_s);
         business = ids.value(u"business"_s);
     }

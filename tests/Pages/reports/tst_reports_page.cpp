@@ -53,9 +53,9 @@ struct Workspaces {
 // Signs a new user up (which signs them in) and gives them their two workspaces.
 Workspaces signUp(const QString& email) {
     await(supabase().auth().signUp(email, u"secret-123"_s, QJsonObject{{u"name"_s, u"Ada"_s}}));
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QMap<QString, qint64> ids =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
     return {ids.value(u"personal"_s), ids.value(u"business"_s)};
 }
 

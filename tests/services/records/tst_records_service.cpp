@@ -230,8 +230,8 @@ void TestRecordsService::setCreatedAt(TestBackend& store, const QString& id, con
 }
 
 qint64 TestRecordsService::personalWorkspace() {
-    await(Auth_Services::ensureWorkspaces());
-    return WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces())).value(u"personal"_s);
+    await(Auth_Services().ensureWorkspaces());
+    return WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces())).value(u"personal"_s);
 }
 
 void TestRecordsService::signedOutFailsBeforeAnyRequest() {
@@ -336,7 +336,7 @@ void TestRecordsService::summaryBoundsStartInEndOut() {
     QCOMPARE(await(service.getSummary(end.addDays(1), end.addDays(2), ws)), RecordSummary());
     // Another workspace of the same user sees none of them.
     const qint64 business =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces())).value(u"business"_s);
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces())).value(u"business"_s);
     QCOMPARE(await(service.getSummary(start, end, business)), RecordSummary());
 }
 

@@ -249,7 +249,7 @@ void TestReportsService::emptyWorkspace() {
     TestBackend store;
     const ReportsService service(store.client());
     store.signUp(u"ada@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QList<WorkspaceInfo> workspaces = await(service.getWorkspaces());
     QCOMPARE(workspaces.size(), 2);
     QVERIFY(workspaces.at(0).id > workspaces.at(1).id);
@@ -270,9 +270,9 @@ void TestReportsService::readsTheStore() {
     TestBackend store;
     const ReportsService service(store.client());
     store.signUp(u"ada@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QMap<QString, qint64> ids =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
     const qint64 ws = ids.value(u"personal"_s);
     const auto setCreatedAt = [&](const QString& id, const QDateTime& at) {
         const qint64 micros = at.toMSecsSinceEpoch() * 1000;
