@@ -1,11 +1,11 @@
 #include "Authentication/passcheckpage.h"
 
-#include "Authentication/gate_views.h"
 #include "Authentication/app_screens.h"
-#include "platform/ui/shell_theme.h"
+#include "Authentication/gate_views.h"
 #include "client/client.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/shell_theme.h"
 #include "providers/currency_provider.h"
 #include "services/auth_services.h"
 #include "services/lang_service.h"
@@ -26,7 +26,7 @@ QString boolText(bool value) {
 
 void startEnsureWorkspaces() {
     // Not awaited and not observed: the shell reports missing workspaces itself.
-    startGuarded(nullptr, Auth_Services::ensureWorkspaces(), [](const QString& message) {
+    startGuarded(nullptr, Auth_Services().ensureWorkspaces(), [](const QString& message) {
         qDebug().noquote() << u"⚠️ ensureWorkspaces failed: "_s + message;
     });
 }
@@ -169,14 +169,14 @@ Passcheckpage::_resolveUser(QString userId, LoadGeneration::Token token) {
 
     // Both reads start before either is awaited.
     QCoro::Task<bool> admin = _isAdmin(userId);
-    QCoro::Task<bool> setup = UserPreferencesService::isSetupComplete();
+    QCoro::Task<bool> setup = UserPreferencesService().isSetupComplete();
     const bool isAdmin = co_await std::move(admin);
     const bool setupComplete = co_await std::move(setup);
     qDebug().noquote() << u"✅ isAdmin: "_s + boolText(isAdmin) + u"  |  setupComplete: "_s +
                               boolText(setupComplete);
 
     if (self && self->isCurrent(token)) {
-        const UserPreferences prefs = co_await UserPreferencesService::fetch();
+        const UserPreferences prefs = co_await UserPreferencesService().fetch();
         if (self && self->isCurrent(token))
             CurrencyProvider::of(self.data()).update(prefs);
     }

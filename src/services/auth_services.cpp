@@ -140,8 +140,8 @@ QCoro::Task<void> Auth_Services::updatePassword(QString newPassword) {
         throw AuthException(passwordUpdateFailedMessage);
 }
 
-QCoro::Task<void> Auth_Services::ensureWorkspaces(Client* client) {
-    Client& backend = client ? *client : supabase();
+QCoro::Task<void> Auth_Services::ensureWorkspaces() {
+    Client& backend = client();
     const std::optional<QString> uid = sessionUserId(backend);
     if (!uid)
         co_return;

@@ -74,8 +74,8 @@ public:
 
     // Upserts the signed-in user's "personal" and "business" workspaces in one request (conflict key
     // "user_id,type": existing rows keep id and creation time, names are written again). Signed out
-    // it sends nothing. Null means the process-wide client.
-    static QCoro::Task<void> ensureWorkspaces(Client* client = nullptr);
+    // it sends nothing.
+    QCoro::Task<void> ensureWorkspaces();
 
     // Creates the temporary verification account (replacing a current one of the same address)
     // and sends it the verification message. Vendor refusals reach the caller unchanged.

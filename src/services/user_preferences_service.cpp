@@ -20,22 +20,23 @@ void logFailure(const QString& prefix, const std::exception& error) {
 
 } // namespace
 
-std::optional<QString> UserPreferencesService::uid() {
-    if (!hasClient())
-        return std::nullopt;
-    const std::optional<AuthSession> session = supabase().auth().currentSession();
+UserPreferencesService::UserPreferencesService(Client& client)
+    : m_client(&client) {}
+
+std::optional<QString> UserPreferencesService::uid() const {
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
     if (!session || session->user.id.isEmpty())
         return std::nullopt;
     return session->user.id;
 }
 
-QCoro::Task<UserPreferences> UserPreferencesService::fetch() {
+QCoro::Task<UserPreferences> UserPreferencesService::fetch() const {
     const std::optional<QString> userId = uid();
     if (!userId)
         co_return UserPreferences::defaults();
     try {
         const QJsonValue row =
-            co_await supabase().from(u"users"_s).select(kColumns).eq(u"id"_s, *userId).single();
+            co_await m_client->from(u"users"_s).select(kColumns).eq(u"id"_s, *userId).single();
         if (!row.isObject())
             throw std::runtime_error("the users row is not an object");
         co_return UserPreferences::fromMap(row.toObject());
@@ -45,14 +46,14 @@ QCoro::Task<UserPreferences> UserPreferencesService::fetch() {
     co_return UserPreferences::defaults();
 }
 
-QCoro::Task<bool> UserPreferencesService::save(UserPreferences prefs) {
+QCoro::Task<bool> UserPreferencesService::save(UserPreferences prefs) const {
     const std::optional<QString> userId = uid();
     if (!userId)
         co_return false;
     try {
         QJsonObject row = prefs.toMap();
         row.insert(u"id"_s, *userId);
-        co_await supabase().from(u"users"_s).upsert(row, u"id"_s).execute();
+        co_await m_client->from(u"users"_s).upsert(row, u"id"_s).execute();
         co_return true;
     } catch (const std::exception& error) {
         logFailure(u"UserPreferencesService.save: "_s, error);
@@ -60,13 +61,13 @@ QCoro::Task<bool> UserPreferencesService::save(UserPreferences prefs) {
     co_return false;
 }
 
-QCoro::Task<bool> UserPreferencesService::isSetupComplete() {
+QCoro::Task<bool> UserPreferencesService::isSetupComplete() const {
     const std::optional<QString> userId = uid();
     if (!userId)
         co_return false;
     try {
         const QJsonValue row =
-            co_await supabase().from(u"users"_s).select(u"setup_complete"_s).eq(u"id"_s, *userId).single();
+            co_await m_client->from(u"users"_s).select(u"setup_complete"_s).eq(u"id"_s, *userId).single();
         const QJsonValue flag = row.toObject().value(u"setup_complete"_s);
         if (flag.isNull() || flag.isUndefined())
             co_return false;

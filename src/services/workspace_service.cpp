@@ -13,10 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-Client& clientOr(Client* client) {
-    return client ? *client : supabase();
-}
-
 // The text a value reads as, as the rules for "id" and timestamps take it.
 QString textOf(const QJsonValue& value) {
     switch (value.type()) {
@@ -65,16 +61,19 @@ WorkspaceException::WorkspaceException(const QString& message)
     : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
     , m_message(message) {}
 
-QString WorkspaceService::_uid(Client* client) {
-    const std::optional<AuthSession> session = clientOr(client).auth().currentSession();
+WorkspaceService::WorkspaceService(Client& client)
+    : m_client(&client) {}
+
+QString WorkspaceService::_uid() const {
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
     if (!session || session->user.id.isEmpty())
         throw WorkspaceException(notAuthenticatedMessage);
     return session->user.id;
 }
 
-QCoro::Task<QList<Workspace>> WorkspaceService::getWorkspaces(Client* client) {
-    Client& backend = clientOr(client);
-    const QString uid = _uid(&backend);
+QCoro::Task<QList<Workspace>> WorkspaceService::getWorkspaces() const {
+    Client& backend = *m_client;
+    const QString uid = _uid();
     const QJsonValue rows = co_await backend.from(u"workspaces"_s)
                                 .select(u"id, user_id, name, type, created_at"_s)
                                 .eq(u"user_id"_s, uid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/client.h"
 #include "services/workspace.h"
 
 #include <stdexcept>
@@ -11,8 +12,6 @@
 #include <QMap>
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-class Client;
 
 // A failure the workspace service raises itself; what() is "Exception: " followed by message().
 class WorkspaceException : public std::runtime_error {
@@ -26,16 +25,18 @@ private:
 };
 
 // Reads the signed-in user's workspaces and maps them to the two ids the shell hands its pages.
-// Call order: getWorkspaceIds(co_await getWorkspaces()).
+// Call order: getWorkspaceIds(co_await getWorkspaces()). A call may outlive the service object.
 class WorkspaceService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
     static inline const QString personalMissingMessage = QStringLiteral("Personal workspace not found.");
     static inline const QString businessMissingMessage = QStringLiteral("Business workspace not found.");
 
+    explicit WorkspaceService(Client& client = supabase());
+
     // The user's rows ordered by creation, oldest first. Fails signed out (before any request),
-    // on a request failure and on a row _fromMap rejects. Uses the process-wide client by default.
-    static QCoro::Task<QList<Workspace>> getWorkspaces(Client* client = nullptr);
+    // on a request failure and on a row _fromMap rejects.
+    QCoro::Task<QList<Workspace>> getWorkspaces() const;
     // {"personal": id, "business": id}; the last workspace of each type wins. Throws
     // personalMissingMessage (checked first) or businessMissingMessage.
     static QMap<QString, qint64> getWorkspaceIds(const QList<Workspace>& workspaces);
@@ -43,11 +44,14 @@ public:
     // The rules below are public so they can be tested one by one.
 
     // The session's user id; throws notAuthenticatedMessage without a session.
-    static QString _uid(Client* client = nullptr);
+    QString _uid() const;
     // One row: a lenient "id" (integer, a number cut to its integer part, or the integer its text
     // spells, else 0), and "user_id", "name" and "type" that must be texts (throws otherwise).
     static Workspace _fromMap(const QJsonObject& row);
     // A local time from a timestamp value; a time without a zone counts as UTC; null or an
     // unreadable value gives the current time.
     static QDateTime _parseTimestamp(const QJsonValue& value);
+
+private:
+    Client* m_client;
 };

@@ -154,9 +154,9 @@ private Q_SLOTS:
     void signedOutSendsNothing() {
         TestBackend backend;
         LogCapture log;
-        QVERIFY(await(UserPreferencesService::fetch()) == UserPreferences::defaults());
-        QCOMPARE(await(UserPreferencesService::isSetupComplete()), false);
-        QCOMPARE(await(UserPreferencesService::save(shopInTanzania())), false);
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == UserPreferences::defaults());
+        QCOMPARE(await(UserPreferencesService(backend.client()).isSetupComplete()), false);
+        QCOMPARE(await(UserPreferencesService(backend.client()).save(shopInTanzania())), false);
         // A request while signed out would fail and leave a line; none was sent.
         QCOMPARE(log.lines(), QStringList());
     }
@@ -164,17 +164,17 @@ private Q_SLOTS:
     void saveThenFetchReadsBack() {
         TestBackend backend;
         const QString id = backend.signUp(u"asha@example.com"_s);
-        QVERIFY(await(UserPreferencesService::save(shopInTanzania())));
+        QVERIFY(await(UserPreferencesService(backend.client()).save(shopInTanzania())));
         setColumnsInStore(backend, id, u"name = 'Asha'"_s);
-        QVERIFY(await(UserPreferencesService::fetch()) == shopInTanzania());
-        QCOMPARE(await(UserPreferencesService::isSetupComplete()), true);
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == shopInTanzania());
+        QCOMPARE(await(UserPreferencesService(backend.client()).isSetupComplete()), true);
 
         // A second save merges into the same row: the country is cleared, the name stays.
         UserPreferences::Fields changed = shopInTanzania().fields();
         changed.country.reset();
         changed.currencyCode = u"KES"_s;
-        QVERIFY(await(UserPreferencesService::save(UserPreferences(changed))));
-        QVERIFY(await(UserPreferencesService::fetch()) == UserPreferences(changed));
+        QVERIFY(await(UserPreferencesService(backend.client()).save(UserPreferences(changed))));
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == UserPreferences(changed));
         const QJsonValue row =
             await(supabase().from(u"users"_s).select(u"name, country"_s).single().execute());
         QCOMPARE(row.toObject().value(u"name"_s).toString(), u"Asha"_s);
@@ -186,14 +186,14 @@ private Q_SLOTS:
     void nullColumnsReadAsDefaults() {
         TestBackend backend;
         const QString id = backend.signUp(u"asha@example.com"_s);
-        QVERIFY(await(UserPreferencesService::save(shopInTanzania())));
+        QVERIFY(await(UserPreferencesService(backend.client()).save(shopInTanzania())));
         setColumnsInStore(backend, id, u"currency_symbol = NULL, language = NULL, setup_complete = NULL"_s);
         UserPreferences::Fields expected = shopInTanzania().fields();
         expected.currencySymbol = u"₹"_s;
         expected.language = u"en"_s;
         expected.setupComplete = false;
-        QVERIFY(await(UserPreferencesService::fetch()) == UserPreferences(expected));
-        QCOMPARE(await(UserPreferencesService::isSetupComplete()), false);
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == UserPreferences(expected));
+        QCOMPARE(await(UserPreferencesService(backend.client()).isSetupComplete()), false);
     }
 
     void userWithoutRow() {
@@ -202,22 +202,22 @@ private Q_SLOTS:
         deleteRow(backend, id);
         {
             LogCapture log;
-            QVERIFY(await(UserPreferencesService::fetch()) == UserPreferences::defaults());
-            QCOMPARE(await(UserPreferencesService::isSetupComplete()), false);
+            QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == UserPreferences::defaults());
+            QCOMPARE(await(UserPreferencesService(backend.client()).isSetupComplete()), false);
             QCOMPARE(log.linesStartingWith(u"UserPreferencesService.fetch: "_s), 1);
             QCOMPARE(log.linesStartingWith(u"UserPreferencesService.isSetupComplete: "_s), 1);
         }
-        QVERIFY(await(UserPreferencesService::save(shopInTanzania())));
-        QVERIFY(await(UserPreferencesService::fetch()) == shopInTanzania());
+        QVERIFY(await(UserPreferencesService(backend.client()).save(shopInTanzania())));
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == shopInTanzania());
     }
 
     void signedOutAfterSaving() {
         TestBackend backend;
         backend.signUp(u"asha@example.com"_s);
-        QVERIFY(await(UserPreferencesService::save(shopInTanzania())));
+        QVERIFY(await(UserPreferencesService(backend.client()).save(shopInTanzania())));
         backend.signOut();
-        QVERIFY(await(UserPreferencesService::fetch()) == UserPreferences::defaults());
-        QCOMPARE(await(UserPreferencesService::isSetupComplete()), false);
+        QVERIFY(await(UserPreferencesService(backend.client()).fetch()) == UserPreferences::defaults());
+        QCOMPARE(await(UserPreferencesService(backend.client()).isSetupComplete()), false);
     }
 };
 

@@ -32,9 +32,9 @@ namespace {
 
 const QString kSomethingWrong = u"Something went wrong."_s;
 
-ReceiptHistoryPage::Loader serviceLoader() {
-    return [](int offset, std::optional<QString> search) {
-        return ReceiptService::instance().getReceipts(offset, std::move(search));
+ReceiptHistoryPage::Loader serviceLoader(ReceiptService service) {
+    return [service](int offset, std::optional<QString> search) {
+        return service.getReceipts(offset, std::move(search));
     };
 }
 
@@ -57,11 +57,14 @@ QWidget* centredSpinner(int size, QWidget* parent) {
 } // namespace
 
 ReceiptHistoryPage::ReceiptHistoryPage(QWidget* parent)
-    : ReceiptHistoryPage(serviceLoader(), parent) {}
+    : ReceiptHistoryPage(ReceiptService(), parent) {}
+
+ReceiptHistoryPage::ReceiptHistoryPage(ReceiptService service, QWidget* parent)
+    : ReceiptHistoryPage(serviceLoader(service), parent) {}
 
 ReceiptHistoryPage::ReceiptHistoryPage(Loader loader, QWidget* parent)
     : QWidget(parent)
-    , m_loader(loader ? std::move(loader) : serviceLoader()) {
+    , m_loader(loader ? std::move(loader) : serviceLoader(ReceiptService())) {
     setObjectName(u"ReceiptHistoryPage"_s);
     ReceiptWidgets::setBackground(this, ReceiptTheme::background);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/load_generation.h"
 #include "services/receipts/paginated_receipts.h"
+#include "services/receipts/receipt_service.h"
 
 #include <functional>
 #include <optional>
@@ -30,8 +31,9 @@ public:
     // Reads one page: (offset, trimmed search or none).
     using Loader = std::function<QCoro::Task<PaginatedReceipts>(int offset, std::optional<QString> search)>;
 
-    // Reads through ReceiptService.
+    // Reads through the process-wide client's ReceiptService.
     explicit ReceiptHistoryPage(QWidget* parent = nullptr);
+    explicit ReceiptHistoryPage(ReceiptService service, QWidget* parent = nullptr);
     // Reads through `loader` (tests hand in one whose answers they release in any order).
     explicit ReceiptHistoryPage(Loader loader, QWidget* parent = nullptr);
     ~ReceiptHistoryPage() override;

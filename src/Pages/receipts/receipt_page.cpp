@@ -71,9 +71,13 @@ void openShareDialog(QWidget* parent, const ShareContent& content) {
 } // namespace
 
 ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, QWidget* parent)
+    : ReceiptPage(receiptId, std::move(companyName), ReceiptRepository(), parent) {}
+
+ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepository repository, QWidget* parent)
     : QWidget(parent)
     , m_receiptId(receiptId)
     , m_companyName(std::move(companyName))
+    , m_repository(repository)
     , m_shareOpener(&openShareDialog) {
     setObjectName(u"ReceiptPage"_s);
     ReceiptWidgets::setBackground(this, ReceiptTheme::background);
@@ -203,7 +207,7 @@ void ReceiptPage::_loadReceipt() {
         [this, self = QPointer(this)]() -> QCoro::Task<void> {
             std::optional<QString> failure;
             try {
-                ReceiptModel receipt = co_await ReceiptRepository::instance().fetchReceipt(m_receiptId);
+                ReceiptModel receipt = co_await m_repository.fetchReceipt(m_receiptId);
                 if (!self)
                     co_return;
                 m_receipt = std::move(receipt);

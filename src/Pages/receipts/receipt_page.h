@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/receipts/receipt_model.h"
+#include "services/receipts/receipt_repository.h"
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,10 @@ public:
 
     static inline const QString defaultIssuer = QStringLiteral("Quenvar");
 
-    // Starts loading the receipt at once.
+    // Starts loading the receipt at once, through `repository`.
     explicit ReceiptPage(qint64 receiptId, QString companyName = {}, QWidget* parent = nullptr);
+    ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepository repository,
+                QWidget* parent = nullptr);
     ~ReceiptPage() override;
 
     qint64 receiptId() const { return m_receiptId; }
@@ -68,6 +71,7 @@ private:
 
     qint64 m_receiptId;
     QString m_companyName;
+    ReceiptRepository m_repository;
     std::optional<ReceiptModel> m_receipt;
     bool m_loading = true;
     std::optional<QString> m_error;

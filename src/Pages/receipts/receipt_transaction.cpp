@@ -82,7 +82,11 @@ QWidget* section(const QString& label, QWidget* card, QWidget* parent) {
 } // namespace
 
 ReceiptTransaction::ReceiptTransaction(QWidget* parent)
+    : ReceiptTransaction(ReceiptService(), parent) {}
+
+ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     : QWidget(parent)
+    , m_service(service)
     , m_paymentMethod(u"cash"_s) {
     setObjectName(u"ReceiptTransaction"_s);
     ReceiptWidgets::setBackground(this, ReceiptTheme::background);
@@ -287,13 +291,13 @@ void ReceiptTransaction::_submit() {
     setSubmitting(true);
     runGuarded(
         this,
-        [this, self = QPointer(this), company = m_company->text().trimmed(),
+        [this, self = QPointer(this), service = m_service, company = m_company->text().trimmed(),
          buyer = m_buyer->text().trimmed(), items = m_lines,
          method = m_paymentMethod]() -> QCoro::Task<void> {
             std::optional<ReceiptPayload> payload;
             QString failure;
             try {
-                payload = co_await ReceiptService::instance().createReceipt(company, buyer, items, method);
+                payload = co_await service.createReceipt(company, buyer, items, method);
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/receipts/receipt_item.h"
+#include "services/receipts/receipt_service.h"
 
 #include <optional>
 
@@ -29,7 +30,9 @@ public:
     static inline const QString noItemsMessage = QStringLiteral("Please add at least one item.");
     static inline const QString unexpectedMessage = QStringLiteral("Something went wrong. Please try again.");
 
+    // Issues through the process-wide client's ReceiptService.
     explicit ReceiptTransaction(QWidget* parent = nullptr);
+    explicit ReceiptTransaction(ReceiptService service, QWidget* parent = nullptr);
     ~ReceiptTransaction() override;
 
     const QList<ReceiptItem>& lines() const { return m_lines; }
@@ -62,6 +65,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ReceiptService m_service;
     QList<ReceiptItem> m_lines;
     QString m_paymentMethod;
     bool m_submitting = false;

@@ -49,9 +49,13 @@ QCoro::Task<void> pageGone() {
 } // namespace
 
 RecordsPage::RecordsPage(qint64 workspaceId, bool isBusiness, QWidget* parent)
+    : RecordsPage(workspaceId, isBusiness, RecordsService(), parent) {}
+
+RecordsPage::RecordsPage(qint64 workspaceId, bool isBusiness, RecordsService service, QWidget* parent)
     : QWidget(parent)
     , m_workspaceId(workspaceId)
-    , m_isBusiness(isBusiness) {
+    , m_isBusiness(isBusiness)
+    , m_service(service) {
     setObjectName(u"recordsPage"_s);
     setAutoFillBackground(true);
     QPalette background = palette();
@@ -312,7 +316,7 @@ QCoro::Task<void> RecordsPage::_loadAll() {
     QList<Record> records;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<Record>> listing = RecordsService::getRecords(workspace);
+        QCoro::Task<QList<Record>> listing = m_service.getRecords(workspace);
         records = co_await std::move(listing);
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
@@ -354,9 +358,7 @@ QCoro::Task<void> RecordsPage::_loadAll() {
 
 QCoro::Task<RecordSummary> RecordsPage::_fetchSummary(int days) {
     const auto [start, end] = periodBounds(days, QDateTime::currentDateTime());
-    if (m_summarySource)
-        return m_summarySource(start, end, m_workspaceId);
-    return RecordsService::getSummary(start, end, m_workspaceId);
+    return m_service.getSummary(start, end, m_workspaceId);
 }
 
 QCoro::Task<void> RecordsPage::_loadSummary(int days) {
@@ -403,7 +405,7 @@ QCoro::Task<bool> RecordsPage::_deleteRecord(Record record) {
     applyContent();
     bool deleted = true;
     try {
-        QCoro::Task<void> deleting = RecordsService::deleteRecord(record.id());
+        QCoro::Task<void> deleting = m_service.deleteRecord(record.id());
         co_await std::move(deleting);
     } catch (...) {
         deleted = false;
@@ -437,8 +439,8 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
     const qint64 workspace = m_workspaceId;
     // A failure of the write is not caught here: the sheet shows it and stays open.
     if (!existing) {
-        QCoro::Task<Record> creating = sale ? RecordsService::createSale(name, note, workspace, amount)
-                                            : RecordsService::createExpense(name, note, workspace, amount);
+        QCoro::Task<Record> creating = sale ? m_service.createSale(name, note, workspace, amount)
+                                            : m_service.createExpense(name, note, workspace, amount);
         const Record stored = co_await std::move(creating);
         if (!self)
             co_return;
@@ -450,7 +452,7 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
         const bool clearNote = !note || note->isEmpty();
         const Record edited = sale ? existing->copyWith(amount, note, clearNote, name)
                                    : existing->copyWith(amount, note, clearNote, std::nullopt, name);
-        QCoro::Task<Record> updating = RecordsService::updateRecord(edited);
+        QCoro::Task<Record> updating = m_service.updateRecord(edited);
         const Record stored = co_await std::move(updating);
         if (!self)
             co_return;

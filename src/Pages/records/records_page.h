@@ -5,6 +5,7 @@
 #include "Pages/records/records_section.h"
 #include "platform/ui/load_generation.h"
 #include "services/records/record.h"
+#include "services/records/records_service.h"
 
 #include <functional>
 #include <optional>
@@ -25,7 +26,7 @@ class RecordsSummaryCard;
 
 // The records tab of one workspace: the totals of a chosen period, the sales and the expenses, and
 // the way to create, edit and delete records and into the receipts. Everything it reads and writes
-// goes through RecordsService.
+// goes through its RecordsService.
 //
 // Late answers lose: each load of the list and each load of the totals takes a generation, and
 // only the newest one is applied; when the newest totals fail, the selected chip goes back to the
@@ -38,11 +39,9 @@ class RecordsPage : public QWidget {
     Q_OBJECT
 
 public:
-    // Where the totals of a period come from (RecordsService::getSummary unless a test wraps it).
-    using SummarySource =
-        std::function<QCoro::Task<RecordSummary>(QDateTime start, QDateTime end, qint64 workspaceId)>;
-
+    // On the process-wide client.
     RecordsPage(qint64 workspaceId, bool isBusiness, QWidget* parent = nullptr);
+    RecordsPage(qint64 workspaceId, bool isBusiness, RecordsService service, QWidget* parent = nullptr);
     ~RecordsPage() override;
 
     // The shell's workspace: another id loads everything again and keeps the chosen period; the
@@ -63,8 +62,6 @@ public:
     // midnight, 23 or 25 hours on clock-change days); any other count is that many 24-hour spans up
     // to now.
     static std::pair<QDateTime, QDateTime> periodBounds(int days, const QDateTime& now);
-
-    void setSummarySource(SummarySource source) { m_summarySource = std::move(source); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,7 +102,7 @@ private:
     RecordSummary m_summary;
     LoadGeneration m_loads;
     LoadGeneration m_summaryLoads;
-    SummarySource m_summarySource;
+    RecordsService m_service;
 
     QLabel* m_headerLine = nullptr;
     QStackedWidget* m_body = nullptr;

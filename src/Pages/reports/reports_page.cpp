@@ -64,9 +64,13 @@ void setBackground(QWidget* widget, QRgb colour) {
 } // namespace
 
 ReportsPage::ReportsPage(qint64 workspaceId, QWidget* parent)
+    : ReportsPage(workspaceId, ReportsService(), parent) {}
+
+ReportsPage::ReportsPage(qint64 workspaceId, ReportsService service, QWidget* parent)
     : QWidget(parent)
     , m_shellWorkspaceId(workspaceId)
-    , m_workspaceId(workspaceId) {
+    , m_workspaceId(workspaceId)
+    , m_service(service) {
     setObjectName(u"reportsPage"_s);
     setBackground(this, Theme::Page::background);
 
@@ -131,7 +135,7 @@ QCoro::Task<void> ReportsPage::_loadWorkspaces() {
     QPointer<ReportsPage> self(this);
     std::optional<QList<WorkspaceInfo>> workspaces;
     try {
-        workspaces = co_await ReportsService::getWorkspaces();
+        workspaces = co_await m_service.getWorkspaces();
     } catch (...) {
         // A failed request leaves the picker hidden and says nothing.
     }
@@ -152,12 +156,12 @@ QCoro::Task<void> ReportsPage::_loadCharts() {
     build();
 
     // All six start before any is awaited, so they run side by side.
-    auto expenses = settle(ReportsService::getMonthlyExpenses(workspace));
-    auto income = settle(ReportsService::getMonthlyIncome(workspace));
-    auto categories = settle(ReportsService::getCategoryBreakdown(workspace));
-    auto versus = settle(ReportsService::getIncomeVsExpense(workspace));
-    auto revenue = settle(ReportsService::getTopRevenueItems(workspace));
-    auto volume = settle(ReportsService::getTopVolumeItems(workspace));
+    auto expenses = settle(m_service.getMonthlyExpenses(workspace));
+    auto income = settle(m_service.getMonthlyIncome(workspace));
+    auto categories = settle(m_service.getCategoryBreakdown(workspace));
+    auto versus = settle(m_service.getIncomeVsExpense(workspace));
+    auto revenue = settle(m_service.getTopRevenueItems(workspace));
+    auto volume = settle(m_service.getTopVolumeItems(workspace));
     const Settled<QList<MonthlyExpense>> expensesDone = co_await std::move(expenses);
     const Settled<QList<MonthlyIncome>> incomeDone = co_await std::move(income);
     const Settled<QList<CategoryBreakdown>> categoriesDone = co_await std::move(categories);

@@ -6,6 +6,7 @@
 #include "services/reports/monthly_expense.h"
 #include "services/reports/monthly_income.h"
 #include "services/reports/report_advice.h"
+#include "services/reports/reports_service.h"
 #include "services/reports/top_revenue_item.h"
 #include "services/reports/top_volume_item.h"
 #include "services/reports/workspace_info.h"
@@ -35,7 +36,9 @@ class ReportsPage : public QWidget {
     Q_OBJECT
 
 public:
+    // On the process-wide client.
     explicit ReportsPage(qint64 workspaceId, QWidget* parent = nullptr);
+    ReportsPage(qint64 workspaceId, ReportsService service, QWidget* parent = nullptr);
     ~ReportsPage() override;
 
     // The shell's active workspace: a new id is shown and loaded; the same id changes nothing, so a
@@ -120,6 +123,7 @@ private:
 
     // Only the newest chart load's answer is applied.
     LoadGeneration m_loads;
+    ReportsService m_service;
 
     ReportsHeader* m_header = nullptr;
     PullToRefresh* m_refresh = nullptr;

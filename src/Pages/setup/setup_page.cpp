@@ -496,7 +496,7 @@ QCoro::Task<void> SetupPage::save(UserPreferences prefs) {
     const bool onStack = navigator != nullptr;
     const Navigator::RouteId route = onStack ? navigator->routeOf(this) : Navigator::kNoRoute;
 
-    const bool saved = co_await UserPreferencesService::save(prefs);
+    const bool saved = co_await UserPreferencesService().save(prefs);
 
     // A save that finishes after the page left the stack changes nothing.
     if (!self || (onStack && (!navigator || !navigator->contains(route)))) {

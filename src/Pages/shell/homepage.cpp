@@ -1,12 +1,12 @@
 #include "Pages/shell/homepage.h"
 
-#include "Pages/shell/finance_nav_bar.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
-#include "Pages/stock/shell/home_stock_page.h"
+#include "Pages/shell/finance_nav_bar.h"
 #include "Pages/shell/tab_placeholder.h"
-#include "platform/ui/shell_theme.h"
+#include "Pages/stock/shell/home_stock_page.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/shell_theme.h"
 #include "platform/ui/snack_bar.h"
 #include "services/workspace_service.h"
 
@@ -77,7 +77,7 @@ QCoro::Task<void> homepage::_loadWorkspaces() {
     QPointer<homepage> self(this);
     QString error;
     try {
-        const QList<Workspace> workspaces = co_await WorkspaceService::getWorkspaces();
+        const QList<Workspace> workspaces = co_await WorkspaceService().getWorkspaces();
         const QMap<QString, qint64> ids = WorkspaceService::getWorkspaceIds(workspaces);
         if (!self)
             co_return;

@@ -8,23 +8,21 @@
 
 using namespace Qt::StringLiterals;
 
-ReceiptRepository& ReceiptRepository::instance() {
-    static ReceiptRepository repository;
-    return repository;
-}
+ReceiptRepository::ReceiptRepository(Client& client)
+    : m_client(&client) {}
 
-QCoro::Task<ReceiptModel> ReceiptRepository::fetchReceipt(qint64 receiptId) {
+QCoro::Task<ReceiptModel> ReceiptRepository::fetchReceipt(qint64 receiptId) const {
+    // Kept in the frame: the repository may be gone by the second request.
+    const Client& client = *m_client;
     try {
-        const QString uid = ReceiptService::_uid();
-        const QJsonValue header = co_await supabase()
-                                      .from(u"receipts"_s)
+        const QString uid = ReceiptService(*m_client)._uid();
+        const QJsonValue header = co_await client.from(u"receipts"_s)
                                       .select(u"id, customer_name, total, date, created_at, payment_method"_s)
                                       .eq(u"id"_s, receiptId)
                                       .eq(u"user_id"_s, uid)
                                       .single();
         // Ids grow with each insert, so ascending id is the order the lines were issued in.
-        const QJsonValue rows = co_await supabase()
-                                    .from(u"receipt_items"_s)
+        const QJsonValue rows = co_await client.from(u"receipt_items"_s)
                                     .select(u"id, name, price, quantity"_s)
                                     .eq(u"receipt_id"_s, receiptId)
                                     .order(u"id"_s, true);

@@ -9,13 +9,11 @@
 
 using namespace Qt::StringLiterals;
 
-ReceiptService& ReceiptService::instance() {
-    static ReceiptService service;
-    return service;
-}
+ReceiptService::ReceiptService(Client& client)
+    : m_client(&client) {}
 
-QString ReceiptService::_uid() {
-    const std::optional<AuthSession> session = supabase().auth().currentSession();
+QString ReceiptService::_uid() const {
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
     if (!session || session->user.id.isEmpty())
         throw ReceiptServiceException(notAuthenticatedMessage);
     return session->user.id;
@@ -36,11 +34,10 @@ QString ReceiptService::_localIso(const QDateTime& time) {
     return time.toLocalTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
 }
 
-QCoro::Task<PaginatedReceipts> ReceiptService::getReceipts(int offset, std::optional<QString> search) {
+QCoro::Task<PaginatedReceipts> ReceiptService::getReceipts(int offset, std::optional<QString> search) const {
     try {
         const QString uid = _uid();
-        QueryBuilder query = supabase()
-                                 .from(u"receipts"_s)
+        QueryBuilder query = m_client->from(u"receipts"_s)
                                  .select(u"id, customer_name, total, date, created_at, payment_method"_s)
                                  .eq(u"user_id"_s, uid);
         if (const QString trimmed = search.value_or(QString()).trimmed(); !trimmed.isEmpty())
@@ -62,7 +59,7 @@ QCoro::Task<PaginatedReceipts> ReceiptService::getReceipts(int offset, std::opti
 
 QCoro::Task<ReceiptPayload> ReceiptService::createReceipt(std::optional<QString> companyName,
                                                           QString customerName, QList<ReceiptItem> items,
-                                                          QString paymentMethod) {
+                                                          QString paymentMethod) const {
     // The store takes the user from the session; this refuses a signed-out call before any request.
     _uid();
     try {
@@ -75,7 +72,7 @@ QCoro::Task<ReceiptPayload> ReceiptService::createReceipt(std::optional<QString>
                                  {u"date"_s, issuedAt},
                                  {u"payment_method"_s, paymentMethod},
                                  {u"items"_s, lines}};
-        const QJsonValue id = co_await supabase().rpc(u"issue_receipt"_s, params);
+        const QJsonValue id = co_await m_client->rpc(u"issue_receipt"_s, params);
         if (!id.isDouble())
             throw std::runtime_error("The new receipt's id is not a number");
         co_return ReceiptPayload{id.toInteger(), std::move(companyName)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/client.h"
 #include "services/receipts/paginated_receipts.h"
 #include "services/receipts/receipt_item.h"
 #include "services/receipts/receipt_payload.h"
@@ -11,7 +12,8 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-// Lists the signed-in user's receipts page by page and issues new ones, on the process-wide client.
+// Lists the signed-in user's receipts page by page and issues new ones. A call reads the client
+// only before its first wait, so it may outlive the service object.
 class ReceiptService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("Not authenticated.");
@@ -20,22 +22,23 @@ public:
     static inline const QString unexpectedMessage = QStringLiteral("Unexpected error. Please try again.");
     static constexpr int pageSize = 20;
 
-    static ReceiptService& instance();
+    explicit ReceiptService(Client& client = supabase());
 
     // Newest first, rows offset to offset + 19; a search that is not blank matches the buyer's name
     // case-insensitively as plain text.
-    QCoro::Task<PaginatedReceipts> getReceipts(int offset, std::optional<QString> search = std::nullopt);
+    QCoro::Task<PaginatedReceipts> getReceipts(int offset,
+                                               std::optional<QString> search = std::nullopt) const;
     // Issues the receipt and its lines at once; items must not be empty.
     QCoro::Task<ReceiptPayload> createReceipt(std::optional<QString> companyName, QString customerName,
-                                              QList<ReceiptItem> items, QString paymentMethod);
+                                              QList<ReceiptItem> items, QString paymentMethod) const;
 
     // The session's user id; throws ReceiptServiceException notAuthenticatedMessage without one.
-    static QString _uid();
+    QString _uid() const;
     // "%" + search + "%" with "\", "%" and "_" escaped so they match themselves.
     static QString _containsPattern(const QString& search);
     // The local time as ISO text without an offset: yyyy-MM-ddTHH:mm:ss.zzz.
     static QString _localIso(const QDateTime& time);
 
 private:
-    ReceiptService() = default;
+    Client* m_client;
 };

@@ -9,14 +9,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<Record> insertRecord(QJsonObject row) {
-    const QJsonValue stored = co_await supabase().from(u"records"_s).insert(row).select().single();
+QCoro::Task<Record> insertRecord(const Client& client, QJsonObject row) {
+    const QJsonValue stored = co_await client.from(u"records"_s).insert(row).select().single();
     co_return Record::fromMap(stored.toObject());
 }
 
-QJsonObject newRow(const QString& type, const QString& nameColumn, const QString& name,
+QJsonObject newRow(const QString& uid, const QString& type, const QString& nameColumn, const QString& name,
                    const std::optional<QString>& note, qint64 workspaceId, double amount) {
-    QJsonObject row{{u"user_id"_s, RecordsService::_uid()},
+    QJsonObject row{{u"user_id"_s, uid},
                     {u"workspace_id"_s, workspaceId},
                     {u"type"_s, type},
                     {nameColumn, name},
@@ -32,8 +32,11 @@ RecordsException::RecordsException(const QString& message)
     : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
     , m_message(message) {}
 
-QString RecordsService::_uid() {
-    const std::optional<AuthSession> session = supabase().auth().currentSession();
+RecordsService::RecordsService(Client& client)
+    : m_client(&client) {}
+
+QString RecordsService::_uid() const {
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
     if (!session || session->user.id.isEmpty())
         throw RecordsException(notAuthenticatedMessage);
     return session->user.id;
@@ -62,10 +65,9 @@ RecordSummary RecordsService::_summarise(const QJsonArray& rows) {
     return RecordSummary(sales.amount(), expenses.amount());
 }
 
-QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) {
+QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) const {
     const QString uid = _uid();
-    const QJsonValue rows = co_await supabase()
-                                .from(u"records"_s)
+    const QJsonValue rows = co_await m_client->from(u"records"_s)
                                 .select(u"*"_s)
                                 .eq(u"user_id"_s, uid)
                                 .eq(u"workspace_id"_s, workspaceId)
@@ -76,10 +78,10 @@ QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) {
     co_return records;
 }
 
-QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime end, qint64 workspaceId) {
+QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime end,
+                                                      qint64 workspaceId) const {
     const QString uid = _uid();
-    const QJsonValue rows = co_await supabase()
-                                .from(u"records"_s)
+    const QJsonValue rows = co_await m_client->from(u"records"_s)
                                 .select(u"type, amount"_s)
                                 .eq(u"user_id"_s, uid)
                                 .eq(u"workspace_id"_s, workspaceId)
@@ -89,18 +91,18 @@ QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime
 }
 
 QCoro::Task<Record> RecordsService::createSale(QString itemName, std::optional<QString> note,
-                                               qint64 workspaceId, double amount) {
-    QJsonObject row = newRow(u"sale"_s, u"item_name"_s, itemName, note, workspaceId, amount);
-    co_return co_await insertRecord(std::move(row));
+                                               qint64 workspaceId, double amount) const {
+    QJsonObject row = newRow(_uid(), u"sale"_s, u"item_name"_s, itemName, note, workspaceId, amount);
+    co_return co_await insertRecord(*m_client, std::move(row));
 }
 
 QCoro::Task<Record> RecordsService::createExpense(QString category, std::optional<QString> note,
-                                                  qint64 workspaceId, double amount) {
-    QJsonObject row = newRow(u"expense"_s, u"category"_s, category, note, workspaceId, amount);
-    co_return co_await insertRecord(std::move(row));
+                                                  qint64 workspaceId, double amount) const {
+    QJsonObject row = newRow(_uid(), u"expense"_s, u"category"_s, category, note, workspaceId, amount);
+    co_return co_await insertRecord(*m_client, std::move(row));
 }
 
-QCoro::Task<Record> RecordsService::updateRecord(Record record) {
+QCoro::Task<Record> RecordsService::updateRecord(Record record) const {
     const QString uid = _uid();
     QJsonObject changes{{u"amount"_s, record.amount()}};
     const std::optional<QString>& note = record.note();
@@ -109,8 +111,7 @@ QCoro::Task<Record> RecordsService::updateRecord(Record record) {
         changes.insert(u"item_name"_s, record.itemName() ? QJsonValue(*record.itemName()) : QJsonValue());
     else
         changes.insert(u"category"_s, record.category() ? QJsonValue(*record.category()) : QJsonValue());
-    const QJsonValue stored = co_await supabase()
-                                  .from(u"records"_s)
+    const QJsonValue stored = co_await m_client->from(u"records"_s)
                                   .update(changes)
                                   .eq(u"id"_s, record.id())
                                   .eq(u"user_id"_s, uid)
@@ -119,7 +120,7 @@ QCoro::Task<Record> RecordsService::updateRecord(Record record) {
     co_return Record::fromMap(stored.toObject());
 }
 
-QCoro::Task<void> RecordsService::deleteRecord(QString id) {
+QCoro::Task<void> RecordsService::deleteRecord(QString id) const {
     const QString uid = _uid();
-    co_await supabase().from(u"records"_s).remove().eq(u"id"_s, id).eq(u"user_id"_s, uid).execute();
+    co_await m_client->from(u"records"_s).remove().eq(u"id"_s, id).eq(u"user_id"_s, uid).execute();
 }

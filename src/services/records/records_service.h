@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/client.h"
 #include "services/records/record.h"
 
 #include <optional>
@@ -23,30 +24,36 @@ private:
 };
 
 // The only writer of `records`, always for the signed-in user. Backend errors reach the caller
-// unchanged; the store's access policies decide what each user may touch.
+// unchanged; the store's access policies decide what each user may touch. A call reads the client
+// only before its first wait, so it may outlive the service object.
 class RecordsService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
 
+    explicit RecordsService(Client& client = supabase());
+
     // Newest first, no limit.
-    static QCoro::Task<QList<Record>> getRecords(qint64 workspaceId);
+    QCoro::Task<QList<Record>> getRecords(qint64 workspaceId) const;
     // Start inclusive, end exclusive; both sent as UTC text.
-    static QCoro::Task<RecordSummary> getSummary(QDateTime start, QDateTime end, qint64 workspaceId);
-    static QCoro::Task<Record> createSale(QString itemName, std::optional<QString> note, qint64 workspaceId,
-                                          double amount);
-    static QCoro::Task<Record> createExpense(QString category, std::optional<QString> note,
-                                             qint64 workspaceId, double amount);
+    QCoro::Task<RecordSummary> getSummary(QDateTime start, QDateTime end, qint64 workspaceId) const;
+    QCoro::Task<Record> createSale(QString itemName, std::optional<QString> note, qint64 workspaceId,
+                                   double amount) const;
+    QCoro::Task<Record> createExpense(QString category, std::optional<QString> note, qint64 workspaceId,
+                                      double amount) const;
     // Fails when no row of this user has the record's id.
-    static QCoro::Task<Record> updateRecord(Record record);
+    QCoro::Task<Record> updateRecord(Record record) const;
     // A missing row is no error.
-    static QCoro::Task<void> deleteRecord(QString id);
+    QCoro::Task<void> deleteRecord(QString id) const;
 
     // The rules below are public so they can be tested one by one.
 
     // The session's user id; throws notAuthenticatedMessage without a session.
-    static QString _uid();
+    QString _uid() const;
     // UTC ISO-8601 with milliseconds and "Z".
     static QString _utcBound(const QDateTime& time);
     // "sale" rows to sales, "expense" rows to expenses, others nowhere; summed in whole cents.
     static RecordSummary _summarise(const QJsonArray& rows);
+
+private:
+    Client* m_client;
 };

@@ -57,16 +57,24 @@ QString monthKeyOf(const QJsonObject& row) {
     }
 }
 
-QueryBuilder recordsOf(const QString& columns, const QString& uid, qint64 workspaceId) {
-    QueryBuilder query = supabase().from(u"records"_s);
+QString uidOf(const Client& client) {
+    const std::optional<AuthSession> session = client.auth().currentSession();
+    if (!session || session->user.id.isEmpty())
+        throw ReportsException(ReportsService::notAuthenticatedMessage);
+    return session->user.id;
+}
+
+QueryBuilder recordsOf(const Client& client, const QString& columns, const QString& uid, qint64 workspaceId) {
+    QueryBuilder query = client.from(u"records"_s);
     query.select(columns).eq(u"user_id"_s, uid).eq(u"workspace_id"_s, workspaceId);
     return query;
 }
 
-QCoro::Task<QJsonArray> sixMonthRows(std::optional<QString> type, qint64 workspaceId, QDateTime now) {
-    const QString uid = ReportsService::_uid();
+QCoro::Task<QJsonArray> sixMonthRows(const Client& client, std::optional<QString> type, qint64 workspaceId,
+                                     QDateTime now) {
+    const QString uid = uidOf(client);
     QueryBuilder query =
-        recordsOf(type ? u"amount, created_at"_s : u"type, amount, created_at"_s, uid, workspaceId);
+        recordsOf(client, type ? u"amount, created_at"_s : u"type, amount, created_at"_s, uid, workspaceId);
     if (type)
         query.eq(u"type"_s, *type);
     query.gte(u"created_at"_s, ReportsService::_localBound(ReportsService::_monthStart(now, -5)))
@@ -75,9 +83,9 @@ QCoro::Task<QJsonArray> sixMonthRows(std::optional<QString> type, qint64 workspa
     co_return rows.toArray();
 }
 
-QCoro::Task<QJsonArray> saleRows(qint64 workspaceId) {
-    const QString uid = ReportsService::_uid();
-    QueryBuilder query = recordsOf(u"item_name, amount"_s, uid, workspaceId);
+QCoro::Task<QJsonArray> saleRows(const Client& client, qint64 workspaceId) {
+    const QString uid = uidOf(client);
+    QueryBuilder query = recordsOf(client, u"item_name, amount"_s, uid, workspaceId);
     query.eq(u"type"_s, u"sale"_s).notFilter(u"item_name"_s, u"is"_s, QJsonValue());
     const QJsonValue rows = co_await query;
     co_return rows.toArray();
@@ -119,11 +127,11 @@ ReportsException::ReportsException(const QString& message)
     : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
     , m_message(message) {}
 
-QString ReportsService::_uid() {
-    const std::optional<AuthSession> session = supabase().auth().currentSession();
-    if (!session || session->user.id.isEmpty())
-        throw ReportsException(notAuthenticatedMessage);
-    return session->user.id;
+ReportsService::ReportsService(Client& client)
+    : m_client(&client) {}
+
+QString ReportsService::_uid() const {
+    return uidOf(*m_client);
 }
 
 QString ReportsService::_monthKey(const QDateTime& localTime) {
@@ -231,10 +239,10 @@ QList<TopVolumeItem> ReportsService::_topVolume(const QJsonArray& rows) {
     return top;
 }
 
-QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 workspaceId) {
+QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 workspaceId) const {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        const QJsonArray rows = co_await sixMonthRows(u"sale"_s, workspaceId, now);
+        const QJsonArray rows = co_await sixMonthRows(*m_client, u"sale"_s, workspaceId, now);
         QList<MonthlyIncome> months;
         for (const auto& [key, amount] : _monthlyAmounts(rows, now))
             months.append(MonthlyIncome{key, amount});
@@ -244,10 +252,10 @@ QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 worksp
     }
 }
 
-QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 workspaceId) {
+QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 workspaceId) const {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        const QJsonArray rows = co_await sixMonthRows(u"expense"_s, workspaceId, now);
+        const QJsonArray rows = co_await sixMonthRows(*m_client, u"expense"_s, workspaceId, now);
         QList<MonthlyExpense> months;
         for (const auto& [key, amount] : _monthlyAmounts(rows, now))
             months.append(MonthlyExpense{key, amount});
@@ -257,21 +265,21 @@ QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 wor
     }
 }
 
-QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 workspaceId) {
+QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 workspaceId) const {
     try {
         const QDateTime now = QDateTime::currentDateTime();
-        const QJsonArray rows = co_await sixMonthRows(std::nullopt, workspaceId, now);
+        const QJsonArray rows = co_await sixMonthRows(*m_client, std::nullopt, workspaceId, now);
         co_return _incomeVsExpense(rows, now);
     } catch (...) {
         rethrowWith(kVersus);
     }
 }
 
-QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint64 workspaceId) {
+QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint64 workspaceId) const {
     try {
         const QDateTime now = QDateTime::currentDateTime();
         const QString uid = _uid();
-        QueryBuilder query = recordsOf(u"category, amount"_s, uid, workspaceId);
+        QueryBuilder query = recordsOf(*m_client, u"category, amount"_s, uid, workspaceId);
         query.eq(u"type"_s, u"expense"_s)
             .gte(u"created_at"_s, _localBound(_monthStart(now, 0)))
             .lt(u"created_at"_s, _localBound(_monthStart(now, 1)));
@@ -282,29 +290,28 @@ QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint6
     }
 }
 
-QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 workspaceId) {
+QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 workspaceId) const {
     try {
-        const QJsonArray rows = co_await saleRows(workspaceId);
+        const QJsonArray rows = co_await saleRows(*m_client, workspaceId);
         co_return _topRevenue(rows);
     } catch (...) {
         rethrowWith(kRevenue);
     }
 }
 
-QCoro::Task<QList<TopVolumeItem>> ReportsService::getTopVolumeItems(qint64 workspaceId) {
+QCoro::Task<QList<TopVolumeItem>> ReportsService::getTopVolumeItems(qint64 workspaceId) const {
     try {
-        const QJsonArray rows = co_await saleRows(workspaceId);
+        const QJsonArray rows = co_await saleRows(*m_client, workspaceId);
         co_return _topVolume(rows);
     } catch (...) {
         rethrowWith(kVolume);
     }
 }
 
-QCoro::Task<QList<WorkspaceInfo>> ReportsService::getWorkspaces() {
+QCoro::Task<QList<WorkspaceInfo>> ReportsService::getWorkspaces() const {
     try {
         const QString uid = _uid();
-        const QJsonValue rows = co_await supabase()
-                                    .from(u"workspaces"_s)
+        const QJsonValue rows = co_await m_client->from(u"workspaces"_s)
                                     .select(u"id, name, type"_s)
                                     .eq(u"user_id"_s, uid)
                                     .order(u"id"_s, false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/client.h"
 #include "services/reports/category_breakdown.h"
 #include "services/reports/income_vs_expense.h"
 #include "services/reports/monthly_expense.h"
@@ -30,26 +31,29 @@ private:
 };
 
 // The figures of the reports page, for the signed-in user. The store only filters; every sum,
-// grouping and sort happens here, money summed in whole cents.
+// grouping and sort happens here, money summed in whole cents. A call reads the client only
+// before its first wait, so it may outlive the service object.
 class ReportsService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
 
+    explicit ReportsService(Client& client = supabase());
+
     // Six months each, oldest first, the current month last.
-    static QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId);
-    static QCoro::Task<QList<MonthlyExpense>> getMonthlyExpenses(qint64 workspaceId);
-    static QCoro::Task<QList<IncomeVsExpense>> getIncomeVsExpense(qint64 workspaceId);
+    QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId) const;
+    QCoro::Task<QList<MonthlyExpense>> getMonthlyExpenses(qint64 workspaceId) const;
+    QCoro::Task<QList<IncomeVsExpense>> getIncomeVsExpense(qint64 workspaceId) const;
     // The current month's expenses, largest first; empty without expenses.
-    static QCoro::Task<QList<CategoryBreakdown>> getCategoryBreakdown(qint64 workspaceId);
+    QCoro::Task<QList<CategoryBreakdown>> getCategoryBreakdown(qint64 workspaceId) const;
     // All time, at most five each.
-    static QCoro::Task<QList<TopRevenueItem>> getTopRevenueItems(qint64 workspaceId);
-    static QCoro::Task<QList<TopVolumeItem>> getTopVolumeItems(qint64 workspaceId);
+    QCoro::Task<QList<TopRevenueItem>> getTopRevenueItems(qint64 workspaceId) const;
+    QCoro::Task<QList<TopVolumeItem>> getTopVolumeItems(qint64 workspaceId) const;
     // Highest id first.
-    static QCoro::Task<QList<WorkspaceInfo>> getWorkspaces();
+    QCoro::Task<QList<WorkspaceInfo>> getWorkspaces() const;
 
     // The rules below are public so they can be tested one by one, with their own "now".
 
-    static QString _uid();
+    QString _uid() const;
     // English "Mon yy", whatever the language: "Mar 26".
     static QString _monthKey(const QDateTime& localTime);
     // Local midnight of the 1st of the month `offset` months from now's; months roll over years.
@@ -66,4 +70,7 @@ public:
     // Names trimmed, case kept, blanks skipped.
     static QList<TopRevenueItem> _topRevenue(const QJsonArray& rows);
     static QList<TopVolumeItem> _topVolume(const QJsonArray& rows);
+
+private:
+    Client* m_client;
 };

@@ -37,7 +37,7 @@ UserPreferences prefs(const QString& code, const QString& language, bool setupCo
 }
 
 void savePrefs(const UserPreferences& value) {
-    QVERIFY(await(UserPreferencesService::save(value)));
+    QVERIFY(await(UserPreferencesService().save(value)));
 }
 
 // Opens a gate on the navigation stack, where it counts as in place.

@@ -88,7 +88,7 @@ inline void installEnglish(const QTemporaryDir& folder) {
 inline ReceiptPayload issue(const QString& buyer, QList<ReceiptItem> items,
                             const QString& method = QStringLiteral("cash"),
                             const QString& company = QString()) {
-    return await(ReceiptService::instance().createReceipt(company, buyer, std::move(items), method));
+    return await(ReceiptService().createReceipt(company, buyer, std::move(items), method));
 }
 
 } // namespace ReceiptTestSupport

@@ -2,11 +2,11 @@
 #include "Pages/receipts/receipt_page.h"
 #include "Pages/receipts/receipt_payment_tile.h"
 #include "Pages/receipts/receipt_transaction.h"
+#include "platform/store/receipt_store_functions.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
 #include "services/receipts/receipt_repository.h"
-#include "platform/store/receipt_store_functions.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -52,7 +52,7 @@ private:
         return m_form->findChildren<ReceiptLineCard*>(u"receiptLineCard"_s);
     }
 
-    QList<ReceiptRecord> stored() const { return await(ReceiptService::instance().getReceipts(0)).rows; }
+    QList<ReceiptRecord> stored() const { return await(ReceiptService().getReceipts(0)).rows; }
 
 private slots:
     void initTestCase() { ReceiptTestSupport::installEnglish(m_tables); }
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(receipts.at(0).customerName(), u"Asha Rao"_s);
         QCOMPARE(receipts.at(0).paymentMethod(), u"upi"_s);
         QCOMPARE(receipts.at(0).total(), 45.0);
-        const ReceiptModel model = await(ReceiptRepository::instance().fetchReceipt(page->receiptId()));
+        const ReceiptModel model = await(ReceiptRepository().fetchReceipt(page->receiptId()));
         QCOMPARE(model.items().size(), 2);
         QCOMPARE(model.items().at(0).name(), u"Tea"_s);
         QCOMPARE(model.items().at(0).price(), 12.5);

@@ -16,8 +16,10 @@
 #include "services/records/records_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
+#include "support/forwarding_backend.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -45,9 +47,9 @@ struct Account {
 
     Account() {
         userId = store.signUp(u"ada@example.com"_s);
-        await(Auth_Services::ensureWorkspaces());
+        await(Auth_Services().ensureWorkspaces());
         const QMap<QString, qint64> ids =
-            WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
         personal = ids.value(u"personal"_s);
         business = ids.value(u"business"_s);
     }
@@ -62,7 +64,7 @@ struct Account {
 
     Record sale(qint64 workspace, const QString& item, double amount, const QDateTime& at = {},
                 const std::optional<QString>& note = std::nullopt) {
-        Record r = await(RecordsService::createSale(item, note, workspace, amount));
+        Record r = await(RecordsService(store.client()).createSale(item, note, workspace, amount));
         if (at.isValid())
             setCreatedAt(r.id(), at);
         return r;
@@ -70,7 +72,7 @@ struct Account {
 
     Record expense(qint64 workspace, const QString& category, double amount, const QDateTime& at = {},
                    const std::optional<QString>& note = std::nullopt) {
-        Record r = await(RecordsService::createExpense(category, note, workspace, amount));
+        Record r = await(RecordsService(store.client()).createExpense(category, note, workspace, amount));
         if (at.isValid())
             setCreatedAt(r.id(), at);
         return r;
@@ -190,40 +192,60 @@ public:
     }
     bool released = false;
     bool failing = false;
-    QDateTime start;
-    QDateTime end;
 
 signals:
     void opened();
 };
 
+// The account's store behind a client whose totals reads (the `records` reads bounded by
+// `created_at`) each wait for their own gate; every other query passes at once. A page given
+// service() reads its totals through the gates.
 class HeldSummaries {
 public:
-    RecordsPage::SummarySource source() {
-        return [this](QDateTime start, QDateTime end, qint64 workspace) {
-            auto gate = std::make_shared<Gate>();
-            gate->start = start;
-            gate->end = end;
-            gates.append(gate);
-            return answer(gate, start, end, workspace, &answered);
-        };
-    }
+    explicit HeldSummaries(Account& account)
+        : m_client(std::make_unique<GateBackend>(account.store.backend(), *this)) {}
+
+    RecordsService service() { return RecordsService(m_client); }
 
     QList<std::shared_ptr<Gate>> gates;
     // Requests answered with totals so far; the page has taken each answer when this counts it.
     int answered = 0;
 
 private:
-    static QCoro::Task<RecordSummary> answer(std::shared_ptr<Gate> gate, QDateTime start, QDateTime end,
-                                             qint64 workspace, int* answered) {
-        if (!gate->released)
-            co_await qCoro(gate.get(), &Gate::opened);
-        if (gate->failing)
-            throw std::runtime_error("held request failed");
-        const RecordSummary summary = co_await RecordsService::getSummary(start, end, workspace);
-        ++*answered;
-        co_return summary;
-    }
+    class GateBackend : public ForwardingBackend {
+    public:
+        GateBackend(Backend& inner, HeldSummaries& owner)
+            : ForwardingBackend(inner)
+            , m_owner(owner) {}
+
+        QCoro::Task<QueryResult> execute(Query query) override {
+            const bool totals =
+                query.table == u"records"_s &&
+                std::any_of(query.filters.cbegin(), query.filters.cend(), [](const Filter& f) {
+                    return f.column == u"created_at"_s && f.op == FilterOp::Gte;
+                });
+            if (!totals) {
+                QCoro::Task<QueryResult> passing = inner().execute(std::move(query));
+                co_return co_await std::move(passing);
+            }
+            HeldSummaries& owner = m_owner;
+            auto gate = std::make_shared<Gate>();
+            owner.gates.append(gate);
+            if (!gate->released)
+                co_await qCoro(gate.get(), &Gate::opened);
+            if (gate->failing)
+                throw std::runtime_error("held request failed");
+            QCoro::Task<QueryResult> answering = inner().execute(std::move(query));
+            QueryResult result = co_await std::move(answering);
+            ++owner.answered;
+            co_return result;
+        }
+
+    private:
+        HeldSummaries& m_owner;
+    };
+
+    Client m_client;
 };
 
 // English texts for pictures: the shipped table with this area's keys added, from a temporary folder.

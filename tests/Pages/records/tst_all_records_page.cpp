@@ -144,7 +144,8 @@ private slots:
         QVERIFY(!row(o.all, target.id()));
         QCOMPARE(ids(o.page->records()), ids(o.made.mid(1)));
         QTRY_COMPARE(text(o.page, u"revenueAmount"_s), money(0));
-        QCOMPARE(ids(await(RecordsService::getRecords(account.personal))), ids(o.made.mid(1)));
+        QCOMPARE(ids(await(RecordsService(account.store.client()).getRecords(account.personal))),
+                 ids(o.made.mid(1)));
     }
 
     void aFailedDeleteComesBackOnTopOfBothPages() {
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(sheet->findChild<QLineEdit*>(u"sheetAmount"_s)->text(), u"444.4"_s);
         QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
-        const Record saved = await(RecordsService::getRecords(account.personal)).at(2);
+        const Record saved = await(RecordsService(account.store.client()).getRecords(account.personal)).at(2);
         QCOMPARE(saved.amount(), 444.4);
         QCOMPARE(saved.itemName(), std::optional<QString>(u"Renamed"_s));
     }

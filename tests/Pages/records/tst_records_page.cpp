@@ -175,10 +175,9 @@ private slots:
         account.sale(account.personal, u"Days"_s, 50, daysAgo(3));
         account.sale(account.personal, u"Weeks"_s, 25, daysAgo(20));
         account.sale(account.personal, u"Months"_s, 12, daysAgo(60));
+        HeldSummaries held(account);
         Window window;
-        auto* page = new RecordsPage(account.personal, false);
-        HeldSummaries held;
-        page->setSummarySource(held.source());
+        auto* page = new RecordsPage(account.personal, false, held.service());
         window.navigator->push(page, Navigator::Transition::None);
         QTRY_COMPARE(held.gates.size(), 1);
         held.gates[0]->release();
@@ -286,7 +285,8 @@ private slots:
         QCOMPARE(page->records().at(1).amount(), 31.25);
         QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+"_s + money(31.25));
         QCOMPARE(snackText(page), LangService::t(u"record_sale_updated"_s));
-        QCOMPARE(await(RecordsService::getRecords(account.personal)).at(1).amount(), 31.25);
+        QCOMPARE(await(RecordsService(account.store.client()).getRecords(account.personal)).at(1).amount(),
+                 31.25);
     }
 
     void editingOnlyTheNoteKeepsTheExactAmount() {
@@ -305,7 +305,8 @@ private slots:
         QTest::keyClicks(note, u"new"_s);
         QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
         QTRY_COMPARE(snackText(page), LangService::t(u"record_expense_updated"_s));
-        const Record saved = await(RecordsService::getRecords(account.personal)).first();
+        const Record saved =
+            await(RecordsService(account.store.client()).getRecords(account.personal)).first();
         QCOMPARE(saved.amount(), 250.75);
         QCOMPARE(saved.note(), std::optional<QString>(u"new"_s));
     }
@@ -358,7 +359,8 @@ private slots:
         QTRY_COMPARE(page->records().size(), 1);
         QCOMPARE(rowIds(sales(page)), QStringList{keep.id()});
         QTRY_COMPARE(text(page, u"revenueAmount"_s), money(0));
-        QCOMPARE(ids(await(RecordsService::getRecords(account.personal))), QStringList{keep.id()});
+        QCOMPARE(ids(await(RecordsService(account.store.client()).getRecords(account.personal))),
+                 QStringList{keep.id()});
         QCOMPARE(snackText(page), QString());
     }
 

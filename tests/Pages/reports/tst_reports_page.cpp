@@ -53,18 +53,18 @@ struct Workspaces {
 // Signs a new user up (which signs them in) and gives them their two workspaces.
 Workspaces signUp(const QString& email) {
     await(supabase().auth().signUp(email, u"secret-123"_s, QJsonObject{{u"name"_s, u"Ada"_s}}));
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QMap<QString, qint64> ids =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
     return {ids.value(u"personal"_s), ids.value(u"business"_s)};
 }
 
 Record sale(qint64 workspace, const QString& item, double amount) {
-    return await(RecordsService::createSale(item, std::nullopt, workspace, amount));
+    return await(RecordsService().createSale(item, std::nullopt, workspace, amount));
 }
 
 Record expense(qint64 workspace, const QString& category, double amount) {
-    return await(RecordsService::createExpense(category, std::nullopt, workspace, amount));
+    return await(RecordsService().createExpense(category, std::nullopt, workspace, amount));
 }
 
 QString money(double amount) {

@@ -1,9 +1,9 @@
-#include "Pages/shell/finance_nav_bar.h"
-#include "Pages/shell/homepage.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
-#include "Pages/stock/shell/home_stock_page.h"
+#include "Pages/shell/finance_nav_bar.h"
+#include "Pages/shell/homepage.h"
 #include "Pages/shell/tab_placeholder.h"
+#include "Pages/stock/shell/home_stock_page.h"
 #include "platform/device/device_preferences.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
@@ -70,9 +70,9 @@ private:
 
     void signUpWithWorkspaces() {
         m_backend->signUp(u"ada@example.com"_s);
-        await(Auth_Services::ensureWorkspaces());
+        await(Auth_Services().ensureWorkspaces());
         const QMap<QString, qint64> ids =
-            WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
         m_personal = ids.value(u"personal"_s);
         m_business = ids.value(u"business"_s);
         QVERIFY(m_personal > 0 && m_business > 0 && m_personal != m_business);

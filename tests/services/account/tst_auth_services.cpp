@@ -289,7 +289,7 @@ void TestAuthServices::updatePasswordChangesTheSignIn() {
 
 void TestAuthServices::ensureWorkspacesTwiceKeepsTwoRows() {
     const QString uid = m_test->signUp(u"juma@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QJsonArray first = workspaceRows(uid);
     QCOMPARE(first.size(), 2);
     QCOMPARE(first.at(0)[u"type"_s].toString(), u"business"_s);
@@ -304,7 +304,7 @@ void TestAuthServices::ensureWorkspacesTwiceKeepsTwoRows() {
               .eq(u"user_id"_s, uid)
               .eq(u"type"_s, u"business"_s)
               .execute());
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QJsonArray second = workspaceRows(uid);
     QCOMPARE(second.size(), 2);
     for (qsizetype i = 0; i < 2; ++i) {
@@ -316,14 +316,14 @@ void TestAuthServices::ensureWorkspacesTwiceKeepsTwoRows() {
     // Another user's workspaces are their own.
     m_test->signOut();
     const QString other = m_test->signUp(u"neema@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     QCOMPARE(workspaceRows(other).size(), 2);
 }
 
 void TestAuthServices::ensureWorkspacesSignedOutSendsNothing() {
     Client counting(std::make_unique<CountingBackend>(m_test->backend()));
     auto& backend = static_cast<CountingBackend&>(counting.backend());
-    await(Auth_Services::ensureWorkspaces(&counting));
+    await(Auth_Services(&counting).ensureWorkspaces());
     QCOMPARE(backend.queries, 0);
 }
 

@@ -178,10 +178,10 @@ void TestWorkspaceService::workspaceIds() {
 void TestWorkspaceService::readsTheSignedInUsersWorkspaces() {
     TestBackend test;
     const QString other = test.signUp(u"neema@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     test.signOut();
     test.signUp(u"juma@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
 
     // Oldest first, whatever the ids say.
     const QString uid = supabase().auth().currentSession()->user.id;
@@ -195,7 +195,7 @@ void TestWorkspaceService::readsTheSignedInUsersWorkspaces() {
     };
     setCreated(u"personal"_s, u"2024-05-02T08:00:00+00:00"_s);
     setCreated(u"business"_s, u"2024-05-01T08:00:00+00:00"_s);
-    const QList<Workspace> workspaces = await(WorkspaceService::getWorkspaces());
+    const QList<Workspace> workspaces = await(WorkspaceService(test.client()).getWorkspaces());
     QCOMPARE(workspaces.size(), 2);
     QCOMPARE(workspaces.at(0).type(), u"business"_s);
     QCOMPARE(workspaces.at(1).type(), u"personal"_s);
@@ -209,15 +209,16 @@ void TestWorkspaceService::readsTheSignedInUsersWorkspaces() {
 
 void TestWorkspaceService::signedOutFailsBeforeAnyRequest() {
     TestBackend test;
-    QCOMPARE(failureOf([] { await(WorkspaceService::getWorkspaces()); }),
+    QCOMPARE(failureOf([&] { await(WorkspaceService(test.client()).getWorkspaces()); }),
              u"Exception: User not authenticated"_s);
-    QCOMPARE(failureOf([] { WorkspaceService::_uid(); }), u"Exception: User not authenticated"_s);
+    QCOMPARE(failureOf([&] { WorkspaceService(test.client())._uid(); }),
+             u"Exception: User not authenticated"_s);
 }
 
 void TestWorkspaceService::brandNewUserHasNoWorkspacesYet() {
     TestBackend test;
     test.signUp(u"juma@example.com"_s);
-    const QList<Workspace> workspaces = await(WorkspaceService::getWorkspaces());
+    const QList<Workspace> workspaces = await(WorkspaceService(test.client()).getWorkspaces());
     QVERIFY(workspaces.isEmpty());
     QCOMPARE(failureOf([&] { WorkspaceService::getWorkspaceIds(workspaces); }),
              u"Exception: Personal workspace not found."_s);

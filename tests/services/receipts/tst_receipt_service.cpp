@@ -1,10 +1,10 @@
 #include "client/backend_error.h"
 #include "client/client.h"
+#include "platform/store/receipt_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "services/receipts/receipt_repository.h"
 #include "services/receipts/receipt_service.h"
-#include "platform/store/receipt_store_functions.h"
 #include "support/await_task.h"
 #include "support/test_backend.h"
 
@@ -28,8 +28,7 @@ QString failureOf(QCoro::Task<T> task) {
 }
 
 ReceiptPayload issue(const QString& customer, QList<ReceiptItem> items, const QString& method = u"cash"_s) {
-    return await(
-        ReceiptService::instance().createReceipt(u"Corner Shop"_s, customer, std::move(items), method));
+    return await(ReceiptService().createReceipt(u"Corner Shop"_s, customer, std::move(items), method));
 }
 
 QStringList namesOf(const PaginatedReceipts& page) {
@@ -63,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(payload.id > 0);
         QCOMPARE(payload.companyName, std::optional<QString>(u"Corner Shop"_s));
 
-        const ReceiptModel receipt = await(ReceiptRepository::instance().fetchReceipt(payload.id));
+        const ReceiptModel receipt = await(ReceiptRepository(m_backend->client()).fetchReceipt(payload.id));
         QCOMPARE(receipt.id(), payload.id);
         QCOMPARE(receipt.customerName(), u"Asha"_s);
         QCOMPARE(receipt.paymentLabel(), u"UPI"_s);
@@ -96,7 +95,7 @@ private Q_SLOTS:
         for (double price : prices)
             items << ReceiptItem(u"line"_s, 1, price);
         const ReceiptModel receipt =
-            await(ReceiptRepository::instance().fetchReceipt(issue(u"Bo"_s, items).id));
+            await(ReceiptRepository(m_backend->client()).fetchReceipt(issue(u"Bo"_s, items).id));
         QCOMPARE(receipt.total(), total);
         double sum = 0;
         for (const ReceiptItemModel& line : receipt.items())
@@ -131,7 +130,7 @@ private Q_SLOTS:
              QJsonArray{QJsonObject{{u"name"_s, u"fine"_s}, {u"quantity"_s, 1}, {u"price"_s, 2}}, badLine}}};
         QVERIFY_THROWS_EXCEPTION(BackendError, await(supabase().rpc(u"issue_receipt"_s, params)));
 
-        const PaginatedReceipts page = await(ReceiptService::instance().getReceipts(0));
+        const PaginatedReceipts page = await(ReceiptService(m_backend->client()).getReceipts(0));
         QCOMPARE(namesOf(page), QStringList{u"Kept"_s});
         const QJsonArray lines =
             await(supabase().from(u"receipt_items"_s).select(u"name"_s).execute()).toArray();
@@ -139,29 +138,32 @@ private Q_SLOTS:
     }
 
     void aFailingLineFailsTheIssueAsADatabaseError() {
-        const QString message = failureOf<ReceiptServiceException>(ReceiptService::instance().createReceipt(
-            std::nullopt, u"Chen"_s, {ReceiptItem(u"ok"_s, 1, 1.0), ReceiptItem(u"none"_s, 0, 1.0)},
-            u"cash"_s));
+        const QString message = failureOf<ReceiptServiceException>(
+            ReceiptService(m_backend->client())
+                .createReceipt(std::nullopt, u"Chen"_s,
+                               {ReceiptItem(u"ok"_s, 1, 1.0), ReceiptItem(u"none"_s, 0, 1.0)}, u"cash"_s));
         QVERIFY2(message.startsWith(u"Database error: "_s), qPrintable(message));
-        QCOMPARE(await(ReceiptService::instance().getReceipts(0)).rows.size(), 0);
+        QCOMPARE(await(ReceiptService(m_backend->client()).getReceipts(0)).rows.size(), 0);
     }
 
     void aFailedIssueIsADatabaseError() {
         // "cheque" is not a method the receipts table takes, so the header insert is refused.
-        const QString message = failureOf<ReceiptServiceException>(ReceiptService::instance().createReceipt(
-            std::nullopt, u"Chen"_s, {ReceiptItem(u"x"_s, 1, 1.0)}, u"cheque"_s));
+        const QString message = failureOf<ReceiptServiceException>(
+            ReceiptService(m_backend->client())
+                .createReceipt(std::nullopt, u"Chen"_s, {ReceiptItem(u"x"_s, 1, 1.0)}, u"cheque"_s));
         QVERIFY2(message.startsWith(u"Database error: "_s), qPrintable(message));
-        QCOMPARE(await(ReceiptService::instance().getReceipts(0)).rows.size(), 0);
+        QCOMPARE(await(ReceiptService(m_backend->client()).getReceipts(0)).rows.size(), 0);
     }
 
     void signedOutCallsFail() {
         m_backend->signOut();
-        QCOMPARE(failureOf<ReceiptServiceException>(ReceiptService::instance().createReceipt(
-                     std::nullopt, u"A"_s, {ReceiptItem(u"x"_s, 1, 1)}, u"cash"_s)),
+        QCOMPARE(failureOf<ReceiptServiceException>(
+                     ReceiptService(m_backend->client())
+                         .createReceipt(std::nullopt, u"A"_s, {ReceiptItem(u"x"_s, 1, 1)}, u"cash"_s)),
                  u"Not authenticated."_s);
-        QCOMPARE(failureOf<ReceiptServiceException>(ReceiptService::instance().getReceipts(0)),
+        QCOMPARE(failureOf<ReceiptServiceException>(ReceiptService(m_backend->client()).getReceipts(0)),
                  u"Could not load receipts."_s);
-        QCOMPARE(failureOf<ReceiptFetchException>(ReceiptRepository::instance().fetchReceipt(1)),
+        QCOMPARE(failureOf<ReceiptFetchException>(ReceiptRepository(m_backend->client()).fetchReceipt(1)),
                  u"Could not load receipt. Please try again."_s);
     }
 
@@ -184,7 +186,7 @@ private Q_SLOTS:
         for (const QString& name :
              {u"100 Fresh"_s, u"100% Fresh"_s, u"a_b"_s, u"axb"_s, u"a\\b"_s, u"École"_s})
             issue(name, {ReceiptItem(u"x"_s, 1, 1.0)});
-        const PaginatedReceipts page = await(ReceiptService::instance().getReceipts(0, search));
+        const PaginatedReceipts page = await(ReceiptService(m_backend->client()).getReceipts(0, search));
         QCOMPARE(namesOf(page), expected);
         QVERIFY(!page.hasMore);
     }
@@ -192,17 +194,17 @@ private Q_SLOTS:
     void pagesOfTwenty() {
         for (int i = 0; i < 20; ++i)
             issue(u"Buyer %1"_s.arg(i), {ReceiptItem(u"x"_s, 1, 1.0)});
-        const PaginatedReceipts first = await(ReceiptService::instance().getReceipts(0));
+        const PaginatedReceipts first = await(ReceiptService(m_backend->client()).getReceipts(0));
         QCOMPARE(first.rows.size(), 20);
         QVERIFY(first.hasMore);
-        const PaginatedReceipts second = await(ReceiptService::instance().getReceipts(20));
+        const PaginatedReceipts second = await(ReceiptService(m_backend->client()).getReceipts(20));
         QCOMPARE(second.rows.size(), 0);
         QVERIFY(!second.hasMore);
 
         issue(u"Buyer 20"_s, {ReceiptItem(u"x"_s, 1, 1.0)});
-        const PaginatedReceipts newest = await(ReceiptService::instance().getReceipts(0));
+        const PaginatedReceipts newest = await(ReceiptService(m_backend->client()).getReceipts(0));
         QCOMPARE(newest.rows.first().customerName(), u"Buyer 20"_s);
-        const PaginatedReceipts rest = await(ReceiptService::instance().getReceipts(20));
+        const PaginatedReceipts rest = await(ReceiptService(m_backend->client()).getReceipts(20));
         QCOMPARE(rest.rows.size(), 1);
         QVERIFY(!rest.hasMore);
     }
@@ -211,9 +213,9 @@ private Q_SLOTS:
         const qint64 alicesId = issue(u"Private"_s, {ReceiptItem(u"x"_s, 1, 1.0)}).id;
         m_backend->signUp(u"bob@example.com"_s);
         const QString message =
-            failureOf<ReceiptFetchException>(ReceiptRepository::instance().fetchReceipt(alicesId));
+            failureOf<ReceiptFetchException>(ReceiptRepository(m_backend->client()).fetchReceipt(alicesId));
         QVERIFY2(message.startsWith(u"Database error: "_s), qPrintable(message));
-        QCOMPARE(await(ReceiptService::instance().getReceipts(0)).rows.size(), 0);
+        QCOMPARE(await(ReceiptService(m_backend->client()).getReceipts(0)).rows.size(), 0);
     }
 
     void aReceiptWithoutLinesStillReads() {
@@ -222,14 +224,14 @@ private Q_SLOTS:
         m_backend->backend().store().runBlocking([id](StoreConnection& connection) {
             connection.exec(u"DELETE FROM receipt_items WHERE receipt_id = ?"_s, {id});
         });
-        const ReceiptModel receipt = await(ReceiptRepository::instance().fetchReceipt(id));
+        const ReceiptModel receipt = await(ReceiptRepository(m_backend->client()).fetchReceipt(id));
         QVERIFY(receipt.items().isEmpty());
         QCOMPARE(receipt.total(), 4.0);
     }
 
     void noSuchReceiptIsADatabaseError() {
         const QString message =
-            failureOf<ReceiptFetchException>(ReceiptRepository::instance().fetchReceipt(999));
+            failureOf<ReceiptFetchException>(ReceiptRepository(m_backend->client()).fetchReceipt(999));
         QVERIFY2(message.startsWith(u"Database error: "_s), qPrintable(message));
     }
 

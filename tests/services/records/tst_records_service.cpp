@@ -232,33 +232,33 @@ void TestRecordsService::setCreatedAt(TestBackend& store, const QString& id, con
 }
 
 qint64 TestRecordsService::personalWorkspace() {
-    await(Auth_Services::ensureWorkspaces());
-    return WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces())).value(u"personal"_s);
+    await(Auth_Services().ensureWorkspaces());
+    return WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces())).value(u"personal"_s);
 }
 
 void TestRecordsService::signedOutFailsBeforeAnyRequest() {
     TestBackend store;
+    const RecordsService service(store.client());
     const QString expected = u"Exception: User not authenticated"_s;
-    QCOMPARE(failureOf([] { await(RecordsService::getRecords(1)); }), expected);
-    QCOMPARE(
-        failureOf([] {
-            await(RecordsService::getSummary(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 1));
-        }),
-        expected);
-    QCOMPARE(failureOf([] { await(RecordsService::createSale(u"Tea"_s, std::nullopt, 1, 5)); }), expected);
-    QCOMPARE(failureOf([] { await(RecordsService::createExpense(u"Food"_s, std::nullopt, 1, 5)); }),
+    QCOMPARE(failureOf([&] { await(service.getRecords(1)); }), expected);
+    QCOMPARE(failureOf([&] {
+                 await(service.getSummary(QDateTime::currentDateTime(), QDateTime::currentDateTime(), 1));
+             }),
              expected);
-    QCOMPARE(failureOf([] { await(RecordsService::updateRecord(recordAt(QDateTime::currentDateTime()))); }),
+    QCOMPARE(failureOf([&] { await(service.createSale(u"Tea"_s, std::nullopt, 1, 5)); }), expected);
+    QCOMPARE(failureOf([&] { await(service.createExpense(u"Food"_s, std::nullopt, 1, 5)); }), expected);
+    QCOMPARE(failureOf([&] { await(service.updateRecord(recordAt(QDateTime::currentDateTime()))); }),
              expected);
-    QCOMPARE(failureOf([] { await(RecordsService::deleteRecord(u"r-1"_s)); }), expected);
+    QCOMPARE(failureOf([&] { await(service.deleteRecord(u"r-1"_s)); }), expected);
 }
 
 void TestRecordsService::createsListsUpdatesAndDeletes() {
     TestBackend store;
+    const RecordsService service(store.client());
     const QString uid = store.signUp(u"ada@example.com"_s);
     const qint64 ws = personalWorkspace();
 
-    const Record sale = await(RecordsService::createSale(u"Tea"_s, u""_s, ws, 12.5));
+    const Record sale = await(service.createSale(u"Tea"_s, u""_s, ws, 12.5));
     QVERIFY(!sale.id().isEmpty());
     QCOMPARE(sale.userId(), uid);
     QVERIFY(sale.isSale());
@@ -268,13 +268,13 @@ void TestRecordsService::createsListsUpdatesAndDeletes() {
     QVERIFY(sale.createdAt().isValid());
     QCOMPARE(sale.dateLabel(), u"Today"_s);
 
-    const Record expense = await(RecordsService::createExpense(u"Food"_s, u"lunch"_s, ws, 250.75));
+    const Record expense = await(service.createExpense(u"Food"_s, u"lunch"_s, ws, 250.75));
     QVERIFY(expense.isExpense());
     QCOMPARE(expense.category(), std::optional<QString>(u"Food"_s));
     QCOMPARE(expense.note(), std::optional<QString>(u"lunch"_s));
     setCreatedAt(store, sale.id(), QDateTime::currentDateTime().addSecs(-60));
 
-    QList<Record> records = await(RecordsService::getRecords(ws));
+    QList<Record> records = await(service.getRecords(ws));
     QCOMPARE(records.size(), 2);
     QCOMPARE(records.at(0).id(), expense.id()); // newest first
     QCOMPARE(records.at(1).id(), sale.id());
@@ -283,15 +283,15 @@ void TestRecordsService::createsListsUpdatesAndDeletes() {
     store.backend().store().runBlocking([&](StoreConnection& c) {
         c.exec(u"UPDATE records SET category = 'Kept' WHERE id = ?"_s, {sale.id()});
     });
-    const Record edited = await(RecordsService::updateRecord(
-        Record::fromMap(QJsonObject{{u"id"_s, sale.id()},
-                                    {u"user_id"_s, uid},
-                                    {u"type"_s, u"sale"_s},
-                                    {u"item_name"_s, u"Coffee"_s},
-                                    {u"category"_s, u"Changed"_s},
-                                    {u"amount"_s, 99.5},
-                                    {u"note"_s, u""_s},
-                                    {u"created_at"_s, u"2000-01-01T00:00:00Z"_s}})));
+    const Record edited = await(
+        service.updateRecord(Record::fromMap(QJsonObject{{u"id"_s, sale.id()},
+                                                         {u"user_id"_s, uid},
+                                                         {u"type"_s, u"sale"_s},
+                                                         {u"item_name"_s, u"Coffee"_s},
+                                                         {u"category"_s, u"Changed"_s},
+                                                         {u"amount"_s, 99.5},
+                                                         {u"note"_s, u""_s},
+                                                         {u"created_at"_s, u"2000-01-01T00:00:00Z"_s}})));
     QCOMPARE(edited.itemName(), std::optional<QString>(u"Coffee"_s));
     QCOMPARE(edited.category(), std::optional<QString>(u"Kept"_s));
     QCOMPARE(edited.amount(), 99.5);
@@ -299,15 +299,15 @@ void TestRecordsService::createsListsUpdatesAndDeletes() {
     QCOMPARE(edited.createdAt().date(), QDate::currentDate()); // never rewritten
 
     // An expense changes its category and keeps its item.
-    const Record editedExpense = await(
-        RecordsService::updateRecord(expense.copyWith(10, std::nullopt, true, u"Ignored"_s, u"Rent"_s)));
+    const Record editedExpense =
+        await(service.updateRecord(expense.copyWith(10, std::nullopt, true, u"Ignored"_s, u"Rent"_s)));
     QCOMPARE(editedExpense.category(), std::optional<QString>(u"Rent"_s));
     QCOMPARE(editedExpense.itemName(), std::nullopt);
     QCOMPARE(editedExpense.note(), std::nullopt);
 
-    await(RecordsService::deleteRecord(sale.id()));
-    await(RecordsService::deleteRecord(sale.id())); // gone already: no error
-    records = await(RecordsService::getRecords(ws));
+    await(service.deleteRecord(sale.id()));
+    await(service.deleteRecord(sale.id())); // gone already: no error
+    records = await(service.getRecords(ws));
     QCOMPARE(records.size(), 1);
     QCOMPARE(records.at(0), editedExpense);
 }
@@ -327,16 +327,17 @@ void TestRecordsService::summaryPastWholeCentsFails() {
     TestBackend store;
     store.signUp(u"ada@example.com"_s);
     const qint64 ws = personalWorkspace();
+    const RecordsService service(store.client());
     constexpr double huge = 5e16;
     for (const bool sale : sales) {
         if (sale)
-            await(RecordsService::createSale(u"Gold"_s, std::nullopt, ws, huge));
+            await(service.createSale(u"Gold"_s, std::nullopt, ws, huge));
         else
-            await(RecordsService::createExpense(u"Gold"_s, std::nullopt, ws, huge));
+            await(service.createExpense(u"Gold"_s, std::nullopt, ws, huge));
     }
     const QDateTime now = QDateTime::currentDateTime();
     const auto summary = [&] {
-        return await(RecordsService::getSummary(now.addDays(-1), now.addDays(1), ws));
+        return await(service.getSummary(now.addDays(-1), now.addDays(1), ws));
     };
     if (fails)
         QCOMPARE(failureOf([&] { summary(); }), u"A sum of money is out of range"_s);
@@ -346,6 +347,7 @@ void TestRecordsService::summaryPastWholeCentsFails() {
 
 void TestRecordsService::summaryBoundsStartInEndOut() {
     TestBackend store;
+    const RecordsService service(store.client());
     store.signUp(u"ada@example.com"_s);
     const qint64 ws = personalWorkspace();
     const QDateTime start = local(2026, 3, 3, 0, 0);
@@ -361,27 +363,27 @@ void TestRecordsService::summaryBoundsStartInEndOut() {
                           {end, false, 1000},
                           {local(2026, 3, 3, 12, 0), true, 0.2}};
     for (const Row& r : rows) {
-        const Record created =
-            r.sale ? await(RecordsService::createSale(u"Tea"_s, std::nullopt, ws, r.amount))
-                   : await(RecordsService::createExpense(u"Food"_s, std::nullopt, ws, r.amount));
+        const Record created = r.sale ? await(service.createSale(u"Tea"_s, std::nullopt, ws, r.amount))
+                                      : await(service.createExpense(u"Food"_s, std::nullopt, ws, r.amount));
         setCreatedAt(store, created.id(), r.at);
     }
-    QCOMPARE(await(RecordsService::getSummary(start, end, ws)), RecordSummary(10.3, 0.2));
-    QCOMPARE(await(RecordsService::getSummary(end.addDays(1), end.addDays(2), ws)), RecordSummary());
+    QCOMPARE(await(service.getSummary(start, end, ws)), RecordSummary(10.3, 0.2));
+    QCOMPARE(await(service.getSummary(end.addDays(1), end.addDays(2), ws)), RecordSummary());
     // Another workspace of the same user sees none of them.
     const qint64 business =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces())).value(u"business"_s);
-    QCOMPARE(await(RecordsService::getSummary(start, end, business)), RecordSummary());
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces())).value(u"business"_s);
+    QCOMPARE(await(service.getSummary(start, end, business)), RecordSummary());
 }
 
 void TestRecordsService::updateOfAMissingRowFails() {
     TestBackend store;
+    const RecordsService service(store.client());
     store.signUp(u"ada@example.com"_s);
     const qint64 ws = personalWorkspace();
-    const Record sale = await(RecordsService::createSale(u"Tea"_s, std::nullopt, ws, 5));
-    await(RecordsService::deleteRecord(sale.id()));
+    const Record sale = await(service.createSale(u"Tea"_s, std::nullopt, ws, 5));
+    await(service.deleteRecord(sale.id()));
     try {
-        await(RecordsService::updateRecord(sale));
+        await(service.updateRecord(sale));
         QFAIL("the update of a deleted row succeeded");
     } catch (const BackendError& error) {
         QCOMPARE(error.code(), u"PGRST116"_s);
@@ -390,16 +392,17 @@ void TestRecordsService::updateOfAMissingRowFails() {
 
 void TestRecordsService::otherUsersRowsAreOutOfReach() {
     TestBackend store;
+    const RecordsService service(store.client());
     store.signUp(u"ada@example.com"_s);
     const qint64 adaWs = personalWorkspace();
-    const Record adas = await(RecordsService::createSale(u"Tea"_s, std::nullopt, adaWs, 5));
+    const Record adas = await(service.createSale(u"Tea"_s, std::nullopt, adaWs, 5));
     store.signUp(u"bob@example.com"_s);
     personalWorkspace();
-    QVERIFY(await(RecordsService::getRecords(adaWs)).isEmpty());
-    QVERIFY_THROWS_EXCEPTION(BackendError, await(RecordsService::updateRecord(adas.copyWith(1, {}, true))));
-    await(RecordsService::deleteRecord(adas.id())); // silently changes nothing
+    QVERIFY(await(service.getRecords(adaWs)).isEmpty());
+    QVERIFY_THROWS_EXCEPTION(BackendError, await(service.updateRecord(adas.copyWith(1, {}, true))));
+    await(service.deleteRecord(adas.id())); // silently changes nothing
     store.signIn(u"ada@example.com"_s);
-    const QList<Record> left = await(RecordsService::getRecords(adaWs));
+    const QList<Record> left = await(service.getRecords(adaWs));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).amount(), 5.0);
 }

@@ -222,23 +222,24 @@ void TestReportsService::workspaceInfoFromMap() {
 
 void TestReportsService::signedOutMessages() {
     TestBackend store;
+    const ReportsService service(store.client());
     const QString tail = u"Exception: User not authenticated"_s;
-    QCOMPARE(failureOf([] { await(ReportsService::getMonthlyIncome(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getMonthlyIncome(1)); }),
              u"Exception: Failed to load monthly income: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getMonthlyExpenses(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getMonthlyExpenses(1)); }),
              u"Exception: Failed to load monthly expenses: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getIncomeVsExpense(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getIncomeVsExpense(1)); }),
              u"Exception: Failed to load income vs expense: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getCategoryBreakdown(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getCategoryBreakdown(1)); }),
              u"Exception: Failed to load category breakdown: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getTopRevenueItems(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getTopRevenueItems(1)); }),
              u"Exception: Failed to load top revenue items: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getTopVolumeItems(1)); }),
+    QCOMPARE(failureOf([&] { await(service.getTopVolumeItems(1)); }),
              u"Exception: Failed to load top volume items: "_s + tail);
-    QCOMPARE(failureOf([] { await(ReportsService::getWorkspaces()); }),
+    QCOMPARE(failureOf([&] { await(service.getWorkspaces()); }),
              u"Exception: Failed to load workspaces: "_s + tail);
     try {
-        await(ReportsService::getWorkspaces());
+        await(service.getWorkspaces());
     } catch (const ReportsException& error) {
         QCOMPARE(error.message(), u"Failed to load workspaces: "_s + tail);
     }
@@ -246,30 +247,32 @@ void TestReportsService::signedOutMessages() {
 
 void TestReportsService::emptyWorkspace() {
     TestBackend store;
+    const ReportsService service(store.client());
     store.signUp(u"ada@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
-    const QList<WorkspaceInfo> workspaces = await(ReportsService::getWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
+    const QList<WorkspaceInfo> workspaces = await(service.getWorkspaces());
     QCOMPARE(workspaces.size(), 2);
     QVERIFY(workspaces.at(0).id > workspaces.at(1).id);
     const qint64 ws = workspaces.at(0).id;
-    const QList<MonthlyIncome> income = await(ReportsService::getMonthlyIncome(ws));
+    const QList<MonthlyIncome> income = await(service.getMonthlyIncome(ws));
     QCOMPARE(income.size(), 6);
     QCOMPARE(income.last().month, ReportsService::_monthKey(QDateTime::currentDateTime()));
     for (const MonthlyIncome& month : income)
         QCOMPARE(month.amount, 0.0);
-    QCOMPARE(await(ReportsService::getMonthlyExpenses(ws)).size(), 6);
-    QCOMPARE(await(ReportsService::getIncomeVsExpense(ws)).size(), 6);
-    QVERIFY(await(ReportsService::getCategoryBreakdown(ws)).isEmpty());
-    QVERIFY(await(ReportsService::getTopRevenueItems(ws)).isEmpty());
-    QVERIFY(await(ReportsService::getTopVolumeItems(ws)).isEmpty());
+    QCOMPARE(await(service.getMonthlyExpenses(ws)).size(), 6);
+    QCOMPARE(await(service.getIncomeVsExpense(ws)).size(), 6);
+    QVERIFY(await(service.getCategoryBreakdown(ws)).isEmpty());
+    QVERIFY(await(service.getTopRevenueItems(ws)).isEmpty());
+    QVERIFY(await(service.getTopVolumeItems(ws)).isEmpty());
 }
 
 void TestReportsService::readsTheStore() {
     TestBackend store;
+    const ReportsService service(store.client());
     store.signUp(u"ada@example.com"_s);
-    await(Auth_Services::ensureWorkspaces());
+    await(Auth_Services().ensureWorkspaces());
     const QMap<QString, qint64> ids =
-        WorkspaceService::getWorkspaceIds(await(WorkspaceService::getWorkspaces()));
+        WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
     const qint64 ws = ids.value(u"personal"_s);
     const auto setCreatedAt = [&](const QString& id, const QDateTime& at) {
         const qint64 micros = at.toMSecsSinceEpoch() * 1000;
@@ -278,25 +281,26 @@ void TestReportsService::readsTheStore() {
         });
     };
     const QDateTime monthStart = ReportsService::_monthStart(QDateTime::currentDateTime(), 0);
-    await(RecordsService::createSale(u"Tea"_s, std::nullopt, ws, 10.1));
-    await(RecordsService::createSale(u"Tea "_s, std::nullopt, ws, 0.2));
-    await(RecordsService::createExpense(u"Food"_s, std::nullopt, ws, 30));
-    const Record early = await(RecordsService::createExpense(u"Rent"_s, std::nullopt, ws, 70));
+    await(RecordsService(store.client()).createSale(u"Tea"_s, std::nullopt, ws, 10.1));
+    await(RecordsService(store.client()).createSale(u"Tea "_s, std::nullopt, ws, 0.2));
+    await(RecordsService(store.client()).createExpense(u"Food"_s, std::nullopt, ws, 30));
+    const Record early = await(RecordsService(store.client()).createExpense(u"Rent"_s, std::nullopt, ws, 70));
     setCreatedAt(early.id(), monthStart); // the first instant of the month is in
-    const Record before = await(RecordsService::createExpense(u"Old"_s, std::nullopt, ws, 5));
+    const Record before = await(RecordsService(store.client()).createExpense(u"Old"_s, std::nullopt, ws, 5));
     setCreatedAt(before.id(), monthStart.addMSecs(-1)); // the last of the previous month is out
-    await(RecordsService::createSale(u"Elsewhere"_s, std::nullopt, ids.value(u"business"_s), 99));
+    await(RecordsService(store.client())
+              .createSale(u"Elsewhere"_s, std::nullopt, ids.value(u"business"_s), 99));
 
-    QCOMPARE(await(ReportsService::getMonthlyIncome(ws)).last().amount, 10.3);
-    const QList<MonthlyExpense> expenses = await(ReportsService::getMonthlyExpenses(ws));
+    QCOMPARE(await(service.getMonthlyIncome(ws)).last().amount, 10.3);
+    const QList<MonthlyExpense> expenses = await(service.getMonthlyExpenses(ws));
     QCOMPARE(expenses.last().amount, 100.0);
     QCOMPARE(expenses.at(4).amount, 5.0);
-    QCOMPARE(await(ReportsService::getIncomeVsExpense(ws)).last(),
+    QCOMPARE(await(service.getIncomeVsExpense(ws)).last(),
              (IncomeVsExpense{expenses.last().month, 10.3, 100}));
-    QCOMPARE(await(ReportsService::getCategoryBreakdown(ws)),
+    QCOMPARE(await(service.getCategoryBreakdown(ws)),
              (QList<CategoryBreakdown>{{u"Rent"_s, 70, 70}, {u"Food"_s, 30, 30}}));
-    QCOMPARE(await(ReportsService::getTopRevenueItems(ws)), (QList<TopRevenueItem>{{u"Tea"_s, 10.3, 2}}));
-    QCOMPARE(await(ReportsService::getTopVolumeItems(ws)), (QList<TopVolumeItem>{{u"Tea"_s, 2, 10.3}}));
+    QCOMPARE(await(service.getTopRevenueItems(ws)), (QList<TopRevenueItem>{{u"Tea"_s, 10.3, 2}}));
+    QCOMPARE(await(service.getTopVolumeItems(ws)), (QList<TopVolumeItem>{{u"Tea"_s, 2, 10.3}}));
 }
 
 QTEST_GUILESS_MAIN(TestReportsService)
