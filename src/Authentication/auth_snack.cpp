@@ -27,9 +27,10 @@ SnackBar* AuthSnack::show(QWidget* anyWidgetInWindow, const QString& message, co
     bar->setProperty("authSnackKind", error ? u"error"_s : u"success"_s);
     // The panel draws its own rounded fill; the plain rectangle behind it would show at the corners.
     bar->setAutoFillBackground(false);
-    bar->setStyleSheet(u"#snackBar { background-color: %1; border-radius: %2px; }"
-                       "#snackBar QLabel { color: #FFFFFF; background: transparent; }"_s.arg(
-                           fill.name(), QString::number(style.radius)));
+    bar->setStyleSheet(
+        u"#snackBar { background-color: %1; border-radius: %2px; }"
+        "#snackBar QLabel { color: %3; background: transparent; }"_s.arg(
+            fill.name(), QString::number(style.radius), QColor::fromRgb(AuthTheme::onStatus).name()));
 
     if (auto* text = bar->findChild<QLabel*>(u"snackBarText"_s)) {
         QFont font = text->font();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QColor>
@@ -7,32 +9,35 @@
 // Colours, sizes and durations of the sign-in, sign-up and e-mail verification screens, read by role.
 namespace AuthTheme {
 
+namespace Hue = ThemePalette::Hue;
+
 // Brand colours.
-inline constexpr QRgb gold = qRgb(0xD4, 0xA8, 0x43);
-inline constexpr QRgb goldLight = qRgb(0xE8, 0xC5, 0x6A);
-inline constexpr QRgb goldDeep = qRgb(0xB8, 0x8A, 0x2A);
-inline constexpr QRgb teal = qRgb(0x1A, 0x6B, 0x55);
-inline constexpr QRgb tealGlow = qRgb(0x23, 0x9B, 0x7C);
-inline constexpr QRgb error = qRgb(0xE1, 0x1D, 0x48);
-inline constexpr QRgb success = qRgb(0x05, 0x96, 0x69);
+inline constexpr QRgb gold = Hue::gold;
+inline constexpr QRgb goldLight = Hue::goldLight;
+inline constexpr QRgb goldDeep = Hue::goldDeep;
+inline constexpr QRgb teal = Hue::pine;
+inline constexpr QRgb tealGlow = Hue::pineGlow;
+inline constexpr QRgb error = Hue::rose600;
+inline constexpr QRgb success = Hue::emerald600;
 
 // Surfaces, darkest first.
-inline constexpr QRgb pageBackground = qRgb(0x06, 0x14, 0x11);
-inline constexpr QRgb verifyBackground = qRgb(0x07, 0x24, 0x1E);
-inline constexpr QRgb brandGradientInner = qRgb(0x12, 0x3F, 0x35);
-inline constexpr QRgb brandGradientOuter = qRgb(0x05, 0x17, 0x13);
-inline constexpr QRgb formPanel = qRgb(0x0D, 0x1D, 0x19);
-inline constexpr QRgb card = qRgb(0x0F, 0x24, 0x1F);
-inline constexpr QRgb cardBorder = qRgb(0x1E, 0x3A, 0x33);
-inline constexpr QRgb fieldFill = qRgb(0x0A, 0x18, 0x15);
-inline constexpr QRgb fieldBorder = qRgb(0x25, 0x42, 0x3B);
-inline constexpr QRgb shadow = qRgb(0x00, 0x00, 0x00);
+inline constexpr QRgb pageBackground = Hue::pineNight;
+inline constexpr QRgb verifyBackground = Hue::pineDusk;
+inline constexpr QRgb brandGradientInner = Hue::pineGlowInner;
+inline constexpr QRgb brandGradientOuter = Hue::pineGlowOuter;
+inline constexpr QRgb formPanel = Hue::pinePanel;
+inline constexpr QRgb card = Hue::pineCard;
+inline constexpr QRgb cardBorder = Hue::pineCardLine;
+inline constexpr QRgb fieldFill = Hue::pineField;
+inline constexpr QRgb fieldBorder = Hue::pineFieldLine;
+inline constexpr QRgb shadow = Hue::black;
 
 // Texts.
-inline constexpr QRgb textPrimary = qRgb(0xF5, 0xF3, 0xEC);
-inline constexpr QRgb textSecondary = qRgb(0x9F, 0xB3, 0xAD);
-inline constexpr QRgb textMuted = qRgb(0x6B, 0x83, 0x7C);
-inline constexpr QRgb onGold = qRgb(0x1A, 0x14, 0x05);
+inline constexpr QRgb textPrimary = Hue::parchment;
+inline constexpr QRgb textSecondary = Hue::sage;
+inline constexpr QRgb textMuted = Hue::sageMuted;
+inline constexpr QRgb onGold = Hue::onGold;
+inline constexpr QRgb onStatus = Hue::white; // on the error and success snack bars
 
 // The decorative painters.
 inline constexpr int dotGrid = 18;

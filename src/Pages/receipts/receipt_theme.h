@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QColor>
@@ -8,32 +10,34 @@
 // named once and read by role.
 namespace ReceiptTheme {
 
+namespace Hue = ThemePalette::Hue;
+
 // Brand (teal) and its tints.
-inline constexpr QRgb brand = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb brandDark = qRgb(0x0F, 0x76, 0x6E);
-inline constexpr QRgb brandTint = qRgb(0xE6, 0xF6, 0xF4);
-inline constexpr QRgb onBrand = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb brandDisabled = qRgb(0x9C, 0xD3, 0xCE);
+inline constexpr QRgb brand = Hue::teal600;
+inline constexpr QRgb brandDark = Hue::teal700;
+inline constexpr QRgb brandTint = Hue::tealTint;
+inline constexpr QRgb onBrand = Hue::white;
+inline constexpr QRgb brandDisabled = Hue::tealPale;
 
 // Surfaces.
-inline constexpr QRgb background = qRgb(0xF3, 0xF5, 0xF8);
-inline constexpr QRgb card = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb cardBorder = qRgb(0xE5, 0xE7, 0xEB);
-inline constexpr QRgb shadow = qRgba(0x0F, 0x17, 0x2A, 0x12);
-inline constexpr QRgb divider = qRgb(0xE5, 0xE7, 0xEB);
-inline constexpr QRgb field = qRgb(0xF6, 0xF7, 0xF9);
-inline constexpr QRgb fieldBorder = qRgb(0xE5, 0xE7, 0xEB);
-inline constexpr QRgb strip = qRgb(0xF8, 0xFA, 0xFC);
-inline constexpr QRgb tileIdle = qRgb(0xF3, 0xF4, 0xF6);
+inline constexpr QRgb background = Hue::cloud;
+inline constexpr QRgb card = Hue::white;
+inline constexpr QRgb cardBorder = Hue::gray200;
+inline constexpr QRgb shadow = ThemePalette::withAlpha(Hue::slate900, 0x12);
+inline constexpr QRgb divider = Hue::gray200;
+inline constexpr QRgb field = Hue::fieldGrey;
+inline constexpr QRgb fieldBorder = Hue::gray200;
+inline constexpr QRgb strip = Hue::slate50;
+inline constexpr QRgb tileIdle = Hue::gray100;
 
 // Texts.
-inline constexpr QRgb textPrimary = qRgb(0x11, 0x18, 0x27);
-inline constexpr QRgb textSecondary = qRgb(0x6B, 0x72, 0x80);
-inline constexpr QRgb textHint = qRgb(0x9C, 0xA3, 0xAF);
+inline constexpr QRgb textPrimary = Hue::gray900;
+inline constexpr QRgb textSecondary = Hue::gray500;
+inline constexpr QRgb textHint = Hue::gray400;
 
 // Failures.
-inline constexpr QRgb danger = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb dangerTint = qRgb(0xFE, 0xE2, 0xE2);
+inline constexpr QRgb danger = Hue::red500;
+inline constexpr QRgb dangerTint = Hue::red100;
 
 // The printed receipt's watermark: the brand colour at 5 % and 4 %.
 inline constexpr double watermarkTopOpacity = 0.05;

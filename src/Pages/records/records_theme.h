@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QRgb>
@@ -7,6 +9,8 @@
 // Colours, sizes and durations of the records screens (the records page, its sheets and the
 // all-records page), read by role. Stylesheets and painting in this folder read only these.
 namespace RecordsTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 using std::chrono::milliseconds;
 
@@ -30,31 +34,31 @@ inline constexpr char32_t noConnection = 0xE4F2; // wifi-slash
 
 // The status and accent colours the screens share.
 namespace Colour {
-inline constexpr QRgb sale = 0xFF10B981;    // green: sales, success
-inline constexpr QRgb expense = 0xFFF43F5E; // red: expenses, errors
-inline constexpr QRgb profit = 0xFF0D9488;  // teal: profit, the selected period
-inline constexpr QRgb page = 0xFFF1F5F9;
-inline constexpr QRgb surface = 0xFFFFFFFF;
-inline constexpr QRgb border = 0xFFE2E8F0;
-inline constexpr QRgb text = 0xFF0F172A;
-inline constexpr QRgb muted = 0xFF64748B;
-inline constexpr QRgb faint = 0xFF94A3B8;
-inline constexpr QRgb chip = 0xFFF1F5F9;
-inline constexpr QRgb chipText = 0xFF475569;
-inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb sale = ThemePalette::light.success;   // green: sales, success
+inline constexpr QRgb expense = ThemePalette::light.danger; // red: expenses, errors
+inline constexpr QRgb profit = ThemePalette::light.primary; // teal: profit, the selected period
+inline constexpr QRgb page = Hue::slate100;
+inline constexpr QRgb surface = ThemePalette::light.surface;
+inline constexpr QRgb border = Hue::slate200;
+inline constexpr QRgb text = ThemePalette::light.ink;
+inline constexpr QRgb muted = ThemePalette::light.inkSecondary;
+inline constexpr QRgb faint = ThemePalette::light.inkMuted;
+inline constexpr QRgb chip = Hue::slate100;
+inline constexpr QRgb chipText = Hue::slate600;
+inline constexpr QRgb white = Hue::white;
 // The pinned headers' dark gradient and the lines on it.
-inline constexpr QRgb headerTop = 0xFF0F172A;
-inline constexpr QRgb headerBottom = 0xFF134E4A;
-inline constexpr QRgb headerText = 0xFFF8FAFC;
-inline constexpr QRgb headerSubtext = 0xFFCBD5E1;
-inline constexpr QRgb headerDot = 0xFF34D399;
-inline constexpr QRgb headerButton = 0x26FFFFFF;
+inline constexpr QRgb headerTop = Hue::slate900;
+inline constexpr QRgb headerBottom = Hue::teal900;
+inline constexpr QRgb headerText = Hue::slate50;
+inline constexpr QRgb headerSubtext = Hue::slate300;
+inline constexpr QRgb headerDot = Hue::emerald400;
+inline constexpr QRgb headerButton = ThemePalette::withAlpha(Hue::white, 0x26);
 // The swipe-to-delete strip.
-inline constexpr QRgb deleteStrip = 0xFFFFE4E6;
+inline constexpr QRgb deleteStrip = Hue::rose100;
 // The entry form's fields.
-inline constexpr QRgb fieldFill = 0xFFF8FAFC;
-inline constexpr QRgb fieldBorder = 0xFFE2E8F0;
-inline constexpr QRgb invalid = 0xFFDC2626;
+inline constexpr QRgb fieldFill = Hue::slate50;
+inline constexpr QRgb fieldBorder = Hue::slate200;
+inline constexpr QRgb invalid = Hue::red600;
 } // namespace Colour
 
 // Alpha (0-255) of the tints made from an accent colour.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <array>
 #include <chrono>
 
@@ -8,6 +10,8 @@
 // Colours, sizes and icons of the reports page, named once and read by role. The charts' own
 // painting reads the same table.
 namespace ReportsTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 // Icons of the Phosphor regular font, by code point.
 namespace Icon {
@@ -37,16 +41,16 @@ inline constexpr char32_t tick = 0xE184; // check-circle
 
 // The status colours the page shares with the advice rules.
 namespace Status {
-inline constexpr QRgb green = 0xFF1A7A4A;
-inline constexpr QRgb red = 0xFFC0392B;
-inline constexpr QRgb teal = 0xFF0E7C73;
-inline constexpr QRgb purple = 0xFF5146A8;
-inline constexpr QRgb amber = 0xFFA05C00;
-inline constexpr QRgb orange = 0xFFC05000;
+inline constexpr QRgb green = Hue::forest;
+inline constexpr QRgb red = Hue::brick;
+inline constexpr QRgb teal = Hue::tealReport;
+inline constexpr QRgb purple = Hue::iris;
+inline constexpr QRgb amber = Hue::ochre;
+inline constexpr QRgb orange = Hue::rust;
 } // namespace Status
 
 namespace Page {
-inline constexpr QRgb background = 0xFFF4F6FA;
+inline constexpr QRgb background = Hue::haze;
 inline constexpr int margin = 16;
 inline constexpr int cardSpacing = 14;
 // Empty space under the last card, and the room the shell's floating bar covers.
@@ -56,11 +60,11 @@ inline constexpr int floatingBarClearance = 84;
 
 namespace Header {
 inline constexpr int height = 90;
-inline constexpr QRgb gradientFrom = 0xFF0D1B2A;
-inline constexpr QRgb gradientTo = 0xFF12364A;
-inline constexpr QRgb title = 0xFFFFFFFF;
-inline constexpr QRgb subtitle = 0xB3FFFFFF;
-inline constexpr QRgb dot = 0xFF4ADE80;
+inline constexpr QRgb gradientFrom = Hue::midnight;
+inline constexpr QRgb gradientTo = Hue::harbour;
+inline constexpr QRgb title = Hue::white;
+inline constexpr QRgb subtitle = ThemePalette::withAlpha(Hue::white, 0xB3);
+inline constexpr QRgb dot = Hue::green400;
 inline constexpr int titleSize = 22;
 inline constexpr int subtitleSize = 12;
 inline constexpr int dotSize = 7;
@@ -70,22 +74,22 @@ inline constexpr int sidePadding = 20;
 namespace Picker {
 inline constexpr int height = 48;
 inline constexpr int radius = 14;
-inline constexpr QRgb fill = 0xFFFFFFFF;
-inline constexpr QRgb border = 0xFFE2E8F0;
-inline constexpr QRgb text = 0xFF0F172A;
-inline constexpr QRgb icon = 0xFF0E7C73;
-inline constexpr QRgb pillFill = 0xFFE6F4F1;
-inline constexpr QRgb pillText = 0xFF0E7C73;
-inline constexpr QRgb highlight = 0xFFF1F5F9;
+inline constexpr QRgb fill = Hue::white;
+inline constexpr QRgb border = Hue::slate200;
+inline constexpr QRgb text = Hue::slate900;
+inline constexpr QRgb icon = Hue::tealReport;
+inline constexpr QRgb pillFill = Hue::tealMint;
+inline constexpr QRgb pillText = Hue::tealReport;
+inline constexpr QRgb highlight = Hue::slate100;
 inline constexpr int iconSize = 18;
 inline constexpr int textSize = 14;
 inline constexpr int pillTextSize = 11;
 } // namespace Picker
 
 namespace Card {
-inline constexpr QRgb fill = 0xFFFFFFFF;
-inline constexpr QRgb border = 0xFFE8ECF2;
-inline constexpr QRgb shadow = 0x0F0F172A;
+inline constexpr QRgb fill = Hue::white;
+inline constexpr QRgb border = Hue::lineSoft;
+inline constexpr QRgb shadow = ThemePalette::withAlpha(Hue::slate900, 0x0F);
 inline constexpr int radius = 18;
 inline constexpr int padding = 18;
 inline constexpr int headerIconBox = 36;
@@ -94,12 +98,12 @@ inline constexpr int headerIconRadius = 10;
 inline constexpr int headerIconTintAlpha = 0x1F; // about 12 %
 inline constexpr int titleSize = 15;
 inline constexpr int subtitleSize = 12;
-inline constexpr QRgb title = 0xFF0F172A;
-inline constexpr QRgb subtitle = 0xFF64748B;
+inline constexpr QRgb title = Hue::slate900;
+inline constexpr QRgb subtitle = Hue::slate500;
 inline constexpr int headerGap = 16;
 // An empty chart's text sits in a box this high.
 inline constexpr int emptyHeight = 80;
-inline constexpr QRgb emptyText = 0xFF94A3B8;
+inline constexpr QRgb emptyText = Hue::slate400;
 inline constexpr int emptyTextSize = 13;
 } // namespace Card
 
@@ -110,8 +114,8 @@ inline constexpr int iconSize = 16;
 inline constexpr int iconTintAlpha = 0x1F;
 inline constexpr int valueSize = 16;
 inline constexpr int labelSize = 11;
-inline constexpr QRgb label = 0xFF64748B;
-inline constexpr QRgb divider = 0xFFEEF1F5;
+inline constexpr QRgb label = Hue::slate500;
+inline constexpr QRgb divider = Hue::lineBlue;
 inline constexpr QRgb income = Status::green;
 inline constexpr QRgb expense = Status::red;
 inline constexpr QRgb profit = Status::teal;
@@ -128,28 +132,28 @@ inline constexpr int barHeight = 200;
 inline constexpr qreal lineWidth = 2.5;
 inline constexpr qreal dotRadius = 4.5;
 inline constexpr qreal dotOutline = 2.5;
-inline constexpr QRgb dotFill = 0xFFFFFFFF;
+inline constexpr QRgb dotFill = Hue::white;
 inline constexpr int areaTopAlpha = 46; // 18 % of 255
 inline constexpr int leftAxisWidth = 54;
 inline constexpr int bottomAxisHeight = 22;
-inline constexpr QRgb axisText = 0xFF94A3B8;
+inline constexpr QRgb axisText = Hue::slate400;
 inline constexpr int axisTextSize = 10;
 inline constexpr int axisTextMinSize = 7;
-inline constexpr QRgb grid = 0xFFEEF1F5;
+inline constexpr QRgb grid = Hue::lineBlue;
 inline constexpr qreal gridWidth = 1.0;
 // Space kept at the ends of the line chart so the first and last dots show whole.
 inline constexpr int lineInset = 14;
 inline constexpr qreal barWidth = 10;
 inline constexpr qreal barGap = 4;
 inline constexpr qreal barRadius = 5;
-inline constexpr QRgb tooltipFill = 0xFF0D1B2A;
-inline constexpr QRgb tooltipText = 0xFFFFFFFF;
+inline constexpr QRgb tooltipFill = Hue::midnight;
+inline constexpr QRgb tooltipText = Hue::white;
 inline constexpr int tooltipTextSize = 12;
 inline constexpr int tooltipPadding = 8;
 inline constexpr int tooltipRadius = 8;
 inline constexpr int legendDot = 10;
 inline constexpr int legendTextSize = 12;
-inline constexpr QRgb legendText = 0xFF475569;
+inline constexpr QRgb legendText = Hue::slate600;
 } // namespace Chart
 
 namespace Ring {
@@ -158,27 +162,27 @@ inline constexpr qreal holeRadius = 36;
 inline constexpr qreal sliceRadius = 46;
 inline constexpr qreal touchedRadius = 56;
 inline constexpr qreal sliceGap = 2;
-inline constexpr QRgb gapColour = 0xFFFFFFFF;
-inline constexpr QRgb emptyRing = 0xFFE2E8F0;
-inline constexpr QRgb title = 0xFFFFFFFF;
+inline constexpr QRgb gapColour = Hue::white;
+inline constexpr QRgb emptyRing = Hue::slate200;
+inline constexpr QRgb title = Hue::white;
 inline constexpr int titleSize = 10;
-inline constexpr std::array<QRgb, 8> palette{0xFF5146A8, 0xFF1558A8, 0xFF1A7A4A, 0xFFA05C00,
-                                             0xFFC0392B, 0xFF0E7C73, 0xFFC05000, 0xFF885199};
+inline constexpr std::array<QRgb, 8> palette{Hue::iris,  Hue::cobalt,     Hue::forest, Hue::ochre,
+                                             Hue::brick, Hue::tealReport, Hue::rust,   Hue::plum};
 inline constexpr int legendGap = 18;
 inline constexpr int legendDot = 10;
 inline constexpr int legendTextSize = 12;
 inline constexpr int legendRowSpacing = 8;
 inline constexpr int legendMaxWidth = 420;
-inline constexpr QRgb legendName = 0xFF334155;
-inline constexpr QRgb legendAmount = 0xFF0F172A;
+inline constexpr QRgb legendName = Hue::slate700;
+inline constexpr QRgb legendAmount = Hue::slate900;
 } // namespace Ring
 
 namespace Sellers {
-inline constexpr QRgb track = 0xFFF1F5F9;
-inline constexpr QRgb tabSelected = 0xFFFFFFFF;
-inline constexpr QRgb tabShadow = 0x1A0F172A;
+inline constexpr QRgb track = Hue::slate100;
+inline constexpr QRgb tabSelected = Hue::white;
+inline constexpr QRgb tabShadow = ThemePalette::withAlpha(Hue::slate900, 0x1A);
 inline constexpr QRgb tabTextSelected = Status::teal;
-inline constexpr QRgb tabText = 0xFF64748B;
+inline constexpr QRgb tabText = Hue::slate500;
 inline constexpr int tabHeight = 38;
 inline constexpr int trackPadding = 4;
 inline constexpr int trackRadius = 12;
@@ -191,20 +195,21 @@ inline constexpr int badgeSize = 34;
 inline constexpr int badgeRadius = 10;
 inline constexpr int badgeTextSize = 14;
 inline constexpr int badgeEmojiSize = 18;
-inline constexpr QRgb gold = 0xFFFDF0C2;
-inline constexpr QRgb silver = 0xFFE9EDF2;
-inline constexpr QRgb bronze = 0xFFF6DEC8;
-inline constexpr QRgb grey = 0xFFF1F5F9;
-inline constexpr QRgb badgeText = 0xFF475569;
-inline constexpr std::array<QRgb, 5> rankColours{0xFF1A7A4A, 0xFF0E7C73, 0xFF5146A8, 0xFFA05C00, 0xFFC05000};
+inline constexpr QRgb gold = Hue::medalGold;
+inline constexpr QRgb silver = Hue::medalSilver;
+inline constexpr QRgb bronze = Hue::medalBronze;
+inline constexpr QRgb grey = Hue::slate100;
+inline constexpr QRgb badgeText = Hue::slate600;
+inline constexpr std::array<QRgb, 5> rankColours{Hue::forest, Hue::tealReport, Hue::iris, Hue::ochre,
+                                                 Hue::rust};
 inline constexpr int nameSize = 14;
-inline constexpr QRgb name = 0xFF0F172A;
+inline constexpr QRgb name = Hue::slate900;
 inline constexpr int valueSize = 13;
 inline constexpr int captionSize = 11;
-inline constexpr QRgb caption = 0xFF64748B;
+inline constexpr QRgb caption = Hue::slate500;
 inline constexpr int pillTintAlpha = 0x1F;
 inline constexpr int barHeight = 5;
-inline constexpr QRgb barTrack = 0xFFEEF1F5;
+inline constexpr QRgb barTrack = Hue::lineBlue;
 } // namespace Sellers
 
 namespace Advice {
@@ -220,14 +225,14 @@ inline constexpr qreal lineHeight = 1.55;
 } // namespace Advice
 
 namespace Advisor {
-inline constexpr QRgb gradientFrom = 0xFF0D1B2A;
-inline constexpr QRgb gradientTo = 0xFF12364A;
-inline constexpr QRgb iconBoxTint = 0x2E4ADE80;
-inline constexpr QRgb headerIcon = 0xFF4ADE80;
-inline constexpr QRgb title = 0xFFFFFFFF;
-inline constexpr QRgb subtitle = 0x99FFFFFF;
-inline constexpr QRgb tileFill = 0x0FFFFFFF;
-inline constexpr QRgb tileText = 0xD9FFFFFF; // white at 85 %
+inline constexpr QRgb gradientFrom = Hue::midnight;
+inline constexpr QRgb gradientTo = Hue::harbour;
+inline constexpr QRgb iconBoxTint = ThemePalette::withAlpha(Hue::green400, 0x2E);
+inline constexpr QRgb headerIcon = Hue::green400;
+inline constexpr QRgb title = Hue::white;
+inline constexpr QRgb subtitle = ThemePalette::withAlpha(Hue::white, 0x99);
+inline constexpr QRgb tileFill = ThemePalette::withAlpha(Hue::white, 0x0F);
+inline constexpr QRgb tileText = ThemePalette::withAlpha(Hue::white, 0xD9); // white at 85 %
 inline constexpr int tileRadius = 12;
 inline constexpr int tilePadding = 12;
 inline constexpr int tileSpacing = 8;
@@ -237,8 +242,8 @@ inline constexpr qreal lineHeight = 1.55;
 } // namespace Advisor
 
 namespace Error {
-inline constexpr QRgb icon = 0xFF94A3B8;
-inline constexpr QRgb text = 0xFF475569;
+inline constexpr QRgb icon = Hue::slate400;
+inline constexpr QRgb text = Hue::slate600;
 inline constexpr QRgb retry = Status::teal;
 inline constexpr int iconSize = 52;
 inline constexpr int textSize = 14;

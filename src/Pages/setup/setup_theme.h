@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/spinner_look.h"
+#include "platform/ui/theme_palette.h"
 
 #include <chrono>
 
@@ -9,50 +10,52 @@
 // Colours, sizes, durations and icons of the first-run setup, named once and read by role.
 namespace SetupTheme {
 
+namespace Hue = ThemePalette::Hue;
+
 // Surfaces
-inline constexpr QRgb kBackground = qRgb(0xF3, 0xF5, 0xF8);
-inline constexpr QRgb kCard = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb kCardBorder = qRgb(0xE5, 0xE7, 0xEB);
-inline constexpr QRgb kCardShadow = qRgba(0x0F, 0x17, 0x2A, 0x14);
-inline constexpr QRgb kDivider = qRgb(0xEE, 0xF0, 0xF3);
-inline constexpr QRgb kFieldBackground = qRgb(0xF6, 0xF7, 0xF9);
+inline constexpr QRgb kBackground = Hue::cloud;
+inline constexpr QRgb kCard = Hue::white;
+inline constexpr QRgb kCardBorder = Hue::gray200;
+inline constexpr QRgb kCardShadow = ThemePalette::withAlpha(Hue::slate900, 0x14);
+inline constexpr QRgb kDivider = Hue::lineGrey;
+inline constexpr QRgb kFieldBackground = Hue::fieldGrey;
 
 // Header band: a diagonal gradient from navy to teal
-inline constexpr QRgb kHeaderFrom = qRgb(0x0B, 0x1F, 0x3A);
-inline constexpr QRgb kHeaderTo = qRgb(0x0F, 0x76, 0x6E);
-inline constexpr QRgb kHeaderCircle = qRgba(0xFF, 0xFF, 0xFF, 0x12);
-inline constexpr QRgb kHeaderText = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb kHeaderSubtext = qRgba(0xFF, 0xFF, 0xFF, 0xC8);
-inline constexpr QRgb kPillBackground = qRgba(0xFF, 0xFF, 0xFF, 0x26);
-inline constexpr QRgb kPillBorder = qRgba(0xFF, 0xFF, 0xFF, 0x40);
+inline constexpr QRgb kHeaderFrom = Hue::navy;
+inline constexpr QRgb kHeaderTo = Hue::teal700;
+inline constexpr QRgb kHeaderCircle = ThemePalette::withAlpha(Hue::white, 0x12);
+inline constexpr QRgb kHeaderText = Hue::white;
+inline constexpr QRgb kHeaderSubtext = ThemePalette::withAlpha(Hue::white, 0xC8);
+inline constexpr QRgb kPillBackground = ThemePalette::withAlpha(Hue::white, 0x26);
+inline constexpr QRgb kPillBorder = ThemePalette::withAlpha(Hue::white, 0x40);
 
 // Completion bar
-inline constexpr QRgb kSegmentLit = qRgb(0x34, 0xD3, 0x99);
-inline constexpr QRgb kSegmentGlow = qRgba(0x34, 0xD3, 0x99, 0x66);
-inline constexpr QRgb kSegmentDim = qRgba(0xFF, 0xFF, 0xFF, 0x38);
-inline constexpr QRgb kSegmentLabelLit = qRgb(0x6E, 0xE7, 0xB7);
-inline constexpr QRgb kSegmentLabelDim = qRgba(0xFF, 0xFF, 0xFF, 0x8C);
+inline constexpr QRgb kSegmentLit = Hue::emerald400;
+inline constexpr QRgb kSegmentGlow = ThemePalette::withAlpha(Hue::emerald400, 0x66);
+inline constexpr QRgb kSegmentDim = ThemePalette::withAlpha(Hue::white, 0x38);
+inline constexpr QRgb kSegmentLabelLit = Hue::emerald300;
+inline constexpr QRgb kSegmentLabelDim = ThemePalette::withAlpha(Hue::white, 0x8C);
 
 // Accent (teal) and its light tint
-inline constexpr QRgb kAccent = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb kAccentLight = qRgb(0xE6, 0xF6, 0xF4);
-inline constexpr QRgb kAccentShadow = qRgba(0x0D, 0x94, 0x88, 0x40);
+inline constexpr QRgb kAccent = Hue::teal600;
+inline constexpr QRgb kAccentLight = Hue::tealTint;
+inline constexpr QRgb kAccentShadow = ThemePalette::withAlpha(Hue::teal600, 0x40);
 
 // Text
-inline constexpr QRgb kTextPrimary = qRgb(0x11, 0x18, 0x27);
-inline constexpr QRgb kTextSecondary = qRgb(0x6B, 0x72, 0x80);
-inline constexpr QRgb kTextHint = qRgb(0x9C, 0xA3, 0xAF);
-inline constexpr QRgb kOnAccent = qRgb(0xFF, 0xFF, 0xFF);
+inline constexpr QRgb kTextPrimary = Hue::gray900;
+inline constexpr QRgb kTextSecondary = Hue::gray500;
+inline constexpr QRgb kTextHint = Hue::gray400;
+inline constexpr QRgb kOnAccent = Hue::white;
 
 // Get Started button: teal to navy
-inline constexpr QRgb kButtonFrom = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb kButtonTo = qRgb(0x0B, 0x1F, 0x3A);
+inline constexpr QRgb kButtonFrom = Hue::teal600;
+inline constexpr QRgb kButtonTo = Hue::navy;
 
 // Save-failure snack bar
-inline constexpr QRgb kSnackBackground = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb kSnackBorder = qRgb(0xFE, 0xCA, 0xCA);
-inline constexpr QRgb kSnackDot = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb kSnackText = qRgb(0x11, 0x18, 0x27);
+inline constexpr QRgb kSnackBackground = Hue::white;
+inline constexpr QRgb kSnackBorder = Hue::red200;
+inline constexpr QRgb kSnackDot = Hue::red500;
+inline constexpr QRgb kSnackText = Hue::gray900;
 
 // Sizes (logical pixels)
 inline constexpr int kContentMaxWidth = 600;

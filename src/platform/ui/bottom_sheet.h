@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QColor>
@@ -14,11 +16,11 @@ class QVariantAnimation;
 // The colours and sizes of the toolkit's overlays (sheet, snack bar) and drag feedback, named once.
 // Surfaces that follow the theme read the window's palette; the rest are fixed here.
 namespace OverlayStyle {
-inline constexpr QRgb kScrim = qRgba(0, 0, 0, 0x80);
-inline constexpr QRgb kSnackBarBackground = qRgb(0x32, 0x32, 0x32);
-inline constexpr QRgb kSnackBarText = qRgb(0xff, 0xff, 0xff);
-inline constexpr QRgb kSnackBarAction = qRgb(0x8a, 0xb4, 0xf8);
-inline constexpr QRgb kSwipeDismiss = qRgb(0xd3, 0x2f, 0x2f);
+inline constexpr QRgb kScrim = ThemePalette::withAlpha(ThemePalette::Hue::black, 0x80);
+inline constexpr QRgb kSnackBarBackground = ThemePalette::Hue::snackGrey;
+inline constexpr QRgb kSnackBarText = ThemePalette::Hue::white;
+inline constexpr QRgb kSnackBarAction = ThemePalette::Hue::googleBlue;
+inline constexpr QRgb kSwipeDismiss = ThemePalette::Hue::materialRed;
 inline constexpr int kPanelRadius = 16;
 inline constexpr int kSheetMaxWidth = 640;
 inline constexpr int kHandleWidth = 36;

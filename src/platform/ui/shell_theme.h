@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QRgb>
@@ -8,6 +10,8 @@
 // Colours, sizes and durations of the start-up screens, the two gates and the navigation shell,
 // read by role. Custom painting and palettes read only these.
 namespace ShellTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 using std::chrono::milliseconds;
 
@@ -30,10 +34,10 @@ inline constexpr char32_t hourglass = 0xE2B2;    // hourglass
 
 // The start-up failure screen.
 namespace Crash {
-inline constexpr QRgb background = 0xFF0F172A;
-inline constexpr QRgb icon = 0xFFF87171;
-inline constexpr QRgb title = 0xFFF8FAFC;
-inline constexpr QRgb detail = 0x99CBD5E1; // dimmed
+inline constexpr QRgb background = Hue::slate900;
+inline constexpr QRgb icon = Hue::red400;
+inline constexpr QRgb title = Hue::slate50;
+inline constexpr QRgb detail = ThemePalette::withAlpha(Hue::slate300, 0x99); // dimmed
 inline constexpr int iconSize = 64;
 inline constexpr int titleSize = 20;
 inline constexpr int detailSize = 13;
@@ -42,22 +46,23 @@ inline constexpr int maxTextWidth = 560;
 
 // The session gate's splash and error view, on its dark background.
 namespace Gate {
-inline constexpr QRgb background = 0xFF0B1A1E;
-inline constexpr QRgb decoration = 0x0F5EEAD4; // the faint background circles
-inline constexpr QRgb badgeTop = 0xFF14B8A6;
-inline constexpr QRgb badgeBottom = 0xFF0F766E;
-inline constexpr QRgb badgeIcon = 0xFFFFFFFF;
-inline constexpr QRgb ring = 0xFF2DD4BF;
-inline constexpr QRgb title = 0xFFF8FAFC;
-inline constexpr QRgb text = 0xCCE2E8F0;
-inline constexpr QRgb tagline = 0x8094A3B8;
-inline constexpr QRgb dot = 0xFF2DD4BF;
-inline constexpr QRgb errorBadge = 0x33F87171;
-inline constexpr QRgb errorIcon = 0xFFFCA5A5;
-inline constexpr QRgb retryFill = 0xFF0F766E;
-inline constexpr QRgb retryFillPressed = 0xFF115E59;
-inline constexpr QRgb retryText = 0xFFFFFFFF;
-inline constexpr QRgb retryFocus = 0xFF5EEAD4;
+inline constexpr QRgb background = Hue::gateNight;
+inline constexpr QRgb decoration =
+    ThemePalette::withAlpha(Hue::teal300, 0x0F); // the faint background circles
+inline constexpr QRgb badgeTop = Hue::teal500;
+inline constexpr QRgb badgeBottom = Hue::teal700;
+inline constexpr QRgb badgeIcon = Hue::white;
+inline constexpr QRgb ring = Hue::teal400;
+inline constexpr QRgb title = Hue::slate50;
+inline constexpr QRgb text = ThemePalette::withAlpha(Hue::slate200, 0xCC);
+inline constexpr QRgb tagline = ThemePalette::withAlpha(Hue::slate400, 0x80);
+inline constexpr QRgb dot = Hue::teal400;
+inline constexpr QRgb errorBadge = ThemePalette::withAlpha(Hue::red400, 0x33);
+inline constexpr QRgb errorIcon = Hue::red300;
+inline constexpr QRgb retryFill = Hue::teal700;
+inline constexpr QRgb retryFillPressed = Hue::teal800;
+inline constexpr QRgb retryText = Hue::white;
+inline constexpr QRgb retryFocus = Hue::teal300;
 
 inline constexpr int badgeSize = 88;
 inline constexpr int badgeIconSize = 40;
@@ -92,19 +97,19 @@ inline constexpr double retryPressedScale = 0.95;
 
 // The navigation shell and its floating bar.
 namespace Shell {
-inline constexpr QRgb background = 0xFFF4F7F6;
-inline constexpr QRgb barFill = 0xEBFFFFFF; // frosted, mostly opaque white
-inline constexpr QRgb barBorder = 0x14000000;
-inline constexpr QRgb barShadow = 0x1F0F172A;
-inline constexpr QRgb tealStart = 0xFF14B8A6;
-inline constexpr QRgb tealEnd = 0xFF0F766E;
-inline constexpr QRgb pillShadow = 0x550F766E;
-inline constexpr QRgb selectedIcon = 0xFFFFFFFF;
-inline constexpr QRgb idleIcon = 0xFF94A3B8;
-inline constexpr QRgb selectedLabel = 0xFF0F766E;
-inline constexpr QRgb idleLabel = 0xFF94A3B8;
-inline constexpr QRgb errorSnack = 0xFFDC2626;
-inline constexpr QRgb errorSnackText = 0xFFFFFFFF;
+inline constexpr QRgb background = Hue::mist;
+inline constexpr QRgb barFill = ThemePalette::withAlpha(Hue::white, 0xEB); // frosted, mostly opaque white
+inline constexpr QRgb barBorder = ThemePalette::withAlpha(Hue::black, 0x14);
+inline constexpr QRgb barShadow = ThemePalette::withAlpha(Hue::slate900, 0x1F);
+inline constexpr QRgb tealStart = Hue::teal500;
+inline constexpr QRgb tealEnd = Hue::teal700;
+inline constexpr QRgb pillShadow = ThemePalette::withAlpha(Hue::teal700, 0x55);
+inline constexpr QRgb selectedIcon = Hue::white;
+inline constexpr QRgb idleIcon = Hue::slate400;
+inline constexpr QRgb selectedLabel = Hue::teal700;
+inline constexpr QRgb idleLabel = Hue::slate400;
+inline constexpr QRgb errorSnack = Hue::red600;
+inline constexpr QRgb errorSnackText = Hue::white;
 
 inline constexpr int barRadius = 30;
 inline constexpr int barSideMargin = 18;
@@ -133,16 +138,16 @@ inline constexpr double pressedScale = 0.87;
 
 // The placeholder pages that stand in until their areas land.
 namespace Placeholder {
-inline constexpr QRgb background = 0xFFF4F7F6;
-inline constexpr QRgb card = 0xFFFFFFFF;
-inline constexpr QRgb cardBorder = 0xFFE2E8F0;
-inline constexpr QRgb icon = 0xFF0F766E;
-inline constexpr QRgb title = 0xFF0F172A;
-inline constexpr QRgb text = 0xFF64748B;
-inline constexpr QRgb chip = 0xFFE6F4F1;
-inline constexpr QRgb chipSelected = 0xFF0F766E;
-inline constexpr QRgb chipText = 0xFF0F766E;
-inline constexpr QRgb chipTextSelected = 0xFFFFFFFF;
+inline constexpr QRgb background = Hue::mist;
+inline constexpr QRgb card = Hue::white;
+inline constexpr QRgb cardBorder = Hue::slate200;
+inline constexpr QRgb icon = Hue::teal700;
+inline constexpr QRgb title = Hue::slate900;
+inline constexpr QRgb text = Hue::slate500;
+inline constexpr QRgb chip = Hue::tealMint;
+inline constexpr QRgb chipSelected = Hue::teal700;
+inline constexpr QRgb chipText = Hue::teal700;
+inline constexpr QRgb chipTextSelected = Hue::white;
 inline constexpr int iconSize = 44;
 inline constexpr int titleSize = 22;
 inline constexpr int textSize = 13;
@@ -154,13 +159,13 @@ inline constexpr int bottomClearance = 96;
 
 // The administrator console's placeholder.
 namespace Admin {
-inline constexpr QRgb background = 0xFF0F172A;
-inline constexpr QRgb card = 0xFF1E293B;
-inline constexpr QRgb icon = 0xFF2DD4BF;
-inline constexpr QRgb title = 0xFFF8FAFC;
-inline constexpr QRgb text = 0xFF94A3B8;
-inline constexpr QRgb signOut = 0xFFE11D48;
-inline constexpr QRgb signOutText = 0xFFFFFFFF;
+inline constexpr QRgb background = Hue::slate900;
+inline constexpr QRgb card = Hue::slate800;
+inline constexpr QRgb icon = Hue::teal400;
+inline constexpr QRgb title = Hue::slate50;
+inline constexpr QRgb text = Hue::slate400;
+inline constexpr QRgb signOut = Hue::rose600;
+inline constexpr QRgb signOutText = Hue::white;
 inline constexpr int iconSize = 48;
 inline constexpr int titleSize = 22;
 inline constexpr int textSize = 13;

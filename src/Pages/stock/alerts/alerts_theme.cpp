@@ -3,10 +3,14 @@
 namespace AlertsTheme {
 
 const Colours& Colours::light() {
-    static const Colours colours{QColor::fromRgb(Light::background),  QColor::fromRgb(Light::surface),
-                                 QColor::fromRgb(Light::border),      QColor::fromRgb(Light::hairline),
-                                 QColor::fromRgb(Light::textPrimary), QColor::fromRgb(Light::textSecondary),
-                                 QColor(0, 0, 0, Light::shadowAlpha), QColor::fromRgb(Light::action)};
+    static const Colours colours{QColor::fromRgb(Light::background),
+                                 QColor::fromRgb(Light::surface),
+                                 QColor::fromRgb(Light::border),
+                                 QColor::fromRgb(Light::hairline),
+                                 QColor::fromRgb(Light::textPrimary),
+                                 QColor::fromRgb(Light::textSecondary),
+                                 QColor::fromRgba(ThemePalette::withAlpha(cardShadow, Light::shadowAlpha)),
+                                 QColor::fromRgb(Light::action)};
     return colours;
 }
 
@@ -19,7 +23,7 @@ Colours Colours::of(const Palette& palette) {
                    palette.border,
                    palette.textPrimary,
                    palette.textSecondary,
-                   QColor(0, 0, 0, darkShadowAlpha),
+                   QColor::fromRgba(ThemePalette::withAlpha(cardShadow, darkShadowAlpha)),
                    palette.primary};
 }
 

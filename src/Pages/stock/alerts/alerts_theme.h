@@ -2,6 +2,7 @@
 
 #include "Pages/stock/common/palette.h"
 #include "platform/ui/spinner_look.h"
+#include "platform/ui/theme_palette.h"
 
 #include <array>
 #include <chrono>
@@ -14,6 +15,8 @@
 // of the alert kinds are fixed; the page's own surfaces follow the shop's palette, and in the
 // light palette they are the page's fixed light colours.
 namespace AlertsTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 // An icon of the Phosphor regular font; `slashed` draws a diagonal stroke across it (the font
 // has no crossed-out cart).
@@ -43,20 +46,20 @@ inline constexpr Icon bellRinging{0xE5E8};
 
 // Status colours: an icon colour on a tint.
 namespace Status {
-inline constexpr QRgb lowColour = qRgb(0xF5, 0x9E, 0x0B);
-inline constexpr QRgb lowTint = qRgb(0xFE, 0xF3, 0xC7);
-inline constexpr QRgb outColour = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb outTint = qRgb(0xFE, 0xE2, 0xE2);
-inline constexpr QRgb fastColour = qRgb(0x10, 0xB9, 0x81);
-inline constexpr QRgb fastTint = qRgb(0xD1, 0xFA, 0xE5);
-inline constexpr QRgb deadColour = qRgb(0x8B, 0x5C, 0xF6);
-inline constexpr QRgb deadTint = qRgb(0xED, 0xE9, 0xFE);
-inline constexpr QRgb reorderColour = qRgb(0x0F, 0x76, 0x6E);
-inline constexpr QRgb reorderTint = qRgb(0xCC, 0xFB, 0xF1);
+inline constexpr QRgb lowColour = ThemePalette::light.warning;
+inline constexpr QRgb lowTint = ThemePalette::light.warningSoft;
+inline constexpr QRgb outColour = Hue::red500;
+inline constexpr QRgb outTint = Hue::red100;
+inline constexpr QRgb fastColour = ThemePalette::light.success;
+inline constexpr QRgb fastTint = ThemePalette::light.successSoft;
+inline constexpr QRgb deadColour = Hue::violet500;
+inline constexpr QRgb deadTint = Hue::violet100;
+inline constexpr QRgb reorderColour = Hue::teal700;
+inline constexpr QRgb reorderTint = Hue::teal100;
 // The low-stock row draws its warning icon in the reorder teal on the amber tint, and its badge
 // in brown.
 inline constexpr QRgb lowRowIcon = reorderColour;
-inline constexpr QRgb lowBadgeText = qRgb(0x92, 0x40, 0x0E);
+inline constexpr QRgb lowBadgeText = Hue::amber800;
 // Additions and removals of stock in the activity rows.
 inline constexpr QRgb addition = fastColour;
 inline constexpr QRgb additionTint = fastTint;
@@ -80,12 +83,12 @@ inline constexpr std::array<Kind, 4> kinds{{
 }};
 
 // The teal of spinners, the snack bar and the pill of a sidebar item without a colour of its own.
-inline constexpr QRgb teal = qRgb(0x0D, 0x94, 0x88);
+inline constexpr QRgb teal = ThemePalette::light.primary;
 // Count pills of section heads and the selected sidebar item.
 inline constexpr QRgb pillText = Status::reorderColour;
 inline constexpr QRgb pillFill = Status::reorderTint;
 inline constexpr QRgb error = Status::outColour;
-inline constexpr QRgb onTeal = qRgb(0xFF, 0xFF, 0xFF);
+inline constexpr QRgb onTeal = Hue::white;
 
 // The page's surfaces and texts in one palette.
 struct Colours {
@@ -105,15 +108,17 @@ struct Colours {
 
 // The fixed light surfaces and texts.
 namespace Light {
-inline constexpr QRgb background = qRgb(0xF5, 0xF7, 0xFB);
-inline constexpr QRgb surface = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb border = qRgb(0xE8, 0xED, 0xF3);
-inline constexpr QRgb hairline = qRgb(0xF1, 0xF5, 0xF9);
-inline constexpr QRgb textPrimary = qRgb(0x0F, 0x17, 0x2A);
-inline constexpr QRgb textSecondary = qRgb(0x64, 0x74, 0x8B);
+inline constexpr QRgb background = Hue::frost;
+inline constexpr QRgb surface = ThemePalette::light.surface;
+inline constexpr QRgb border = ThemePalette::light.border;
+inline constexpr QRgb hairline = Hue::slate100;
+inline constexpr QRgb textPrimary = ThemePalette::light.ink;
+inline constexpr QRgb textSecondary = ThemePalette::light.inkSecondary;
 inline constexpr int shadowAlpha = 18;
-inline constexpr QRgb action = qRgb(0x0F, 0x76, 0x6E);
+inline constexpr QRgb action = Hue::teal700;
 } // namespace Light
+// The soft shadow under cards is black at the palette's own opacity.
+inline constexpr QRgb cardShadow = Hue::black;
 inline constexpr int darkShadowAlpha = 70;
 
 // The window width from which the page shows its wide layout.

@@ -1,68 +1,45 @@
 #include "Pages/stock/common/palette.h"
 
+#include "platform/ui/theme_palette.h"
+
 namespace {
 
-Palette makeLight() {
+// The shop's palette is the one table's light or dark set, as QColors for the painters.
+Palette fromRoles(const ThemePalette::Roles& r) {
     Palette p;
-    p.isDark = false;
-    p.background = QColor(0xF3, 0xF5, 0xF9);
-    p.surface = QColor(0xFF, 0xFF, 0xFF);
-    p.surfaceAlt = QColor(0xF8, 0xFA, 0xFC);
-    p.border = QColor(0xE8, 0xED, 0xF3);
-    p.textPrimary = QColor(0x0F, 0x17, 0x2A);
-    p.textSecondary = QColor(0x64, 0x74, 0x8B);
-    p.textMuted = QColor(0x94, 0xA3, 0xB8);
-    p.primary = QColor(0x0D, 0x94, 0x88);
-    p.primaryDark = QColor(0x0A, 0x7A, 0x6F);
-    p.accent = QColor(0x63, 0x66, 0xF1);
-    p.accentStrong = QColor(0x43, 0x38, 0xCA);
-    p.success = QColor(0x10, 0xB9, 0x81);
-    p.successSoft = QColor(0xD1, 0xFA, 0xE5);
-    p.warning = QColor(0xF5, 0x9E, 0x0B);
-    p.warningSoft = QColor(0xFE, 0xF3, 0xC7);
-    p.danger = QColor(0xF4, 0x3F, 0x5E);
-    p.dangerSoft = QColor(0xFF, 0xE4, 0xE6);
-    p.gold = QColor(0xEA, 0xB3, 0x08);
-    p.silver = QColor(0x64, 0x74, 0x8B);
-    p.bronze = QColor(0xB4, 0x53, 0x09);
-    return p;
-}
-
-Palette makeDark() {
-    Palette p;
-    p.isDark = true;
-    p.background = QColor(0x0B, 0x11, 0x20);
-    p.surface = QColor(0x13, 0x1B, 0x2E);
-    p.surfaceAlt = QColor(0x19, 0x23, 0x3A);
-    p.border = QColor(0x23, 0x2E, 0x48);
-    p.textPrimary = QColor(0xF1, 0xF5, 0xF9);
-    p.textSecondary = QColor(0x94, 0xA3, 0xB8);
-    p.textMuted = QColor(0x64, 0x74, 0x8B);
-    p.primary = QColor(0x14, 0xB8, 0xA6);
-    p.primaryDark = QColor(0x0D, 0x94, 0x88);
-    p.accent = QColor(0x81, 0x8C, 0xF8);
-    p.accentStrong = QColor(0xA5, 0xB4, 0xFC);
-    p.success = QColor(0x34, 0xD3, 0x99);
-    p.successSoft = QColor(0x10, 0x35, 0x2C);
-    p.warning = QColor(0xFB, 0xBF, 0x24);
-    p.warningSoft = QColor(0x3B, 0x2E, 0x0F);
-    p.danger = QColor(0xFB, 0x71, 0x85);
-    p.dangerSoft = QColor(0x3B, 0x14, 0x20);
-    p.gold = QColor(0xFA, 0xCC, 0x15);
-    p.silver = QColor(0x94, 0xA3, 0xB8);
-    p.bronze = QColor(0xD9, 0x77, 0x06);
+    p.isDark = r.isDark;
+    p.background = QColor::fromRgb(r.background);
+    p.surface = QColor::fromRgb(r.surface);
+    p.surfaceAlt = QColor::fromRgb(r.surfaceAlt);
+    p.border = QColor::fromRgb(r.border);
+    p.textPrimary = QColor::fromRgb(r.ink);
+    p.textSecondary = QColor::fromRgb(r.inkSecondary);
+    p.textMuted = QColor::fromRgb(r.inkMuted);
+    p.primary = QColor::fromRgb(r.primary);
+    p.primaryDark = QColor::fromRgb(r.primaryDark);
+    p.accent = QColor::fromRgb(r.accent);
+    p.accentStrong = QColor::fromRgb(r.accentStrong);
+    p.success = QColor::fromRgb(r.success);
+    p.successSoft = QColor::fromRgb(r.successSoft);
+    p.warning = QColor::fromRgb(r.warning);
+    p.warningSoft = QColor::fromRgb(r.warningSoft);
+    p.danger = QColor::fromRgb(r.danger);
+    p.dangerSoft = QColor::fromRgb(r.dangerSoft);
+    p.gold = QColor::fromRgb(r.gold);
+    p.silver = QColor::fromRgb(r.silver);
+    p.bronze = QColor::fromRgb(r.bronze);
     return p;
 }
 
 } // namespace
 
 const Palette& Palette::light() {
-    static const Palette palette = makeLight();
+    static const Palette palette = fromRoles(ThemePalette::light);
     return palette;
 }
 
 const Palette& Palette::dark() {
-    static const Palette palette = makeDark();
+    static const Palette palette = fromRoles(ThemePalette::dark);
     return palette;
 }
 

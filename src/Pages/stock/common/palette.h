@@ -2,8 +2,9 @@
 
 #include <QColor>
 
-// The shop's colour set, read by role. One light and one dark constant; the shell hands the one
-// that matches its dark flag to the desktop frame, the dashboard and the placeholder tab.
+// The shop's colour set, read by role: the light and dark sets of the one colour table
+// (platform/ui/theme_palette.h) as QColors. The shell hands the one that matches its dark flag to
+// the desktop frame, the dashboard and the placeholder tab.
 //
 // Teal is `primary` and indigo is `accent` everywhere in the shop: the selected-tile gradient runs
 // from `primary` to `accent`.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QRgb>
@@ -8,6 +10,8 @@
 // Icons, sizes, durations and the fixed light colours of the shop shell's frames, named once.
 // The palette-dependent colours live in Palette.
 namespace ShopTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 // Icons of the Phosphor regular font, by code point.
 namespace Icon {
@@ -50,14 +54,14 @@ inline constexpr int desktopFrom = 900;
 
 // The compact layout's fixed light colours, whatever the dark flag says.
 namespace Mobile {
-inline constexpr QRgb pageBackground = qRgb(0xF5, 0xF7, 0xFB);
-inline constexpr QRgb barBackground = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb barDivider = qRgb(0xE8, 0xED, 0xF3);
-inline constexpr QRgb title = qRgb(0x0F, 0x17, 0x2A);
-inline constexpr QRgb idleFill = qRgb(0xF1, 0xF5, 0xF9);
-inline constexpr QRgb idleText = qRgb(0x64, 0x74, 0x8B);
-inline constexpr QRgb bellFill = qRgb(0xF1, 0xF5, 0xF9);
-inline constexpr QRgb onGradient = qRgb(0xFF, 0xFF, 0xFF);
+inline constexpr QRgb pageBackground = Hue::frost;
+inline constexpr QRgb barBackground = ThemePalette::light.surface;
+inline constexpr QRgb barDivider = ThemePalette::light.border;
+inline constexpr QRgb title = ThemePalette::light.ink;
+inline constexpr QRgb idleFill = Hue::slate100;
+inline constexpr QRgb idleText = ThemePalette::light.inkSecondary;
+inline constexpr QRgb bellFill = Hue::slate100;
+inline constexpr QRgb onGradient = Hue::white;
 inline constexpr int barPadding = 14;
 inline constexpr int tileSize = 36;
 inline constexpr int tileRadius = 10;
@@ -71,7 +75,7 @@ inline constexpr int chipFont = 13;
 } // namespace Mobile
 
 // White on the gradients of selected tiles, chips and avatars.
-inline constexpr QRgb onGradient = qRgb(0xFF, 0xFF, 0xFF);
+inline constexpr QRgb onGradient = Hue::white;
 // The soft shadow under gradient squares and selected chips.
 inline constexpr int shadowBlur = 14;
 inline constexpr double shadowOpacity = 0.28;

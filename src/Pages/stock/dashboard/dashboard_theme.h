@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/theme_palette.h"
+
 #include <chrono>
 
 #include <QRgb>
@@ -9,6 +11,8 @@
 // follow the shop's theme come from Palette; the narrow cards keep the light ones below whatever
 // the theme.
 namespace DashboardTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 // Icons of the Phosphor regular font, by code point.
 namespace Icon {
@@ -35,8 +39,8 @@ inline constexpr char32_t refresh = 0xE036;     // arrow-clockwise
 } // namespace Icon
 
 // White on gradients and on the narrow overview card.
-inline constexpr QRgb white = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb black = qRgb(0x00, 0x00, 0x00);
+inline constexpr QRgb white = Hue::white;
+inline constexpr QRgb black = Hue::black;
 
 // Room kept around every card for its shadow (the card's body is inset by it), so that spacings
 // below are given between the cards' bodies.
@@ -80,11 +84,11 @@ inline constexpr double hoverBlur = 10;
 inline constexpr double restOffset = 2;
 inline constexpr double hoverOffset = 5;
 // Second gradient colours of tiles 2 to 6 (the first ones are palette roles).
-inline constexpr QRgb profitEnd = qRgb(0x34, 0xD3, 0x99);
-inline constexpr QRgb productsEnd = qRgb(0x81, 0x8C, 0xF8);
-inline constexpr QRgb stockValueStart = qRgb(0x0E, 0xA5, 0xE9);
-inline constexpr QRgb soldEnd = qRgb(0xFB, 0xBF, 0x24);
-inline constexpr QRgb lowEnd = qRgb(0xFB, 0x71, 0x85);
+inline constexpr QRgb profitEnd = Hue::emerald400;
+inline constexpr QRgb productsEnd = Hue::indigo400;
+inline constexpr QRgb stockValueStart = Hue::sky500;
+inline constexpr QRgb soldEnd = Hue::amber400;
+inline constexpr QRgb lowEnd = Hue::rose400;
 // The fixed change figures, in tile order; only the low-stock tile points down.
 inline constexpr double changes[6] = {18, 12, 4, 6, 9, 5};
 } // namespace Kpi
@@ -107,8 +111,8 @@ inline constexpr std::chrono::milliseconds hover{150};
 inline constexpr double hoverOutline = 0.40;
 inline constexpr double hoverShadow = 0.16;
 inline constexpr double restShadow = 0.04;
-inline constexpr QRgb violet = qRgb(0x8B, 0x5C, 0xF6);
-inline constexpr QRgb teal = qRgb(0x0D, 0x94, 0x88);
+inline constexpr QRgb violet = Hue::violet500;
+inline constexpr QRgb teal = ThemePalette::light.primary;
 } // namespace QuickAction
 
 // Panel frame and its empty message.
@@ -226,27 +230,27 @@ inline constexpr int headerFont = 15;
 inline constexpr int linkFont = 13;
 inline constexpr int endSpace = 100;
 
-inline constexpr QRgb background = qRgb(0xF5, 0xF7, 0xFB);
-inline constexpr QRgb card = qRgb(0xFF, 0xFF, 0xFF);
-inline constexpr QRgb line = qRgb(0xE8, 0xED, 0xF3);
-inline constexpr QRgb text = qRgb(0x0F, 0x17, 0x2A);
-inline constexpr QRgb grey = qRgb(0x64, 0x74, 0x8B);
-inline constexpr QRgb lightGrey = qRgb(0x94, 0xA3, 0xB8);
-inline constexpr QRgb teal = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb green = qRgb(0x10, 0xB9, 0x81);
-inline constexpr QRgb softGreen = qRgb(0xD1, 0xFA, 0xE5);
-inline constexpr QRgb darkGreen = qRgb(0x04, 0x78, 0x57);
-inline constexpr QRgb amber = qRgb(0xF5, 0x9E, 0x0B);
-inline constexpr QRgb softAmber = qRgb(0xFE, 0xF3, 0xC7);
-inline constexpr QRgb rose = qRgb(0xF4, 0x3F, 0x5E);
-inline constexpr QRgb softRose = qRgb(0xFF, 0xE4, 0xE6);
-inline constexpr QRgb violet = qRgb(0x8B, 0x5C, 0xF6);
-inline constexpr QRgb indigo = qRgb(0x63, 0x66, 0xF1);
-inline constexpr QRgb strongIndigo = qRgb(0x43, 0x38, 0xCA);
-inline constexpr QRgb softIndigo = qRgb(0xED, 0xE9, 0xFE);
-inline constexpr QRgb gold = qRgb(0xEA, 0xB3, 0x08);
-inline constexpr QRgb slate = qRgb(0x64, 0x74, 0x8B);
-inline constexpr QRgb bronze = qRgb(0xB4, 0x53, 0x09);
+inline constexpr QRgb background = Hue::frost;
+inline constexpr QRgb card = ThemePalette::light.surface;
+inline constexpr QRgb line = ThemePalette::light.border;
+inline constexpr QRgb text = ThemePalette::light.ink;
+inline constexpr QRgb grey = ThemePalette::light.inkSecondary;
+inline constexpr QRgb lightGrey = ThemePalette::light.inkMuted;
+inline constexpr QRgb teal = ThemePalette::light.primary;
+inline constexpr QRgb green = ThemePalette::light.success;
+inline constexpr QRgb softGreen = ThemePalette::light.successSoft;
+inline constexpr QRgb darkGreen = Hue::emerald700;
+inline constexpr QRgb amber = ThemePalette::light.warning;
+inline constexpr QRgb softAmber = ThemePalette::light.warningSoft;
+inline constexpr QRgb rose = ThemePalette::light.danger;
+inline constexpr QRgb softRose = ThemePalette::light.dangerSoft;
+inline constexpr QRgb violet = Hue::violet500;
+inline constexpr QRgb indigo = ThemePalette::light.accent;
+inline constexpr QRgb strongIndigo = ThemePalette::light.accentStrong;
+inline constexpr QRgb softIndigo = Hue::violet100;
+inline constexpr QRgb gold = ThemePalette::light.gold;
+inline constexpr QRgb slate = ThemePalette::light.silver;
+inline constexpr QRgb bronze = ThemePalette::light.bronze;
 
 inline constexpr int cardRadius = 20;
 inline constexpr double cardShadow = 0.04;
@@ -270,14 +274,14 @@ inline constexpr int amountFont = 13;
 
 // The narrow overview card.
 namespace Overview {
-inline constexpr QRgb start = qRgb(0x0F, 0x76, 0x6E);
-inline constexpr QRgb middle = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb end = qRgb(0x63, 0x66, 0xF1);
+inline constexpr QRgb start = Hue::teal700;
+inline constexpr QRgb middle = ThemePalette::light.primary;
+inline constexpr QRgb end = ThemePalette::light.accent;
 inline constexpr double middleStop = 0.55;
 inline constexpr int radius = 24;
 inline constexpr int padding = 18;
 inline constexpr double shadowOpacity = 0.30;
-inline constexpr QRgb liveGreen = qRgb(0x4A, 0xDE, 0x80);
+inline constexpr QRgb liveGreen = Hue::green400;
 inline constexpr double badgeTint = 0.22;
 inline constexpr double dividerOpacity = 0.15;
 inline constexpr double subtitleOpacity = 0.75;
@@ -299,7 +303,7 @@ inline constexpr int chipValueFont = 11;
 inline constexpr int chipLabelFont = 9;
 inline constexpr double chipLabelOpacity = 0.54;
 inline constexpr double chipIconOpacity = 0.70;
-inline constexpr QRgb highlight = qRgb(0xFB, 0xBF, 0x24);
+inline constexpr QRgb highlight = Hue::amber400;
 } // namespace Overview
 
 // The narrow quick action tiles.

@@ -1,11 +1,11 @@
 #include "Pages/stock/products/mobile_products_card.h"
 
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/product_elided_label.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/icon_font.h"
 #include "services/lang_service.h"
 #include "services/stock/product_values.h"
@@ -190,7 +190,7 @@ void MobileProductsCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -3);
-    ProductPaint::shadow(painter, box, T::Size::cardRadius, ShopPaint::withAlpha(QColor(Qt::black), 0.05), 3,
-                         1);
+    ProductPaint::shadow(painter, box, T::Size::cardRadius,
+                         ShopPaint::withAlpha(QColor::fromRgb(T::Colour::shadow), 0.05), 3, 1);
     ProductPaint::card(painter, box, T::Size::cardRadius, p.surface, p.border);
 }

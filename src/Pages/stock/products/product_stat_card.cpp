@@ -1,8 +1,8 @@
 #include "Pages/stock/products/product_stat_card.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 
 #include <QPainter>
 
@@ -51,8 +51,9 @@ void ProductStatCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const int lift = m_hovered ? T::Size::statLift : 0;
     const QRectF box = QRectF(rect()).adjusted(6, 6 + T::Size::statLift - lift, -6, -6 - lift);
-    const QColor shade = m_hovered ? ShopPaint::withAlpha(m_spec.from, 0.35)
-                                   : ShopPaint::withAlpha(QColor(Qt::black), m_palette.isDark ? 0.25 : 0.06);
+    const QColor shade =
+        m_hovered ? ShopPaint::withAlpha(m_spec.from, 0.35)
+                  : ShopPaint::withAlpha(QColor::fromRgb(T::Colour::shadow), m_palette.isDark ? 0.25 : 0.06);
     ProductPaint::shadow(painter, box, T::Size::cardRadius, shade, m_hovered ? 6 : 4, 2);
     ProductPaint::card(painter, box, T::Size::cardRadius, m_palette.surface, m_palette.border);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/spinner_look.h"
+#include "platform/ui/theme_palette.h"
 
 #include <chrono>
 
@@ -12,6 +13,8 @@
 // named once. Colours that follow the shop's theme are read from Palette; the ones here stay the
 // same in both palettes (status, profit and scanner marks).
 namespace ProductsTheme {
+
+namespace Hue = ThemePalette::Hue;
 
 // Icons of the Phosphor regular font, by code point.
 namespace Icon {
@@ -47,34 +50,35 @@ inline constexpr char32_t caretDown = 0xE136;
 
 // Colours that do not follow the palette.
 namespace Colour {
-inline constexpr QRgb profitUp = qRgb(0x10, 0xB9, 0x81);
-inline constexpr QRgb profitDown = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb danger = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb onFill = qRgb(0xFF, 0xFF, 0xFF);
+inline constexpr QRgb profitUp = ThemePalette::light.success;
+inline constexpr QRgb profitDown = Hue::red500;
+inline constexpr QRgb danger = Hue::red500;
+inline constexpr QRgb onFill = Hue::white;
+inline constexpr QRgb shadow = Hue::black; // under stat tiles and cards, at a low opacity
 // The four stat-card gradients, top left to bottom right.
-inline constexpr QRgb tealFrom = qRgb(0x14, 0xB8, 0xA6);
-inline constexpr QRgb tealTo = qRgb(0x0A, 0x7A, 0x6F);
-inline constexpr QRgb amberFrom = qRgb(0xF5, 0x9E, 0x0B);
-inline constexpr QRgb amberTo = qRgb(0xEA, 0x58, 0x0C);
-inline constexpr QRgb redFrom = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb redTo = qRgb(0xB9, 0x1C, 0x1C);
-inline constexpr QRgb indigoFrom = qRgb(0x63, 0x66, 0xF1);
-inline constexpr QRgb indigoTo = qRgb(0x43, 0x38, 0xCA);
+inline constexpr QRgb tealFrom = Hue::teal500;
+inline constexpr QRgb tealTo = ThemePalette::light.primaryDark;
+inline constexpr QRgb amberFrom = ThemePalette::light.warning;
+inline constexpr QRgb amberTo = Hue::orange600;
+inline constexpr QRgb redFrom = Hue::red500;
+inline constexpr QRgb redTo = Hue::red700;
+inline constexpr QRgb indigoFrom = ThemePalette::light.accent;
+inline constexpr QRgb indigoTo = ThemePalette::light.accentStrong;
 // The narrow cards' badges: low stock in brown on pale amber, out of stock in red on rose.
-inline constexpr QRgb lowBadgeText = qRgb(0x92, 0x40, 0x0E);
-inline constexpr QRgb lowBadgeFill = qRgb(0xFE, 0xF3, 0xC7);
-inline constexpr QRgb outBadgeText = qRgb(0xEF, 0x44, 0x44);
-inline constexpr QRgb outBadgeFill = qRgb(0xFF, 0xE4, 0xE6);
+inline constexpr QRgb lowBadgeText = Hue::amber800;
+inline constexpr QRgb lowBadgeFill = ThemePalette::light.warningSoft;
+inline constexpr QRgb outBadgeText = Hue::red500;
+inline constexpr QRgb outBadgeFill = ThemePalette::light.dangerSoft;
 // Scanner states: scanned, ready, processing.
-inline constexpr QRgb scannedText = qRgb(0x10, 0xB9, 0x81);
-inline constexpr QRgb scannedFill = qRgb(0xD1, 0xFA, 0xE5);
-inline constexpr QRgb readyText = qRgb(0x0F, 0x76, 0x6E);
-inline constexpr QRgb readyFill = qRgb(0xCC, 0xFB, 0xF1);
-inline constexpr QRgb processingText = qRgb(0x0D, 0x94, 0x88);
-inline constexpr QRgb processingFill = qRgb(0xCC, 0xFB, 0xF1);
+inline constexpr QRgb scannedText = ThemePalette::light.success;
+inline constexpr QRgb scannedFill = ThemePalette::light.successSoft;
+inline constexpr QRgb readyText = Hue::teal700;
+inline constexpr QRgb readyFill = Hue::teal100;
+inline constexpr QRgb processingText = ThemePalette::light.primary;
+inline constexpr QRgb processingFill = Hue::teal100;
 // The generate-barcode button: indigo on light indigo.
-inline constexpr QRgb generateText = qRgb(0x63, 0x66, 0xF1);
-inline constexpr QRgb generateFill = qRgb(0xEE, 0xF2, 0xFF);
+inline constexpr QRgb generateText = ThemePalette::light.accent;
+inline constexpr QRgb generateFill = Hue::indigo50;
 } // namespace Colour
 
 // The widths at which the products page changes its layout.
