@@ -50,13 +50,13 @@ EmailVerifyWaitPage::EmailVerifyWaitPage(const QVariantMap& args, Dependencies d
     , m_auth(m_dependencies.client, m_dependencies.verifier) {
     setObjectName(u"emailVerifyWaitPage"_s);
     setStyleSheet(AuthStyle::styleSheet());
-    const TickerFactory tickers = m_dependencies.tickers ? m_dependencies.tickers : timerTickers();
-    m_pollTicker = tickers(this);
+    Clock& clock = m_dependencies.clock ? *m_dependencies.clock : systemClock();
+    m_pollTicker = clock.createTimer(ClockTimer::Mode::Repeating, this);
     m_pollTicker->setObjectName(u"verifyPollTicker"_s);
-    m_resendTicker = tickers(this);
+    m_resendTicker = clock.createTimer(ClockTimer::Mode::Repeating, this);
     m_resendTicker->setObjectName(u"verifyResendTicker"_s);
-    connect(m_pollTicker, &Ticker::tick, this, &EmailVerifyWaitPage::onPollTick);
-    connect(m_resendTicker, &Ticker::tick, this, &EmailVerifyWaitPage::onResendTick);
+    connect(m_pollTicker, &ClockTimer::timeout, this, &EmailVerifyWaitPage::onPollTick);
+    connect(m_resendTicker, &ClockTimer::timeout, this, &EmailVerifyWaitPage::onResendTick);
 
     buildLayout();
     if (EmailVerifier* source = verifier()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Authentication/ticker.h"
+#include "platform/device/clock.h"
 #include "services/auth_services.h"
 
 #include <QVariantMap>
@@ -23,7 +23,7 @@ public:
     static constexpr int resendCooldownSeconds = 45;
 
     struct Dependencies {
-        TickerFactory tickers;             // real timers when empty
+        Clock* clock = nullptr;            // the system clock when null
         Client* client = nullptr;          // the process-wide client when null
         EmailVerifier* verifier = nullptr; // the process-wide verifier when null
     };
@@ -69,8 +69,8 @@ private:
     QString m_name;
     Dependencies m_dependencies;
     Auth_Services m_auth;
-    Ticker* m_pollTicker = nullptr;
-    Ticker* m_resendTicker = nullptr;
+    ClockTimer* m_pollTicker = nullptr;
+    ClockTimer* m_resendTicker = nullptr;
 
     bool m_busy = false;
     bool m_resending = false;

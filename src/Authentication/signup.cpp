@@ -36,17 +36,14 @@ constexpr char32_t kUser = 0xE4C2;
 
 } // namespace
 
-Signup::Signup(QWidget* parent)
-    : Signup(timerTickers(), parent) {}
-
-Signup::Signup(TickerFactory tickers, QWidget* parent)
+Signup::Signup(Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_animations(new EntranceAnimations(this)) {
     setObjectName(u"signup"_s);
     setStyleSheet(AuthStyle::styleSheet());
-    m_cooldownTicker = (tickers ? tickers : timerTickers())(this);
+    m_cooldownTicker = clock.createTimer(ClockTimer::Mode::Repeating, this);
     m_cooldownTicker->setObjectName(u"signupCooldownTicker"_s);
-    connect(m_cooldownTicker, &Ticker::tick, this, &Signup::onCooldownTick);
+    connect(m_cooldownTicker, &ClockTimer::timeout, this, &Signup::onCooldownTick);
 
     QScrollArea* scroll = AuthWidgets::pageScroll(this, u"signupScroll"_s);
 

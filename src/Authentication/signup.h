@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Authentication/login.h"
-#include "Authentication/ticker.h"
+#include "platform/device/clock.h"
 #include "services/auth_services.h"
 
 #include <exception>
@@ -25,9 +25,8 @@ class Signup : public QWidget {
 public:
     static constexpr int cooldownSeconds = 60;
 
-    explicit Signup(QWidget* parent = nullptr);
-    // Tests count the cooldown with tickers of their own.
-    explicit Signup(TickerFactory tickers, QWidget* parent = nullptr);
+    // The cooldown counts on `clock`; tests hand in one they move by hand.
+    explicit Signup(Clock& clock = systemClock(), QWidget* parent = nullptr);
     ~Signup() override;
 
     // _validate: the first rule the trimmed texts break, in the screen's order; none when valid.
@@ -62,7 +61,7 @@ private:
     Auth_Services m_auth;
     PatternLayer m_pattern;
     EntranceAnimations* m_animations = nullptr;
-    Ticker* m_cooldownTicker = nullptr;
+    ClockTimer* m_cooldownTicker = nullptr;
     EntranceFrame* m_contentFrame = nullptr;
     EntranceFrame* m_formFrame = nullptr;
     IconTile* m_logo = nullptr;

@@ -1,11 +1,11 @@
 #include "Authentication/email_verify_wait_page.h"
 #include "client/client.h"
-#include "manual_clock.h"
 #include "platform/store/sqlite_store.h"
 #include "screen_harness.h"
 #include "services/auth_services.h"
 #include "support/await_task.h"
 #include "support/fake_email_verifier.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <coroutine>
@@ -395,7 +395,7 @@ private:
         m_harness->navigator->push(below);
         m_page = new EmailVerifyWaitPage(
             QVariantMap{{u"email"_s, kEmail}, {u"password"_s, kPassword}, {u"name"_s, u"Ada"_s}},
-            EmailVerifyWaitPage::Dependencies{m_clock->factory(), m_countingClient.get(), m_verifier.get()});
+            EmailVerifyWaitPage::Dependencies{m_clock.get(), m_countingClient.get(), m_verifier.get()});
         m_harness->navigator->push(m_page);
         QCOMPARE(m_harness->navigator->current(), m_page.data());
     }

@@ -1,8 +1,8 @@
 #include "Authentication/signup.h"
-#include "manual_clock.h"
 #include "platform/verification/email_verifier.h"
 #include "screen_harness.h"
 #include "support/fake_email_verifier.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <QLineEdit>
@@ -37,7 +37,7 @@ private Q_SLOTS:
         m_clock = std::make_unique<ManualClock>();
         m_harness = std::make_unique<ScreenHarness>();
         QVERIFY(m_harness->ready);
-        m_signup = new Signup(m_clock->factory());
+        m_signup = new Signup(*m_clock);
         m_harness->navigator->push(new QWidget); // the sign-in screen below
         m_harness->navigator->push(m_signup);
     }

@@ -1,9 +1,9 @@
 #include "Pages/records/record_row.h"
 
-#include "Pages/records/records_elided_label.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/elided_label.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
 
@@ -65,14 +65,14 @@ RecordRow::RecordRow(const Record& record, const MoneyFormat& fmt, QWidget* pare
 
     auto* middle = new QVBoxLayout;
     middle->setSpacing(3);
-    auto* label = new RecordsElidedLabel(record.label(), m_card);
+    auto* label = new ElidedLabel(record.label(), m_card);
     label->setObjectName(u"recordLabel"_s);
     label->setFont(S::font(T::Size::labelSize, true));
     label->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::text)));
     middle->addWidget(label);
     const QString note = record.note().value_or(QString());
     if (!note.isEmpty()) {
-        auto* noteLabel = new RecordsElidedLabel(note, m_card);
+        auto* noteLabel = new ElidedLabel(note, m_card);
         noteLabel->setObjectName(u"recordNote"_s);
         noteLabel->setFont(S::font(T::Size::noteSize));
         noteLabel->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));

@@ -1,10 +1,10 @@
 #include "Pages/records/records_summary_card.h"
 
 #include "Pages/records/record_chip.h"
-#include "Pages/records/records_elided_label.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
 #include "platform/money/money.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/icon_font.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
@@ -127,19 +127,19 @@ RecordsSummaryCard::RecordsSummaryCard(QWidget* parent)
     setSummary(RecordSummary(), MoneyFormat(QString(), QString()));
 }
 
-RecordsElidedLabel* RecordsSummaryCard::addTile(QLayout* row, const QString& name, const QString& labelKey,
-                                                QRgb colour) {
+ElidedLabel* RecordsSummaryCard::addTile(QLayout* row, const QString& name, const QString& labelKey,
+                                         QRgb colour) {
     auto* tile = new QWidget(this);
     tile->setObjectName(name + u"Tile"_s);
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* amount = new RecordsElidedLabel(QString(), tile);
+    auto* amount = new ElidedLabel(QString(), tile);
     amount->setObjectName(name + u"Amount"_s);
     amount->setFont(S::font(T::Size::tileAmountSize, true));
     amount->setStyleSheet(u"color: %1;"_s.arg(S::css(colour)));
     column->addWidget(amount);
-    auto* label = new RecordsElidedLabel(LangService::t(labelKey), tile);
+    auto* label = new ElidedLabel(LangService::t(labelKey), tile);
     label->setObjectName(name + u"Label"_s);
     label->setFont(S::font(T::Size::smallSize));
     label->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));

@@ -9,7 +9,7 @@
 class MoneyFormat;
 class QLabel;
 class RecordChip;
-class RecordsElidedLabel;
+class ElidedLabel;
 
 // The totals of the chosen period on the records page: the profitable / net loss pill, revenue,
 // expenses and profit tiles, and the five period chips.
@@ -38,13 +38,13 @@ signals:
     void periodChosen(int days);
 
 private:
-    RecordsElidedLabel* addTile(QLayout* row, const QString& name, const QString& labelKey, QRgb colour);
+    ElidedLabel* addTile(QLayout* row, const QString& name, const QString& labelKey, QRgb colour);
 
     QWidget* m_pill = nullptr;
     QLabel* m_pillIcon = nullptr;
     QLabel* m_pillText = nullptr;
-    RecordsElidedLabel* m_revenue = nullptr;
-    RecordsElidedLabel* m_expenses = nullptr;
-    RecordsElidedLabel* m_profit = nullptr;
+    ElidedLabel* m_revenue = nullptr;
+    ElidedLabel* m_expenses = nullptr;
+    ElidedLabel* m_profit = nullptr;
     QMap<int, RecordChip*> m_chips;
 };

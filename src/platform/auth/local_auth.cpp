@@ -14,7 +14,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QUuid>
 
 #include <sodium.h>
@@ -229,12 +228,12 @@ struct LocalAuth::Private {
         : q(owner)
         , store(store)
         , hasher(options.fastHashing ? PasswordHasher::Cost::Minimal : PasswordHasher::Cost::Interactive)
-        , throttle(options.monotonicClock)
-        , clock(options.clock)
+        , clock(options.clock ? *options.clock : systemClock())
+        , throttle(clock)
         , vault(options.vault.get())
         , checkPeriod(std::max(options.refreshCheckPeriod, milliseconds(1))) {}
 
-    QDateTime now() const { return clock().toUTC(); }
+    QDateTime now() const { return clock.nowUtc(); }
 
     AuthSession apply(const Issued& issued) {
         session = AuthSession{issued.accessToken, issued.refreshToken, issued.accessExpiresAt, issued.user};
@@ -246,19 +245,19 @@ struct LocalAuth::Private {
     void forget() {
         session.reset();
         ++generation;
-        refreshTimer.stop();
+        refreshTimer->stop();
     }
 
-    // Wakes at the planned refresh time, or sooner to look at the wall clock again: a QTimer does
+    // Wakes at the planned refresh time, or sooner to look at the wall clock again: a timer does
     // not count time the machine spent suspended.
     void schedule() {
         if (!session) {
-            refreshTimer.stop();
+            refreshTimer->stop();
             return;
         }
         const qint64 untilRefresh =
             now().msecsTo(session->expiresAt) - duration_cast<milliseconds>(refreshMargin).count();
-        refreshTimer.start(milliseconds(std::clamp<qint64>(untilRefresh, 0, checkPeriod.count())));
+        refreshTimer->start(milliseconds(std::clamp<qint64>(untilRefresh, 0, checkPeriod.count())));
     }
 
     void onRefreshTimer() {
@@ -286,11 +285,11 @@ struct LocalAuth::Private {
     LocalAuth* q;
     SqliteStore& store;
     PasswordHasher hasher;
+    Clock& clock;
     SignInThrottle throttle;
-    std::function<QDateTime()> clock;
     SessionVault* vault;
     milliseconds checkPeriod;
-    QTimer refreshTimer;
+    ClockTimer* refreshTimer = nullptr;
     std::optional<AuthSession> session;
     // Grows with every change of session, so an answer that arrives after a newer change loses.
     quint64 generation = 0;
@@ -300,18 +299,12 @@ struct LocalAuth::Private {
 LocalAuth::LocalAuth(SqliteStore& store, Options options, QObject* parent)
     : Auth(parent)
     , m_options(std::move(options)) {
-    if (!m_options.clock)
-        m_options.clock = [] { return QDateTime::currentDateTimeUtc(); };
-    if (!m_options.monotonicClock)
-        m_options.monotonicClock = [] {
-            return duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
-        };
     PasswordHasher::initialize();
     d = std::make_unique<Private>(this, store, m_options);
     store.runBlocking([](StoreConnection& connection) { createTables(connection); });
-    d->refreshTimer.setObjectName(u"sessionRefreshTimer"_s);
-    d->refreshTimer.setSingleShot(true);
-    connect(&d->refreshTimer, &QTimer::timeout, this, [this] { d->onRefreshTimer(); });
+    d->refreshTimer = d->clock.createTimer(ClockTimer::Mode::SingleShot, this);
+    d->refreshTimer->setObjectName(u"sessionRefreshTimer"_s);
+    connect(d->refreshTimer, &ClockTimer::timeout, this, [this] { d->onRefreshTimer(); });
 }
 
 LocalAuth::~LocalAuth() = default;
@@ -518,7 +511,7 @@ QCoro::Task<AuthSession> LocalAuth::refreshSession() {
         failClosed();
     d->refreshing = false;
     if (storeError) {
-        d->refreshTimer.start(d->checkPeriod); // try again later
+        d->refreshTimer->start(d->checkPeriod); // try again later
         std::rethrow_exception(storeError);
     }
     if (generation != d->generation)

@@ -2,10 +2,10 @@
 
 #include "client/auth.h"
 #include "platform/auth/session_vault.h"
+#include "platform/device/clock.h"
 #include "platform/store/caller.h"
 
 #include <chrono>
-#include <functional>
 #include <memory>
 
 #include <QDateTime>
@@ -27,10 +27,9 @@ public:
         QString communityAdminEmail;
         // Cheap hashing for tests; the default is libsodium's interactive cost.
         bool fastHashing = false;
-        // The wall clock for token expiry (UTC); the system clock when empty.
-        std::function<QDateTime()> clock;
-        // A monotonic clock for the sign-in throttle; steady_clock when empty.
-        std::function<std::chrono::milliseconds()> monotonicClock;
+        // The wall clock of token expiry, the monotonic one of the sign-in throttle and the refresh
+        // timer's; the system clock when null.
+        Clock* clock = nullptr;
         // How often the refresh timer looks at the wall clock at most; it also wakes at the planned
         // refresh time. Short enough that a suspended machine refreshes soon after waking.
         std::chrono::milliseconds refreshCheckPeriod = std::chrono::seconds(30);

@@ -11,21 +11,21 @@ namespace {
 constexpr int maxEntries = 1000;
 } // namespace
 
-SignInThrottle::SignInThrottle(Clock clock)
-    : m_clock(std::move(clock)) {}
+SignInThrottle::SignInThrottle(const Clock& clock)
+    : m_clock(clock) {}
 
 int SignInThrottle::secondsToWait(const QString& address) const {
     const auto it = m_entries.constFind(address);
     if (it == m_entries.cend())
         return 0;
-    const milliseconds left = it->lockedUntil - m_clock();
+    const milliseconds left = it->lockedUntil - m_clock.monotonic();
     if (left <= milliseconds::zero())
         return 0;
     return int((left.count() + 999) / 1000);
 }
 
 void SignInThrottle::recordFailure(const QString& address) {
-    const milliseconds now = m_clock();
+    const milliseconds now = m_clock.monotonic();
     prune(now);
     Entry& entry = m_entries[address];
     if (entry.failures > 0 && now - entry.lastFailure >= forgetAfter)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/device/clock.h"
+
 #include <chrono>
-#include <functional>
 
 #include <QHash>
 #include <QString>
@@ -12,13 +13,11 @@
 // clock neither lifts nor stretches a wait. Used from one thread.
 class SignInThrottle {
 public:
-    using Clock = std::function<std::chrono::milliseconds()>;
-
     static constexpr int freeAttempts = 5;
     static constexpr std::chrono::seconds maxWait{60};
     static constexpr std::chrono::minutes forgetAfter{15};
 
-    explicit SignInThrottle(Clock clock);
+    explicit SignInThrottle(const Clock& clock);
 
     // Whole seconds (rounded up) before `address` may try again; 0 when it may try now.
     int secondsToWait(const QString& address) const;
@@ -33,6 +32,6 @@ private:
     };
     void prune(std::chrono::milliseconds now);
 
-    Clock m_clock;
+    const Clock& m_clock;
     QHash<QString, Entry> m_entries;
 };

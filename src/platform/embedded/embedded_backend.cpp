@@ -13,7 +13,7 @@ struct EmbeddedBackend::Private {
     QString dataDir;
     bool serviceRole = false;
     QString communityAdminEmail;
-    std::function<QDateTime()> clock;
+    Clock* clock = &systemClock();
 
     // Declared before the store: the store's worker calls into them until the store is gone.
     StoreFunctions functions;
@@ -22,7 +22,7 @@ struct EmbeddedBackend::Private {
     std::unique_ptr<BucketStorage> buckets;
     std::unique_ptr<LocalAuth> auth;
 
-    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
+    QDateTime now() const { return clock->nowUtc(); }
 
     // Read on the calling thread: the session belongs to the UI thread.
     QString accessToken() const {
@@ -43,7 +43,8 @@ EmbeddedBackend::EmbeddedBackend(Options options)
     d->dataDir = QDir::cleanPath(QDir(options.dataDir).absolutePath());
     d->serviceRole = options.serviceRole;
     d->communityAdminEmail = options.auth.communityAdminEmail;
-    d->clock = options.auth.clock;
+    if (options.auth.clock)
+        d->clock = options.auth.clock;
     QDir().mkpath(d->dataDir);
 
     const QString adminEmail = d->communityAdminEmail;

@@ -157,7 +157,7 @@ struct OutboxEmailVerifier::Private {
     explicit Private(Options o)
         : options(std::move(o)) {
         if (!options.clock)
-            options.clock = [] { return QDateTime::currentDateTimeUtc(); };
+            options.clock = &systemClock();
         // The scheme is written into every link: only a well-formed one is used.
         static const QRegularExpression schemeShape(u"^[a-z][a-z0-9+.-]{0,63}$"_s);
         options.scheme = options.scheme.trimmed().toLower();
@@ -170,7 +170,7 @@ struct OutboxEmailVerifier::Private {
         store->runBlocking([](StoreConnection& c) { createTables(c); });
     }
 
-    qint64 nowMs() const { return options.clock().toMSecsSinceEpoch(); }
+    qint64 nowMs() const { return options.clock->nowUtc().toMSecsSinceEpoch(); }
 
     Options options;
     QString path;
@@ -240,7 +240,7 @@ QCoro::Task<void> OutboxEmailVerifier::sendVerification() {
         noCurrentUser();
     const QString token = newToken();
     const QString link = d->options.scheme + u"://"_s + linkHost + u"?token="_s + token;
-    const QDateTime clock = d->options.clock();
+    const QDateTime clock = d->options.clock->nowUtc();
     const qint64 now = clock.toMSecsSinceEpoch();
     const qint64 linkExpires = now + duration_cast<milliseconds>(d->options.linkLifetime).count();
     auto job = [id = d->current->recordId, hash = hashOf(token),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device/clock.h"
 #include "platform/verification/email_verifier.h"
 
 #include <chrono>
@@ -24,8 +25,8 @@ public:
         QString scheme = QStringLiteral("quenvar-tallyrow");
         // Whether a real account of the backend has this (normalised) address; none = never.
         std::function<QCoro::Task<bool>(QString email)> accountExists;
-        // The wall clock (UTC); the system clock when empty.
-        std::function<QDateTime()> clock;
+        // The wall clock of expiry and send limits; the system clock when null.
+        Clock* clock = nullptr;
         // How long a pending record and a link stay good.
         std::chrono::seconds pendingLifetime{24 * 3600};
         std::chrono::seconds linkLifetime{24 * 3600};

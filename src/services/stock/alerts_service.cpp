@@ -119,9 +119,9 @@ AlertsStateError::AlertsStateError(const QString& message)
     : std::logic_error(message.toStdString())
     , m_message(message) {}
 
-AlertsService::AlertsService(Client& client, StockClock now)
+AlertsService::AlertsService(Client& client, Clock& clock)
     : m_client(&client)
-    , m_now(std::move(now)) {}
+    , m_clock(&clock) {}
 
 qint64 AlertsService::_toInt(const QJsonValue& value) {
     if (value.isDouble()) {
@@ -172,7 +172,7 @@ QCoro::Task<QList<AlertItem>> AlertsService::getOutOfStockAlerts() const {
 
 QCoro::Task<QList<AlertItem>> AlertsService::getFastSellingAlerts() const {
     Client* const client = m_client;
-    const QDateTime since = m_now().addSecs(-kWeek);
+    const QDateTime since = m_clock->now().addSecs(-kWeek);
     const QJsonArray products = co_await fetchProducts(client, uidOf(client));
     if (products.isEmpty())
         co_return QList<AlertItem>();
@@ -194,7 +194,7 @@ QCoro::Task<QList<AlertItem>> AlertsService::getFastSellingAlerts() const {
 
 QCoro::Task<QList<AlertItem>> AlertsService::getDeadStockAlerts() const {
     Client* const client = m_client;
-    const QDateTime since = m_now().addSecs(-kThirtyDays);
+    const QDateTime since = m_clock->now().addSecs(-kThirtyDays);
     const QJsonArray products = co_await fetchProducts(client, uidOf(client));
     if (products.isEmpty())
         co_return QList<AlertItem>();
@@ -217,7 +217,7 @@ QCoro::Task<QList<AlertItem>> AlertsService::getDeadStockAlerts() const {
 
 QCoro::Task<QList<AlertItem>> AlertsService::getReorderSuggestions() const {
     Client* const client = m_client;
-    const QDateTime since = m_now().addSecs(-kWeek);
+    const QDateTime since = m_clock->now().addSecs(-kWeek);
     const QJsonArray products = co_await fetchProducts(client, uidOf(client));
     if (products.isEmpty())
         co_return QList<AlertItem>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/device/clock.h"
 #include "services/stock/alert_item.h"
 #include "services/stock/stock_movement_item.h"
 #include "services/stock/stock_time.h"
@@ -33,7 +34,7 @@ public:
     static inline const QString notAuthenticatedMessage =
         QStringLiteral("AlertsService: no authenticated user.");
 
-    explicit AlertsService(Client& client = supabase(), StockClock now = StockTime::systemNow);
+    explicit AlertsService(Client& client = supabase(), Clock& clock = systemClock());
 
     // Stock from 1 to the reorder level, in product order.
     QCoro::Task<QList<AlertItem>> getLowStockAlerts() const;
@@ -60,5 +61,5 @@ public:
 
 private:
     Client* m_client;
-    StockClock m_now;
+    Clock* m_clock;
 };

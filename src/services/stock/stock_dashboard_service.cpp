@@ -216,9 +216,9 @@ QString oneDecimal(double value) {
 
 } // namespace
 
-StockDashboardService::StockDashboardService(Client& client, StockClock now, QTimeZone zone)
+StockDashboardService::StockDashboardService(Client& client, Clock& clock, QTimeZone zone)
     : m_client(&client)
-    , m_now(std::move(now))
+    , m_clock(&clock)
     , m_zone(std::move(zone)) {}
 
 QCoro::Task<DashboardData> StockDashboardService::getDashboard() const {
@@ -229,7 +229,7 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
     // Everything the call needs is copied before the first wait: the service may be gone by then.
     Client* const client = m_client;
     const QTimeZone zone = m_zone;
-    const QDateTime now = m_now();
+    const QDateTime now = m_clock->now();
     const std::optional<AuthSession> session = client->auth().currentSession();
     if (!session || session->user.id.isEmpty())
         co_return DashboardData::empty();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/device/clock.h"
 #include "services/stock/dashboard_data.h"
 #include "services/stock/stock_time.h"
 
@@ -14,8 +15,8 @@
 // and `sales` rows (the same in both workspaces). Nothing is cached and nothing is written.
 class StockDashboardService {
 public:
-    // `now` and `zone` decide what "today" is and how sale times read; tests pass their own.
-    explicit StockDashboardService(Client& client = supabase(), StockClock now = StockTime::systemNow,
+    // `clock` and `zone` decide what "today" is and how sale times read; tests pass their own.
+    explicit StockDashboardService(Client& client = supabase(), Clock& clock = systemClock(),
                                    QTimeZone zone = QTimeZone::systemTimeZone());
 
     // Six reads at once; any failure, or a row value of the wrong kind, fails the whole call.
@@ -50,6 +51,6 @@ public:
 
 private:
     Client* m_client;
-    StockClock m_now;
+    Clock* m_clock;
     QTimeZone m_zone;
 };

@@ -2,10 +2,6 @@
 
 namespace StockTime {
 
-QDateTime systemNow() {
-    return QDateTime::currentDateTime();
-}
-
 QString bound(const QDateTime& instant) {
     return instant.toUTC().toString(Qt::ISODateWithMs);
 }

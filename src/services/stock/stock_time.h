@@ -1,18 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
 
-// "Now" for the shop's services; tests hand in a fixed instant.
-using StockClock = std::function<QDateTime()>;
-
 namespace StockTime {
-
-// The system clock.
-QDateTime systemNow();
 
 // An instant as a query bound: UTC ISO-8601 with milliseconds and "Z", which every backend reads
 // as the same instant (a text without an offset would depend on the reader's zone).

@@ -1,9 +1,10 @@
 #include "client/backend_error.h"
-#include "support/await_task.h"
 #include "platform/auth/file_session_vault.h"
 #include "platform/auth/local_auth.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/sqlite_store.h"
+#include "support/await_task.h"
+#include "support/manual_clock.h"
 
 #include <sys/stat.h>
 
@@ -80,8 +81,7 @@ public:
         options.vault = std::make_unique<FileSessionVault>(vaultFile);
         options.communityAdminEmail = adminEmail;
         options.fastHashing = true;
-        options.clock = [this] { return m_now; };
-        options.monotonicClock = [this] { return m_steady; };
+        options.clock = m_clock.get();
         options.refreshCheckPeriod = m_checkPeriod;
         return std::make_unique<LocalAuth>(*m_store, std::move(options));
     }
@@ -110,8 +110,9 @@ public:
     void remember(const AuthSession& session) { m_secrets << session.accessToken << session.refreshToken; }
 
     Caller resolve(const QString& token, const QString& adminEmail = {}) {
-        return m_store->runBlocking(
-            [&](StoreConnection& c) { return LocalAuth::resolveCaller(c, token, adminEmail, m_now); });
+        return m_store->runBlocking([&](StoreConnection& c) {
+            return LocalAuth::resolveCaller(c, token, adminEmail, m_clock->now());
+        });
     }
 
     QList<QVariantList> rows(const QString& sql, const QVariantList& binds = {}) {
@@ -132,8 +133,8 @@ private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
-        m_now = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
-        m_steady = milliseconds(1'000'000);
+        m_auth.reset();
+        m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC));
         m_checkPeriod = seconds(30);
         open();
     }
@@ -185,9 +186,9 @@ private slots:
         const AuthUser& user = *response.user;
         QCOMPARE(user.email, u"ana@example.com"_s);
         QCOMPARE(user.userMetadata, metadata);
-        QCOMPARE(user.emailConfirmedAt, m_now);
-        QCOMPARE(user.createdAt, m_now);
-        QCOMPARE(response.session->expiresAt, m_now.addSecs(3600));
+        QCOMPARE(user.emailConfirmedAt, m_clock->now());
+        QCOMPARE(user.createdAt, m_clock->now());
+        QCOMPARE(response.session->expiresAt, m_clock->now().addSecs(3600));
         QVERIFY(!response.session->accessToken.isEmpty());
         QVERIFY(response.session->accessToken != response.session->refreshToken);
         QCOMPARE(m_auth->currentSession()->user.id, user.id);
@@ -224,7 +225,7 @@ private slots:
             if (!name.isNull())
                 QCOMPARE(profile.first().at(2).toString(), name.toString());
             QCOMPARE(profile.first().at(3).toLongLong(), 0);
-            QCOMPARE(profile.first().at(4).toLongLong(), m_now.toMSecsSinceEpoch() * 1000);
+            QCOMPARE(profile.first().at(4).toLongLong(), m_clock->now().toMSecsSinceEpoch() * 1000);
         }
         QVERIFY(QFile::exists(vaultPath()));
     }
@@ -343,17 +344,16 @@ private slots:
         // Each further failure doubles the wait, up to a minute; the wall clock plays no part.
         const QList<int> waits{2, 4, 8, 16, 32, 60, 60};
         for (int wait : waits) {
-            m_steady += seconds(60);
-            m_now = m_now.addYears(-1);
+            m_clock->advance(seconds(60));
+            m_clock->setNow(m_clock->now().addYears(-1));
             QCOMPARE(attempt(u"wrong password"_s), invalid);
             QCOMPARE(attempt(password), u"Too many sign-in attempts. Try again in %1 seconds."_s.arg(wait));
-            m_steady += milliseconds(wait * 1000 - 1);
+            m_clock->advance(milliseconds(wait * 1000 - 1));
             QCOMPARE(attempt(password), u"Too many sign-in attempts. Try again in 1 second."_s);
-            m_steady -= milliseconds(wait * 1000 - 1);
         }
 
         // A success starts the address over: four more failures are answered normally.
-        m_steady += seconds(60);
+        m_clock->advance(seconds(60));
         const AuthResponse response = await(m_auth->signInWithPassword(address, password));
         QVERIFY(response.session);
         remember(*response.session);
@@ -366,7 +366,7 @@ private slots:
         const QString userId = signUp().user.id;
         // The application's own cost: a hash made cheaply (as in these tests) is replaced at sign-in.
         LocalAuth::Options options;
-        options.clock = [this] { return m_now; };
+        options.clock = m_clock.get();
         LocalAuth real(*m_store, std::move(options));
         const AuthResponse response = await(real.signInWithPassword(u"ana@example.com"_s, password));
         QVERIFY(response.session);
@@ -401,7 +401,7 @@ private slots:
         const AuthSession first = signUp(u"ana@example.com"_s, {{u"name"_s, u"Ana"_s}});
 
         // A new run: the store and the account service start again over the same folder.
-        m_now = m_now.addSecs(closedFor);
+        m_clock->setNow(m_clock->now().addSecs(closedFor));
         open();
         QVERIFY(!m_auth->currentSession());
         QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
@@ -424,8 +424,8 @@ private slots:
         QCOMPARE(session.user.userMetadata, first.user.userMetadata);
         QVERIFY(session.accessToken != first.accessToken);
         QVERIFY(session.refreshToken != first.refreshToken);
-        QCOMPARE(session.expiresAt, m_now.addSecs(3600));
-        QVERIFY(!session.isExpired(m_now));
+        QCOMPARE(session.expiresAt, m_clock->now().addSecs(3600));
+        QVERIFY(!session.isExpired(m_clock->now()));
         QCOMPARE(resolve(session.accessToken).userId, first.user.id);
 
         // The renewed session is what the next run finds.
@@ -469,7 +469,7 @@ private slots:
         const AuthSession first = signUp();
         QVERIFY(resolve(first.accessToken).isSignedIn()); // now cached
         FileSessionVault(m_dir->filePath(u"old-session.json"_s)).saveNow(first);
-        m_now = m_now.addSecs(1800);
+        m_clock->setNow(m_clock->now().addSecs(1800));
         QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
 
         const AuthSession second = await(m_auth->refreshSession());
@@ -480,7 +480,7 @@ private slots:
         QCOMPARE(m_auth->currentSession()->accessToken, second.accessToken);
         QVERIFY(second.accessToken != first.accessToken);
         QVERIFY(second.refreshToken != first.refreshToken);
-        QCOMPARE(second.expiresAt, m_now.addSecs(3600));
+        QCOMPARE(second.expiresAt, m_clock->now().addSecs(3600));
         QVERIFY(!resolve(first.accessToken).isSignedIn());
         QCOMPARE(resolve(second.accessToken).userId, first.user.id);
         QCOMPARE(FileSessionVault(vaultPath()).loadNow()->refreshToken, second.refreshToken);
@@ -494,7 +494,7 @@ private slots:
 
     void refreshAfterRefreshTokenRanOutSignsOut() {
         signUp();
-        m_now = m_now.addDays(31);
+        m_clock->setNow(m_clock->now().addDays(31));
         QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
         const std::optional<BackendError> error = failureOf(m_auth->refreshSession());
         QVERIFY(error);
@@ -516,13 +516,14 @@ private slots:
         QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
 
         // Half a minute before the end, inside the margin: the timer renews the tokens by itself.
-        m_now = first.expiresAt.addSecs(-30);
+        m_clock->setNow(first.expiresAt.addSecs(-30));
+        m_clock->advance(m_checkPeriod);
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).value<AuthChangeEvent>(), AuthChangeEvent::TokenRefreshed);
         const AuthSession second = *m_auth->currentSession();
         remember(second);
         QVERIFY(second.accessToken != first.accessToken);
-        QCOMPARE(second.expiresAt, m_now.addSecs(3600));
+        QCOMPARE(second.expiresAt, m_clock->now().addSecs(3600));
         QVERIFY(resolve(second.accessToken).isSignedIn());
     }
 
@@ -568,7 +569,7 @@ private slots:
         const AuthSession session = signUp();
         // Resolved once now, so a cached answer must still honour the expiry.
         QVERIFY(resolve(session.accessToken).isSignedIn());
-        m_now = m_now.addSecs(later);
+        m_clock->setNow(m_clock->now().addSecs(later));
         const QString token = which == u"access"_s    ? session.accessToken
                               : which == u"refresh"_s ? session.refreshToken
                               : which == u"unknown"_s ? u"bm90IGEgdG9rZW4"_s
@@ -666,8 +667,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<SqliteStore> m_store;
     std::unique_ptr<LocalAuth> m_auth;
-    QDateTime m_now;
-    milliseconds m_steady{0};
+    std::unique_ptr<ManualClock> m_clock;
     milliseconds m_checkPeriod{30000};
     QStringList m_secrets;
     QStringList m_errorTexts;

@@ -1,5 +1,6 @@
 #include "platform/verification/outbox_email_verifier.h"
 #include "support/await_task.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <QCryptographicHash>
@@ -83,13 +84,13 @@ private:
     std::unique_ptr<OutboxEmailVerifier> make(int maxSends = 5);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::shared_ptr<QDateTime> m_now;
+    std::unique_ptr<ManualClock> m_clock;
     QStringList m_accounts;
 };
 
 void TestOutboxEmailVerifier::init() {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_now = std::make_shared<QDateTime>(QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC));
+    m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC));
     m_accounts.clear();
 }
 
@@ -100,7 +101,7 @@ void TestOutboxEmailVerifier::cleanup() {
 std::unique_ptr<OutboxEmailVerifier> TestOutboxEmailVerifier::make(int maxSends) {
     OutboxEmailVerifier::Options options;
     options.dataDir = m_dir->path();
-    options.clock = [now = m_now] { return *now; };
+    options.clock = m_clock.get();
     options.maxSendsPerHour = maxSends;
     options.pendingLifetime = hours(24);
     options.linkLifetime = hours(2);
@@ -210,7 +211,7 @@ void TestOutboxEmailVerifier::expiredLinkIsRefused() {
     await(verifier->createUser(u"amina@example.com"_s, password));
     await(verifier->sendVerification());
     const QString token = tokenIn(verifier->lastMessageLocation());
-    *m_now = m_now->addSecs(2 * 3600 + 1);
+    m_clock->advance(seconds(2 * 3600 + 1));
     QCOMPARE(await(verifier->presentLink(linkFor(token))), OutboxEmailVerifier::LinkResult::Expired);
     await(verifier->reloadCurrentUser());
     QCOMPARE(verifier->currentUser()->emailVerified, false);
@@ -223,7 +224,7 @@ void TestOutboxEmailVerifier::expiredLinkIsRefused() {
 void TestOutboxEmailVerifier::pendingRecordExpires() {
     auto verifier = make();
     await(verifier->createUser(u"amina@example.com"_s, password));
-    *m_now = m_now->addSecs(24 * 3600 + 1);
+    m_clock->advance(seconds(24 * 3600 + 1));
     await(verifier->reloadCurrentUser());
     QVERIFY(!verifier->currentUser());
 }
@@ -321,7 +322,7 @@ void TestOutboxEmailVerifier::tooManySends() {
     await(verifier->createUser(u"neema@example.com"_s, password));
     await(verifier->sendVerification());
     // An hour later the first address may receive messages again.
-    *m_now = m_now->addSecs(3601);
+    m_clock->advance(seconds(3601));
     await(verifier->createUser(u"amina@example.com"_s, password));
     await(verifier->sendVerification());
 }

@@ -2,6 +2,7 @@
 #include "services/stock/alert_summary.h"
 #include "services/stock/alerts_service.h"
 #include "support/await_task.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <functional>
@@ -66,7 +67,8 @@ void removeProduct(qint64 id) {
 }
 
 AlertsService service() {
-    return AlertsService(supabase(), [] { return kNow; });
+    static ManualClock clock(kNow);
+    return AlertsService(supabase(), clock);
 }
 
 QStringList names(const QList<AlertItem>& items) {

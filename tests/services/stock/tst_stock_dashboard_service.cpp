@@ -4,6 +4,7 @@
 #include "providers/currency_provider.h"
 #include "services/stock/stock_dashboard_service.h"
 #include "support/await_task.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <ctime>
@@ -77,8 +78,8 @@ void removeProduct(qint64 id) {
 }
 
 DashboardData dashboardAt(const QDateTime& now, const QString& currency = u"TZS"_s) {
-    const StockDashboardService service(
-        supabase(), [now] { return now; }, kZone);
+    ManualClock clock(now);
+    const StockDashboardService service(supabase(), clock, kZone);
     return await(service.getDashboard(currency));
 }
 
@@ -372,8 +373,8 @@ void TestStockDashboardService::currencyCodeComesFromThePreferences() {
     CurrencyNotifier& notifier = CurrencyProvider::notifier();
     const UserPreferences before = notifier.prefs();
     notifier.update(before.withCurrencyCode(u"KES"_s));
-    const StockDashboardService service(
-        supabase(), [] { return kNow; }, kZone);
+    ManualClock clock(kNow);
+    const StockDashboardService service(supabase(), clock, kZone);
     const DashboardData data = await(service.getDashboard());
     notifier.update(before);
     QCOMPARE(data.insights.size(), 1);

@@ -1,12 +1,23 @@
 #include "Pages/stock/alerts/alert_count_card.h"
 
-#include "Pages/stock/alerts/alert_elided_label.h"
 #include "Pages/stock/alerts/alert_glyph.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
 #include <QBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored name on one line that asks for its whole width.
+const ElidedLabel::Rules alertLine{.elideAtReadingEnd = false,
+                                   .lineBreaksAsBlanks = true,
+                                   .asksForWholeText = true,
+                                   .vertical = QSizePolicy::Fixed};
+
+} // namespace
+
 namespace Card = AlertsTheme::Card;
 
 namespace {
@@ -22,7 +33,7 @@ AlertCountCard::AlertCountCard(Shape shape, qint64 count, const QString& label, 
                                QWidget* parent)
     : AlertsCard(colours, parent)
     , m_count(new PlainLabel(QString::number(count), this))
-    , m_label(shape == Shape::Wide ? new PlainLabel(label, this) : new AlertElidedLabel(label, this)) {
+    , m_label(shape == Shape::Wide ? new PlainLabel(label, this) : new ElidedLabel(label, alertLine, this)) {
     auto* tile = new AlertGlyph(icon, Card::iconSize, colour, tint, Card::tileSize, Card::tileRadius, this);
     tile->setObjectName(u"alertCardTile"_s);
     m_count->setObjectName(u"alertCardCount"_s);

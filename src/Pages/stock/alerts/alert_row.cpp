@@ -1,8 +1,8 @@
 #include "Pages/stock/alerts/alert_row.h"
 
-#include "Pages/stock/alerts/alert_elided_label.h"
 #include "Pages/stock/alerts/alert_glyph.h"
 #include "Pages/stock/alerts/alert_pill.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
 #include <QBoxLayout>
@@ -10,6 +10,17 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored name on one line that asks for its whole width.
+const ElidedLabel::Rules alertLine{.elideAtReadingEnd = false,
+                                   .lineBreaksAsBlanks = true,
+                                   .asksForWholeText = true,
+                                   .vertical = QSizePolicy::Fixed};
+
+} // namespace
+
 namespace Row = AlertsTheme::Row;
 
 AlertRow::AlertRow(AlertsTheme::Icon icon, const QColor& iconColour, const QColor& tint, const QString& title,
@@ -17,8 +28,8 @@ AlertRow::AlertRow(AlertsTheme::Icon icon, const QColor& iconColour, const QColo
                    const AlertsTheme::Colours& colours, QWidget* parent)
     : QWidget(parent)
     , m_tile(new AlertGlyph(icon, Row::iconSize, iconColour, tint, Row::tileSize, Row::tileRadius, this))
-    , m_title(new AlertElidedLabel(title, this))
-    , m_subtitle(new AlertElidedLabel(subtitle, this))
+    , m_title(new ElidedLabel(title, alertLine, this))
+    , m_subtitle(new ElidedLabel(subtitle, alertLine, this))
     , m_badge(badge)
     , m_trailing(trailing)
     , m_hairline(colours.hairline) {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-class AlertElidedLabel;
+class ElidedLabel;
 class AlertGlyph;
 class AlertPill;
 class QPushButton;
@@ -28,7 +28,7 @@ public:
     QString title() const;
     QString subtitle() const;
     AlertGlyph* tile() const { return m_tile; }
-    AlertElidedLabel* titleLabel() const { return m_title; }
+    ElidedLabel* titleLabel() const { return m_title; }
     QWidget* badge() const { return m_badge; }
     QWidget* trailing() const { return m_trailing; }
 
@@ -41,8 +41,8 @@ protected:
 
 private:
     AlertGlyph* m_tile;
-    AlertElidedLabel* m_title;
-    AlertElidedLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
     QWidget* m_badge;
     QWidget* m_trailing;
     QColor m_hairline;

@@ -1,14 +1,14 @@
 #include "Pages/stock/dashboard/dashboard_low_stock_rows.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_divider.h"
-#include "Pages/stock/dashboard/dashboard_elided_label.h"
 #include "Pages/stock/dashboard/dashboard_fill_bar.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_pill.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -61,7 +61,7 @@ DashboardLowStockTableRow::DashboardLowStockTableRow(const LowStockItem& item, c
     pill->setFixedWidth(widest);
     row->addWidget(pill);
 
-    m_name = new DashboardElidedLabel(item.name, this);
+    m_name = new ElidedLabel(item.name, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, this);
     m_name->setObjectName(u"dashboardLowStockName"_s);
     m_name->setFont(DashboardPaint::font(T::nameFont, QFont::DemiBold));
     DashboardPaint::setTextColour(m_name, palette.textPrimary);

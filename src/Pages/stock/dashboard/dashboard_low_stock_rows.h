@@ -10,7 +10,7 @@
 
 class DashboardButton;
 class DashboardFillBar;
-class DashboardElidedLabel;
+class ElidedLabel;
 
 // A small tinted button: the label in `colour` on the colour at 12 %; a click runs `action`.
 DashboardButton* dashboardMiniButton(const QString& label, const QColor& colour, std::function<void()> action,
@@ -35,7 +35,7 @@ private:
     bool m_critical;
     QString m_badge;
     QString m_quantity;
-    DashboardElidedLabel* m_name;
+    ElidedLabel* m_name;
     DashboardFillBar* m_bar;
     DashboardButton* m_restock;
 };

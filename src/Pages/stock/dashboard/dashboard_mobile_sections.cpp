@@ -1,7 +1,8 @@
 #include "Pages/stock/dashboard/dashboard_mobile_sections.h"
 
+#include "Pages/stock/common/shop_money.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_divider.h"
-#include "Pages/stock/dashboard/dashboard_elided_label.h"
 #include "Pages/stock/dashboard/dashboard_fill_bar.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
@@ -10,8 +11,7 @@
 #include "Pages/stock/dashboard/dashboard_ranked_rows.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_money.h"
-#include "Pages/stock/common/shop_paint.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -37,9 +37,8 @@ DashboardBoxStyle mobileCardStyle() {
     return style;
 }
 
-DashboardElidedLabel* textLine(const QString& text, int size, QFont::Weight weight, QRgb colour,
-                               QWidget* parent) {
-    auto* label = new DashboardElidedLabel(text, parent);
+ElidedLabel* textLine(const QString& text, int size, QFont::Weight weight, QRgb colour, QWidget* parent) {
+    auto* label = new ElidedLabel(text, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, parent);
     label->setFont(DashboardPaint::font(size, weight));
     DashboardPaint::setTextColour(label, QColor(colour));
     return label;

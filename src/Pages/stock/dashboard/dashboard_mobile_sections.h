@@ -6,7 +6,7 @@
 #include <QList>
 #include <QWidget>
 
-class DashboardElidedLabel;
+class ElidedLabel;
 class DashboardFillBar;
 class DashboardPill;
 class QLabel;
@@ -54,8 +54,8 @@ public:
 private:
     bool m_critical;
     QColor m_colour;
-    DashboardElidedLabel* m_name;
-    DashboardElidedLabel* m_threshold;
+    ElidedLabel* m_name;
+    ElidedLabel* m_threshold;
     DashboardFillBar* m_bar;
     DashboardPill* m_pill;
 };
@@ -75,8 +75,8 @@ public:
 
 private:
     QString m_badge;
-    DashboardElidedLabel* m_name;
-    DashboardElidedLabel* m_detail;
+    ElidedLabel* m_name;
+    ElidedLabel* m_detail;
     DashboardPill* m_growth;
 };
 
@@ -92,8 +92,8 @@ public:
     QString amount() const;
 
 private:
-    DashboardElidedLabel* m_name;
-    DashboardElidedLabel* m_detail;
+    ElidedLabel* m_name;
+    ElidedLabel* m_detail;
     QLabel* m_amount;
 };
 

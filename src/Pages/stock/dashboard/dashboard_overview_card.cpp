@@ -1,14 +1,14 @@
 #include "Pages/stock/dashboard/dashboard_overview_card.h"
 
-#include "Pages/stock/dashboard/dashboard_elided_label.h"
+#include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_money.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_pill.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
-#include "Pages/stock/common/shop_money.h"
-#include "Pages/stock/common/shop_paint.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -47,8 +47,8 @@ DashboardBoxStyle cardStyle() {
     return style;
 }
 
-DashboardElidedLabel* line(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
-    auto* label = new DashboardElidedLabel(text, parent);
+ElidedLabel* line(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
+    auto* label = new ElidedLabel(text, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, parent);
     label->setFont(font);
     DashboardPaint::setTextColour(label, colour);
     return label;

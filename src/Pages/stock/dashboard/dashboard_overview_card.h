@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-class DashboardElidedLabel;
+class ElidedLabel;
 class DashboardGrid;
 class QLabel;
 
@@ -24,8 +24,8 @@ public:
 
 private:
     bool m_highlight;
-    DashboardElidedLabel* m_value;
-    DashboardElidedLabel* m_label;
+    ElidedLabel* m_value;
+    ElidedLabel* m_label;
 };
 
 // The narrow dashboard's overview: today's date, a fixed "live" pill, today's revenue with a fixed
@@ -43,6 +43,6 @@ public:
 
 private:
     QLabel* m_date;
-    DashboardElidedLabel* m_revenue;
+    ElidedLabel* m_revenue;
     DashboardGrid* m_chips;
 };

@@ -1,15 +1,15 @@
 #include "Pages/stock/dashboard/dashboard_ranked_rows.h"
 
+#include "Pages/stock/common/shop_money.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_divider.h"
-#include "Pages/stock/dashboard/dashboard_elided_label.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_pill.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_sparkline.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_money.h"
-#include "Pages/stock/common/shop_paint.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -69,14 +69,14 @@ DashboardRankedProductRow::DashboardRankedProductRow(const TopProduct& product, 
     text->setContentsMargins(0, 0, 0, 0);
     text->setSpacing(1);
     text->addStretch(1);
-    m_name = new DashboardElidedLabel(product.name, this);
+    m_name = new ElidedLabel(product.name, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, this);
     m_name->setObjectName(u"dashboardRankedName"_s);
     m_name->setFont(DashboardPaint::font(T::nameFont, QFont::DemiBold));
     DashboardPaint::setTextColour(m_name, palette.textPrimary);
     text->addWidget(m_name);
     const QString detail = QString::number(product.unitsSold) + u' ' + LangService::t(u"stock_sold"_s) +
                            u" · "_s + Shop::_tzs(this, product.revenue);
-    m_detail = new DashboardElidedLabel(detail, this);
+    m_detail = new ElidedLabel(detail, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, this);
     m_detail->setObjectName(u"dashboardRankedDetail"_s);
     m_detail->setFont(DashboardPaint::font(T::detailFont));
     DashboardPaint::setTextColour(m_detail, palette.textSecondary);

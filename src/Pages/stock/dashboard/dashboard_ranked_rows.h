@@ -6,7 +6,7 @@
 #include <QList>
 #include <QWidget>
 
-class DashboardElidedLabel;
+class ElidedLabel;
 
 // One best seller: the rank badge (a medal for ranks 1 to 3), the emoji, the name over units sold
 // and revenue, a decorative rising line and the growth badge.
@@ -25,8 +25,8 @@ public:
 private:
     QString m_badge;
     QString m_growth;
-    DashboardElidedLabel* m_name;
-    DashboardElidedLabel* m_detail;
+    ElidedLabel* m_name;
+    ElidedLabel* m_detail;
 };
 
 // The wide dashboard's best sellers, one ranked row each with a hairline between them, or "no sales

@@ -1,12 +1,12 @@
 #include "Pages/stock/products/add_product_sheet.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/add_product_field.h"
 #include "Pages/stock/products/add_product_metrics_card.h"
 #include "Pages/stock/products/add_product_scanner_tab.h"
 #include "Pages/stock/products/product_dialog.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/device/app_paths.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_spinner.h"
@@ -123,14 +123,16 @@ AddProductSheet::AddProductSheet(std::optional<QVariantMap> product, QList<QVari
     , m_options(std::move(options))
     , m_service(m_options.client ? *m_options.client : supabase()) {
     setObjectName(u"addProductSheet"_s);
-    const AddProductTimerFactory timers = m_options.timers ? m_options.timers : addProductQtTimers();
-    m_scanTimer = timers(this);
-    m_flashTimer = timers(this);
-    connect(m_scanTimer, &AddProductTimer::timeout, this, [this] {
+    Clock& clock = m_options.clock ? *m_options.clock : systemClock();
+    m_scanTimer = clock.createTimer(ClockTimer::Mode::SingleShot, this);
+    m_scanTimer->setObjectName(u"scanPauseTimer"_s);
+    m_flashTimer = clock.createTimer(ClockTimer::Mode::SingleShot, this);
+    m_flashTimer->setObjectName(u"scanFlashTimer"_s);
+    connect(m_scanTimer, &ClockTimer::timeout, this, [this] {
         const QString code = m_pendingCode;
         startGuarded(this, processBarcode(code), {});
     });
-    connect(m_flashTimer, &AddProductTimer::timeout, this, [this] {
+    connect(m_flashTimer, &ClockTimer::timeout, this, [this] {
         m_justScanned = false;
         refreshScanner();
     });

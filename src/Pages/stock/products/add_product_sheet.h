@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Pages/stock/products/add_product_form.h"
-#include "Pages/stock/products/add_product_timer.h"
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/products/add_product_form.h"
+#include "platform/device/clock.h"
 #include "platform/device/sound_player.h"
 #include "services/stock/product_service.h"
 
@@ -31,8 +31,8 @@ struct AddProductSheetOptions {
     // The backend client of the sheet's own ProductService; the process-wide one when null.
     Client* client = nullptr;
     Palette palette = Palette::light();
-    // The scanner's timers; real ones when empty.
-    AddProductTimerFactory timers;
+    // The clock of the scanner's pause and flash; the system clock when null.
+    Clock* clock = nullptr;
     // Plays the scan beep; the shipped beep through the sound player when empty. A beep that
     // cannot play never holds up the lookup.
     std::function<void()> beep;
@@ -139,8 +139,8 @@ private:
     QString m_saveText;
     BusySpinner* m_saveSpinner = nullptr;
 
-    AddProductTimer* m_scanTimer = nullptr;
-    AddProductTimer* m_flashTimer = nullptr;
+    ClockTimer* m_scanTimer = nullptr;
+    ClockTimer* m_flashTimer = nullptr;
     QString m_pendingCode;
     QString m_lastScanned;
     bool m_justScanned = false;

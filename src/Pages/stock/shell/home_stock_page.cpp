@@ -1,9 +1,9 @@
 #include "Pages/stock/shell/home_stock_page.h"
 
+#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/mobile_tab_bar.h"
 #include "Pages/stock/shell/premium_desktop_shell.h"
 #include "Pages/stock/shell/shop_tab_pages.h"
-#include "Pages/stock/common/shop_theme.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,10 +32,9 @@ HomeStockPage::HomeStockPage(QWidget* parent)
         m_stack->addWidget(makeShopTab(i, context));
     }
 
-    const auto clock = [this] { return m_clock(); };
     m_desktop = new PremiumDesktopShell(
         m_index, ShopTabs::entries(), onNav, shopPalette(), m_dark, m_collapsed,
-        [this] { toggleCollapsed(); }, [this] { toggleDark(); }, nullptr, clock, this);
+        [this] { toggleCollapsed(); }, [this] { toggleDark(); }, nullptr, systemClock(), this);
 
     m_mobileFrame = new QWidget(this);
     m_mobileFrame->setObjectName(u"shopMobileFrame"_s);
@@ -89,8 +88,8 @@ const Palette& HomeStockPage::shopPalette() const {
     return Palette::forDark(m_dark);
 }
 
-void HomeStockPage::setClock(ShopClock clock) {
-    m_clock = std::move(clock);
+void HomeStockPage::setClock(Clock& clock) {
+    m_desktop->setClock(clock);
     rebuild();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/common/shop_clock.h"
+#include "platform/device/clock.h"
 
 #include <QList>
 #include <QWidget>
@@ -43,7 +43,7 @@ public:
     MobileTabBar* mobileTabBar() const { return m_mobileBar; }
     QStackedWidget* tabStack() const { return m_stack; }
     // Where the frame reads "now" for its date texts (tests fix it).
-    void setClock(ShopClock clock);
+    void setClock(Clock& clock);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -66,7 +66,6 @@ private:
     bool m_collapsed = false;
     bool m_dark = false;
     bool m_wide = false;
-    ShopClock m_clock = localShopClock();
 
     QStackedWidget* m_stack;
     PremiumDesktopShell* m_desktop;

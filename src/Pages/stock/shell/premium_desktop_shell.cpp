@@ -1,7 +1,7 @@
 #include "Pages/stock/shell/premium_desktop_shell.h"
 
-#include "Pages/stock/shell/right_panel.h"
 #include "Pages/stock/common/shop_theme.h"
+#include "Pages/stock/shell/right_panel.h"
 #include "Pages/stock/shell/sidebar.h"
 #include "Pages/stock/shell/status_bar.h"
 #include "Pages/stock/shell/top_toolbar.h"
@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 PremiumDesktopShell::PremiumDesktopShell(int selectedIndex, const QList<ShopTabEntry>& entries,
                                          std::function<void(int)> onNav, const Palette& palette, bool dark,
                                          bool collapsed, std::function<void()> collapseToggle,
-                                         std::function<void()> themeToggle, QWidget* body, ShopClock clock,
+                                         std::function<void()> themeToggle, QWidget* body, Clock& clock,
                                          QWidget* parent)
     : QWidget(parent)
     , m_palette(palette) {
@@ -59,6 +59,12 @@ PremiumDesktopShell::PremiumDesktopShell(int selectedIndex, const QList<ShopTabE
 
     setBody(body);
     setState(selectedIndex, palette, dark, collapsed);
+}
+
+void PremiumDesktopShell::setClock(Clock& clock) {
+    m_toolbar->setClock(clock);
+    m_rightPanel->setClock(clock);
+    m_statusBar->setClock(clock);
 }
 
 void PremiumDesktopShell::setState(int selectedIndex, const Palette& palette, bool dark, bool collapsed) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/common/shop_clock.h"
 #include "Pages/stock/common/shop_tabs.h"
+#include "platform/device/clock.h"
 
 #include <functional>
 
@@ -27,7 +27,10 @@ public:
     PremiumDesktopShell(int selectedIndex, const QList<ShopTabEntry>& entries, std::function<void(int)> onNav,
                         const Palette& palette, bool dark, bool collapsed,
                         std::function<void()> collapseToggle, std::function<void()> themeToggle,
-                        QWidget* body, ShopClock clock = localShopClock(), QWidget* parent = nullptr);
+                        QWidget* body, Clock& clock = systemClock(), QWidget* parent = nullptr);
+
+    // Where the date texts read "now" from at the next setState().
+    void setClock(Clock& clock);
 
     // The shell changed: shows the new state and reads the clock again for the date texts.
     void setState(int selectedIndex, const Palette& palette, bool dark, bool collapsed);

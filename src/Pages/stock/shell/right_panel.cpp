@@ -1,10 +1,10 @@
 #include "Pages/stock/shell/right_panel.h"
 
+#include "Pages/stock/common/shop_tabs.h"
+#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/activity_preview_card.h"
 #include "Pages/stock/shell/mini_calendar.h"
 #include "Pages/stock/shell/mini_stat_row.h"
-#include "Pages/stock/common/shop_tabs.h"
-#include "Pages/stock/common/shop_theme.h"
 #include "services/lang_service.h"
 
 #include <QHBoxLayout>
@@ -46,11 +46,10 @@ const SummaryRow kRows[] = {
 
 } // namespace
 
-RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, ShopClock clock,
-                       QWidget* parent)
+RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_palette(palette)
-    , m_clock(std::move(clock)) {
+    , m_clock(&clock) {
     setObjectName(u"shopRightPanel"_s);
     setFixedWidth(T::width);
 
@@ -99,7 +98,7 @@ RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, S
 
     m_headings.append(heading(u"shopCalendarHeading"_s, u"stock_calendar"_s, content));
     column->addWidget(m_headings.back());
-    m_calendar = new MiniCalendar(palette, m_clock().date(), content);
+    m_calendar = new MiniCalendar(palette, m_clock->now().date(), content);
     column->addWidget(m_calendar);
     column->addStretch();
     scroll->setWidget(content);
@@ -133,7 +132,7 @@ void RightPanel::setShopPalette(const Palette& palette) {
 }
 
 void RightPanel::refresh() {
-    m_calendar->setDate(m_clock().date());
+    m_calendar->setDate(m_clock->now().date());
 }
 
 void RightPanel::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/common/shop_clock.h"
+#include "platform/device/clock.h"
 
 #include <functional>
 
@@ -21,11 +21,12 @@ class RightPanel : public QWidget {
     Q_OBJECT
 
 public:
-    RightPanel(const Palette& palette, std::function<void(int)> onNav, ShopClock clock = localShopClock(),
+    RightPanel(const Palette& palette, std::function<void(int)> onNav, Clock& clock = systemClock(),
                QWidget* parent = nullptr);
 
     void setShopPalette(const Palette& palette);
     void refresh();
+    void setClock(Clock& clock) { m_clock = &clock; }
 
     MiniStatRow* statRow(int index) const { return m_rows.value(index); }
     QPushButton* viewAllLink() const { return m_viewAll; }
@@ -36,7 +37,7 @@ protected:
 
 private:
     Palette m_palette;
-    ShopClock m_clock;
+    Clock* m_clock;
     QList<QLabel*> m_headings;
     QList<MiniStatRow*> m_rows;
     QPushButton* m_viewAll;

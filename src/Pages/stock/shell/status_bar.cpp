@@ -36,10 +36,10 @@ private:
 
 } // namespace
 
-StatusBar::StatusBar(const Palette& palette, ShopClock clock, QWidget* parent)
+StatusBar::StatusBar(const Palette& palette, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_palette(palette)
-    , m_clock(std::move(clock)) {
+    , m_clock(&clock) {
     setObjectName(u"shopStatusBar"_s);
     setFixedHeight(T::height);
     auto label = [this](const QString& name, const QString& text) {
@@ -106,7 +106,7 @@ void StatusBar::setShopPalette(const Palette& palette) {
 }
 
 void StatusBar::refresh() {
-    m_sync->setText(LangService::t(u"stock_last_sync"_s) + u": "_s + timeText(m_clock().time()));
+    m_sync->setText(LangService::t(u"stock_last_sync"_s) + u": "_s + timeText(m_clock->now().time()));
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {

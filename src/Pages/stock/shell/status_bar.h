@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/common/shop_clock.h"
+#include "platform/device/clock.h"
 
 #include <QList>
 #include <QTime>
@@ -17,13 +17,14 @@ class StatusBar : public QWidget {
     Q_OBJECT
 
 public:
-    explicit StatusBar(const Palette& palette, ShopClock clock = localShopClock(), QWidget* parent = nullptr);
+    explicit StatusBar(const Palette& palette, Clock& clock = systemClock(), QWidget* parent = nullptr);
 
     // The time of day on the 12-hour clock in fixed English: "12:05 AM", "1:30 PM".
     static QString timeText(const QTime& time);
 
     void setShopPalette(const Palette& palette);
     void refresh();
+    void setClock(Clock& clock) { m_clock = &clock; }
     QLabel* syncLabel() const { return m_sync; }
 
 protected:
@@ -31,7 +32,7 @@ protected:
 
 private:
     Palette m_palette;
-    ShopClock m_clock;
+    Clock* m_clock;
     QWidget* m_dot;
     QList<ShopGlyph*> m_icons;
     QList<QLabel*> m_labels;

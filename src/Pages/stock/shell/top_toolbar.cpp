@@ -1,9 +1,9 @@
 #include "Pages/stock/shell/top_toolbar.h"
 
-#include "Pages/stock/shell/search_field.h"
 #include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
+#include "Pages/stock/shell/search_field.h"
 #include "Pages/stock/shell/toolbar_icon_button.h"
 #include "Pages/stock/shell/toolbar_pill.h"
 #include "services/lang_service.h"
@@ -65,11 +65,11 @@ private:
 
 } // namespace
 
-TopToolbar::TopToolbar(const Palette& palette, bool dark, std::function<void()> themeToggle, ShopClock clock,
+TopToolbar::TopToolbar(const Palette& palette, bool dark, std::function<void()> themeToggle, Clock& clock,
                        QWidget* parent)
     : QWidget(parent)
     , m_palette(palette)
-    , m_clock(std::move(clock)) {
+    , m_clock(&clock) {
     setObjectName(u"shopTopToolbar"_s);
     setFixedHeight(T::height);
     m_search = new SearchField(palette, this);
@@ -150,7 +150,7 @@ void TopToolbar::setDark(bool dark) {
 }
 
 void TopToolbar::refresh() {
-    m_date->setText(dateText(m_clock().date()));
+    m_date->setText(dateText(m_clock->now().date()));
 }
 
 void TopToolbar::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/common/shop_clock.h"
+#include "platform/device/clock.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ class TopToolbar : public QWidget {
 
 public:
     TopToolbar(const Palette& palette, bool dark, std::function<void()> themeToggle,
-               ShopClock clock = localShopClock(), QWidget* parent = nullptr);
+               Clock& clock = systemClock(), QWidget* parent = nullptr);
 
     // Today's date in fixed English: "Mon, 3 Mar".
     static QString dateText(const QDate& date);
@@ -32,6 +32,7 @@ public:
     void setDark(bool dark);
     // Reads the clock again (the frame calls it whenever the shell changes).
     void refresh();
+    void setClock(Clock& clock) { m_clock = &clock; }
 
     SearchField* searchField() const { return m_search; }
     ToolbarPill* quickAdd() const { return m_quickAdd; }
@@ -45,7 +46,7 @@ protected:
 
 private:
     Palette m_palette;
-    ShopClock m_clock;
+    Clock* m_clock;
     SearchField* m_search;
     ToolbarPill* m_quickAdd;
     ToolbarIconButton* m_mail;

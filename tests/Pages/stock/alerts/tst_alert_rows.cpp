@@ -1,8 +1,8 @@
 #include "Pages/stock/alerts/alert_activity_row.h"
-#include "Pages/stock/alerts/alert_elided_label.h"
 #include "Pages/stock/alerts/alert_glyph.h"
 #include "Pages/stock/alerts/alert_pill.h"
 #include "Pages/stock/alerts/alert_rows.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
 #include <memory>
@@ -274,7 +274,7 @@ private Q_SLOTS:
         row.resize(480, row.sizeHint().height());
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        AlertElidedLabel* title = row.titleLabel();
+        ElidedLabel* title = row.titleLabel();
         QCOMPARE(title->text(), name);
         QVERIFY(title->shownText().size() > 1);
         QVERIFY(title->shownText().endsWith(u'…'));

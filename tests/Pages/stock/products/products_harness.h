@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Pages/stock/products/add_product_timer.h"
 #include "Pages/stock/products/product_dialog.h"
 #include "client/client.h"
 #include "platform/ui/snack_bar.h"
 #include "support/await_task.h"
 #include "support/forwarding_backend.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <QJsonObject>
@@ -105,48 +105,15 @@ public:
     }
 };
 
-// A sheet timer the test fires by hand.
-class FakeTimer : public AddProductTimer {
-    Q_OBJECT
+// The sheet's timer `name` (scanPauseTimer, scanFlashTimer) on the test's manual clock.
+inline ManualClock::Timer* sheetTimer(QObject* sheet, const QString& name) {
+    return dynamic_cast<ManualClock::Timer*>(sheet->findChild<ClockTimer*>(name));
+}
 
-public:
-    using AddProductTimer::AddProductTimer;
-
-    void start(std::chrono::milliseconds interval) override {
-        m_active = true;
-        m_interval = interval;
-        ++starts;
-    }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    std::chrono::milliseconds interval() const { return m_interval; }
-    // The interval has passed.
-    void fire() {
-        if (!m_active)
-            return;
-        m_active = false;
-        emit timeout();
-    }
-    int starts = 0;
-
-private:
-    bool m_active = false;
-    std::chrono::milliseconds m_interval{0};
-};
-
-// Makes fake timers and keeps them: the sheet's first is the scanner's pause, the second the
-// scanned flash.
-struct FakeTimers {
-    QList<QPointer<FakeTimer>> made;
-    AddProductTimerFactory factory() {
-        return [this](QObject* parent) -> AddProductTimer* {
-            auto* timer = new FakeTimer(parent);
-            made.append(timer);
-            return timer;
-        };
-    }
-    FakeTimer* pause() const { return made.size() > 0 ? made.at(made.size() - 2).data() : nullptr; }
-    FakeTimer* flash() const { return made.size() > 1 ? made.last().data() : nullptr; }
-};
+// Lets the interval of `timer` pass.
+inline void fire(ManualClock& clock, ManualClock::Timer* timer) {
+    if (timer && timer->isActive())
+        clock.advance(timer->remaining());
+}
 
 } // namespace ProductsHarness

@@ -1,8 +1,8 @@
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/add_product_metrics_card.h"
 #include "Pages/stock/products/add_product_scanner_tab.h"
 #include "Pages/stock/products/add_product_sheet.h"
 #include "Pages/stock/products/product_dialog.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
@@ -71,7 +71,7 @@ class TestAddProductSheet : public QObject {
 private:
     std::unique_ptr<TestBackend> m_store;
     std::unique_ptr<QWidget> m_window;
-    FakeTimers m_timers;
+    std::unique_ptr<ManualClock> m_clock;
     int m_beeps = 0;
     QPointer<BottomSheet> m_sheet;
     std::unique_ptr<QSignalSpy> m_closed;
@@ -80,7 +80,7 @@ private:
                           Client* client = nullptr) {
         AddProductSheetOptions options;
         options.client = client;
-        options.timers = m_timers.factory();
+        options.clock = m_clock.get();
         options.beep = [this] { ++m_beeps; };
         m_sheet = AddProductSheet::open(m_window.get(), std::move(product), std::move(all), options);
         m_closed = std::make_unique<QSignalSpy>(m_sheet.data(), &BottomSheet::closed);
@@ -109,7 +109,7 @@ private:
     // A scanned code: typed into the scanner field, then the pause passes.
     void scan(AddProductSheet* sheet, const QString& code) {
         QTest::keyClicks(sheet->scannerTab()->field(), code);
-        m_timers.pause()->fire();
+        fire(*m_clock, sheetTimer(sheet, u"scanPauseTimer"_s));
     }
 
 private slots:
@@ -125,7 +125,7 @@ private slots:
         m_window->resize(900, 900);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_timers = {};
+        m_clock = std::make_unique<ManualClock>();
         m_beeps = 0;
     }
 
@@ -259,21 +259,23 @@ private slots:
 
     void scannerTiming() {
         AddProductSheet* sheet = open();
-        FakeTimer* pause = m_timers.pause();
+        ManualClock::Timer* pause = sheetTimer(sheet, u"scanPauseTimer"_s);
         QVERIFY(pause);
         // A blank-only field starts no timer; Enter alone starts nothing.
         QTest::keyClicks(sheet->scannerTab()->field(), u"   "_s);
         QVERIFY(!pause->isActive());
-        QCOMPARE(pause->starts, 0);
+        QCOMPARE(pause->starts(), 0);
         QTest::keyClick(sheet->scannerTab()->field(), Qt::Key_Return);
         QVERIFY(!pause->isActive());
         sheet->scannerTab()->field()->clear();
         // Characters within the pause make one code: every change restarts the same 80 ms.
         QTest::keyClicks(sheet->scannerTab()->field(), u"123456"_s);
-        QCOMPARE(pause->starts, 6);
+        QCOMPARE(pause->starts(), 6);
         QCOMPARE(pause->interval(), std::chrono::milliseconds(80));
         QCOMPARE(m_beeps, 0);
-        pause->fire();
+        m_clock->advance(std::chrono::milliseconds(79));
+        QCOMPARE(m_beeps, 0);
+        m_clock->advance(std::chrono::milliseconds(1));
         QCOMPARE(m_beeps, 1);
         QVERIFY(sheet->justScanned());
         QCOMPARE(sheet->scannerTab()->badgeText(), u"Scan Successful"_s);
@@ -283,8 +285,10 @@ private slots:
         QCOMPARE(sheet->scannerTab()->field()->text(), QString());
         QCOMPARE(sheet->scannerTab()->findChild<QLabel*>(u"lastScannedCode"_s)->text(), u"123456"_s);
         // The scanned mark lasts until the 600 ms flash ends.
-        QCOMPARE(m_timers.flash()->interval(), std::chrono::milliseconds(600));
-        m_timers.flash()->fire();
+        ManualClock::Timer* flash = sheetTimer(sheet, u"scanFlashTimer"_s);
+        QVERIFY(flash);
+        QCOMPARE(flash->interval(), std::chrono::milliseconds(600));
+        fire(*m_clock, flash);
         QVERIFY(!sheet->justScanned());
     }
 
@@ -302,7 +306,7 @@ private slots:
         // The shipped beep through the sound player: silent without an audio device, and the
         // lookup goes on either way.
         AddProductSheetOptions options;
-        options.timers = m_timers.factory();
+        options.clock = m_clock.get();
         m_sheet = AddProductSheet::open(m_window.get(), std::nullopt, {}, options);
         auto* sheet = qobject_cast<AddProductSheet*>(m_sheet->content());
         scan(sheet, u"777"_s);

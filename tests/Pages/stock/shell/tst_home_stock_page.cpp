@@ -1,20 +1,21 @@
+#include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/common/shop_tabs.h"
+#include "Pages/stock/common/shop_theme.h"
+#include "Pages/stock/common/stock_placeholder.h"
 #include "Pages/stock/shell/home_stock_page.h"
 #include "Pages/stock/shell/mini_calendar.h"
 #include "Pages/stock/shell/mini_stat_row.h"
 #include "Pages/stock/shell/mobile_tab_bar.h"
 #include "Pages/stock/shell/premium_desktop_shell.h"
 #include "Pages/stock/shell/right_panel.h"
-#include "Pages/stock/common/shop_paint.h"
-#include "Pages/stock/common/shop_tabs.h"
-#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/sidebar.h"
 #include "Pages/stock/shell/sidebar_tile.h"
 #include "Pages/stock/shell/status_bar.h"
-#include "Pages/stock/common/stock_placeholder.h"
 #include "Pages/stock/shell/toolbar_icon_button.h"
 #include "Pages/stock/shell/top_toolbar.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -306,9 +307,9 @@ private slots:
 
     // The date texts are those of the last change of the shell; no timer moves them.
     void dateTextsChangeOnlyWithTheShell() {
+        ManualClock clock(QDateTime(QDate(2025, 3, 3), QTime(0, 5)));
         auto shell = shownShell(1280);
-        QDateTime now(QDate(2025, 3, 3), QTime(0, 5));
-        shell->setClock([&now] { return now; });
+        shell->setClock(clock);
         TopToolbar* toolbar = shell->desktopFrame()->toolbar();
         StatusBar* status = shell->desktopFrame()->statusBar();
         const QString lastSync = LangService::t(u"stock_last_sync"_s) + u": "_s;
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(status->syncLabel()->text(), lastSync + u"12:05 AM"_s);
         QCOMPARE(shell->desktopFrame()->rightPanel()->calendar()->date(), QDate(2025, 3, 3));
 
-        now = QDateTime(QDate(2025, 4, 1), QTime(12, 5));
+        clock.setNow(QDateTime(QDate(2025, 4, 1), QTime(12, 5)));
         QCOMPARE(toolbar->dateLabel()->text(), u"Mon, 3 Mar"_s);
         shell->_onNav(ShopTabs::products);
         QCOMPARE(toolbar->dateLabel()->text(), u"Tue, 1 Apr"_s);
@@ -350,9 +351,10 @@ private slots:
             {"narrow-light", 420, false, false, 0},         {"narrow-dark", 420, true, false, 7},
             {"narrow-alerts", 420, false, false, 4},
         };
+        ManualClock clock(QDateTime(QDate(2026, 3, 3), QTime(0, 5)));
         for (const Shot& shot : shots) {
             auto shell = std::make_unique<HomeStockPage>();
-            shell->setClock([] { return QDateTime(QDate(2026, 3, 3), QTime(0, 5)); });
+            shell->setClock(clock);
             shell->resize(1280, 800);
             shell->show();
             if (shot.dark) {

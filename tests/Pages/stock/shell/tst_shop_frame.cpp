@@ -1,13 +1,13 @@
+#include "Pages/stock/common/shop_money.h"
+#include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/common/shop_tabs.h"
+#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/mini_calendar.h"
 #include "Pages/stock/shell/mini_stat_row.h"
 #include "Pages/stock/shell/mobile_tab_bar.h"
 #include "Pages/stock/shell/profile_card.h"
 #include "Pages/stock/shell/right_panel.h"
 #include "Pages/stock/shell/search_field.h"
-#include "Pages/stock/common/shop_money.h"
-#include "Pages/stock/common/shop_paint.h"
-#include "Pages/stock/common/shop_tabs.h"
-#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/sidebar.h"
 #include "Pages/stock/shell/sidebar_tile.h"
 #include "Pages/stock/shell/status_bar.h"
@@ -17,6 +17,7 @@
 #include "Pages/stock/shell/workspace_selector.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
+#include "support/manual_clock.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -74,7 +75,8 @@ private slots:
     }
 
     void statusBarShowsTheClockAtBuild() {
-        StatusBar bar(Palette::light(), [] { return QDateTime(QDate(2025, 3, 3), QTime(0, 5)); });
+        ManualClock clock(QDateTime(QDate(2025, 3, 3), QTime(0, 5)));
+        StatusBar bar(Palette::light(), clock);
         QCOMPARE(bar.syncLabel()->text(), LangService::t(u"stock_last_sync"_s) + u": 12:05 AM"_s);
     }
 
@@ -248,9 +250,9 @@ private slots:
     void toolbarButtonsAndThemeIcon() {
         QFETCH(bool, dark);
         int toggles = 0;
+        ManualClock clock(QDateTime(QDate(2025, 3, 3), QTime(9, 0)));
         TopToolbar toolbar(
-            Palette::forDark(dark), dark, [&] { ++toggles; },
-            [] { return QDateTime(QDate(2025, 3, 3), QTime(9, 0)); });
+            Palette::forDark(dark), dark, [&] { ++toggles; }, clock);
         toolbar.resize(1000, 60);
         toolbar.show();
         QCOMPARE(toolbar.themeButton()->glyph(),
@@ -282,9 +284,9 @@ private slots:
 
     void rightPanelRowsSelectTabs() {
         QList<int> taps;
+        ManualClock clock(QDateTime(QDate(2025, 6, 1), QTime(8, 0)));
         RightPanel panel(
-            Palette::light(), [&](int i) { taps.append(i); },
-            [] { return QDateTime(QDate(2025, 6, 1), QTime(8, 0)); });
+            Palette::light(), [&](int i) { taps.append(i); }, clock);
         panel.resize(300, 800);
         panel.show();
         QCOMPARE(panel.width(), 300);
