@@ -7,38 +7,20 @@
 
 #include <exception>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
+#include <QObject>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QObject>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct State {
-    bool initialised = false;
-    QPointer<LocalNotifier> notifier;
-    QPointer<PushMessaging> push;
-    std::function<void()> openSettings;
-};
-
-State& state() {
-    static State s;
-    return s;
-}
-
 void log(const QString& line) {
     qDebug().noquote() << line;
-}
-
-// The platform objects live as long as the application object.
-void adopt(QObject* object) {
-    object->setParent(QCoreApplication::instance());
 }
 
 QString describeCurrent() {
@@ -62,53 +44,40 @@ void openDesktopNotificationSettings() {
 
 } // namespace
 
-void NotificationService::setLocalNotifier(std::unique_ptr<LocalNotifier> notifier) {
-    delete state().notifier.data();
-    state().notifier = notifier.release();
-    if (state().notifier)
-        adopt(state().notifier);
-}
+NotificationService::NotificationService(Client& client, std::unique_ptr<LocalNotifier> notifier,
+                                         std::unique_ptr<PushMessaging> push)
+    : m_client(&client)
+    , m_notifier(std::move(notifier))
+    , m_push(std::move(push)) {}
 
-void NotificationService::setPushMessaging(std::unique_ptr<PushMessaging> push) {
-    delete state().push.data();
-    state().push = push.release();
-    if (state().push)
-        adopt(state().push);
+NotificationService::~NotificationService() {
+    // The push service may still hold the notifier.
+    m_push.reset();
 }
 
 LocalNotifier& NotificationService::localNotifier() {
-    if (!state().notifier)
-        setLocalNotifier(std::make_unique<DesktopNotifier>());
-    return *state().notifier;
+    if (!m_notifier)
+        m_notifier = std::make_unique<DesktopNotifier>();
+    return *m_notifier;
 }
 
 PushMessaging& NotificationService::pushMessaging() {
-    if (!state().push)
-        setPushMessaging(std::make_unique<NoRemotePush>(&localNotifier()));
-    return *state().push;
+    if (!m_push)
+        m_push = std::make_unique<NoRemotePush>(&localNotifier());
+    return *m_push;
 }
 
 void NotificationService::setOpenSettingsHandler(std::function<void()> handler) {
-    state().openSettings = std::move(handler);
-}
-
-bool NotificationService::isInitialised() {
-    return state().initialised;
-}
-
-void NotificationService::resetForTests() {
-    setPushMessaging(nullptr);
-    setLocalNotifier(nullptr);
-    state() = State{};
+    m_openSettings = std::move(handler);
 }
 
 QCoro::Task<void> NotificationService::init(QObject* context, DeniedPrompt prompt) {
-    if (state().initialised) {
+    if (m_initialised) {
         log(u"ℹ️ [NotificationService] Already initialised, skipping."_s);
         co_return;
     }
     // Set before the first wait, so a second call meanwhile returns at once.
-    state().initialised = true;
+    m_initialised = true;
     QPointer<QObject> screen(context);
     try {
         co_await initializeLocalNotifications();
@@ -139,7 +108,7 @@ QCoro::Task<void> NotificationService::initializeLocalNotifications() {
 
 void NotificationService::initializeListeners() {
     PushMessaging& push = pushMessaging();
-    QObject::connect(&push, &PushMessaging::foregroundMessage, &push, [](const PushMessage& message) {
+    QObject::connect(&push, &PushMessaging::foregroundMessage, &push, [this](const PushMessage& message) {
         const bool hasTitle = message.notification && message.notification->title;
         log(u"📩 [NotificationService][FG] "_s + (hasTitle ? *message.notification->title : u"null"_s));
         if (!message.notification)
@@ -167,11 +136,12 @@ QCoro::Task<void> NotificationService::_requestPermissionSilent() {
 }
 
 void NotificationService::_showPermissionDeniedDialog(const DeniedPrompt& prompt) {
-    prompt([](bool openSettings) {
+    // The handler is copied: the answer may come after the service is gone.
+    prompt([openSettingsHandler = m_openSettings](bool openSettings) {
         if (!openSettings)
             return;
-        if (state().openSettings)
-            state().openSettings();
+        if (openSettingsHandler)
+            openSettingsHandler();
         else
             openDesktopNotificationSettings();
     });
@@ -190,8 +160,7 @@ QCoro::Task<std::optional<QString>> NotificationService::getFcmToken() {
 }
 
 QCoro::Task<void> NotificationService::saveToken(QString token) {
-    const std::optional<AuthSession> session =
-        hasClient() ? supabase().auth().currentSession() : std::optional<AuthSession>();
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
     if (!session || session->user.id.isEmpty()) {
         log(u"⚠️ [NotificationService] saveToken: no signed-in user, skipping"_s);
         co_return;
@@ -203,7 +172,7 @@ QCoro::Task<void> NotificationService::saveToken(QString token) {
             {u"fcm_token"_s, token},
             {u"fcm_token_updated_at"_s, QDateTime::currentDateTime().toString(Qt::ISODateWithMs)},
         };
-        co_await supabase().from(u"users"_s).update(values).eq(u"id"_s, uid).execute();
+        co_await m_client->from(u"users"_s).update(values).eq(u"id"_s, uid).execute();
         log(u"✅ [NotificationService] FCM token saved for "_s + uid);
     } catch (...) {
         log(u"❌ [NotificationService] Failed to save FCM token: "_s + describeCurrent());
@@ -212,7 +181,7 @@ QCoro::Task<void> NotificationService::saveToken(QString token) {
 
 void NotificationService::listenTokenRefresh() {
     PushMessaging& push = pushMessaging();
-    QObject::connect(&push, &PushMessaging::tokenRefreshed, &push, [](const QString& token) {
+    QObject::connect(&push, &PushMessaging::tokenRefreshed, &push, [this](const QString& token) {
         log(u"🔄 [NotificationService] FCM token refreshed"_s);
         // saveToken never throws, so nothing is lost by not awaiting it.
         auto task = saveToken(token);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/client.h"
+#include "platform/push/local_notifier.h"
 #include "platform/push/push_messaging.h"
 
 #include <functional>
@@ -10,12 +12,12 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-class LocalNotifier;
 class QObject;
 
 // Registers the device for push messages once per process, keeps its token in the user's `users`
 // row, shows foreground messages as local notifications and logs the messages that opened the
-// application. All static: the dashboard calls init() and does not wait for it.
+// application. One object per process, held by whoever starts the set-up; init() is not
+// waited for.
 class NotificationService {
 public:
     static inline const QString deniedTitle = QStringLiteral("Notifications Disabled");
@@ -33,32 +35,43 @@ public:
     // The one set-up. `context` is the calling screen; the denied prompt is asked only while it
     // lives. Never throws: a failed step ends the set-up and is logged, and the set-up is not tried
     // again in this process.
-    static QCoro::Task<void> init(QObject* context, DeniedPrompt prompt);
+    // `client` keeps the device token in the user's row. `notifier` and `push` are the platform
+    // behind the service; when not given they are made at first use: a DesktopNotifier and a
+    // NoRemotePush asking it. The service owns them; it lives as long as whoever set it up.
+    explicit NotificationService(Client& client = supabase(), std::unique_ptr<LocalNotifier> notifier = {},
+                                 std::unique_ptr<PushMessaging> push = {});
+    ~NotificationService();
+    NotificationService(const NotificationService&) = delete;
+    NotificationService& operator=(const NotificationService&) = delete;
 
-    static QCoro::Task<void> initializeLocalNotifications();
-    static void initializeListeners();
-    static QCoro::Task<void> requestPermission(QObject* context, DeniedPrompt prompt);
-    static QCoro::Task<void> _requestPermissionSilent();
-    static void _showPermissionDeniedDialog(const DeniedPrompt& prompt);
+    QCoro::Task<void> init(QObject* context, DeniedPrompt prompt);
+
+    QCoro::Task<void> initializeLocalNotifications();
+    void initializeListeners();
+    QCoro::Task<void> requestPermission(QObject* context, DeniedPrompt prompt);
+    QCoro::Task<void> _requestPermissionSilent();
+    void _showPermissionDeniedDialog(const DeniedPrompt& prompt);
     // The device token, or none (also when the push service fails; that is logged).
-    static QCoro::Task<std::optional<QString>> getFcmToken();
+    QCoro::Task<std::optional<QString>> getFcmToken();
     // Writes the token to the signed-in user's row; never fails (failures are logged).
-    static QCoro::Task<void> saveToken(QString token);
-    static void listenTokenRefresh();
-    static QCoro::Task<void> handleTerminatedNotificationLaunch();
+    QCoro::Task<void> saveToken(QString token);
+    void listenTokenRefresh();
+    QCoro::Task<void> handleTerminatedNotificationLaunch();
     // Only logs the message's "route"; no screen is opened.
     static void handleNotificationNavigation(const QJsonObject& data);
 
-    // The platform behind the service. Both are created at first use when not set: a
-    // DesktopNotifier and a NoRemotePush asking it. Ownership passes to the application object.
-    static void setLocalNotifier(std::unique_ptr<LocalNotifier> notifier);
-    static void setPushMessaging(std::unique_ptr<PushMessaging> push);
-    static LocalNotifier& localNotifier();
-    static PushMessaging& pushMessaging();
+    LocalNotifier& localNotifier();
+    PushMessaging& pushMessaging();
     // What "Open Settings" does; the default starts the desktop's notification settings if found.
-    static void setOpenSettingsHandler(std::function<void()> handler);
+    void setOpenSettingsHandler(std::function<void()> handler);
 
-    static bool isInitialised();
-    // Back to the state of a new process, with the platform objects deleted (tests only).
-    static void resetForTests();
+    bool isInitialised() const { return m_initialised; }
+
+private:
+    Client* m_client;
+    // The push service may ask the notifier, so it goes first.
+    std::unique_ptr<LocalNotifier> m_notifier;
+    std::unique_ptr<PushMessaging> m_push;
+    bool m_initialised = false;
+    std::function<void()> m_openSettings;
 };

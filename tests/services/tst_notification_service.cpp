@@ -140,29 +140,30 @@ private Q_SLOTS:
     void messageTextForms();
 
 private:
+    // Handed to the test's service; m_notifier stays as the test's view of it.
+    std::unique_ptr<FakeNotifier> m_ownedNotifier;
     FakeNotifier* m_notifier = nullptr;
 };
 
 void TestNotificationService::init() {
-    NotificationService::resetForTests();
-    auto notifier = std::make_unique<FakeNotifier>();
-    m_notifier = notifier.get();
-    NotificationService::setLocalNotifier(std::move(notifier));
+    m_ownedNotifier = std::make_unique<FakeNotifier>();
+    m_notifier = m_ownedNotifier.get();
 }
 
 void TestNotificationService::cleanup() {
-    NotificationService::resetForTests();
+    m_ownedNotifier.reset();
     m_notifier = nullptr;
 }
 
 void TestNotificationService::setUpWithoutRemotePush() {
     TestBackend backend;
     const QString uid = backend.signUp(u"juma@example.com"_s);
-    NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier),
+                                std::make_unique<NoRemotePush>(m_notifier));
     QWidget screen;
     LogCapture log;
-    await(NotificationService::init(&screen, deniedDialog(&screen)));
-    QVERIFY(NotificationService::isInitialised());
+    await(service.init(&screen, deniedDialog(&screen)));
+    QVERIFY(service.isInitialised());
     QVERIFY(m_notifier->initialized);
     QCOMPARE(m_notifier->settings.appName, u"Quenvar Tallyrow"_s);
     QCOMPARE(m_notifier->settings.desktopEntry, u"quenvar-tallyrow"_s);
@@ -179,14 +180,16 @@ void TestNotificationService::setUpWithoutRemotePush() {
 }
 
 void TestNotificationService::deniedOpensTheDialogWhileTheScreenLives() {
+    TestBackend backend;
     m_notifier->available = false; // no notification service on the bus
-    NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier),
+                                std::make_unique<NoRemotePush>(m_notifier));
     int settingsOpened = 0;
-    NotificationService::setOpenSettingsHandler([&] { ++settingsOpened; });
+    service.setOpenSettingsHandler([&] { ++settingsOpened; });
     QWidget screen;
     screen.show();
     LogCapture log;
-    await(NotificationService::init(&screen, deniedDialog(&screen)));
+    await(service.init(&screen, deniedDialog(&screen)));
     QVERIFY(LogCapture::service().contains(
         u"🔔 [NotificationService] Permission status: AuthorizationStatus.denied"_s));
 
@@ -207,17 +210,18 @@ void TestNotificationService::deniedOpensTheDialogWhileTheScreenLives() {
 }
 
 void TestNotificationService::deniedAfterTheScreenClosedOpensNothing() {
+    TestBackend backend;
     auto push = std::make_unique<FakePush>();
     FakePush* fake = push.get();
     fake->permission = PushAuthorization::Denied;
     fake->holdPermission = true;
-    NotificationService::setPushMessaging(std::move(push));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
     QWidget window;
     auto* screen = new QWidget(&window);
     window.show();
     LogCapture log;
     std::exception_ptr error;
-    auto running = TestAwait::settle(NotificationService::init(screen, deniedDialog(screen)), error);
+    auto running = TestAwait::settle(service.init(screen, deniedDialog(screen)), error);
     // The dashboard goes away while the permission question is open.
     delete screen;
     Q_EMIT fake->permissionReleased();
@@ -229,15 +233,17 @@ void TestNotificationService::deniedAfterTheScreenClosedOpensNothing() {
 }
 
 void TestNotificationService::secondInitSkipsEvenAfterAFailure() {
+    TestBackend backend;
     m_notifier->failInitialize = true;
-    NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier),
+                                std::make_unique<NoRemotePush>(m_notifier));
     QWidget screen;
     LogCapture log;
-    await(NotificationService::init(&screen, deniedDialog(&screen)));
+    await(service.init(&screen, deniedDialog(&screen)));
     QCOMPARE(LogCapture::service(),
              QStringList{u"❌ [NotificationService] Set-up failed: no notification service"_s});
     m_notifier->failInitialize = false;
-    await(NotificationService::init(&screen, deniedDialog(&screen)));
+    await(service.init(&screen, deniedDialog(&screen)));
     QCOMPARE(LogCapture::service().last(), u"ℹ️ [NotificationService] Already initialised, skipping."_s);
     QVERIFY(!m_notifier->initialized);
 }
@@ -258,12 +264,14 @@ void TestNotificationService::foregroundMessages() {
     QFETCH(bool, withNotification);
     QFETCH(std::optional<QString>, title);
     QFETCH(QString, logLine);
-    NotificationService::setPushMessaging(std::make_unique<NoRemotePush>(m_notifier));
-    NotificationService::initializeListeners();
+    TestBackend backend;
+    NotificationService service(backend.client(), std::move(m_ownedNotifier),
+                                std::make_unique<NoRemotePush>(m_notifier));
+    service.initializeListeners();
     LogCapture log;
     const PushMessage m =
         message(title, QJsonObject{{u"route"_s, u"/bills"_s}, {u"id"_s, 7}}, withNotification);
-    Q_EMIT NotificationService::pushMessaging().foregroundMessage(m);
+    Q_EMIT service.pushMessaging().foregroundMessage(m);
     QCOMPARE(LogCapture::service(), QStringList{logLine});
     if (!withNotification) {
         QVERIFY(m_notifier->shown.isEmpty());
@@ -296,18 +304,19 @@ void TestNotificationService::openedAndLaunchMessagesOnlyLogTheRoute_data() {
 }
 
 void TestNotificationService::openedAndLaunchMessagesOnlyLogTheRoute() {
+    TestBackend backend;
     QFETCH(bool, launch);
     QFETCH(QJsonObject, data);
     QFETCH(QStringList, lines);
     auto push = std::make_unique<FakePush>();
     FakePush* fake = push.get();
-    NotificationService::setPushMessaging(std::move(push));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
     LogCapture log;
     if (launch) {
         fake->launch = message(u"Hello"_s, data);
-        await(NotificationService::handleTerminatedNotificationLaunch());
+        await(service.handleTerminatedNotificationLaunch());
     } else {
-        NotificationService::initializeListeners();
+        service.initializeListeners();
         Q_EMIT fake->messageOpenedApp(message(u"Hello"_s, data));
     }
     QCOMPARE(LogCapture::service(), lines);
@@ -321,11 +330,11 @@ void TestNotificationService::tokenIsSavedForTheSignedInUserAndNeverLogged() {
     FakePush* fake = push.get();
     const QString token = u"device-token-0123456789abcdef"_s;
     fake->token = token;
-    NotificationService::setPushMessaging(std::move(push));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
     QWidget screen;
     LogCapture log;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    await(NotificationService::init(&screen, deniedDialog(&screen)));
+    await(service.init(&screen, deniedDialog(&screen)));
     QVERIFY(LogCapture::service().contains(u"✅ [NotificationService] FCM token saved for "_s + uid));
     const QJsonObject row = await(supabase()
                                       .from(u"users"_s)
@@ -358,8 +367,8 @@ void TestNotificationService::refreshWhileSignedOutIsSkipped() {
     TestBackend backend;
     auto push = std::make_unique<FakePush>();
     FakePush* fake = push.get();
-    NotificationService::setPushMessaging(std::move(push));
-    NotificationService::listenTokenRefresh();
+    NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
+    service.listenTokenRefresh();
     LogCapture log;
     Q_EMIT fake->tokenRefreshed(u"device-token"_s);
     QTRY_COMPARE(LogCapture::service(),
@@ -368,11 +377,12 @@ void TestNotificationService::refreshWhileSignedOutIsSkipped() {
 }
 
 void TestNotificationService::failedTokenReadGoesOn() {
+    TestBackend backend;
     auto push = std::make_unique<FakePush>();
     push->failToken = true;
-    NotificationService::setPushMessaging(std::move(push));
+    NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
     LogCapture log;
-    await(NotificationService::init(nullptr, deniedDialog(nullptr)));
+    await(service.init(nullptr, deniedDialog(nullptr)));
     QCOMPARE(
         LogCapture::service(),
         (QStringList{u"🔔 [NotificationService] Permission status (silent): AuthorizationStatus.authorized"_s,
