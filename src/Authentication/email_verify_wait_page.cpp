@@ -47,7 +47,7 @@ EmailVerifyWaitPage::EmailVerifyWaitPage(const QVariantMap& args, Dependencies d
     , m_password(args.value(u"password"_s).toString())
     , m_name(args.value(u"name"_s).toString())
     , m_dependencies(std::move(dependencies))
-    , m_auth(m_dependencies.client, m_dependencies.verifier) {
+    , m_auth(m_dependencies.client ? *m_dependencies.client : supabase(), m_dependencies.verifier) {
     setObjectName(u"emailVerifyWaitPage"_s);
     setStyleSheet(AuthStyle::styleSheet());
     Clock& clock = m_dependencies.clock ? *m_dependencies.clock : systemClock();

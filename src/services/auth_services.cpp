@@ -42,12 +42,12 @@ QString AuthException::toString() const {
     return u"Exception: "_s + m_message;
 }
 
-Auth_Services::Auth_Services(Client* client, EmailVerifier* verifier)
-    : m_client(client)
+Auth_Services::Auth_Services(Client& client, EmailVerifier* verifier)
+    : m_client(&client)
     , m_verifier(verifier) {}
 
 Client& Auth_Services::client() const {
-    return m_client ? *m_client : supabase();
+    return *m_client;
 }
 
 EmailVerifier& Auth_Services::verifier() const {

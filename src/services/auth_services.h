@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/auth_types.h"
+#include "client/client.h"
 
 #include <optional>
 #include <stdexcept>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <qcoro/qcorotask.h>
 
-class Client;
 class EmailVerifier;
 
 // A failure the account service raises itself. what() is its text form, "Exception: " followed by
@@ -46,9 +46,9 @@ public:
     static inline const QString noPendingVerificationMessage =
         QStringLiteral("No pending verification found.");
 
-    // Null pointers mean the process-wide client (supabase()) and verifier (emailVerifier()),
-    // looked up at each call.
-    explicit Auth_Services(Client* client = nullptr, EmailVerifier* verifier = nullptr);
+    // A null verifier means the process-wide one (emailVerifier()), looked up at the first call
+    // that needs it: opening its store at construction would put it on the path to the first screen.
+    explicit Auth_Services(Client& client = supabase(), EmailVerifier* verifier = nullptr);
 
     // Backend sign-up with the user metadata {"name": name}. A response without a user fails
     // with signupFailedMessage; the backend's own refusals (a taken address) pass unchanged.

@@ -134,7 +134,7 @@ private Q_SLOTS:
         m_countingClient = std::make_unique<Client>(std::move(counting));
         m_verifier = std::make_unique<SlowVerifier>();
         // The sign-up screen has created the temporary account and sent the message.
-        await(Auth_Services(nullptr, m_verifier.get()).startFirebaseEmailVerification(kEmail, kPassword));
+        await(Auth_Services(supabase(), m_verifier.get()).startFirebaseEmailVerification(kEmail, kPassword));
         m_verifier->calls.clear();
         m_clock = std::make_unique<ManualClock>();
         m_harness = std::make_unique<ScreenHarness>();

@@ -223,7 +223,7 @@ void TestAuthServices::nameAndProfile() {
 void TestAuthServices::signedOutReadsSendNothing() {
     Client counting(std::make_unique<CountingBackend>(m_test->backend()));
     auto& backend = static_cast<CountingBackend&>(counting.backend());
-    Auth_Services service(&counting);
+    Auth_Services service(counting);
 
     QCOMPARE(await(service.getProfile()), std::nullopt);
     QCOMPARE(failureOf([&] { await(service.getName()); }), u"Exception: Not logged in."_s);
@@ -235,7 +235,7 @@ void TestAuthServices::updatesWriteTheUsersRow() {
     const QString uid = m_test->signUp(u"juma@example.com"_s);
     Client counting(std::make_unique<CountingBackend>(m_test->backend()));
     auto& backend = static_cast<CountingBackend&>(counting.backend());
-    Auth_Services service(&counting);
+    Auth_Services service(counting);
 
     await(service.updateName(u"  Juma Ali \t"_s));
     await(service.updateLanguage(u"fr"_s));
@@ -263,7 +263,7 @@ void TestAuthServices::updatesFailSignedOut() {
     QFETCH(QString, operation);
     Client counting(std::make_unique<CountingBackend>(m_test->backend()));
     auto& backend = static_cast<CountingBackend&>(counting.backend());
-    Auth_Services service(&counting);
+    Auth_Services service(counting);
     try {
         if (operation == u"name"_s)
             await(service.updateName(u"Juma"_s));
@@ -323,7 +323,7 @@ void TestAuthServices::ensureWorkspacesTwiceKeepsTwoRows() {
 void TestAuthServices::ensureWorkspacesSignedOutSendsNothing() {
     Client counting(std::make_unique<CountingBackend>(m_test->backend()));
     auto& backend = static_cast<CountingBackend&>(counting.backend());
-    await(Auth_Services(&counting).ensureWorkspaces());
+    await(Auth_Services(counting).ensureWorkspaces());
     QCOMPARE(backend.queries, 0);
 }
 
@@ -337,7 +337,7 @@ void TestAuthServices::ownErrorsHaveTheirTextForm() {
 }
 
 void TestAuthServices::startDeletesTheSameAddressFirst() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
     QCOMPARE(m_verifier->calls, (QStringList{u"create:amina@example.com"_s, u"send:amina@example.com"_s}));
 
@@ -349,7 +349,7 @@ void TestAuthServices::startDeletesTheSameAddressFirst() {
 }
 
 void TestAuthServices::startWithAnotherAddressLeavesTheEarlierAccount() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
     m_verifier->calls.clear();
     // The exact address only: another spelling is another account.
@@ -360,7 +360,7 @@ void TestAuthServices::startWithAnotherAddressLeavesTheEarlierAccount() {
 }
 
 void TestAuthServices::startIgnoresAFailedDeletion() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
     m_verifier->failDelete = true;
     m_verifier->calls.clear();
@@ -370,14 +370,14 @@ void TestAuthServices::startIgnoresAFailedDeletion() {
 }
 
 void TestAuthServices::typeErrorStillSendsWhenTheAccountExists() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     m_verifier->typeErrorOnCreate = true;
     await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
     QCOMPARE(m_verifier->calls, (QStringList{u"create:amina@example.com"_s, u"send:amina@example.com"_s}));
 }
 
 void TestAuthServices::typeErrorWithoutTheAccountFails() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     // A current user of another address does not count as the new account.
     m_verifier->setCurrentUser(VerifierUser{u"other@example.com"_s, false});
     m_verifier->typeErrorWithoutAccount = true;
@@ -387,7 +387,7 @@ void TestAuthServices::typeErrorWithoutTheAccountFails() {
 }
 
 void TestAuthServices::vendorRefusalsPassUnchanged() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     m_verifier->createErrorCode = u"email-already-in-use"_s;
     try {
         await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
@@ -399,7 +399,7 @@ void TestAuthServices::vendorRefusalsPassUnchanged() {
 }
 
 void TestAuthServices::verifiedFlagFollowsTheReload() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     QCOMPARE(await(service.isFirebaseEmailVerified()), false);
     QVERIFY(m_verifier->calls.isEmpty());
 
@@ -414,7 +414,7 @@ void TestAuthServices::verifiedFlagFollowsTheReload() {
 }
 
 void TestAuthServices::resendAndCleanup() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     await(service.startFirebaseEmailVerification(u"amina@example.com"_s, u"secret-123"_s));
     await(service.resendFirebaseEmailVerification());
     QCOMPARE(m_verifier->calls.count(u"send:amina@example.com"_s), 2);
@@ -429,7 +429,7 @@ void TestAuthServices::resendAndCleanup() {
 }
 
 void TestAuthServices::cleanupWithoutCurrentUserAndFailingDeletion() {
-    Auth_Services service(nullptr, m_verifier);
+    Auth_Services service(supabase(), m_verifier);
     await(service.cleanupFirebaseTempUser());
     QVERIFY(m_verifier->calls.isEmpty());
 
