@@ -11,15 +11,16 @@
 #include "Pages/reports/report_figures.h"
 #include "Pages/reports/report_kpi_tile.h"
 #include "Pages/reports/reports_dot.h"
-#include "Pages/reports/reports_elided_label.h"
 #include "Pages/reports/reports_error_view.h"
 #include "Pages/reports/reports_header.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
 #include "Pages/reports/reports_workspace_picker.h"
 #include "Pages/reports/ring_chart.h"
 #include "Pages/reports/seller_tab_track.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
@@ -418,11 +419,11 @@ QWidget* ReportsPage::_pieLegend() {
         auto* dot = new ReportsDot(Theme::Ring::legendDot,
                                    QColor::fromRgba(ReportFigures::sliceColour(int(i))), entry);
         dot->setObjectName(u"legendDot"_s);
-        auto* name = new ReportsElidedLabel(category.category, Theme::Ring::legendTextSize, false,
-                                            Theme::Ring::legendName, entry);
+        auto* name = reportsLine(category.category, Theme::Ring::legendTextSize, false,
+                                 Theme::Ring::legendName, entry);
         name->setObjectName(u"legendName"_s);
-        auto* amount = new ReportsElidedLabel(money.format(category.amount), Theme::Ring::legendTextSize,
-                                              true, Theme::Ring::legendAmount, entry);
+        auto* amount = reportsLine(money.format(category.amount), Theme::Ring::legendTextSize, true,
+                                   Theme::Ring::legendAmount, entry);
         amount->setObjectName(u"legendAmount"_s);
         amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         row->addWidget(dot, 0, Qt::AlignVCenter);
@@ -462,8 +463,7 @@ QWidget* ReportsPage::_legendDot(QRgb colour, const QString& text) {
     row->setSpacing(6);
     row->addWidget(new ReportsDot(Theme::Chart::legendDot, QColor::fromRgba(colour), entry), 0,
                    Qt::AlignVCenter);
-    auto* label =
-        new ReportsElidedLabel(text, Theme::Chart::legendTextSize, false, Theme::Chart::legendText, entry);
+    auto* label = reportsLine(text, Theme::Chart::legendTextSize, false, Theme::Chart::legendText, entry);
     label->setObjectName(u"legendText"_s);
     row->addWidget(label);
     return entry;
