@@ -1,9 +1,9 @@
 #include "Authentication/gate_views.h"
 
-#include "platform/ui/shell_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
+#include "platform/ui/shell_theme.h"
 #include "services/lang_service.h"
 
 #include <algorithm>
@@ -431,7 +431,7 @@ void RetryButton::paintEvent(QPaintEvent*) {
                      Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
-// ---- ErrorView ----------------------------------------------------------------------------------
+// ---- GateErrorView ------------------------------------------------------------------------------
 
 namespace {
 // The no-connection icon in its round badge.
@@ -457,7 +457,7 @@ protected:
 };
 } // namespace
 
-ErrorView::ErrorView(QWidget* parent)
+GateErrorView::GateErrorView(QWidget* parent)
     : QWidget(parent)
     , m_retry(new RetryButton(LangService::t(u"retry"_s, {}, u"Try Again"_s))) {
     setObjectName(u"gateErrorView"_s);
@@ -507,5 +507,5 @@ ErrorView::ErrorView(QWidget* parent)
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(entrance);
-    connect(m_retry, &RetryButton::tapped, this, &ErrorView::retryRequested);
+    connect(m_retry, &RetryButton::tapped, this, &GateErrorView::retryRequested);
 }

@@ -173,12 +173,13 @@ private:
 };
 
 // The one view of every resolution failure: a no-connection badge, a title, a text, the retry
-// button and a hint; it rises in from 8 % of its height over 500 ms.
-class ErrorView : public QWidget {
+// button and a hint; it rises in from 8 % of its height over 500 ms. Not the shared ErrorView: its
+// column rises in as one, and its retry reports only after the press animation has played.
+class GateErrorView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ErrorView(QWidget* parent = nullptr);
+    explicit GateErrorView(QWidget* parent = nullptr);
 
     RetryButton* retryButton() const { return m_retry; }
 

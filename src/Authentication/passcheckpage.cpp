@@ -241,8 +241,8 @@ void Passcheckpage::showError(const QString& retryUserId) {
     m_retryUserId = retryUserId;
     if (m_view == View::Error && m_transition)
         return;
-    auto* errorView = new ErrorView;
-    connect(errorView, &ErrorView::retryRequested, this, [this] { _retry(m_retryUserId); });
+    auto* errorView = new GateErrorView;
+    connect(errorView, &GateErrorView::retryRequested, this, [this] { _retry(m_retryUserId); });
     auto* transition = new SplashTransition(errorView, this);
     if (m_transition) {
         m_transition->hide();

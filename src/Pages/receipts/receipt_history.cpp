@@ -2,7 +2,6 @@
 
 #include "Pages/receipts/receipt_app_bar.h"
 #include "Pages/receipts/receipt_badge.h"
-#include "Pages/receipts/receipt_error_view.h"
 #include "Pages/receipts/receipt_history_card.h"
 #include "Pages/receipts/receipt_page.h"
 #include "Pages/receipts/receipt_summary_header.h"
@@ -10,6 +9,7 @@
 #include "Pages/receipts/receipt_widgets.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
@@ -96,8 +96,9 @@ ReceiptHistoryPage::ReceiptHistoryPage(Loader loader, QWidget* parent)
     m_loadingView->setObjectName(u"receiptHistoryLoading"_s);
     m_body->addWidget(m_loadingView);
 
-    m_errorView = new ReceiptErrorView(u"receiptHistory"_s, LangService::t(u"receipt_try_again"_s), m_body);
-    connect(m_errorView, &ReceiptErrorView::retryRequested, this, &ReceiptHistoryPage::_fetchReceipts);
+    m_errorView =
+        ReceiptWidgets::errorView(u"receiptHistory"_s, LangService::t(u"receipt_try_again"_s), m_body);
+    connect(m_errorView, &ErrorView::retryRequested, this, &ReceiptHistoryPage::_fetchReceipts);
     m_body->addWidget(m_errorView);
 
     m_emptyView = new QWidget(m_body);

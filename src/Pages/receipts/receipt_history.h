@@ -18,7 +18,7 @@ class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
-class ReceiptErrorView;
+class ErrorView;
 class ReceiptSummaryHeader;
 
 // The signed-in user's receipts, newest first, twenty at a time with more loaded while scrolling,
@@ -84,7 +84,7 @@ private:
     QAction* m_clear = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_loadingView = nullptr;
-    ReceiptErrorView* m_errorView = nullptr;
+    ErrorView* m_errorView = nullptr;
     QWidget* m_emptyView = nullptr;
     PlainLabel* m_emptyTitle = nullptr;
     PlainLabel* m_emptySubtitle = nullptr;

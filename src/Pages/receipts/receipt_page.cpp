@@ -2,11 +2,11 @@
 
 #include "Pages/receipts/receipt_app_bar.h"
 #include "Pages/receipts/receipt_card.h"
-#include "Pages/receipts/receipt_error_view.h"
 #include "Pages/receipts/receipt_theme.h"
 #include "Pages/receipts/receipt_widgets.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/share_dialog.h"
 #include "platform/ui/widget_image.h"
@@ -110,8 +110,8 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
     loadingColumn->addStretch(1);
     m_body->addWidget(m_loadingView);
 
-    m_errorView = new ReceiptErrorView(u"receipt"_s, u"Try Again"_s, m_body);
-    connect(m_errorView, &ReceiptErrorView::retryRequested, this, &ReceiptPage::_loadReceipt);
+    m_errorView = ReceiptWidgets::errorView(u"receipt"_s, u"Try Again"_s, m_body);
+    connect(m_errorView, &ErrorView::retryRequested, this, &ReceiptPage::_loadReceipt);
     m_body->addWidget(m_errorView);
 
     m_receiptView = new QWidget(m_body);

@@ -14,7 +14,7 @@ class QStackedWidget;
 class QToolButton;
 class ReceiptAppBar;
 class ReceiptCard;
-class ReceiptErrorView;
+class ErrorView;
 struct ShareContent;
 
 // One stored receipt laid out as a printed receipt, shared as a PNG image through the share dialog.
@@ -82,7 +82,7 @@ private:
     QToolButton* m_reload = nullptr;
     QStackedWidget* m_body = nullptr;
     QWidget* m_loadingView = nullptr;
-    ReceiptErrorView* m_errorView = nullptr;
+    ErrorView* m_errorView = nullptr;
     QWidget* m_receiptView = nullptr;
     QWidget* m_capture = nullptr;
     ReceiptCard* m_card = nullptr;

@@ -1,6 +1,8 @@
 #include "Pages/receipts/receipt_widgets.h"
 
+#include "Pages/receipts/receipt_badge.h"
 #include "Pages/receipts/receipt_theme.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
@@ -172,6 +174,29 @@ SnackBar* showError(QWidget* widget, const QString& message) {
     if (bar)
         bar->setProperty("receiptSnackKind", u"error"_s);
     return bar;
+}
+
+ErrorView* errorView(const QString& prefix, const QString& retryText, QWidget* parent) {
+    auto* message = text(QString(), ReceiptTheme::bodyFont, QFont::Medium, ReceiptTheme::textPrimary);
+    message->setObjectName(prefix + u"ErrorMessage"_s);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    auto* retry = new QPushButton(retryText);
+    retry->setObjectName(prefix + u"Retry"_s);
+    styleSecondaryButton(retry, ReceiptTheme::iconRefresh);
+
+    ErrorView::Parts parts;
+    parts.badge = new ReceiptBadge(ReceiptTheme::iconWarning, ReceiptTheme::errorBadge,
+                                   ReceiptTheme::dangerTint, ReceiptTheme::danger);
+    // Full width of a centred row: a wrapped label given an alignment in a box layout is not
+    // given the height its lines need.
+    parts.text = centred(message, ReceiptTheme::messageMaxWidth);
+    parts.message = message;
+    parts.retry = retry;
+    auto* view = new ErrorView(
+        {.margins = {32, 24, 32, 24}, .spacing = 0, .belowBadge = 18, .aboveRetry = 20}, parts, parent);
+    view->setObjectName(prefix + u"ErrorView"_s);
+    return view;
 }
 
 } // namespace ReceiptWidgets

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QString>
 
+class ErrorView;
 class PlainLabel;
 class QFrame;
 class QLabel;
@@ -47,6 +48,9 @@ void styleSecondaryButton(QPushButton* button, char32_t icon);
 QFrame* hairline(QWidget* parent = nullptr);
 // `content` centred in a row and never wider than `maxWidth`.
 QWidget* centred(QWidget* content, int maxWidth, QWidget* parent = nullptr);
+// A failed load: a round red error icon, the message centred and a retry button with a refresh
+// icon. `prefix` names the parts: prefix + "ErrorView", "ErrorMessage" and "Retry".
+ErrorView* errorView(const QString& prefix, const QString& retryText, QWidget* parent = nullptr);
 
 // The icon of a payment method: money, QR code or credit card.
 char32_t paymentGlyph(ReceiptTexts::PaymentIcon icon);

@@ -1,11 +1,12 @@
 #include "Pages/reports/best_seller_row.h"
 
 #include "Pages/reports/report_figures.h"
-#include "Pages/reports/reports_elided_label.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_pill.h"
 #include "Pages/reports/reports_theme.h"
 #include "Pages/reports/seller_proportion_bar.h"
 #include "Pages/reports/seller_rank_badge.h"
+#include "platform/ui/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -20,7 +21,7 @@ BestSellerRow::BestSellerRow(const Content& content, QWidget* parent)
     m_bar = new SellerProportionBar(content.fraction, colour, this);
     m_bar->setObjectName(QStringLiteral("sellerBar"));
 
-    auto* name = new ReportsElidedLabel(content.name, T::nameSize, true, T::name, this);
+    auto* name = reportsLine(content.name, T::nameSize, true, T::name, this);
     name->setObjectName(QStringLiteral("sellerName"));
     QWidget* figure = nullptr;
     if (content.figureOnPill) {
@@ -28,12 +29,12 @@ BestSellerRow::BestSellerRow(const Content& content, QWidget* parent)
         tint.setAlpha(T::pillTintAlpha);
         figure = new ReportsPill(content.figure, T::valueSize - 1, colour, tint, this);
     } else {
-        auto* amount = new ReportsElidedLabel(content.figure, T::valueSize, true, colour.rgba(), this);
+        auto* amount = reportsLine(content.figure, T::valueSize, true, colour.rgba(), this);
         amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         figure = amount;
     }
     figure->setObjectName(QStringLiteral("sellerFigure"));
-    auto* caption = new ReportsElidedLabel(content.caption, T::captionSize, false, T::caption, this);
+    auto* caption = reportsLine(content.caption, T::captionSize, false, T::caption, this);
     caption->setObjectName(QStringLiteral("sellerCaption"));
 
     auto* top = new QHBoxLayout;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ReportsElidedLabel;
+class ElidedLabel;
 class ReportsPill;
 class SellerProportionBar;
 class SellerRankBadge;

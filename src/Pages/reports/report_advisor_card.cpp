@@ -2,9 +2,10 @@
 
 #include "Pages/reports/report_advice_tile.h"
 #include "Pages/reports/report_insight_tile.h"
-#include "Pages/reports/reports_elided_label.h"
 #include "Pages/reports/reports_icon.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
+#include "platform/ui/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -20,9 +21,9 @@ ReportAdvisorCard::ReportAdvisorCard(const QString& title, const QString& subtit
     auto* glyph = new ReportsIcon(ReportsTheme::Icon::sparkle, C::headerIconSize,
                                   QColor::fromRgba(T::headerIcon), this);
     glyph->setTile(C::headerIconBox, C::headerIconRadius, QColor::fromRgba(T::iconBoxTint));
-    auto* titleLabel = new ReportsElidedLabel(title, C::titleSize, true, T::title, this);
+    auto* titleLabel = reportsLine(title, C::titleSize, true, T::title, this);
     titleLabel->setObjectName(QStringLiteral("advisorTitle"));
-    auto* subtitleLabel = new ReportsElidedLabel(subtitle, C::subtitleSize, false, T::subtitle, this);
+    auto* subtitleLabel = reportsLine(subtitle, C::subtitleSize, false, T::subtitle, this);
     subtitleLabel->setObjectName(QStringLiteral("advisorSubtitle"));
 
     auto* texts = new QVBoxLayout;

@@ -1,8 +1,9 @@
 #include "Pages/reports/report_card_header.h"
 
-#include "Pages/reports/reports_elided_label.h"
 #include "Pages/reports/reports_icon.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
+#include "platform/ui/elided_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -12,8 +13,8 @@ namespace T = ReportsTheme::Card;
 ReportCardHeader::ReportCardHeader(char32_t icon, QRgb colour, const QString& title, const QString& subtitle,
                                    QWidget* parent)
     : QWidget(parent)
-    , m_title(new ReportsElidedLabel(title, T::titleSize, true, T::title, this))
-    , m_subtitle(new ReportsElidedLabel(subtitle, T::subtitleSize, false, T::subtitle, this)) {
+    , m_title(reportsLine(title, T::titleSize, true, T::title, this))
+    , m_subtitle(reportsLine(subtitle, T::subtitleSize, false, T::subtitle, this)) {
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
     auto* glyph = new ReportsIcon(icon, T::headerIconSize, QColor::fromRgba(colour), this);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ReportsElidedLabel;
+class ElidedLabel;
 
 // A card's header: its icon on a tinted tile, the title and a smaller subtitle.
 class ReportCardHeader : public QWidget {
@@ -16,6 +16,6 @@ public:
     QString subtitle() const;
 
 private:
-    ReportsElidedLabel* m_title;
-    ReportsElidedLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
 };

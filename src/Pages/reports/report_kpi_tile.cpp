@@ -1,8 +1,9 @@
 #include "Pages/reports/report_kpi_tile.h"
 
-#include "Pages/reports/reports_elided_label.h"
 #include "Pages/reports/reports_icon.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
+#include "platform/ui/elided_label.h"
 
 #include <QVBoxLayout>
 
@@ -11,8 +12,8 @@ namespace T = ReportsTheme::Kpi;
 ReportKpiTile::ReportKpiTile(char32_t icon, const QString& label, const QString& value, QRgb colour,
                              QWidget* parent)
     : QWidget(parent)
-    , m_label(new ReportsElidedLabel(label, T::labelSize, false, T::label, this))
-    , m_value(new ReportsElidedLabel(value, T::valueSize, true, colour, this))
+    , m_label(reportsLine(label, T::labelSize, false, T::label, this))
+    , m_value(reportsLine(value, T::valueSize, true, colour, this))
     , m_colour(QColor::fromRgba(colour)) {
     m_label->setObjectName(QStringLiteral("kpiLabel"));
     m_value->setObjectName(QStringLiteral("kpiValue"));

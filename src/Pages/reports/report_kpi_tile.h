@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-class ReportsElidedLabel;
+class ElidedLabel;
 
 // One figure of the totals row: an icon, the amount on one line and a small label, in one colour.
 class ReportKpiTile : public QWidget {
@@ -18,7 +18,7 @@ public:
     QColor colour() const { return m_colour; }
 
 private:
-    ReportsElidedLabel* m_label;
-    ReportsElidedLabel* m_value;
+    ElidedLabel* m_label;
+    ElidedLabel* m_value;
     QColor m_colour;
 };

@@ -1,8 +1,9 @@
 #include "Pages/reports/reports_header.h"
 
 #include "Pages/reports/reports_dot.h"
-#include "Pages/reports/reports_elided_label.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
 #include <QDate>
@@ -17,8 +18,8 @@ namespace T = ReportsTheme::Header;
 
 ReportsHeader::ReportsHeader(QWidget* parent)
     : QWidget(parent)
-    , m_title(new ReportsElidedLabel(QString(), T::titleSize, true, T::title, this))
-    , m_subtitle(new ReportsElidedLabel(QString(), T::subtitleSize, false, T::subtitle, this)) {
+    , m_title(reportsLine(QString(), T::titleSize, true, T::title, this))
+    , m_subtitle(reportsLine(QString(), T::subtitleSize, false, T::subtitle, this)) {
     setObjectName(u"reportsHeader"_s);
     m_title->setObjectName(u"reportsTitle"_s);
     m_subtitle->setObjectName(u"reportsSubtitle"_s);

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ReportsElidedLabel;
+class ElidedLabel;
 
 // The reports page's pinned header on its dark gradient: the title, and under it a green dot,
 // the current month and the page's subtitle.
@@ -24,6 +24,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ReportsElidedLabel* m_title;
-    ReportsElidedLabel* m_subtitle;
+    ElidedLabel* m_title;
+    ElidedLabel* m_subtitle;
 };

@@ -11,15 +11,17 @@
 #include "Pages/reports/report_figures.h"
 #include "Pages/reports/report_kpi_tile.h"
 #include "Pages/reports/reports_dot.h"
-#include "Pages/reports/reports_elided_label.h"
-#include "Pages/reports/reports_error_view.h"
 #include "Pages/reports/reports_header.h"
+#include "Pages/reports/reports_icon.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_theme.h"
 #include "Pages/reports/reports_workspace_picker.h"
 #include "Pages/reports/ring_chart.h"
 #include "Pages/reports/seller_tab_track.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/elided_label.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
@@ -28,6 +30,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -418,11 +421,11 @@ QWidget* ReportsPage::_pieLegend() {
         auto* dot = new ReportsDot(Theme::Ring::legendDot,
                                    QColor::fromRgba(ReportFigures::sliceColour(int(i))), entry);
         dot->setObjectName(u"legendDot"_s);
-        auto* name = new ReportsElidedLabel(category.category, Theme::Ring::legendTextSize, false,
-                                            Theme::Ring::legendName, entry);
+        auto* name = reportsLine(category.category, Theme::Ring::legendTextSize, false,
+                                 Theme::Ring::legendName, entry);
         name->setObjectName(u"legendName"_s);
-        auto* amount = new ReportsElidedLabel(money.format(category.amount), Theme::Ring::legendTextSize,
-                                              true, Theme::Ring::legendAmount, entry);
+        auto* amount = reportsLine(money.format(category.amount), Theme::Ring::legendTextSize, true,
+                                   Theme::Ring::legendAmount, entry);
         amount->setObjectName(u"legendAmount"_s);
         amount->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         row->addWidget(dot, 0, Qt::AlignVCenter);
@@ -462,8 +465,7 @@ QWidget* ReportsPage::_legendDot(QRgb colour, const QString& text) {
     row->setSpacing(6);
     row->addWidget(new ReportsDot(Theme::Chart::legendDot, QColor::fromRgba(colour), entry), 0,
                    Qt::AlignVCenter);
-    auto* label =
-        new ReportsElidedLabel(text, Theme::Chart::legendTextSize, false, Theme::Chart::legendText, entry);
+    auto* label = reportsLine(text, Theme::Chart::legendTextSize, false, Theme::Chart::legendText, entry);
     label->setObjectName(u"legendText"_s);
     row->addWidget(label);
     return entry;
@@ -612,8 +614,51 @@ QWidget* ReportsPage::_volumeList() {
 }
 
 QWidget* ReportsPage::_errorView() {
-    auto* view = new ReportsErrorView(m_error.value_or(QString()));
-    connect(view, &ReportsErrorView::retry, this, &ReportsPage::reload);
+    namespace T = ReportsTheme::Error;
+    auto* message = new PlainLabel(m_error.value_or(QString()));
+    message->setObjectName(u"reportsErrorText"_s);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setMaximumWidth(T::maxTextWidth);
+    QFont f = message->font();
+    f.setPixelSize(T::textSize);
+    message->setFont(f);
+    QPalette textPalette = message->palette();
+    textPalette.setColor(QPalette::WindowText, QColor::fromRgba(T::text));
+    message->setPalette(textPalette);
+
+    // A text button: the refresh icon and the label in the accent colour, no frame.
+    auto* retry = new QPushButton;
+    retry->setObjectName(u"reportsRetry"_s);
+    retry->setFlat(true);
+    retry->setCursor(Qt::PointingHandCursor);
+    auto* icon = new ReportsIcon(ReportsTheme::Icon::refresh, 16, QColor::fromRgba(T::retry), retry);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* label = new QLabel(LangService::t(u"common_retry"_s), retry);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPixelSize(T::textSize);
+    label->setFont(bold);
+    QPalette accent = label->palette();
+    accent.setColor(QPalette::WindowText, QColor::fromRgba(T::retry));
+    label->setPalette(accent);
+    auto* inside = new QHBoxLayout(retry);
+    inside->setContentsMargins(12, 6, 12, 6);
+    inside->setSpacing(6);
+    inside->addWidget(icon);
+    inside->addWidget(label);
+    retry->setAccessibleName(label->text());
+    retry->setMinimumSize(inside->sizeHint());
+
+    ErrorView::Parts parts;
+    parts.badge = new ReportsIcon(ReportsTheme::Icon::noConnection, T::iconSize, QColor::fromRgba(T::icon));
+    parts.text = message;
+    parts.retry = retry;
+    // Centred by stretches, not by alignment: an aligned label loses its height for its width.
+    auto* view = new ErrorView({.textStretch = 1}, parts);
+    view->setObjectName(u"reportsErrorView"_s);
+    connect(view, &ErrorView::retryRequested, this, &ReportsPage::reload);
     return view;
 }
 

@@ -3,6 +3,20 @@
 #include <QPainter>
 #include <QStyle>
 
+namespace {
+QSizePolicy::Policy horizontalPolicy(ElidedLabel::Width width) {
+    switch (width) {
+    case ElidedLabel::Width::WholeTextAtMost:
+        return QSizePolicy::Maximum;
+    case ElidedLabel::Width::WholeText:
+        return QSizePolicy::Preferred;
+    case ElidedLabel::Width::FromLayout:
+        break;
+    }
+    return QSizePolicy::Ignored;
+}
+} // namespace
+
 ElidedLabel::ElidedLabel(const QString& text, QWidget* parent)
     : ElidedLabel(text, Rules{}, parent) {}
 
@@ -10,7 +24,27 @@ ElidedLabel::ElidedLabel(const QString& text, const Rules& rules, QWidget* paren
     : PlainLabel(text, parent)
     , m_rules(rules) {
     setWordWrap(false);
-    setSizePolicy(rules.asksForWholeText ? QSizePolicy::Maximum : QSizePolicy::Ignored, rules.vertical);
+    setSizePolicy(horizontalPolicy(rules.width), rules.vertical);
+    if (rules.textIsAccessibleName)
+        setAccessibleName(text);
+}
+
+void ElidedLabel::setText(const QString& text) {
+    PlainLabel::setText(text);
+    if (m_rules.textIsAccessibleName)
+        setAccessibleName(text);
+}
+
+void ElidedLabel::setColour(const QColor& colour) {
+    m_colour = colour;
+    update();
+}
+
+void ElidedLabel::setPixelSize(int pixelSize, bool bold) {
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    setFont(f);
 }
 
 QString ElidedLabel::line() const {
@@ -27,17 +61,24 @@ QString ElidedLabel::shownText() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    if (!m_rules.asksForWholeText)
+    if (m_rules.width == Width::FromLayout)
         return PlainLabel::sizeHint();
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(line()) + m.left() + m.right() + 1,
+    return {fontMetrics().horizontalAdvance(line()) + m.left() + m.right() + m_rules.slack,
             fontMetrics().height() + m.top() + m.bottom()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    if (m_rules.asksForWholeText)
+    const int ellipsis = fontMetrics().horizontalAdvance(QChar(0x2026));
+    switch (m_rules.width) {
+    case Width::WholeTextAtMost:
         return {0, fontMetrics().height()};
-    return {fontMetrics().horizontalAdvance(QChar(0x2026)) * 2, PlainLabel::minimumSizeHint().height()};
+    case Width::WholeText:
+        return {ellipsis + m_rules.slack, fontMetrics().height()};
+    case Width::FromLayout:
+        break;
+    }
+    return {ellipsis * 2, PlainLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
@@ -45,6 +86,10 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     int flags = int(QStyle::visualAlignment(layoutDirection(), alignment()));
     if (m_rules.lineBreaksAsBlanks)
         flags |= Qt::TextSingleLine;
-    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(),
-                          foregroundRole());
+    QPalette::ColorRole role = foregroundRole();
+    if (m_colour.isValid()) {
+        painter.setPen(m_colour);
+        role = QPalette::NoRole;
+    }
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), shownText(), role);
 }

@@ -1,12 +1,12 @@
-#include "Pages/receipts/receipt_error_view.h"
 #include "Pages/receipts/receipt_history.h"
 #include "Pages/receipts/receipt_history_card.h"
 #include "Pages/receipts/receipt_page.h"
 #include "Pages/receipts/receipt_theme.h"
+#include "platform/store/receipt_store_functions.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
-#include "platform/store/receipt_store_functions.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -278,7 +278,7 @@ private slots:
         auto* page = m_harness->push(new ReceiptHistoryPage);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(page->error(), std::optional<QString>(ReceiptService::loadFailedMessage));
-        QVERIFY(page->findChild<ReceiptErrorView*>()->isVisible());
+        QVERIFY(page->findChild<ErrorView*>()->isVisible());
         QCOMPARE(label(page, u"receiptHistoryErrorMessage"_s), ReceiptService::loadFailedMessage);
         auto* retry = page->findChild<QPushButton*>(u"receiptHistoryRetry"_s);
         QCOMPARE(retry->text(), LangService::t(u"receipt_try_again"_s));

@@ -1,12 +1,12 @@
 #include "Pages/receipts/receipt_card.h"
-#include "Pages/receipts/receipt_error_view.h"
 #include "Pages/receipts/receipt_page.h"
 #include "Pages/receipts/receipt_theme.h"
+#include "platform/store/receipt_store_functions.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/share_dialog.h"
 #include "receipt_harness.h"
 #include "services/receipts/receipt_repository.h"
-#include "platform/store/receipt_store_functions.h"
 #include "support/test_backend.h"
 
 #include <memory>

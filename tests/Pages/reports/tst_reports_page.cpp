@@ -6,9 +6,8 @@
 #include "Pages/reports/report_advisor_card.h"
 #include "Pages/reports/report_insight_tile.h"
 #include "Pages/reports/report_kpi_tile.h"
-#include "Pages/reports/reports_elided_label.h"
-#include "Pages/reports/reports_error_view.h"
 #include "Pages/reports/reports_header.h"
+#include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_page.h"
 #include "Pages/reports/reports_theme.h"
 #include "Pages/reports/reports_workspace_picker.h"
@@ -17,6 +16,8 @@
 #include "Pages/reports/seller_rank_badge.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
+#include "platform/ui/elided_label.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(ring);
         QCOMPARE(ring->amounts(), QList<double>{30});
         QCOMPARE(child<QWidget>(page.get(), u"reportsLegendEntry_0"_s)
-                     ->findChild<ReportsElidedLabel*>(u"legendName"_s)
+                     ->findChild<ElidedLabel*>(u"legendName"_s)
                      ->text(),
                  u"Food"_s);
         QVERIFY(!child<QWidget>(page.get(), u"reportsNoCategoryData"_s));
@@ -441,7 +442,7 @@ private Q_SLOTS:
         const QString signedOut =
             u"Exception: Failed to load monthly expenses: Exception: User not authenticated"_s;
         QCOMPARE(page->error(), std::optional<QString>(signedOut));
-        auto* view = child<ReportsErrorView>(page.get(), u"reportsErrorView"_s);
+        auto* view = child<ErrorView>(page.get(), u"reportsErrorView"_s);
         QVERIFY(view && view->isVisible());
         QCOMPARE(view->message(), signedOut);
         QVERIFY(!child<QWidget>(page.get(), u"reportsKpiRow"_s));

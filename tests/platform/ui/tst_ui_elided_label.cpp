@@ -1,6 +1,8 @@
 #include "platform/ui/elided_label.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPalette>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,7 +63,7 @@ private Q_SLOTS:
 
     void widthItAsksFor() {
         const QString text = u"A long product name"_s;
-        ElidedLabel whole(text, ElidedLabel::Rules{.asksForWholeText = true});
+        ElidedLabel whole(text, ElidedLabel::Rules{.width = ElidedLabel::Width::WholeTextAtMost});
         const QFontMetrics metrics = whole.fontMetrics();
         QCOMPARE(whole.sizeHint().width(), metrics.horizontalAdvance(text) + 1);
         QCOMPARE(whole.minimumSizeHint().width(), 0);
@@ -71,6 +73,69 @@ private Q_SLOTS:
         QCOMPARE(fitted.minimumSizeHint().width(), metrics.horizontalAdvance(QChar(0x2026)) * 2);
         QCOMPARE(fitted.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
         QCOMPARE(fitted.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    }
+
+    void wholeTextWidths_data() {
+        QTest::addColumn<int>("slack");
+        QTest::addRow("one pixel over") << 1;
+        QTest::addRow("two pixels over") << 2;
+    }
+
+    // Asks for the text plus its slack, grows with the row, and keeps one ellipsis at the least.
+    void wholeTextWidths() {
+        QFETCH(int, slack);
+        const QString text = u"Monthly expenses"_s;
+        ElidedLabel label(text, ElidedLabel::Rules{.width = ElidedLabel::Width::WholeText, .slack = slack});
+        const QFontMetrics metrics = label.fontMetrics();
+        QCOMPARE(label.sizeHint(), QSize(metrics.horizontalAdvance(text) + slack, metrics.height()));
+        QCOMPARE(label.minimumSizeHint(),
+                 QSize(metrics.horizontalAdvance(QChar(0x2026)) + slack, metrics.height()));
+        QCOMPARE(label.sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
+
+        label.setText(u"Tea"_s);
+        QCOMPARE(label.sizeHint().width(), metrics.horizontalAdvance(u"Tea"_s) + slack);
+    }
+
+    // A colour of its own is painted whatever the palette says.
+    void ownColourWinsOverThePalette() {
+        ElidedLabel label(u"\u2588\u2588\u2588\u2588"_s);
+        label.setPixelSize(20, true);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, Qt::blue);
+        palette.setColor(QPalette::Window, Qt::white);
+        label.setPalette(palette);
+        label.setAutoFillBackground(true);
+        label.resize(label.sizeHint());
+
+        const auto paints = [&label](const QColor& colour) {
+            const QImage image = label.grab().toImage();
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) == colour)
+                        return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(paints(Qt::blue));
+        label.setColour(Qt::red);
+        QCOMPARE(label.colour(), QColor(Qt::red));
+        QVERIFY(paints(Qt::red));
+        QVERIFY(!paints(Qt::blue));
+    }
+
+    void accessibleNameFollowsTheText_data() {
+        QTest::addColumn<bool>("named");
+        QTest::addRow("named by its text") << true;
+        QTest::addRow("left to the label") << false;
+    }
+
+    void accessibleNameFollowsTheText() {
+        QFETCH(bool, named);
+        ElidedLabel label(u"8901234567890"_s, ElidedLabel::Rules{.textIsAccessibleName = named});
+        QCOMPARE(label.accessibleName(), named ? u"8901234567890"_s : QString());
+        label.setText(u"No barcode"_s);
+        QCOMPARE(label.accessibleName(), named ? u"No barcode"_s : QString());
     }
 
     void textIsNeverMarkup() {

@@ -13,7 +13,7 @@ namespace {
 // A stored name on one line that asks for its whole width.
 const ElidedLabel::Rules alertLine{.elideAtReadingEnd = false,
                                    .lineBreaksAsBlanks = true,
-                                   .asksForWholeText = true,
+                                   .width = ElidedLabel::Width::WholeTextAtMost,
                                    .vertical = QSizePolicy::Fixed};
 
 } // namespace

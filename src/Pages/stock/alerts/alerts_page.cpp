@@ -2,13 +2,14 @@
 
 #include "Pages/stock/alerts/alert_activity_row.h"
 #include "Pages/stock/alerts/alert_count_card.h"
+#include "Pages/stock/alerts/alert_glyph.h"
 #include "Pages/stock/alerts/alert_rows.h"
-#include "Pages/stock/alerts/alerts_error_view.h"
 #include "Pages/stock/alerts/alerts_section.h"
 #include "Pages/stock/alerts/alerts_sidebar.h"
 #include "Pages/stock/alerts/alerts_top_bar.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
@@ -97,7 +98,46 @@ void setBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
-QStackedWidget* bodyStack(const QString& name, AlertsErrorView* error, PullToRefresh* content) {
+// The failed load: centred, a red error icon, the error's text in grey and an outlined
+// "alerts_retry" button.
+ErrorView* errorView(const QString& name, const AlertsTheme::Colours& colours) {
+    namespace Feedback = AlertsTheme::Feedback;
+    auto* icon =
+        new AlertGlyph(AlertsTheme::Icons::error, Feedback::errorIcon, QColor::fromRgb(AlertsTheme::error));
+    icon->setObjectName(u"alertsErrorIcon"_s);
+    auto* text = new PlainLabel;
+    text->setObjectName(u"alertsErrorText"_s);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setMaximumWidth(Feedback::maxTextWidth);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    text->setSizePolicy(policy);
+    QFont f = text->font();
+    f.setPixelSize(Feedback::errorFont);
+    text->setFont(f);
+    setTextColour(text, colours.textSecondary);
+    auto* retry = new QPushButton(LangService::t(u"alerts_retry"_s));
+    retry->setObjectName(u"alertsRetry"_s);
+    retry->setCursor(Qt::PointingHandCursor);
+    const QString teal = QColor::fromRgb(AlertsTheme::teal).name();
+    retry->setStyleSheet(
+        u"QPushButton#alertsRetry { background: transparent; color: %1; border: 1px solid %1;"
+        " border-radius: 10px; padding: 8px 20px; font-size: 14px; font-weight: 600; }"
+        "QPushButton#alertsRetry:hover { background-color: %2; }"_s.arg(
+            teal, QColor::fromRgb(AlertsTheme::pillFill).name()));
+
+    ErrorView::Parts parts;
+    parts.badge = icon;
+    parts.text = text;
+    parts.retry = retry;
+    // Centred between two stretches, the wrapped text takes its height from the width it gets.
+    auto* view = new ErrorView({.textStretch = 4, .sideStretch = 1}, parts);
+    view->setObjectName(name);
+    return view;
+}
+
+QStackedWidget* bodyStack(const QString& name, ErrorView* error, PullToRefresh* content) {
     auto* stack = new QStackedWidget;
     stack->setObjectName(name);
     auto* spinnerBox = new QWidget;
@@ -159,8 +199,8 @@ AlertsPage::AlertsPage(const ShopTabContext& context, QWidget* parent)
     m_narrowScroll = scrollArea(u"alertsNarrowList"_s);
     m_narrowPull = new PullToRefresh(m_narrowScroll);
     m_narrowPull->setObjectName(u"alertsNarrowPull"_s);
-    m_narrowError = new AlertsErrorView(reload, m_colours);
-    m_narrowError->setObjectName(u"alertsNarrowError"_s);
+    m_narrowError = errorView(u"alertsNarrowError"_s, m_colours);
+    connect(m_narrowError, &ErrorView::retryRequested, this, reload);
     m_narrowBody = bodyStack(u"alertsNarrowBody"_s, m_narrowError, m_narrowPull);
     auto* narrowColumn = new QVBoxLayout(m_narrow);
     narrowColumn->setContentsMargins(0, 0, 0, 0);
@@ -178,8 +218,8 @@ AlertsPage::AlertsPage(const ShopTabContext& context, QWidget* parent)
     m_wideScroll = scrollArea(u"alertsWideContent"_s);
     m_widePull = new PullToRefresh(m_wideScroll);
     m_widePull->setObjectName(u"alertsWidePull"_s);
-    m_wideError = new AlertsErrorView(reload, m_colours);
-    m_wideError->setObjectName(u"alertsWideError"_s);
+    m_wideError = errorView(u"alertsWideError"_s, m_colours);
+    connect(m_wideError, &ErrorView::retryRequested, this, reload);
     m_wideBody = bodyStack(u"alertsWideBody"_s, m_wideError, m_widePull);
     auto* below = new QHBoxLayout;
     below->setContentsMargins(0, 0, 0, 0);
@@ -334,8 +374,8 @@ void AlertsPage::applyState() {
 
     const Body body = m_isLoading ? Spinner : m_errorText ? Error : Content;
     const QString error = m_errorText.value_or(QString());
-    m_narrowError->setText(error);
-    m_wideError->setText(error);
+    m_narrowError->setMessage(error);
+    m_wideError->setMessage(error);
     if (body == Content)
         rebuildContent();
     m_narrowBody->setCurrentIndex(body);
@@ -363,8 +403,8 @@ void AlertsPage::applyColours(const Palette& palette) {
     setTextColour(m_narrowSubtitle, m_colours.textSecondary);
     setTextColour(m_narrowTitle, m_colours.textPrimary);
     AlertsButtons::restyleRefresh(m_narrowRefresh, m_colours, AlertsTheme::Header::buttonSize);
-    m_narrowError->setColours(m_colours);
-    m_wideError->setColours(m_colours);
+    setTextColour(m_narrowError->textPart(), m_colours.textSecondary);
+    setTextColour(m_wideError->textPart(), m_colours.textSecondary);
     m_topBar->setColours(m_colours);
     m_sidebar->setColours(m_colours);
     m_stale = {true, true};

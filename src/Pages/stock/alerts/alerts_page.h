@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
-class AlertsErrorView;
+class ErrorView;
 class AlertsSidebar;
 class AlertsTopBar;
 class PlainLabel;
@@ -115,7 +115,7 @@ private:
     PlainLabel* m_narrowTitle = nullptr;
     QPushButton* m_narrowRefresh = nullptr;
     QStackedWidget* m_narrowBody = nullptr;
-    AlertsErrorView* m_narrowError = nullptr;
+    ErrorView* m_narrowError = nullptr;
     QScrollArea* m_narrowScroll = nullptr;
     PullToRefresh* m_narrowPull = nullptr;
 
@@ -123,7 +123,7 @@ private:
     AlertsTopBar* m_topBar = nullptr;
     AlertsSidebar* m_sidebar = nullptr;
     QStackedWidget* m_wideBody = nullptr;
-    AlertsErrorView* m_wideError = nullptr;
+    ErrorView* m_wideError = nullptr;
     QScrollArea* m_wideScroll = nullptr;
     PullToRefresh* m_widePull = nullptr;
 };

@@ -1,15 +1,22 @@
 #include "Pages/stock/dashboard/stock_dashboard_page.h"
 
-#include "Pages/stock/dashboard/dashboard_error_view.h"
+#include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/dashboard/dashboard_button.h"
+#include "Pages/stock/dashboard/dashboard_icon_tile.h"
 #include "Pages/stock/dashboard/dashboard_loading_view.h"
 #include "Pages/stock/dashboard/dashboard_narrow_layout.h"
+#include "Pages/stock/dashboard/dashboard_paint.h"
+#include "Pages/stock/dashboard/dashboard_paragraph.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_suppliers.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
 #include "Pages/stock/dashboard/dashboard_wide_layout.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/error_view.h"
+#include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -90,10 +97,68 @@ void StockDashboardPage::showLoading() {
     setView(new DashboardLoadingView(m_palette), View::Loading);
 }
 
+namespace {
+
+// What the dashboard shows when a load failed: on the palette's background, an error tile, "failed
+// to load dashboard", the failure's text and a retry button.
+ErrorView* errorView(const Palette& palette, const QString& message) {
+    namespace T = DashboardTheme::State;
+    DashboardIconTile::Look tile;
+    tile.size = T::tileSize;
+    tile.radius = T::tileRadius;
+    tile.fill = ShopPaint::withAlpha(palette.danger, T::tileTint);
+    tile.content = palette.danger;
+    tile.iconSize = T::tileIcon;
+
+    auto* title = new PlainLabel(LangService::t(u"stock_failed_to_load_dashboard"_s));
+    title->setObjectName(u"dashboardErrorTitle"_s);
+    title->setFont(DashboardPaint::font(T::titleFont, QFont::Bold));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    DashboardPaint::setTextColour(title, palette.textPrimary);
+
+    // The failure's own text, never read as markup.
+    auto* text =
+        new DashboardParagraph(message, DashboardPaint::font(T::messageFont), 1.4, palette.textSecondary);
+    text->setObjectName(u"dashboardErrorMessage"_s);
+    text->setAlignment(Qt::AlignHCenter);
+    text->setMaximumWidth(420);
+
+    DashboardButton::Look look;
+    look.content = QColor(DashboardTheme::white);
+    look.fill = palette.primary;
+    look.font = DashboardPaint::font(13, QFont::DemiBold);
+    look.icon = DashboardTheme::Icon::refresh;
+    look.height = T::buttonHeight;
+    look.radius = T::buttonRadius;
+    look.padding = 18;
+    auto* retry = new DashboardButton(LangService::t(u"stock_retry"_s), look, {});
+    retry->setObjectName(u"dashboardRetry"_s);
+
+    ErrorView::Parts parts;
+    parts.badge = new DashboardIconTile(DashboardTheme::Icon::errorCircle, tile);
+    parts.title = title;
+    parts.text = text;
+    parts.retry = retry;
+    auto* view = new ErrorView({.margins = {32, 32, 32, 32},
+                                .spacing = T::gap,
+                                .aboveRetry = 4,
+                                .textAlignment = Qt::AlignHCenter,
+                                .background = palette.background},
+                               parts);
+    view->setObjectName(u"dashboardError"_s);
+    view->setMessage(message);
+    return view;
+}
+
+} // namespace
+
 void StockDashboardPage::showError(const QString& message) {
     m_data.reset();
     m_error = message;
-    setView(new DashboardErrorView(m_palette, message, [this] { refresh(); }), View::Error);
+    ErrorView* view = errorView(m_palette, message);
+    connect(view, &ErrorView::retryRequested, this, [this] { refresh(); });
+    setView(view, View::Error);
 }
 
 void StockDashboardPage::showFigures(const DashboardData& data) {
@@ -107,7 +172,9 @@ void StockDashboardPage::rebuild() {
     if (m_view == View::Loading && !m_data) {
         setView(new DashboardLoadingView(m_palette), View::Loading);
     } else if (m_view == View::Error && !m_data) {
-        setView(new DashboardErrorView(m_palette, m_error, [this] { refresh(); }), View::Error);
+        ErrorView* view = errorView(m_palette, m_error);
+        connect(view, &ErrorView::retryRequested, this, [this] { refresh(); });
+        setView(view, View::Error);
     } else if (m_data) {
         DashboardLinks links;
         links.onNav = m_context.onNav;

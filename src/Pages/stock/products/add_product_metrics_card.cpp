@@ -1,8 +1,9 @@
 #include "Pages/stock/products/add_product_metrics_card.h"
 
-#include "Pages/stock/products/product_elided_label.h"
+#include "Pages/stock/products/product_line.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 #include "services/stock/product_values.h"
 
@@ -25,10 +26,10 @@ AddProductMetricsCard::AddProductMetricsCard(const Palette& palette, QWidget* pa
     for (int i = 0; i < 4; ++i) {
         auto* cell = new QVBoxLayout;
         cell->setSpacing(4);
-        cell->addWidget(new ProductElidedLabel(LangService::t(keys[i]), ProductPaint::font(T::Font::small),
-                                               palette.textSecondary, this));
-        auto* value = new ProductElidedLabel(QString(), ProductPaint::font(T::Font::body + 1, true),
-                                             palette.textPrimary, this);
+        cell->addWidget(productLine(LangService::t(keys[i]), ProductPaint::font(T::Font::small),
+                                    palette.textSecondary, this));
+        auto* value =
+            productLine(QString(), ProductPaint::font(T::Font::body + 1, true), palette.textPrimary, this);
         value->setObjectName(u"metricValue_%1"_s.arg(i));
         m_values.append(value);
         cell->addWidget(value);

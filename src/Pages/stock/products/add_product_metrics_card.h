@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Pages/stock/products/add_product_form.h"
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/products/add_product_form.h"
 
 #include <QList>
 #include <QWidget>
 
-class ProductElidedLabel;
+class ElidedLabel;
 
 // The product form's live figures, four in a row: profit per unit (green from 0, red below),
 // margin, stock value and expected revenue (indigo). Money shows as the product screens write it.
@@ -27,5 +27,5 @@ protected:
 
 private:
     Palette m_palette;
-    QList<ProductElidedLabel*> m_values;
+    QList<ElidedLabel*> m_values;
 };

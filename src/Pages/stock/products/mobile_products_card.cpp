@@ -3,9 +3,10 @@
 #include "Pages/stock/common/palette.h"
 #include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/common/shop_paint.h"
-#include "Pages/stock/products/product_elided_label.h"
+#include "Pages/stock/products/product_line.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/icon_font.h"
 #include "services/lang_service.h"
 #include "services/stock/product_values.h"
@@ -57,8 +58,7 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
     texts->setSpacing(4);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    m_name =
-        new ProductElidedLabel(QString(), ProductPaint::font(T::Font::body + 2, true), p.textPrimary, this);
+    m_name = productLine(QString(), ProductPaint::font(T::Font::body + 2, true), p.textPrimary, this);
     m_name->setObjectName(u"mobileCardName"_s);
     // The badge follows the name; a long name gives way to it.
     nameRow->addWidget(m_name, 0);
@@ -71,8 +71,7 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
     auto* codeRow = new QHBoxLayout;
     codeRow->setSpacing(5);
     codeRow->addWidget(new ShopGlyph(T::Icon::barcode, 13, p.textMuted, this));
-    m_barcode =
-        new ProductElidedLabel(QString(), ProductPaint::font(T::Font::small + 1), p.textSecondary, this);
+    m_barcode = productLine(QString(), ProductPaint::font(T::Font::small + 1), p.textSecondary, this);
     m_barcode->setObjectName(u"mobileCardBarcode"_s);
     codeRow->addWidget(m_barcode, 1);
     texts->addLayout(codeRow);
@@ -122,10 +121,9 @@ QWidget* MobileProductsCard::cell(int index, const QString& labelKey) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(new ProductElidedLabel(LangService::t(labelKey), ProductPaint::font(T::Font::small),
-                                             p.textMuted, box));
-    auto* value =
-        new ProductElidedLabel(QString(), ProductPaint::font(T::Font::body, true), p.textPrimary, box);
+    column->addWidget(
+        productLine(LangService::t(labelKey), ProductPaint::font(T::Font::small), p.textMuted, box));
+    auto* value = productLine(QString(), ProductPaint::font(T::Font::body, true), p.textPrimary, box);
     value->setObjectName(u"mobileCardValue_%1"_s.arg(index));
     m_values.append(value);
     column->addWidget(value);

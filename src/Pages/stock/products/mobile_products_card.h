@@ -6,7 +6,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class ProductElidedLabel;
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 
@@ -39,9 +39,9 @@ private:
     QWidget* cell(int index, const QString& labelKey);
 
     QVariantMap m_row;
-    ProductElidedLabel* m_name;
+    ElidedLabel* m_name;
     QLabel* m_badge;
-    ProductElidedLabel* m_barcode;
+    ElidedLabel* m_barcode;
     QToolButton* m_edit;
-    QList<ProductElidedLabel*> m_values;
+    QList<ElidedLabel*> m_values;
 };

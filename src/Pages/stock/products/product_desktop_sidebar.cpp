@@ -1,12 +1,13 @@
 #include "Pages/stock/products/product_desktop_sidebar.h"
 
-#include "Pages/stock/products/product_elided_label.h"
+#include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/products/product_line.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/product_sidebar_action_button.h"
 #include "Pages/stock/products/product_sidebar_filter_tile.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
-#include "Pages/stock/common/shop_paint.h"
+#include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
 #include <QHBoxLayout>
@@ -138,8 +139,7 @@ QWidget* ProductDesktopSidebar::statRow(int index, char32_t icon, const QColor& 
     inTile->addWidget(new ShopGlyph(icon, 16, colour, tile), 0, Qt::AlignCenter);
     m_statTiles.append(tile);
     line->addWidget(tile);
-    auto* name =
-        new ProductElidedLabel(label, ProductPaint::font(T::Font::body), m_palette.textSecondary, row);
+    auto* name = productLine(label, ProductPaint::font(T::Font::body), m_palette.textSecondary, row);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_statLabels.append(name);
     line->addWidget(name, 1);

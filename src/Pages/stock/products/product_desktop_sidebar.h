@@ -6,7 +6,7 @@
 #include <QList>
 #include <QScrollArea>
 
-class ProductElidedLabel;
+class ElidedLabel;
 class ProductSidebarFilterTile;
 class QLabel;
 
@@ -36,7 +36,7 @@ private:
     QLabel* m_title;
     QLabel* m_count;
     QWidget* m_card;
-    QList<ProductElidedLabel*> m_statLabels;
+    QList<ElidedLabel*> m_statLabels;
     QList<QLabel*> m_statValues;
     QList<QWidget*> m_statTiles;
     QList<QColor> m_statColours;

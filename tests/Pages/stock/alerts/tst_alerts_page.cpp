@@ -2,11 +2,11 @@
 #include "Pages/stock/alerts/alert_count_card.h"
 #include "Pages/stock/alerts/alert_pill.h"
 #include "Pages/stock/alerts/alert_rows.h"
-#include "Pages/stock/alerts/alerts_error_view.h"
 #include "Pages/stock/alerts/alerts_page.h"
 #include "Pages/stock/alerts/alerts_sidebar.h"
 #include "Pages/stock/alerts/alerts_top_bar.h"
 #include "client/client.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
@@ -482,9 +482,9 @@ private Q_SLOTS:
         QVERIFY(host.loaded());
         QCOMPARE(host.page->errorText(), std::optional<QString>(u"AlertsService: no authenticated user."_s));
         QCOMPARE(host.bodyIndex(), kError);
-        auto* error = host.find<AlertsErrorView>(u"alertsWideError"_s);
+        auto* error = host.find<ErrorView>(u"alertsWideError"_s);
         QVERIFY(error->isVisible());
-        QCOMPARE(error->text(), u"AlertsService: no authenticated user."_s);
+        QCOMPARE(error->message(), u"AlertsService: no authenticated user."_s);
         QCOMPARE(error->retryButton()->text(), t(u"alerts_retry"_s));
 
         // The bar and the sidebar keep the last success's counts and the chosen section.
@@ -499,12 +499,12 @@ private Q_SLOTS:
         QTRY_VERIFY(!host.page->isWide());
         QCOMPARE(host.subtitle(), attention(11));
         QCOMPARE(host.bodyIndex(), kError);
-        QCOMPARE(host.find<AlertsErrorView>(u"alertsNarrowError"_s)->text(),
+        QCOMPARE(host.find<ErrorView>(u"alertsNarrowError"_s)->message(),
                  u"AlertsService: no authenticated user."_s);
 
         // Signed in again, the retry shows the lists.
         m_backend->signIn(u"ada@example.com"_s);
-        QTest::mouseClick(host.find<AlertsErrorView>(u"alertsNarrowError"_s)->retryButton(), Qt::LeftButton);
+        QTest::mouseClick(host.find<ErrorView>(u"alertsNarrowError"_s)->retryButton(), Qt::LeftButton);
         QVERIFY(host.loaded());
         QCOMPARE(host.page->errorText(), std::nullopt);
         QCOMPARE(host.bodyIndex(), kContent);

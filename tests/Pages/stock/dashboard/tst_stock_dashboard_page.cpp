@@ -1,5 +1,5 @@
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
-#include "Pages/stock/dashboard/dashboard_error_view.h"
 #include "Pages/stock/dashboard/dashboard_fill_bar.h"
 #include "Pages/stock/dashboard/dashboard_health_panel.h"
 #include "Pages/stock/dashboard/dashboard_health_ring.h"
@@ -17,8 +17,8 @@
 #include "Pages/stock/dashboard/dashboard_ranked_rows.h"
 #include "Pages/stock/dashboard/dashboard_recent_sales.h"
 #include "Pages/stock/dashboard/dashboard_wide_layout.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/stock_dashboard_page.h"
+#include "platform/ui/error_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
@@ -450,7 +450,7 @@ private slots:
         page.show();
         QTRY_COMPARE(page.view(), StockDashboardPage::View::Error);
         QVERIFY2(page.errorMessage().contains(u"connection lost"_s), qPrintable(page.errorMessage()));
-        auto* view = qobject_cast<DashboardErrorView*>(page.currentView());
+        auto* view = qobject_cast<ErrorView*>(page.currentView());
         QVERIFY(view);
         QCOMPARE(view->message(), page.errorMessage());
         QCOMPARE(page.findChild<QLabel*>(u"dashboardErrorTitle"_s)->text(),
