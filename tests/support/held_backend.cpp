@@ -29,6 +29,9 @@ HeldBackend::Which HeldBackend::recordsOf(qint64 workspaceId) {
 HeldBackend::HeldBackend(std::unique_ptr<Backend> inner)
     : ForwardingBackend(std::move(inner)) {}
 
+HeldBackend::HeldBackend(Backend& inner)
+    : ForwardingBackend(inner) {}
+
 void HeldBackend::hold(Which which) {
     m_holding = true;
     m_which = std::move(which);
@@ -40,8 +43,9 @@ void HeldBackend::stopHolding() {
 
 void HeldBackend::release() {
     m_holding = false;
-    ++m_releases;
-    emit m_gate.opened();
+    // Also those still running, so none of them is held when its answer arrives.
+    for (const std::shared_ptr<Caught>& caught : std::as_const(m_caught))
+        open(*caught, std::nullopt);
 }
 
 void HeldBackend::fail(const QString& message) {
@@ -52,12 +56,40 @@ void HeldBackend::heal() {
     m_failure.reset();
 }
 
+const Query& HeldBackend::caughtQuery(int index) const {
+    return m_caught.at(index)->query;
+}
+
+bool HeldBackend::answerWaits(int index) const {
+    return m_caught.at(index)->waiting;
+}
+
+void HeldBackend::releaseCaught(int index) {
+    open(*m_caught.at(index), std::nullopt);
+}
+
+void HeldBackend::failCaught(int index, const QString& message) {
+    open(*m_caught.at(index), message);
+}
+
+void HeldBackend::open(Caught& caught, std::optional<QString> failure) {
+    if (caught.released)
+        return;
+    caught.released = true;
+    caught.failure = std::move(failure);
+    emit caught.gate.opened();
+}
+
 QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
     ++m_started;
     if (m_failure)
         throw BackendError(u"08006"_s, *m_failure);
-    const bool hold = m_holding && (!m_which || m_which(query));
-    const int releases = m_releases;
+    std::shared_ptr<Caught> caught;
+    if (m_holding && (!m_which || m_which(query))) {
+        caught = std::make_shared<Caught>();
+        caught->query = query;
+        m_caught.append(caught);
+    }
     ++m_inFlight;
     QueryResult result;
     try {
@@ -66,14 +98,18 @@ QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
         --m_inFlight;
         throw;
     }
-    if (hold && releases == m_releases) {
+    if (caught && !caught->released) {
         ++m_held;
         ++m_waiting;
-        co_await qCoro(&m_gate, &HoldGate::opened);
+        caught->waiting = true;
+        co_await qCoro(&caught->gate, &HoldGate::opened);
+        caught->waiting = false;
         --m_waiting;
         ++m_passed;
     }
     --m_inFlight;
+    if (caught && caught->failure)
+        throw BackendError(u"08006"_s, *caught->failure);
     co_return result;
 }
 

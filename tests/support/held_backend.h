@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <QList>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -24,7 +25,7 @@ Q_SIGNALS:
 
 // A store whose answers a test holds back or refuses, so it decides which of two loads answers
 // first, or what a failed load shows. A held query runs at once, as the store stands when asked;
-// only its answer waits for release().
+// only its answer waits for release(), or for its own releaseCaught() or failCaught().
 class HeldBackend : public ForwardingBackend {
 public:
     // Which queries a hold catches; an empty one catches all.
@@ -34,6 +35,8 @@ public:
     static Which recordsOf(qint64 workspaceId);
 
     explicit HeldBackend(std::unique_ptr<Backend> inner);
+    // Over a store that someone else keeps open; it must outlive this wrapper.
+    explicit HeldBackend(Backend& inner);
 
     // Holds the answers of the matching queries that start from now on.
     void hold(Which which = {});
@@ -44,6 +47,16 @@ public:
     // Every query throws as a lost connection with `message`, until heal().
     void fail(const QString& message);
     void heal();
+
+    // The queries a hold caught, in the order they started, whether their answers wait yet or not.
+    int caught() const { return int(m_caught.size()); }
+    const Query& caughtQuery(int index) const;
+    // Whether the answer of caught query `index` has arrived and waits for its release.
+    bool answerWaits(int index) const;
+    // Lets the answer of caught query `index` through, or turns it into a lost connection with
+    // `message`: at once if it waits, or as soon as it arrives. The other held answers keep waiting.
+    void releaseCaught(int index);
+    void failCaught(int index, const QString& message);
 
     // Queries started; started and not answered yet; answers held back in all; answers waiting
     // now; held answers that went on after a release.
@@ -56,11 +69,20 @@ public:
     QCoro::Task<QueryResult> execute(Query query) override;
 
 private:
-    HoldGate m_gate;
+    struct Caught {
+        Query query;
+        HoldGate gate;
+        bool released = false;
+        bool waiting = false;
+        std::optional<QString> failure;
+    };
+    void open(Caught& caught, std::optional<QString> failure);
+
     bool m_holding = false;
     Which m_which;
-    // Counts the releases, so a query that was running during one is not held after it.
-    int m_releases = 0;
+    // Each caught query keeps its own gate, so one answer can go while the others wait; a release
+    // of all also opens those still running, so none is held after it.
+    QList<std::shared_ptr<Caught>> m_caught;
     std::optional<QString> m_failure;
     int m_started = 0;
     int m_inFlight = 0;

@@ -32,12 +32,6 @@ namespace {
 
 const QString kSomethingWrong = u"Something went wrong."_s;
 
-ReceiptHistoryPage::Loader serviceLoader(ReceiptService service) {
-    return [service](int offset, std::optional<QString> search) {
-        return service.getReceipts(offset, std::move(search));
-    };
-}
-
 std::optional<QString> searchOf(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -60,11 +54,8 @@ ReceiptHistoryPage::ReceiptHistoryPage(QWidget* parent)
     : ReceiptHistoryPage(ReceiptService(), parent) {}
 
 ReceiptHistoryPage::ReceiptHistoryPage(ReceiptService service, QWidget* parent)
-    : ReceiptHistoryPage(serviceLoader(service), parent) {}
-
-ReceiptHistoryPage::ReceiptHistoryPage(Loader loader, QWidget* parent)
     : QWidget(parent)
-    , m_loader(loader ? std::move(loader) : serviceLoader(ReceiptService())) {
+    , m_service(service) {
     setObjectName(u"ReceiptHistoryPage"_s);
     ReceiptWidgets::setBackground(this, ReceiptTheme::background);
 
@@ -195,7 +186,7 @@ void ReceiptHistoryPage::_fetchReceipts() {
             std::optional<PaginatedReceipts> page;
             QString failure;
             try {
-                page = co_await m_loader(0, search);
+                page = co_await m_service.getReceipts(0, search);
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {
@@ -229,7 +220,7 @@ void ReceiptHistoryPage::_fetchMore() {
             std::optional<PaginatedReceipts> page;
             QString failure;
             try {
-                page = co_await m_loader(offset, search);
+                page = co_await m_service.getReceipts(offset, search);
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {

@@ -4,7 +4,6 @@
 #include "services/receipts/paginated_receipts.h"
 #include "services/receipts/receipt_service.h"
 
-#include <functional>
 #include <optional>
 
 #include <QList>
@@ -28,14 +27,9 @@ class ReceiptHistoryPage : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads one page: (offset, trimmed search or none).
-    using Loader = std::function<QCoro::Task<PaginatedReceipts>(int offset, std::optional<QString> search)>;
-
     // Reads through the process-wide client's ReceiptService.
     explicit ReceiptHistoryPage(QWidget* parent = nullptr);
     explicit ReceiptHistoryPage(ReceiptService service, QWidget* parent = nullptr);
-    // Reads through `loader` (tests hand in one whose answers they release in any order).
-    explicit ReceiptHistoryPage(Loader loader, QWidget* parent = nullptr);
     ~ReceiptHistoryPage() override;
 
     const QList<ReceiptRecord>& receipts() const { return m_receipts; }
@@ -68,7 +62,7 @@ private:
     void refreshMoney();
     void updateClearButton();
 
-    Loader m_loader;
+    ReceiptService m_service;
     LoadGeneration m_loads;
     QList<ReceiptRecord> m_receipts;
     bool m_loading = true;

@@ -7,9 +7,11 @@
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
+#include "support/held_backend.h"
 #include "support/test_backend.h"
 
 #include <memory>
+#include <optional>
 
 #include <QAction>
 #include <QLineEdit>
@@ -17,70 +19,28 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
-#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// One page request of the fake loader, answered when the test says so.
-class PendingPage : public QObject {
-    Q_OBJECT
-
-public:
-    PendingPage(int offset, std::optional<QString> search)
-        : offset(offset)
-        , search(std::move(search)) {}
-
-    void answer(PaginatedReceipts page) {
-        result = std::move(page);
-        settle();
+// The search pattern of a read of receipts, as the service put it in the query; none without one.
+std::optional<QString> searchOf(const Query& query) {
+    for (const Filter& filter : query.filters) {
+        if (filter.column == u"customer_name"_s && filter.op == FilterOp::Ilike)
+            return filter.value.toString();
     }
-    void fail(const QString& message) {
-        failure = message;
-        settle();
-    }
-
-    const int offset;
-    const std::optional<QString> search;
-    std::optional<PaginatedReceipts> result;
-    QString failure;
-    bool settled = false;
-    bool consumed = false; // the page's request has taken the answer
-
-signals:
-    void done();
-
-private:
-    void settle() {
-        settled = true;
-        emit done();
-    }
-};
-
-QCoro::Task<PaginatedReceipts> waitForAnswer(std::shared_ptr<PendingPage> pending) {
-    if (!pending->settled)
-        co_await qCoro(pending.get(), &PendingPage::done);
-    pending->consumed = true;
-    if (!pending->result)
-        throw ReceiptServiceException(pending->failure);
-    co_return *pending->result;
+    return std::nullopt;
 }
 
-// Rows named `prefix` + number, `count` of them, as one page.
-PaginatedReceipts pageOf(const QString& prefix, int count, bool hasMore, int firstId = 1) {
-    PaginatedReceipts page;
-    for (int i = 0; i < count; ++i)
-        page.rows.append(ReceiptRecord(firstId + i, prefix + QString::number(firstId + i), 10.0 * (i + 1),
-                                       QDateTime(QDate(2025, 3, 5), QTime(13, 30)), u"cash"_s));
-    page.hasMore = hasMore;
-    return page;
+std::optional<QString> searchFor(const QString& text) {
+    return ReceiptService::_containsPattern(text);
 }
 
 } // namespace
 
 // The receipt history: pages of twenty over a real store, the buyer search with its wildcards taken
-// literally, the summary, the empty and error views; and with a loader whose answers arrive in any
+// literally, the summary, the empty and error views; and with the store's answers let go in any
 // order, that the newest load always wins.
 class TestReceiptHistory : public QObject {
     Q_OBJECT
@@ -88,25 +48,30 @@ class TestReceiptHistory : public QObject {
 private:
     std::unique_ptr<TestBackend> m_backend;
     std::unique_ptr<ReceiptHarness> m_harness;
-    QList<std::shared_ptr<PendingPage>> m_pending;
+    // The fixture's store behind a client whose reads of receipts wait for the test.
+    std::unique_ptr<Client> m_heldClient;
+    HeldBackend* m_held = nullptr;
     QTemporaryDir m_tables;
 
-    ReceiptHistoryPage::Loader fakeLoader() {
-        return [this](int offset, std::optional<QString> search) {
-            auto pending = std::make_shared<PendingPage>(offset, std::move(search));
-            m_pending.append(pending);
-            return waitForAnswer(pending);
-        };
+    // A page that reads through the held client; receipts are still issued straight to the store.
+    ReceiptHistoryPage* pushHeldPage() {
+        auto held = std::make_unique<HeldBackend>(m_backend->backend());
+        m_held = held.get();
+        m_held->hold(HeldBackend::table(u"receipts"_s));
+        m_heldClient = std::make_unique<Client>(std::move(held));
+        return m_harness->push(new ReceiptHistoryPage(ReceiptService(*m_heldClient)));
     }
 
-    // Answers a request and waits until the page has taken the answer (signals resume queued).
-    static void answer(const std::shared_ptr<PendingPage>& pending, PaginatedReceipts page) {
-        pending->answer(std::move(page));
-        QVERIFY(QTest::qWaitFor([&] { return pending->consumed; }));
-    }
-    static void fail(const std::shared_ptr<PendingPage>& pending, const QString& message) {
-        pending->fail(message);
-        QVERIFY(QTest::qWaitFor([&] { return pending->consumed; }));
+    // Lets caught read `index` answer, or fail with `failure`, once its answer waits, and waits
+    // until the page has taken it: the page goes on in the same event that lets the answer pass.
+    void letGo(int index, const std::optional<QString>& failure = std::nullopt) {
+        QVERIFY(QTest::qWaitFor([&] { return m_held->caught() > index && m_held->answerWaits(index); }));
+        const int passed = m_held->passed();
+        if (failure)
+            m_held->failCaught(index, *failure);
+        else
+            m_held->releaseCaught(index);
+        QVERIFY(QTest::qWaitFor([&] { return m_held->passed() == passed + 1; }));
     }
 
     static QStringList shownNames(const ReceiptHistoryPage* page) {
@@ -147,10 +112,17 @@ private:
         }
     }
 
-    void issueMany(int count) {
+    // `count` receipts to `prefix` 01, 02, …, the n-th for n; the last is the newest.
+    static void issueMany(int count, const QString& prefix = u"Buyer"_s) {
         for (int i = 0; i < count; ++i)
-            ReceiptTestSupport::issue(u"Buyer %1"_s.arg(i + 1, 2, 10, QChar(u'0')),
+            ReceiptTestSupport::issue(u"%1 %2"_s.arg(prefix).arg(i + 1, 2, 10, QChar(u'0')),
                                       {ReceiptItem(u"Line"_s, 1, double(i + 1))});
+    }
+
+    // Matched by "a" and "ab", by "a" only, by neither; newest last.
+    static void issueThreeBuyers() {
+        for (const QString& name : {u"Zed"_s, u"Asha"_s, u"Ab Stores"_s})
+            ReceiptTestSupport::issue(name, {ReceiptItem(u"Line"_s, 1, 1.0)});
     }
 
 private slots:
@@ -166,11 +138,13 @@ private slots:
 
     void cleanup() {
         m_harness.reset();
-        // A request still waiting ends now, so its coroutine finishes (and finds its page gone).
-        for (const auto& pending : std::as_const(m_pending))
-            if (!pending->settled)
-                fail(pending, u"test ended"_s);
-        m_pending.clear();
+        // An answer still held goes now, so its coroutine finishes (and finds its page gone).
+        if (m_held) {
+            m_held->release();
+            m_backend->settle();
+        }
+        m_heldClient.reset();
+        m_held = nullptr;
         m_backend.reset();
     }
 
@@ -317,31 +291,32 @@ private slots:
     }
     void aNewerSearchWinsOverAnOlderAnswer() {
         QFETCH(bool, newerFirst);
-        auto* page = m_harness->push(new ReceiptHistoryPage(fakeLoader()));
-        QCOMPARE(m_pending.size(), 1);
-        answer(m_pending.at(0), pageOf(u"all "_s, 3, false));
+        issueThreeBuyers();
+        auto* page = pushHeldPage();
+        QCOMPARE(m_held->caught(), 1);
+        letGo(0);
         QCOMPARE(page->receipts().size(), 3);
 
         type(page, u"a"_s);
-        QTRY_COMPARE(m_pending.size(), 2);
-        QCOMPARE(m_pending.at(1)->search, std::optional<QString>(u"a"_s));
+        QTRY_COMPARE(m_held->caught(), 2);
+        QCOMPARE(searchOf(m_held->caughtQuery(1)), searchFor(u"a"_s));
         type(page, u"b"_s);
-        QTRY_COMPARE(m_pending.size(), 3);
-        QCOMPARE(m_pending.at(2)->search, std::optional<QString>(u"ab"_s));
+        QTRY_COMPARE(m_held->caught(), 3);
+        QCOMPARE(searchOf(m_held->caughtQuery(2)), searchFor(u"ab"_s));
 
-        const auto older = m_pending.at(1);
-        const auto newer = m_pending.at(2);
+        const int older = 1;
+        const int newer = 2;
         if (newerFirst) {
-            answer(newer, pageOf(u"ab "_s, 1, false, 100));
-            answer(older, pageOf(u"a "_s, 2, false, 200));
+            letGo(newer);
+            letGo(older);
         } else {
-            answer(older, pageOf(u"a "_s, 2, false, 200));
+            letGo(older);
             QVERIFY(page->isLoading());
             QVERIFY(page->receipts().isEmpty());
-            answer(newer, pageOf(u"ab "_s, 1, false, 100));
+            letGo(newer);
         }
         QVERIFY(!page->isLoading());
-        QCOMPARE(shownNames(page), QStringList{u"ab 100"_s});
+        QCOMPARE(shownNames(page), QStringList{u"Ab Stores"_s});
         QCOMPARE(page->offset(), 1);
     }
 
@@ -352,53 +327,60 @@ private slots:
     }
     void loadMoreOfAnOlderSearchIsDropped() {
         QFETCH(bool, moreAnswersLast);
-        auto* page = m_harness->push(new ReceiptHistoryPage(fakeLoader()));
-        answer(m_pending.at(0), pageOf(u"all "_s, 20, true));
+        // Twenty-two found by "x" under three newer that are not, so each list has its own pages.
+        issueMany(22, u"Xavier"_s);
+        issueMany(3);
+        auto* page = pushHeldPage();
+        letGo(0);
         QVERIFY(page->hasMore());
+        QCOMPARE(page->receipts().first().customerName(), u"Buyer 03"_s);
 
         scrollToEnd(page);
-        QCOMPARE(m_pending.size(), 2);
-        QCOMPARE(m_pending.at(1)->offset, 20);
+        QCOMPARE(m_held->caught(), 2);
+        QCOMPARE(m_held->caughtQuery(1).rangeFrom, std::optional<qint64>(20));
+        QVERIFY(!searchOf(m_held->caughtQuery(1)));
         QVERIFY(page->isLoadingMore());
 
         type(page, u"x"_s);
-        QTRY_COMPARE(m_pending.size(), 3);
-        QCOMPARE(m_pending.at(2)->offset, 0);
-        QCOMPARE(m_pending.at(2)->search, std::optional<QString>(u"x"_s));
+        QTRY_COMPARE(m_held->caught(), 3);
+        QCOMPARE(m_held->caughtQuery(2).rangeFrom, std::optional<qint64>(0));
+        QCOMPARE(searchOf(m_held->caughtQuery(2)), searchFor(u"x"_s));
         QVERIFY(!page->isLoadingMore());
 
-        const auto more = m_pending.at(1);
-        const auto search = m_pending.at(2);
+        const int more = 1;
+        const int search = 2;
         if (moreAnswersLast) {
-            answer(search, pageOf(u"x "_s, 20, true, 300));
-            answer(more, pageOf(u"all "_s, 20, true, 21));
+            letGo(search);
+            letGo(more);
         } else {
-            answer(more, pageOf(u"all "_s, 20, true, 21));
+            letGo(more);
             QVERIFY(page->receipts().isEmpty());
-            answer(search, pageOf(u"x "_s, 20, true, 300));
+            letGo(search);
         }
         QCOMPARE(page->receipts().size(), 20);
-        QCOMPARE(page->receipts().first().customerName(), u"x 300"_s);
+        QCOMPARE(page->receipts().first().customerName(), u"Xavier 22"_s);
         QCOMPARE(page->offset(), 20);
         QVERIFY(!page->isLoadingMore());
 
         // The next page continues the search shown.
         scrollToEnd(page);
-        QTRY_COMPARE(m_pending.size(), 4);
-        QCOMPARE(m_pending.at(3)->offset, 20);
-        QCOMPARE(m_pending.at(3)->search, std::optional<QString>(u"x"_s));
-        answer(m_pending.at(3), pageOf(u"x "_s, 2, false, 320));
+        QTRY_COMPARE(m_held->caught(), 4);
+        QCOMPARE(m_held->caughtQuery(3).rangeFrom, std::optional<qint64>(20));
+        QCOMPARE(searchOf(m_held->caughtQuery(3)), searchFor(u"x"_s));
+        letGo(3);
         QCOMPARE(page->receipts().size(), 22);
+        QCOMPARE(page->receipts().last().customerName(), u"Xavier 01"_s);
         QVERIFY(!page->hasMore());
     }
 
     void aFailedFurtherPageKeepsTheList() {
-        auto* page = m_harness->push(new ReceiptHistoryPage(fakeLoader()));
-        answer(m_pending.at(0), pageOf(u"all "_s, 20, true));
+        issueMany(25);
+        auto* page = pushHeldPage();
+        letGo(0);
         scrollToEnd(page);
-        QCOMPARE(m_pending.size(), 2);
-        fail(m_pending.at(1), u"Database error: busy"_s);
-        QCOMPARE(m_harness->snackText(), u"Database error: busy"_s);
+        QCOMPARE(m_held->caught(), 2);
+        letGo(1, u"busy"_s);
+        QCOMPARE(m_harness->snackText(), ReceiptService::databaseErrorPrefix + u"busy"_s);
         QCOMPARE(page->receipts().size(), 20);
         QVERIFY(page->hasMore());
         QVERIFY(!page->isLoadingMore());
@@ -406,24 +388,27 @@ private slots:
         // The next scroll near the end tries again.
         QScrollBar* bar = page->findChild<QScrollArea*>(u"receiptHistoryScroll"_s)->verticalScrollBar();
         bar->setValue(bar->maximum() - 10);
-        QCOMPARE(m_pending.size(), 3);
-        QCOMPARE(m_pending.at(2)->offset, 20);
+        QCOMPARE(m_held->caught(), 3);
+        QCOMPARE(m_held->caughtQuery(2).rangeFrom, std::optional<qint64>(20));
+        letGo(2);
+        QCOMPARE(page->receipts().size(), 25);
     }
 
     void theSearchWaitsForTypingToStop() {
-        auto* page = m_harness->push(new ReceiptHistoryPage(fakeLoader()));
-        answer(m_pending.at(0), pageOf(u"all "_s, 3, false));
+        issueThreeBuyers();
+        auto* page = pushHeldPage();
+        letGo(0);
 
         type(page, u"ab"_s);
-        QTRY_COMPARE(m_pending.size(), 2);
-        QCOMPARE(m_pending.at(1)->search, std::optional<QString>(u"ab"_s));
-        answer(m_pending.at(1), pageOf(u"ab "_s, 1, false));
+        QTRY_COMPARE(m_held->caught(), 2);
+        QCOMPARE(searchOf(m_held->caughtQuery(1)), searchFor(u"ab"_s));
+        letGo(1);
         // A trailing blank or a cursor move changes no trimmed text, so nothing is asked.
         type(page, u" "_s);
         page->findChild<QLineEdit*>(u"receiptSearchField"_s)->setCursorPosition(0);
         QTest::qWait(int(2 * ReceiptTheme::searchDebounce.count()));
-        QCOMPARE(m_pending.size(), 2);
-        QCOMPARE(shownNames(page), QStringList{u"ab 1"_s});
+        QCOMPARE(m_held->caught(), 2);
+        QCOMPARE(shownNames(page), QStringList{u"Ab Stores"_s});
     }
 };
 
