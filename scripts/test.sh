@@ -29,12 +29,13 @@ scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 
 # run <build folder> <cmake options...>
+# Called in a condition, where errexit does not hold: each step stops the run itself.
 run() {
     local dir=$1
     shift
     echo "== $dir"
-    cmake -S . -B "$dir" -G Ninja -DTALLYROW_TESTS=ON "$@" >/dev/null
-    cmake --build "$dir"
+    cmake -S . -B "$dir" -G Ninja -DTALLYROW_TESTS=ON "$@" >/dev/null || return
+    cmake --build "$dir" || return
     (cd "$dir" && ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "${ctest_args[@]}")
 }
 
