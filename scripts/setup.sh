@@ -5,10 +5,17 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-websockets-dev
-    qt6-httpserver-dev qt6-svg-dev qt6-image-formats-plugins qcoro-qt6-dev
-    libsqlite3-dev libsodium-dev qtkeychain-qt6-dev libbenchmark-dev
-    postgresql xvfb xauth fonts-inter fonts-noto-core fonts-noto-color-emoji
+    # Qt: Core, Gui, Widgets, Network, DBus and Test, its tools (moc, rcc), the platform plugins
+    # (offscreen for the tests, xcb for a desktop), and the OpenGL that Qt6Gui's CMake package needs.
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libglx-dev libopengl-dev
+    # The beep: Qt Multimedia plays it through GStreamer (playbin, the mp3 decoder, PulseAudio).
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+    qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libsodium-dev libbenchmark-dev
+    # Tests: the notifier's private session bus, and the migration on a throwaway PostgreSQL.
+    dbus-daemon postgresql
+    fonts-inter fonts-noto-core fonts-noto-color-emoji
+    # npm fetches the icon font over HTTPS.
+    ca-certificates
 )
 # npm brings the icon font; a machine that has Node.js from elsewhere keeps its own.
 command -v npm >/dev/null 2>&1 || packages+=(npm)

@@ -7,9 +7,11 @@
 #include "app/crash_app.h"
 #include "app/main_app.h"
 #include "client/client.h"
+#include "platform/auth/keychain_session_vault.h"
 #include "platform/device/debug_log.h"
 #include "platform/device/device_preferences.h"
 #include "platform/device/package_info.h"
+#include "platform/device/session_bus.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
@@ -130,7 +132,7 @@ QString installationScheme() {
 // A link that started this process goes to the running instance, or is applied here when none
 // runs. Either way this process then ends.
 QCoro::Task<void> handOver(QUrl url, QString scheme) {
-    LinkHandoff handoff;
+    LinkHandoff handoff(LinkHandoff::serverNameFor(AppPaths::dataDir()));
     if (co_await handoff.forward(url)) {
         log(u"🔗 Link handed to the running instance"_s);
         co_return;
@@ -242,7 +244,7 @@ void Application::startLinkHandling(const QString& scheme) {
             installEmailVerifier(makeVerifier(scheme));
             m_installedVerifier = true;
         }
-        m_handoff = std::make_unique<LinkHandoff>();
+        m_handoff = std::make_unique<LinkHandoff>(LinkHandoff::serverNameFor(AppPaths::dataDir()));
         if (!m_handoff->listen()) {
             log(u"⚠️ Links are received by another instance"_s);
             return;
@@ -265,6 +267,10 @@ void Application::prepareProcess() {
 }
 
 int runApplication(int argc, char* argv[]) {
+    // A session bus that accepts connections and never answers would hold every QtDBus user with
+    // no bound: Qt's accessibility bridge connects on the first label, before the first screen.
+    // After one wait as long as the keychain's, such a bus is left out of this run.
+    SessionBus::shutOutIfSilent(KeychainSessionVault::defaultTimeout);
     QApplication app(argc, argv);
     Application::prepareProcess();
 

@@ -278,7 +278,9 @@ private Q_SLOTS:
         };
         const QImage first = render();
         QCOMPARE(render(), first);
-        QVERIFY(first != QImage(first.size(), first.format()));
+        QImage blank(first.size(), first.format());
+        blank.fill(Qt::transparent);
+        QVERIFY(first != blank);
         if (dots) {
             // About 45 % of the 25 × 36 grid points carry a dot.
             int carrying = 0;

@@ -52,7 +52,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { Navigator::setAnimationsEnabled(false); }
+    void initTestCase() {
+        Navigator::setAnimationsEnabled(false);
+        // No desktop keychain of whoever runs the tests: the session stays in each test's folder.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tallyrow-test-bus");
+    }
 
     void init() {
         m_home = std::make_unique<QTemporaryDir>();
@@ -187,11 +191,9 @@ private slots:
         if (instanceRuns) {
             start();
             QVERIFY(!m_app->crashed());
-            // The running instance receives links once its first screen is up.
-            QTRY_VERIFY(m_log->contains(u"🔗 Receiving links"_s) ||
-                        m_log->contains(u"⚠️ Links are received by another instance"_s));
-            if (!m_log->contains(u"🔗 Receiving links"_s))
-                QSKIP("another instance of this user receives the links");
+            // The running instance receives links once its first screen is up; instances of other
+            // data folders (any other on this machine) have sockets of their own.
+            QTRY_VERIFY(m_log->contains(u"🔗 Receiving links"_s));
         }
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

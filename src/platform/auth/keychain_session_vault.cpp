@@ -1,5 +1,7 @@
 #include "platform/auth/keychain_session_vault.h"
 
+#include "platform/device/session_bus.h"
+
 #include <QLoggingCategory>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -15,6 +17,12 @@ KeychainSessionVault::KeychainSessionVault(QString service, QString fallbackPath
 
 QCoro::Task<KeychainSessionVault::Answer> KeychainSessionVault::run(QKeychain::Job* job) {
     Answer answer;
+    // The keychain talks over the session bus; QtDBus would wait on a silent bus without our
+    // bound, before the job's own time-out even starts.
+    if (!m_keychainSilent && !SessionBus::mayConnect(m_timeout)) {
+        m_keychainSilent = true;
+        qCWarning(lcKeychain) << "the session bus does not answer; the session file is used instead";
+    }
     if (m_keychainSilent) {
         delete job;
         co_return answer;

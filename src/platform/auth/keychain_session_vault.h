@@ -11,13 +11,16 @@ class Job;
 }
 
 // The session in the desktop keychain (QtKeychain), under `service` and `key`. When the keychain
-// does not answer — no secret service on the session bus, no D-Bus at all, an error, or no reply
-// within `timeout` — the 0600 file at `fallbackPath` keeps it instead. After one timeout the keychain is not
-// asked again in this run, so a dead service costs one wait, not one per call.
+// does not answer — no secret service on the session bus, no D-Bus at all, a bus that does not
+// answer, an error, or no reply within `timeout` — the 0600 file at `fallbackPath` keeps it
+// instead. After one timeout the keychain is not asked again in this run, so a dead service costs
+// one wait, not one per call.
 class KeychainSessionVault : public SessionVault {
 public:
+    static constexpr std::chrono::milliseconds defaultTimeout{3000};
+
     KeychainSessionVault(QString service, QString fallbackPath,
-                         std::chrono::milliseconds timeout = std::chrono::seconds(3),
+                         std::chrono::milliseconds timeout = defaultTimeout,
                          QString key = QStringLiteral("session"));
 
     QCoro::Task<std::optional<AuthSession>> load() override;

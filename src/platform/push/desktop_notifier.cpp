@@ -1,5 +1,9 @@
 #include "platform/push/desktop_notifier.h"
 
+#include "platform/device/session_bus.h"
+
+#include <optional>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -18,6 +22,16 @@ const QString interface = u"org.freedesktop.Notifications"_s;
 QDBusMessage call(const QString& method) {
     return QDBusMessage::createMethodCall(service, path, interface, method);
 }
+
+// The session bus, unless it is known not to answer: QtDBus would wait on that one unbounded.
+std::optional<QDBusConnection> sessionBus() {
+    if (!SessionBus::mayConnect(std::chrono::milliseconds(DesktopNotifier::probeTimeoutMs)))
+        return std::nullopt;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    return bus;
+}
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QObject* parent)
@@ -25,12 +39,12 @@ DesktopNotifier::DesktopNotifier(QObject* parent)
 
 QCoro::Task<void> DesktopNotifier::initialize(LocalNotifierSettings settings) {
     m_settings = std::move(settings);
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    const std::optional<QDBusConnection> bus = sessionBus();
+    if (!bus)
         co_return;
     QPointer<DesktopNotifier> self(this);
     // Not parented to this: the watcher must outlive a notifier deleted while it waits.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call(u"GetCapabilities"_s), probeTimeoutMs));
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(call(u"GetCapabilities"_s), probeTimeoutMs));
     co_await qCoro(watcher, &QDBusPendingCallWatcher::finished);
     watcher->deleteLater();
     if (!self)
@@ -41,11 +55,11 @@ QCoro::Task<void> DesktopNotifier::initialize(LocalNotifierSettings settings) {
 }
 
 QCoro::Task<bool> DesktopNotifier::isAvailable() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    const std::optional<QDBusConnection> bus = sessionBus();
+    if (!bus)
         co_return false;
     auto* watcher =
-        new QDBusPendingCallWatcher(bus.asyncCall(call(u"GetServerInformation"_s), probeTimeoutMs));
+        new QDBusPendingCallWatcher(bus->asyncCall(call(u"GetServerInformation"_s), probeTimeoutMs));
     co_await qCoro(watcher, &QDBusPendingCallWatcher::finished);
     const bool answered = !watcher->isError();
     watcher->deleteLater();
@@ -53,8 +67,8 @@ QCoro::Task<bool> DesktopNotifier::isAvailable() {
 }
 
 void DesktopNotifier::show(int id, const QString& title, const QString& body, const QString& payload) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    const std::optional<QDBusConnection> bus = sessionBus();
+    if (!bus)
         return;
     // Text from a message is shown as it stands, also by servers that read markup.
     const QString shownBody = m_bodyMarkup ? body.toHtmlEscaped() : body;
@@ -65,7 +79,7 @@ void DesktopNotifier::show(int id, const QString& title, const QString& body, co
     QDBusMessage message = call(u"Notify"_s);
     message << m_settings.appName << m_serverIds.value(id, 0u) << m_settings.appIcon << title << shownBody
             << QStringList() << hints << qint32(-1);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, probeTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus->asyncCall(message, probeTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, id](QDBusPendingCallWatcher* done) {
         const QDBusPendingReply<uint> reply = *done;
         if (reply.isValid())

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -25,8 +28,17 @@ LinkHandoff::LinkHandoff(QString serverName, QObject* parent)
 
 LinkHandoff::~LinkHandoff() = default;
 
-QString LinkHandoff::defaultServerName() {
-    return u"quenvar-tallyrow-links-"_s + QString::number(::getuid());
+QString LinkHandoff::serverNameFor(const QString& dataDir) {
+    const QFileInfo folder(dataDir);
+    const QString canonical = folder.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+    // A short digest keeps the socket's path within the length a socket address allows.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime + u"/quenvar-tallyrow-links-"_s + digest;
+    return QDir::tempPath() + u"/quenvar-tallyrow-links-"_s + QString::number(::getuid()) + u'-' + digest;
 }
 
 std::optional<QUrl> LinkHandoff::linkFromArguments(const QStringList& arguments, const QString& scheme) {

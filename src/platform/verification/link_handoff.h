@@ -12,19 +12,22 @@
 class QLocalServer;
 
 // Hands a link that started a second instance (the desktop's scheme handler, or `--open-link URL`)
-// to the instance already running, over a local socket only this user can reach. The running
-// instance listen()s and receives linkReceived(); the second one forward()s and exits, or, when
-// nobody listens, applies the link itself.
+// to the instance already running on the same data folder, over a local socket only this user can
+// reach. The running instance listen()s and receives linkReceived(); the second one forward()s and
+// exits, or, when nobody listens, applies the link itself. A link's token lives in one data
+// folder's outbox, so instances of other data folders never meet.
 class LinkHandoff : public QObject {
     Q_OBJECT
 public:
     static constexpr qsizetype maxLinkLength = 4096;
 
-    // `serverName` defaults to one per user and application.
-    explicit LinkHandoff(QString serverName = defaultServerName(), QObject* parent = nullptr);
+    explicit LinkHandoff(QString serverName, QObject* parent = nullptr);
     ~LinkHandoff() override;
 
-    static QString defaultServerName();
+    // The socket of the instances that keep their data in `dataDir`: in the user's runtime folder
+    // (XDG_RUNTIME_DIR), or in the temp folder under the user's id without one, named for the
+    // folder's canonical path.
+    static QString serverNameFor(const QString& dataDir);
     // The link among the arguments: `--open-link URL`, `--open-link=URL` or a bare `<scheme>:…`.
     static std::optional<QUrl> linkFromArguments(const QStringList& arguments, const QString& scheme);
 

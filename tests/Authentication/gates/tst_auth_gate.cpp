@@ -233,7 +233,8 @@ private slots:
         emitEvent(AuthChangeEvent::SignedIn, session);
         emitEvent(AuthChangeEvent::SignedOut, std::nullopt);
         emitEvent(AuthChangeEvent::TokenRefreshed, session);
-        QTest::qWait(50);
+        // The gates receive auth events queued: deliver them.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(currentRouteName(app), AppScreens::signupRoute);
         QVERIFY2(m_log->startingWith(u"🔐"_s).isEmpty(), qPrintable(m_log->lines().join(u'\n')));
         QVERIFY(m_log->startingWith(u"⚠️ AuthGate"_s).isEmpty());

@@ -380,7 +380,8 @@ private slots:
         m_held->backend().release();
         // A read queued behind the held one answers after it.
         await(supabase().from(u"users"_s).select(u"id"_s).eq(u"id"_s, m_ada).single().execute());
-        QTest::qWait(20);
+        // Whatever the held answer queued has been delivered by now.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(languages.count(), 0);
         QCOMPARE(currencies.count(), 0);
         QCOMPARE(LangService::currentLanguage(), u"en"_s);

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QTest>
 
@@ -82,7 +83,8 @@ void TestDesktopNotifier::silentWithoutTheService() {
     await(notifier.initialize({u"Quenvar Tallyrow"_s, u"quenvar-tallyrow"_s, {}}));
     QCOMPARE(await(notifier.isAvailable()), false);
     notifier.show(1, u"Title"_s, u"Body"_s, u"{}"_s); // nothing to see, nothing thrown
-    QTest::qWait(50);
+    // The failed call has come back.
+    QTRY_VERIFY(notifier.findChildren<QDBusPendingCallWatcher*>().isEmpty());
 }
 
 void TestDesktopNotifier::showsThroughTheService() {
@@ -108,7 +110,8 @@ void TestDesktopNotifier::showsThroughTheService() {
     QCOMPARE(first.hints.value(u"x-quenvar-tallyrow-payload"_s).toString(), u"{\"route\":\"/bills\"}"_s);
 
     // The same id again replaces the server's notification; another id makes a new one.
-    QTest::qWait(50); // the server's id for the first call arrives asynchronously
+    // The server's id for the first call arrives asynchronously.
+    QTRY_VERIFY(notifier.findChildren<QDBusPendingCallWatcher*>().isEmpty());
     notifier.show(5, u"Bill due"_s, u"Updated"_s, u"{}"_s);
     notifier.show(6, u"Other"_s, u"Body"_s, u"{}"_s);
     QTRY_COMPARE(server.calls.size(), 3);

@@ -2,6 +2,8 @@
 #include "platform/verification/outbox_email_verifier.h"
 #include "support/await_task.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -30,7 +32,9 @@ private Q_SLOTS:
     void onlyOneInstanceListens();
     void staleSocketIsReplaced();
     void garbageIsRefused();
-    void serverNameBelongsToTheUser();
+    void serverNameFollowsTheDataFolder_data();
+    void serverNameFollowsTheDataFolder();
+    void twoDataFoldersDoNotMeet();
 };
 
 void TestLinkHandoff::linkFromArguments_data() {
@@ -171,9 +175,58 @@ void TestLinkHandoff::garbageIsRefused() {
     QCOMPARE(received.size(), 0);
 }
 
-void TestLinkHandoff::serverNameBelongsToTheUser() {
-    QVERIFY(LinkHandoff::defaultServerName().startsWith(u"quenvar-tallyrow-links-"_s));
-    QVERIFY(LinkHandoff::defaultServerName().size() > QStringLiteral("quenvar-tallyrow-links-").size());
+void TestLinkHandoff::serverNameFollowsTheDataFolder_data() {
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::addRow("in the runtime folder") << true;
+    QTest::addRow("in the temp folder without one") << false;
+}
+
+void TestLinkHandoff::serverNameFollowsTheDataFolder() {
+    QFETCH(bool, runtimeFolder);
+    QTemporaryDir runtime;
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_RUNTIME_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    if (runtimeFolder)
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(QDir(data.path()).mkpath(u"one/two"_s));
+    QVERIFY(QFile::link(data.filePath(u"one"_s), data.filePath(u"link"_s)));
+
+    const QString name = LinkHandoff::serverNameFor(data.filePath(u"one"_s));
+    const QString folder = runtimeFolder ? runtime.path() : QDir::tempPath();
+    QVERIFY2(name.startsWith(folder + u"/quenvar-tallyrow-links-"_s), qPrintable(name));
+    // The same folder however it is spelt; another folder, another socket.
+    QCOMPARE(LinkHandoff::serverNameFor(data.filePath(u"one/two/.."_s)), name);
+    QCOMPARE(LinkHandoff::serverNameFor(data.filePath(u"link"_s)), name);
+    QVERIFY(LinkHandoff::serverNameFor(data.filePath(u"one/two"_s)) != name);
+    // Not yet made: named for where it will be.
+    QCOMPARE(LinkHandoff::serverNameFor(data.filePath(u"later/"_s)),
+             LinkHandoff::serverNameFor(data.filePath(u"later"_s)));
+
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", previous);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
+}
+
+void TestLinkHandoff::twoDataFoldersDoNotMeet() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    LinkHandoff firstInstance(LinkHandoff::serverNameFor(first.path()));
+    LinkHandoff secondInstance(LinkHandoff::serverNameFor(second.path()));
+    // Both listen: neither takes the other for its running instance.
+    QVERIFY(firstInstance.listen());
+    QVERIFY(secondInstance.listen());
+    QSignalSpy firstReceived(&firstInstance, &LinkHandoff::linkReceived);
+    QSignalSpy secondReceived(&secondInstance, &LinkHandoff::linkReceived);
+
+    const QUrl link(u"quenvar-tallyrow://verify-email?token=abc"_s);
+    LinkHandoff sender(LinkHandoff::serverNameFor(second.path()));
+    QVERIFY(await(sender.forward(link)));
+    QTRY_COMPARE(secondReceived.size(), 1);
+    QCOMPARE(firstReceived.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkHandoff)

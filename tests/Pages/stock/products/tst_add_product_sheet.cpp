@@ -410,11 +410,13 @@ private slots:
         const QJsonArray rows = storedProducts();
         QVariantMap own = rows.first().toObject().toVariantMap();
         QVariantMap other = rows.last().toObject().toVariantMap();
-        AddProductSheet* sheet = open(own, {own, other});
+        QPointer<AddProductSheet> sheet = open(own, {own, other});
         fill(sheet, u"productQuantity"_s, u"9"_s);
         save(sheet);
+        // Saved without asking: a duplicate warning would have kept the sheet open. Once closed the
+        // sheet deletes itself, so only its outcome is looked at.
         QTRY_COMPARE(m_closed->size(), 1);
-        QVERIFY(!dialogNamed(sheet, u"duplicateProductDialog"_s));
+        QCOMPARE(closedWith(), QVariant(true));
         const QJsonObject stored = storedProducts().first().toObject();
         QCOMPARE(stored.value(u"id"_s).toInteger(), soap);
         QCOMPARE(stored.value(u"stock_quantity"_s).toInteger(), 9);
