@@ -1,7 +1,8 @@
 // Writes a store of a real shop's size into a data folder the application can open, to use and
 // measure the application as a shop owner would:
 //   tallyrow-seed <data-folder> [--products N] [--sales N] [--records N] [--language CODE]
-// The owner signs in as owner@example.com with the password "shop-owner-1"; setup is done, both
+//                 [--email ADDRESS] [--password PASSWORD]
+// The owner (by default owner@example.com, password "shop-owner-1") has finished setup, both
 // workspaces exist, the currency is the Indian rupee.
 
 #include "client/client.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
     parser.addOption({u"products"_s, u"Products to write."_s, u"N"_s, u"100000"_s});
     parser.addOption({u"sales"_s, u"Sales to write."_s, u"N"_s, u"1000000"_s});
     parser.addOption({u"records"_s, u"Money records to write, over both workspaces."_s, u"N"_s, u"100000"_s});
+    parser.addOption({u"email"_s, u"The owner's address."_s, u"ADDRESS"_s, u"owner@example.com"_s});
+    parser.addOption({u"password"_s, u"The owner's password."_s, u"PASSWORD"_s, u"shop-owner-1"_s});
     parser.addOption({u"language"_s, u"The owner's language code."_s, u"CODE"_s, u"en"_s});
     parser.addHelpOption();
     parser.process(app);
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     Client client(std::move(backend));
 
     const AuthResponse account = QCoro::waitFor(client.auth().signUp(
-        u"owner@example.com"_s, u"shop-owner-1"_s, QJsonObject{{u"name"_s, u"Asha Mehta"_s}}));
+        parser.value(u"email"_s), parser.value(u"password"_s), QJsonObject{{u"name"_s, u"Asha Mehta"_s}}));
     const QString uid = account.user->id;
     wait(client.from(u"users"_s)
              .update(QJsonObject{{u"name"_s, u"Asha Mehta"_s},
@@ -141,7 +144,7 @@ int main(int argc, char** argv) {
         }
         tx.commit();
     });
-    std::printf("%s: %d products, %d sales, %d records for owner@example.com\n",
-                qUtf8Printable(QDir(folder).absolutePath()), products, sales, records);
+    std::printf("%s: %d products, %d sales, %d records for %s\n", qUtf8Printable(QDir(folder).absolutePath()),
+                products, sales, records, qUtf8Printable(parser.value(u"email"_s)));
     return 0;
 }
