@@ -4,6 +4,7 @@
 #include "Pages/receipts/receipt_card.h"
 #include "Pages/receipts/receipt_theme.h"
 #include "Pages/receipts/receipt_widgets.h"
+#include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/error_view.h"
@@ -148,15 +149,10 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
     ReceiptWidgets::setBackground(shareBar, ReceiptTheme::card);
     auto* shareRow = new QHBoxLayout(shareBar);
     shareRow->setContentsMargins(ReceiptTheme::pagePadding, 12, ReceiptTheme::pagePadding, 12);
-    m_share = new QPushButton(u"Share Receipt"_s, shareBar);
+    m_share = new BusyButton(u"Share Receipt"_s, ReceiptWidgets::primaryBusyLook(), shareBar);
     m_share->setObjectName(u"receiptShareButton"_s);
     ReceiptWidgets::stylePrimaryButton(m_share, ReceiptTheme::iconShare);
-    m_shareSpinner =
-        new BusySpinner(ReceiptTheme::smallSpinner, QColor::fromRgba(ReceiptTheme::onBrand), m_share);
-    m_shareSpinner->setObjectName(u"receiptShareSpinner"_s);
-    m_shareSpinner->hide();
-    auto* spinnerRow = new QHBoxLayout(m_share);
-    spinnerRow->addWidget(m_shareSpinner, 0, Qt::AlignCenter);
+    m_share->spinner()->setObjectName(u"receiptShareSpinner"_s);
     shareRow->addWidget(
         ReceiptWidgets::centred(m_share, ReceiptTheme::receiptMaxWidth + 2 * margin, shareBar));
     connect(m_share, &QPushButton::clicked, this, &ReceiptPage::_shareReceipt);
@@ -251,11 +247,7 @@ void ReceiptPage::renderCard() {
 
 void ReceiptPage::setSharing(bool sharing) {
     m_sharing = sharing;
-    m_share->setText(sharing ? QString() : u"Share Receipt"_s);
-    m_share->setIcon(sharing ? QIcon()
-                             : ReceiptWidgets::glyphIcon(ReceiptTheme::iconShare, ReceiptTheme::iconMedium,
-                                                         ReceiptTheme::onBrand));
-    m_shareSpinner->setVisible(sharing);
+    m_share->setBusy(sharing);
     m_share->setEnabled(!m_sharing && m_receipt.has_value());
 }
 

@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-class BusySpinner;
+class BusyButton;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -86,6 +86,5 @@ private:
     QWidget* m_receiptView = nullptr;
     QWidget* m_capture = nullptr;
     ReceiptCard* m_card = nullptr;
-    QPushButton* m_share = nullptr;
-    BusySpinner* m_shareSpinner = nullptr;
+    BusyButton* m_share = nullptr;
 };

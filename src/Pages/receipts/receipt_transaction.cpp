@@ -8,6 +8,7 @@
 #include "Pages/receipts/receipt_theme.h"
 #include "Pages/receipts/receipt_widgets.h"
 #include "platform/device/number_parser.h"
+#include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
@@ -135,15 +136,10 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     ReceiptWidgets::setBackground(bottomBar, ReceiptTheme::card);
     auto* bottomRow = new QHBoxLayout(bottomBar);
     bottomRow->setContentsMargins(ReceiptTheme::pagePadding, 12, ReceiptTheme::pagePadding, 12);
-    m_generate = new QPushButton(u"Generate Receipt"_s);
+    m_generate = new BusyButton(u"Generate Receipt"_s, ReceiptWidgets::primaryBusyLook());
     m_generate->setObjectName(u"generateReceiptButton"_s);
     ReceiptWidgets::stylePrimaryButton(m_generate, ReceiptTheme::iconReceipt);
-    m_generateSpinner =
-        new BusySpinner(ReceiptTheme::smallSpinner, QColor::fromRgba(ReceiptTheme::onBrand), m_generate);
-    m_generateSpinner->setObjectName(u"generateReceiptSpinner"_s);
-    m_generateSpinner->hide();
-    auto* spinnerRow = new QHBoxLayout(m_generate);
-    spinnerRow->addWidget(m_generateSpinner, 0, Qt::AlignCenter);
+    m_generate->spinner()->setObjectName(u"generateReceiptSpinner"_s);
     bottomRow->addWidget(ReceiptWidgets::centred(m_generate, ReceiptTheme::formMaxWidth, bottomBar));
     layout->addWidget(ReceiptWidgets::hairline(this));
     layout->addWidget(bottomBar);
@@ -329,13 +325,8 @@ void ReceiptTransaction::setSubmitting(bool submitting) {
     m_submitting = submitting;
     m_appBar->backButton()->setEnabled(!submitting);
     m_addItem->setEnabled(!submitting);
+    m_generate->setBusy(submitting);
     m_generate->setEnabled(!submitting && !m_lines.isEmpty());
-    m_generate->setText(submitting ? QString() : u"Generate Receipt"_s);
-    m_generate->setIcon(submitting
-                            ? QIcon()
-                            : ReceiptWidgets::glyphIcon(ReceiptTheme::iconReceipt, ReceiptTheme::iconMedium,
-                                                        ReceiptTheme::onBrand));
-    m_generateSpinner->setVisible(submitting);
 }
 
 void ReceiptTransaction::rebuildLines() {

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QWidget>
 
-class BusySpinner;
+class BusyButton;
 class PlainLabel;
 class QBoxLayout;
 class QLineEdit;
@@ -85,6 +85,5 @@ private:
     PlainLabel* m_itemsTitle = nullptr;
     PlainLabel* m_itemsTotal = nullptr;
     QVBoxLayout* m_lineList = nullptr;
-    QPushButton* m_generate = nullptr;
-    BusySpinner* m_generateSpinner = nullptr;
+    BusyButton* m_generate = nullptr;
 };

@@ -120,6 +120,13 @@ void stylePrimaryButton(QPushButton* button, char32_t codePoint) {
                               css(ReceiptTheme::brandDisabled)));
 }
 
+BusyButton::Look primaryBusyLook() {
+    // The style's margins stay around the spinner, as the form and the receipt always had them.
+    return {.spinnerDiameter = ReceiptTheme::smallSpinner,
+            .spinnerColour = QColor::fromRgba(ReceiptTheme::onBrand),
+            .spinnerFlush = false};
+}
+
 void styleSecondaryButton(QPushButton* button, char32_t codePoint) {
     button->setIcon(glyphIcon(codePoint, ReceiptTheme::iconMedium, ReceiptTheme::brand));
     button->setIconSize(QSize(ReceiptTheme::iconMedium, ReceiptTheme::iconMedium));

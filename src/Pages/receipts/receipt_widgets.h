@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/busy_button.h"
 #include "services/receipts/receipt_texts.h"
 
 #include <QColor>
@@ -42,6 +43,8 @@ PlainLabel* sectionLabel(const QString& text, QWidget* parent = nullptr);
 QLineEdit* field(const QString& objectName, const QString& hint, char32_t icon, QWidget* parent = nullptr);
 // The full-width brand button with an icon before its label.
 void stylePrimaryButton(QPushButton* button, char32_t icon);
+// The small light spinner the primary buttons show while they wait.
+BusyButton::Look primaryBusyLook();
 // A light button with a brand-coloured label (the retry buttons).
 void styleSecondaryButton(QPushButton* button, char32_t icon);
 // A thin horizontal line.

@@ -8,6 +8,7 @@
 #include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
@@ -228,18 +229,13 @@ QWidget* RecordEntrySheet::buildForm() {
 
     m_saveText = LangService::t(isEditing() ? u"common_save_changes"_s
                                             : (sale ? u"record_save_sale"_s : u"record_save_expense"_s));
-    m_save = new QPushButton(m_saveText, form);
+    m_save = new BusyButton(m_saveText, {.spinnerColour = QColor::fromRgb(T::Colour::white)}, form);
     m_save->setObjectName(u"sheetSaveButton"_s);
     m_save->setFixedHeight(T::Size::saveHeight);
     m_save->setFont(S::font(16, true));
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(saveSheet(accent()));
-    auto* inside = new QHBoxLayout(m_save);
-    inside->setContentsMargins(0, 0, 0, 0);
-    m_spinner = new BusySpinner(22, QColor::fromRgb(T::Colour::white), m_save);
-    m_spinner->setObjectName(u"sheetSaveSpinner"_s);
-    m_spinner->hide();
-    inside->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_save->spinner()->setObjectName(u"sheetSaveSpinner"_s);
     connect(m_save, &QPushButton::clicked, this, &RecordEntrySheet::save);
     column->addWidget(m_save);
     column->addStretch(1);
@@ -331,7 +327,5 @@ QCoro::Task<void> RecordEntrySheet::submit() {
 
 void RecordEntrySheet::setSaving(bool saving) {
     m_saving = saving;
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? QString() : m_saveText);
-    m_spinner->setVisible(saving);
+    m_save->setBusy(saving);
 }

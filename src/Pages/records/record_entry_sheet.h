@@ -15,7 +15,7 @@ class QLabel;
 class QPushButton;
 class RecordChip;
 class RecordFormField;
-class BusySpinner;
+class BusyButton;
 
 // The sale and expense forms: one form with the words, quick chips and accent of its kind. It only
 // collects and checks the input; saving is the owner's `onSubmit`, which the sheet awaits. A
@@ -69,7 +69,6 @@ private:
     RecordFormField* m_name = nullptr;
     RecordFormField* m_amount = nullptr;
     RecordFormField* m_note = nullptr;
-    QPushButton* m_save = nullptr;
+    BusyButton* m_save = nullptr;
     QString m_saveText;
-    BusySpinner* m_spinner = nullptr;
 };

@@ -38,7 +38,7 @@ ReportAdviceTile::ReportAdviceTile(const ReportAdvice::Advice& advice, QWidget* 
     textColour.setAlphaF(T::textOpacity);
     m_text = new ReportsSpacedText(advice.text, T::textSize, T::lineHeight, textColour, this);
     m_text->setObjectName(QStringLiteral("adviceText"));
-    auto* glyph = new ReportsIcon(iconCode(advice.icon), T::iconSize, advice.color, this);
+    auto* glyph = reportsIcon(iconCode(advice.icon), T::iconSize, advice.color, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(T::padding, T::padding, T::padding, T::padding);

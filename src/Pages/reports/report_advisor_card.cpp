@@ -18,9 +18,8 @@ namespace C = ReportsTheme::Card;
 ReportAdvisorCard::ReportAdvisorCard(const QString& title, const QString& subtitle,
                                      const QList<ReportAdvice::Advice>& advices, QWidget* parent)
     : QWidget(parent) {
-    auto* glyph = new ReportsIcon(ReportsTheme::Icon::sparkle, C::headerIconSize,
-                                  QColor::fromRgba(T::headerIcon), this);
-    glyph->setTile(C::headerIconBox, C::headerIconRadius, QColor::fromRgba(T::iconBoxTint));
+    auto* glyph = reportsTile(ReportsTheme::Icon::sparkle, C::headerIconSize, QColor::fromRgba(T::headerIcon),
+                              C::headerIconBox, C::headerIconRadius, QColor::fromRgba(T::iconBoxTint), this);
     auto* titleLabel = reportsLine(title, C::titleSize, true, T::title, this);
     titleLabel->setObjectName(QStringLiteral("advisorTitle"));
     auto* subtitleLabel = reportsLine(subtitle, C::subtitleSize, false, T::subtitle, this);

@@ -17,10 +17,10 @@ ReportCardHeader::ReportCardHeader(char32_t icon, QRgb colour, const QString& ti
     , m_subtitle(reportsLine(subtitle, T::subtitleSize, false, T::subtitle, this)) {
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_subtitle->setObjectName(QStringLiteral("cardSubtitle"));
-    auto* glyph = new ReportsIcon(icon, T::headerIconSize, QColor::fromRgba(colour), this);
     QColor tint = QColor::fromRgba(colour);
     tint.setAlpha(T::headerIconTintAlpha);
-    glyph->setTile(T::headerIconBox, T::headerIconRadius, tint);
+    auto* glyph = reportsTile(icon, T::headerIconSize, QColor::fromRgba(colour), T::headerIconBox,
+                              T::headerIconRadius, tint, this);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,7 @@ ReportInsightTile::ReportInsightTile(char32_t icon, const QString& text, QWidget
     , m_text(new ReportsSpacedText(text, T::textSize, T::lineHeight, QColor::fromRgba(T::tileText), this)) {
     m_text->setObjectName(QStringLiteral("insightText"));
     // Light green whatever the advice's own colour: the card is dark.
-    auto* glyph = new ReportsIcon(icon, T::iconSize, ReportAdvice::Colors::advisorIcon, this);
+    auto* glyph = reportsIcon(icon, T::iconSize, ReportAdvice::Colors::advisorIcon, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(T::tilePadding, T::tilePadding, T::tilePadding, T::tilePadding);
     row->setSpacing(10);

@@ -17,10 +17,9 @@ ReportKpiTile::ReportKpiTile(char32_t icon, const QString& label, const QString&
     , m_colour(QColor::fromRgba(colour)) {
     m_label->setObjectName(QStringLiteral("kpiLabel"));
     m_value->setObjectName(QStringLiteral("kpiValue"));
-    auto* glyph = new ReportsIcon(icon, T::iconSize, m_colour, this);
     QColor tint = m_colour;
     tint.setAlpha(T::iconTintAlpha);
-    glyph->setTile(T::iconBox, T::iconBox / 2, tint);
+    auto* glyph = reportsTile(icon, T::iconSize, m_colour, T::iconBox, T::iconBox / 2, tint, this);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(T::padding, T::padding, T::padding, T::padding);

@@ -632,7 +632,7 @@ QWidget* ReportsPage::_errorView() {
     retry->setObjectName(u"reportsRetry"_s);
     retry->setFlat(true);
     retry->setCursor(Qt::PointingHandCursor);
-    auto* icon = new ReportsIcon(ReportsTheme::Icon::refresh, 16, QColor::fromRgba(T::retry), retry);
+    auto* icon = reportsIcon(ReportsTheme::Icon::refresh, 16, QColor::fromRgba(T::retry), retry);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* label = new QLabel(LangService::t(u"common_retry"_s), retry);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -652,7 +652,7 @@ QWidget* ReportsPage::_errorView() {
     retry->setMinimumSize(inside->sizeHint());
 
     ErrorView::Parts parts;
-    parts.badge = new ReportsIcon(ReportsTheme::Icon::noConnection, T::iconSize, QColor::fromRgba(T::icon));
+    parts.badge = reportsIcon(ReportsTheme::Icon::noConnection, T::iconSize, QColor::fromRgba(T::icon));
     parts.text = message;
     parts.retry = retry;
     // Centred by stretches, not by alignment: an aligned label loses its height for its width.

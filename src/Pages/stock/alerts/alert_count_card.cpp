@@ -34,7 +34,7 @@ AlertCountCard::AlertCountCard(Shape shape, qint64 count, const QString& label, 
     : AlertsCard(colours, parent)
     , m_count(new PlainLabel(QString::number(count), this))
     , m_label(shape == Shape::Wide ? new PlainLabel(label, this) : new ElidedLabel(label, alertLine, this)) {
-    auto* tile = new AlertGlyph(icon, Card::iconSize, colour, tint, Card::tileSize, Card::tileRadius, this);
+    auto* tile = alertTile(icon, Card::iconSize, colour, tint, Card::tileSize, Card::tileRadius, this);
     tile->setObjectName(u"alertCardTile"_s);
     m_count->setObjectName(u"alertCardCount"_s);
     m_label->setObjectName(u"alertCardLabel"_s);

@@ -3,7 +3,7 @@
 #include "Pages/stock/alerts/alerts_card.h"
 #include "services/stock/alert_summary.h"
 
-class AlertGlyph;
+class IconGlyph;
 class PlainLabel;
 
 // The count of one alert kind: a tile in the kind's tint with its icon, the count in large bold

@@ -27,7 +27,7 @@ AlertRow::AlertRow(AlertsTheme::Icon icon, const QColor& iconColour, const QColo
                    const QString& subtitle, QWidget* badge, QWidget* trailing,
                    const AlertsTheme::Colours& colours, QWidget* parent)
     : QWidget(parent)
-    , m_tile(new AlertGlyph(icon, Row::iconSize, iconColour, tint, Row::tileSize, Row::tileRadius, this))
+    , m_tile(alertTile(icon, Row::iconSize, iconColour, tint, Row::tileSize, Row::tileRadius, this))
     , m_title(new ElidedLabel(title, alertLine, this))
     , m_subtitle(new ElidedLabel(subtitle, alertLine, this))
     , m_badge(badge)

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class ElidedLabel;
-class AlertGlyph;
+class IconGlyph;
 class AlertPill;
 class QPushButton;
 
@@ -27,7 +27,7 @@ public:
 
     QString title() const;
     QString subtitle() const;
-    AlertGlyph* tile() const { return m_tile; }
+    IconGlyph* tile() const { return m_tile; }
     ElidedLabel* titleLabel() const { return m_title; }
     QWidget* badge() const { return m_badge; }
     QWidget* trailing() const { return m_trailing; }
@@ -40,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    AlertGlyph* m_tile;
+    IconGlyph* m_tile;
     ElidedLabel* m_title;
     ElidedLabel* m_subtitle;
     QWidget* m_badge;

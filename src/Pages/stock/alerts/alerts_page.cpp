@@ -103,7 +103,7 @@ void setBackground(QWidget* widget, const QColor& colour) {
 ErrorView* errorView(const QString& name, const AlertsTheme::Colours& colours) {
     namespace Feedback = AlertsTheme::Feedback;
     auto* icon =
-        new AlertGlyph(AlertsTheme::Icons::error, Feedback::errorIcon, QColor::fromRgb(AlertsTheme::error));
+        alertGlyph(AlertsTheme::Icons::error, Feedback::errorIcon, QColor::fromRgb(AlertsTheme::error));
     icon->setObjectName(u"alertsErrorIcon"_s);
     auto* text = new PlainLabel;
     text->setObjectName(u"alertsErrorText"_s);

@@ -69,7 +69,7 @@ QWidget* head(const QString& title, std::optional<qint64> count, const AlertsThe
 QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours) {
     auto* box = new QWidget;
     box->setObjectName(u"alertsSectionEmpty"_s);
-    auto* icon = new AlertGlyph(entry.emptyIcon, Sec::emptyIcon, colours.textSecondary, box);
+    auto* icon = alertGlyph(entry.emptyIcon, Sec::emptyIcon, colours.textSecondary, box);
     auto* text = new PlainLabel(LangService::t(entry.emptyKey), box);
     text->setObjectName(u"alertsSectionEmptyText"_s);
     text->setWordWrap(true);

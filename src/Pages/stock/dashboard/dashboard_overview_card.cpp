@@ -80,7 +80,7 @@ DashboardKpiChip::DashboardKpiChip(char32_t icon, const QString& value, const QS
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new ShopGlyph(icon, T::chipIcon, highlight ? amber : white(T::chipIconOpacity), this));
+    column->addWidget(shopGlyph(icon, T::chipIcon, highlight ? amber : white(T::chipIconOpacity), this));
     m_value = line(value, DashboardPaint::font(T::chipValueFont, QFont::ExtraBold),
                    highlight ? amber : kWhite, this);
     m_value->setObjectName(u"dashboardKpiChipValue"_s);

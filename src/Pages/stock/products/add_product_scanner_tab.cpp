@@ -1,9 +1,9 @@
 #include "Pages/stock/products/add_product_scanner_tab.h"
 
-#include "Pages/stock/products/product_paint.h"
-#include "Pages/stock/products/products_theme.h"
 #include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/products/product_paint.h"
+#include "Pages/stock/products/products_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 
@@ -50,7 +50,7 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
     m_badgeDot->setFixedSize(8, 8);
     m_badgeDot->setAttribute(Qt::WA_StyledBackground);
     badge->addWidget(m_badgeDot);
-    m_badgeIcon = new ShopGlyph(T::Icon::sensor, 15, QColor(T::Colour::readyText), m_badge);
+    m_badgeIcon = shopGlyph(T::Icon::sensor, 15, QColor(T::Colour::readyText), m_badge);
     badge->addWidget(m_badgeIcon);
     m_badgeText = new QLabel(m_badge);
     m_badgeText->setFont(ProductPaint::font(T::Font::small + 1, true));
@@ -70,7 +70,7 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
     m_tile->setAttribute(Qt::WA_StyledBackground);
     auto* inTile = new QHBoxLayout(m_tile);
     inTile->setContentsMargins(0, 0, 0, 0);
-    m_tileIcon = new ShopGlyph(T::Icon::scanner, 24, palette.primary, m_tile);
+    m_tileIcon = shopGlyph(T::Icon::scanner, 24, palette.primary, m_tile);
     inTile->addWidget(m_tileIcon, 0, Qt::AlignCenter);
     head->addWidget(m_tile);
     auto* texts = new QVBoxLayout;
@@ -127,7 +127,7 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
     auto* banner = new QHBoxLayout(m_banner);
     banner->setContentsMargins(14, 10, 14, 10);
     banner->setSpacing(8);
-    banner->addWidget(new ShopGlyph(T::Icon::history, 16, palette.textSecondary, m_banner));
+    banner->addWidget(shopGlyph(T::Icon::history, 16, palette.textSecondary, m_banner));
     auto* caption = new QLabel(u"Last scanned:"_s, m_banner);
     caption->setFont(ProductPaint::font(T::Font::body));
     caption->setStyleSheet(u"color: %1;"_s.arg(T::css(palette.textSecondary)));
@@ -152,7 +152,7 @@ QWidget* AddProductScannerTab::hintChip(char32_t icon, const QString& text) {
     auto* row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 6, 12, 6);
     row->setSpacing(6);
-    row->addWidget(new ShopGlyph(icon, 14, m_palette.primary, chip));
+    row->addWidget(shopGlyph(icon, 14, m_palette.primary, chip));
     auto* label = new QLabel(text, chip);
     label->setFont(ProductPaint::font(T::Font::small));
     label->setStyleSheet(u"color: %1;"_s.arg(T::css(m_palette.textSecondary)));
@@ -169,17 +169,17 @@ void AddProductScannerTab::setState(bool processing, bool justScanned, const QSt
     QColor fill;
     if (justScanned) {
         m_badgeText->setText(u"Scan Successful"_s);
-        m_badgeIcon->setGlyph(T::Icon::check);
+        m_badgeIcon->setCodePoint(T::Icon::check);
         ink = QColor(T::Colour::scannedText);
         fill = QColor(T::Colour::scannedFill);
     } else if (!processing) {
         m_badgeText->setText(u"Scanner Ready"_s);
-        m_badgeIcon->setGlyph(T::Icon::sensor);
+        m_badgeIcon->setCodePoint(T::Icon::sensor);
         ink = QColor(T::Colour::readyText);
         fill = QColor(T::Colour::readyFill);
     } else {
         m_badgeText->setText(u"Processing…"_s);
-        m_badgeIcon->setGlyph(T::Icon::hourglass);
+        m_badgeIcon->setCodePoint(T::Icon::hourglass);
         ink = QColor(T::Colour::processingText);
         fill = QColor(T::Colour::processingFill);
     }
@@ -197,7 +197,7 @@ void AddProductScannerTab::setState(bool processing, bool justScanned, const QSt
                           T::css(m_palette.surface), T::css(m_palette.border)));
     m_tile->setStyleSheet(u"background: %1; border-radius: 12px;"_s.arg(T::css(
         justScanned ? QColor(T::Colour::scannedFill) : ShopPaint::withAlpha(m_palette.primary, 0.12))));
-    m_tileIcon->setGlyph(justScanned ? T::Icon::check : T::Icon::scanner);
+    m_tileIcon->setCodePoint(justScanned ? T::Icon::check : T::Icon::scanner);
     m_tileIcon->setColour(justScanned ? green : m_palette.primary);
     m_title->setText(justScanned ? u"Barcode Scanned!"_s : u"Scan Barcode"_s);
     m_title->setStyleSheet(u"color: %1;"_s.arg(T::css(justScanned ? green : m_palette.textPrimary)));

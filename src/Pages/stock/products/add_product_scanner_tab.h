@@ -8,7 +8,7 @@ class PlainLabel;
 class QAction;
 class QLabel;
 class QLineEdit;
-class ShopGlyph;
+class IconGlyph;
 
 // The product sheet's scanner tab, for scanners that type like a keyboard: the status badge
 // ("Scanner Ready", "Processing…", "Scan Successful"), a card with the scanner field, three hint
@@ -33,11 +33,11 @@ private:
     Palette m_palette;
     QWidget* m_badge;
     QWidget* m_badgeDot;
-    ShopGlyph* m_badgeIcon;
+    IconGlyph* m_badgeIcon;
     QLabel* m_badgeText;
     QWidget* m_card;
     QWidget* m_tile;
-    ShopGlyph* m_tileIcon;
+    IconGlyph* m_tileIcon;
     QLabel* m_title;
     QLabel* m_line;
     QLineEdit* m_field;

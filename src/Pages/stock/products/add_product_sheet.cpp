@@ -9,6 +9,7 @@
 #include "Pages/stock/products/products_theme.h"
 #include "platform/device/app_paths.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
@@ -391,7 +392,8 @@ QWidget* AddProductSheet::buildFooter() {
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(T::Size::sheetPadding, 10, T::Size::sheetPadding, 16);
     m_saveText = LangService::t(isEditing() ? u"addproduct_update_button"_s : u"addproduct_save_button"_s);
-    m_save = new QPushButton(m_saveText, footer);
+    m_save = new BusyButton(
+        m_saveText, {.spinnerColour = QColor(T::Colour::onFill), .spinner = T::Size::spinnerLook}, footer);
     m_save->setObjectName(u"sheetSaveButton"_s);
     m_save->setFixedHeight(T::Size::sheetButton);
     m_save->setCursor(Qt::PointingHandCursor);
@@ -402,12 +404,7 @@ QWidget* AddProductSheet::buildFooter() {
                           "QPushButton:focus { border: 2px solid %3; }"_s.arg(
                               T::css(p.primary), T::css(QColor(T::Colour::onFill)), T::css(p.primaryDark),
                               T::css(ShopPaint::withAlpha(p.primary, 0.6))));
-    auto* inside = new QHBoxLayout(m_save);
-    inside->setContentsMargins(0, 0, 0, 0);
-    m_saveSpinner = new BusySpinner(22, QColor(T::Colour::onFill), T::Size::spinnerLook, m_save);
-    m_saveSpinner->setObjectName(u"sheetSaveSpinner"_s);
-    m_saveSpinner->hide();
-    inside->addWidget(m_saveSpinner, 0, Qt::AlignCenter);
+    m_save->spinner()->setObjectName(u"sheetSaveSpinner"_s);
     connect(m_save, &QPushButton::clicked, this, [this] { startGuarded(this, save(), {}); });
     row->addWidget(m_save);
     return footer;
@@ -775,9 +772,7 @@ QCoro::Task<void> AddProductSheet::performSave() {
 
 void AddProductSheet::setSaving(bool saving) {
     m_saving = saving;
-    m_save->setEnabled(!saving);
-    m_save->setText(saving ? QString() : m_saveText);
-    m_saveSpinner->setVisible(saving);
+    m_save->setBusy(saving);
 }
 
 void AddProductSheet::closeWith(const QVariant& result) {

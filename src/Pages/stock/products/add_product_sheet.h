@@ -20,7 +20,7 @@ class AddProductMetricsCard;
 class AddProductScannerTab;
 class BottomSheet;
 class Client;
-class BusySpinner;
+class BusyButton;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -135,9 +135,8 @@ private:
     QPushButton* m_generate = nullptr;
     AddProductMetricsCard* m_metrics = nullptr;
     AddProductScannerTab* m_scanner = nullptr;
-    QPushButton* m_save = nullptr;
+    BusyButton* m_save = nullptr;
     QString m_saveText;
-    BusySpinner* m_saveSpinner = nullptr;
 
     ClockTimer* m_scanTimer = nullptr;
     ClockTimer* m_flashTimer = nullptr;

@@ -51,7 +51,7 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
         u"background: %1; border-radius: 12px;"_s.arg(T::css(ShopPaint::withAlpha(p.primary, 0.12))));
     auto* inTile = new QHBoxLayout(tile);
     inTile->setContentsMargins(0, 0, 0, 0);
-    inTile->addWidget(new ShopGlyph(T::Icon::box, 22, p.primary, tile), 0, Qt::AlignCenter);
+    inTile->addWidget(shopGlyph(T::Icon::box, 22, p.primary, tile), 0, Qt::AlignCenter);
     top->addWidget(tile);
 
     auto* texts = new QVBoxLayout;
@@ -70,7 +70,7 @@ MobileProductsCard::MobileProductsCard(const QVariantMap& row, const QString& cu
     texts->addLayout(nameRow);
     auto* codeRow = new QHBoxLayout;
     codeRow->setSpacing(5);
-    codeRow->addWidget(new ShopGlyph(T::Icon::barcode, 13, p.textMuted, this));
+    codeRow->addWidget(shopGlyph(T::Icon::barcode, 13, p.textMuted, this));
     m_barcode = productLine(QString(), ProductPaint::font(T::Font::small + 1), p.textSecondary, this);
     m_barcode->setObjectName(u"mobileCardBarcode"_s);
     codeRow->addWidget(m_barcode, 1);

@@ -1,14 +1,14 @@
 #include "Pages/stock/products/mobile_products_view.h"
 
+#include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/products/mobile_products_card.h"
 #include "Pages/stock/products/mobile_products_chip.h"
-#include "Pages/stock/common/palette.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/product_search_text.h"
 #include "Pages/stock/products/product_state_message.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
-#include "Pages/stock/common/shop_theme.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/swipe_row.h"
@@ -73,7 +73,7 @@ MobileProductsView::MobileProductsView(const MobileProductsInputs& inputs, Produ
     auto* box = new QHBoxLayout(searchBox);
     box->setContentsMargins(14, 0, 14, 0);
     box->setSpacing(10);
-    box->addWidget(new ShopGlyph(T::Icon::search, 18, p.textMuted, searchBox));
+    box->addWidget(shopGlyph(T::Icon::search, 18, p.textMuted, searchBox));
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(u"mobileProductsSearch"_s);
     m_search->setFrame(false);
@@ -283,7 +283,7 @@ QWidget* MobileProductsView::deletePanel() {
     row->setContentsMargins(20, 0, 24, 0);
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(new ShopGlyph(T::Icon::trash, 20, QColor(T::Colour::onFill), panel));
+    row->addWidget(shopGlyph(T::Icon::trash, 20, QColor(T::Colour::onFill), panel));
     auto* text = new QLabel(u"Delete"_s, panel);
     text->setFont(ProductPaint::font(T::Font::body + 1, true));
     text->setStyleSheet(u"color: %1;"_s.arg(T::css(QColor(T::Colour::onFill))));

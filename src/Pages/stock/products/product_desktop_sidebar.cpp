@@ -136,7 +136,7 @@ QWidget* ProductDesktopSidebar::statRow(int index, char32_t icon, const QColor& 
     tile->setFixedSize(T::Size::sidebarStatTile, T::Size::sidebarStatTile);
     auto* inTile = new QHBoxLayout(tile);
     inTile->setContentsMargins(0, 0, 0, 0);
-    inTile->addWidget(new ShopGlyph(icon, 16, colour, tile), 0, Qt::AlignCenter);
+    inTile->addWidget(shopGlyph(icon, 16, colour, tile), 0, Qt::AlignCenter);
     m_statTiles.append(tile);
     line->addWidget(tile);
     auto* name = productLine(label, ProductPaint::font(T::Font::body), m_palette.textSecondary, row);
@@ -191,7 +191,7 @@ void ProductDesktopSidebar::restyle() {
     for (int i = 0; i < m_statTiles.size(); ++i) {
         m_statTiles.at(i)->setStyleSheet(u"background: %1; border-radius: 9px;"_s.arg(
             T::css(ShopPaint::withAlpha(m_statColours.at(i), 0.14))));
-        if (auto* glyph = m_statTiles.at(i)->findChild<ShopGlyph*>())
+        if (auto* glyph = m_statTiles.at(i)->findChild<IconGlyph*>())
             glyph->setColour(m_statColours.at(i));
         m_statLabels.at(i)->setColour(p.textSecondary);
         m_statValues.at(i)->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textPrimary)));

@@ -1,12 +1,12 @@
 #include "Pages/stock/products/product_desktop_toolbar.h"
 
+#include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/products/product_add_button.h"
 #include "Pages/stock/products/product_dropdown_pill.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/product_search_text.h"
 #include "Pages/stock/products/product_toolbar_icon_button.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
 #include "services/lang_service.h"
 
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ ProductDesktopToolbar::ProductDesktopToolbar(ProductSearchText* searchText, cons
     auto* box = new QHBoxLayout(m_searchBox);
     box->setContentsMargins(14, 0, 10, 0);
     box->setSpacing(10);
-    m_searchIcon = new ShopGlyph(T::Icon::search, 18, palette.textMuted, m_searchBox);
+    m_searchIcon = shopGlyph(T::Icon::search, 18, palette.textMuted, m_searchBox);
     box->addWidget(m_searchIcon);
     m_field = new QLineEdit(m_searchBox);
     m_field->setObjectName(u"productsSearchField"_s);

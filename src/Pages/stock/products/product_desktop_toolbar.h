@@ -11,7 +11,7 @@ class ProductSearchText;
 class ProductToolbarIconButton;
 class QLabel;
 class QLineEdit;
-class ShopGlyph;
+class IconGlyph;
 
 // The catalogue's wide toolbar, every control 46 px high: the search box (bound to the page's
 // search text, with a "⌃F" key cap), the filter pill, the sort pill (an up arrow when ascending,
@@ -39,7 +39,7 @@ private:
     Palette m_palette;
     ProductDesktopActions m_actions;
     QWidget* m_searchBox;
-    ShopGlyph* m_searchIcon;
+    IconGlyph* m_searchIcon;
     QLineEdit* m_field;
     QLabel* m_key;
     ProductDropdownPill* m_filter;

@@ -1,8 +1,8 @@
 #include "Pages/stock/products/product_state_message.h"
 
+#include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_glyph.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
@@ -18,7 +18,7 @@ ProductStateMessage::ProductStateMessage(const Palette& palette, std::function<v
     : QWidget(parent)
     , m_palette(palette)
     , m_spinner(new BusySpinner(T::Size::spinner, palette.primary, T::Size::spinnerLook, this))
-    , m_icon(new ShopGlyph(T::Icon::box, 44, palette.textMuted, this))
+    , m_icon(shopGlyph(T::Icon::box, 44, palette.textMuted, this))
     , m_text(new PlainLabel(this))
     , m_retry(new QPushButton(LangService::t(u"products_retry"_s), this)) {
     setObjectName(u"productsStateMessage"_s);
@@ -58,7 +58,7 @@ void ProductStateMessage::showLoading() {
 void ProductStateMessage::showError(const QString& text) {
     m_state = State::Error;
     m_spinner->hide();
-    m_icon->setGlyph(T::Icon::error);
+    m_icon->setCodePoint(T::Icon::error);
     m_icon->setColour(QColor(T::Colour::danger));
     m_icon->show();
     m_text->setText(text);
@@ -69,7 +69,7 @@ void ProductStateMessage::showError(const QString& text) {
 void ProductStateMessage::showEmpty() {
     m_state = State::Empty;
     m_spinner->hide();
-    m_icon->setGlyph(T::Icon::box);
+    m_icon->setCodePoint(T::Icon::box);
     m_icon->setColour(m_palette.textMuted);
     m_icon->show();
     m_text->setText(LangService::t(u"products_no_products"_s));

@@ -10,7 +10,7 @@ class PlainLabel;
 class BusySpinner;
 class QLabel;
 class QPushButton;
-class ShopGlyph;
+class IconGlyph;
 
 // What the catalogue shows in place of its rows: a teal spinner while loading; an error icon, the
 // error text and an outlined "products_retry" button; or a box icon and "products_no_products".
@@ -35,7 +35,7 @@ private:
     Palette m_palette;
     State m_state = State::Loading;
     BusySpinner* m_spinner;
-    ShopGlyph* m_icon;
+    IconGlyph* m_icon;
     PlainLabel* m_text;
     QPushButton* m_retry;
 };

@@ -22,7 +22,7 @@ SearchField::SearchField(const Palette& palette, QWidget* parent)
     setMinimumWidth(160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-    m_icon = new ShopGlyph(ShopTheme::Icon::search, 16, palette.textSecondary, this);
+    m_icon = shopGlyph(ShopTheme::Icon::search, 16, palette.textSecondary, this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(u"shopSearchEdit"_s);
     m_edit->setFrame(false);

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QLineEdit;
-class ShopGlyph;
+class IconGlyph;
 
 // The toolbar's search box: a search icon, a borderless one-line field with the "stock_search_hint"
 // hint and a "⌘K" key label. Typing changes only the field: no search runs and the key label
@@ -25,7 +25,7 @@ protected:
 
 private:
     Palette m_palette;
-    ShopGlyph* m_icon;
+    IconGlyph* m_icon;
     QLineEdit* m_edit;
     QLabel* m_key;
 };

@@ -53,7 +53,7 @@ StatusBar::StatusBar(const Palette& palette, Clock& clock, QWidget* parent)
         return l;
     };
     auto icon = [this](char32_t codePoint) {
-        auto* glyph = new ShopGlyph(codePoint, T::icon, m_palette.textSecondary, this);
+        auto* glyph = shopGlyph(codePoint, T::icon, m_palette.textSecondary, this);
         m_icons.append(glyph);
         return glyph;
     };
@@ -98,7 +98,7 @@ void StatusBar::setShopPalette(const Palette& palette) {
         colours.setColor(QPalette::WindowText, palette.textSecondary);
         l->setPalette(colours);
     }
-    for (ShopGlyph* glyph : m_icons) {
+    for (IconGlyph* glyph : m_icons) {
         glyph->setColour(palette.textSecondary);
     }
     m_dot->update();

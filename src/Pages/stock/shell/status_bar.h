@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QLabel;
-class ShopGlyph;
+class IconGlyph;
 
 // The desktop frame's 26 px bottom line: "database online" beside a green dot, the owner, the
 // store, the time of the last refresh() as "last sync" and the version label. None of it reflects
@@ -34,7 +34,7 @@ private:
     Palette m_palette;
     Clock* m_clock;
     QWidget* m_dot;
-    QList<ShopGlyph*> m_icons;
+    QList<IconGlyph*> m_icons;
     QList<QLabel*> m_labels;
     QLabel* m_sync;
 };

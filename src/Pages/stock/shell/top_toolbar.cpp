@@ -84,7 +84,7 @@ TopToolbar::TopToolbar(const Palette& palette, bool dark, std::function<void()> 
     m_theme = new ToolbarIconButton(ShopTheme::Icon::darkMode, palette, false, std::move(themeToggle), this);
     m_theme->setObjectName(u"shopThemeButton"_s);
     m_divider = new VerticalDivider(&m_palette, this);
-    m_sync = new ShopGlyph(ShopTheme::Icon::sync, 15, palette.success, this);
+    m_sync = shopGlyph(ShopTheme::Icon::sync, 15, palette.success, this);
     m_date = new QLabel(this);
     m_date->setObjectName(u"shopToolbarDate"_s);
     QFont dateFont = m_date->font();

@@ -10,7 +10,7 @@
 
 class QLabel;
 class SearchField;
-class ShopGlyph;
+class IconGlyph;
 class ToolbarIconButton;
 class ToolbarPill;
 
@@ -53,7 +53,7 @@ private:
     ToolbarIconButton* m_bell;
     ToolbarIconButton* m_theme;
     QWidget* m_divider;
-    ShopGlyph* m_sync;
+    IconGlyph* m_sync;
     QLabel* m_date;
     QWidget* m_avatar;
 };

@@ -145,9 +145,9 @@ private Q_SLOTS:
         const auto row = rowOf(Kind(kind), item, [] {});
         QCOMPARE(row->title(), item.name);
         QCOMPARE(row->subtitle(), subtitle);
-        QCOMPARE(row->tile()->icon(), icon);
+        QCOMPARE(alertIcon(*row->tile()), icon);
         QCOMPARE(row->tile()->colour(), iconColour);
-        QCOMPARE(row->tile()->tint(), tint);
+        QCOMPARE(row->tile()->look().tile, tint);
 
         auto* pill = qobject_cast<AlertPill*>(row->badge());
         QCOMPARE(pill != nullptr, !badge.isEmpty());
@@ -223,10 +223,10 @@ private Q_SLOTS:
         QCOMPARE(row.quantityText(), quantityText);
         QCOMPARE(row.movementText(), label);
         QCOMPARE(ActivityRow::movementLabel(type), label);
-        QCOMPARE(row.tile()->icon(), addition ? Icons::plusBox : Icons::minusCircle);
+        QCOMPARE(alertIcon(*row.tile()), addition ? Icons::plusBox : Icons::minusCircle);
         const QColor colour = rgb(addition ? Status::addition : Status::removal);
         QCOMPARE(row.tile()->colour(), colour);
-        QCOMPARE(row.tile()->tint(), rgb(addition ? Status::additionTint : Status::removalTint));
+        QCOMPARE(row.tile()->look().tile, rgb(addition ? Status::additionTint : Status::removalTint));
         auto* number = row.findChild<QLabel*>(u"alertActivityQuantity"_s);
         QVERIFY(number);
         QCOMPARE(number->palette().color(QPalette::WindowText), colour);
