@@ -3,8 +3,8 @@
 
 #include "client/client.h"
 #include "platform/auth/local_auth.h"
-#include "platform/store/app_schema.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/query_executor.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/value_codec.h"

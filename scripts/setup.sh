@@ -14,6 +14,8 @@ packages=(
     # Tests: the notifier's private session bus, and the migration on a throwaway PostgreSQL.
     dbus-daemon postgresql
     fonts-inter fonts-noto-core fonts-noto-color-emoji
+    # The suite checks formatting with this one version (it writes C++20 requires clauses right).
+    clang-format-16
     # npm fetches the icon font over HTTPS.
     ca-certificates
 )

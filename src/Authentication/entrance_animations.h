@@ -33,7 +33,7 @@ public:
     double formSlide() const; // _formSlide: 0.08 → 0 of the form's height
     double glow() const;      // _glowAnim: 0.3 ↔ 0.7
 
-Q_SIGNALS:
+signals:
     void fadeChanged();
     void logoChanged();
     void formChanged();

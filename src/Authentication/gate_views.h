@@ -152,7 +152,7 @@ public:
     // 0 at rest, 1 fully pressed.
     double pressProgress() const { return m_press; }
 
-Q_SIGNALS:
+signals:
     void tapped();
 
 protected:
@@ -183,7 +183,7 @@ public:
 
     RetryButton* retryButton() const { return m_retry; }
 
-Q_SIGNALS:
+signals:
     void retryRequested();
 
 private:

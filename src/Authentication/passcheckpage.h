@@ -46,7 +46,7 @@ public:
     // not ensured again.
     void _retry(const QString& userId);
 
-Q_SIGNALS:
+signals:
     // The view changed (tests and the benchmark wait on it).
     void viewChanged(Passcheckpage::View view);
 

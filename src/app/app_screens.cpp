@@ -4,8 +4,8 @@
 #include "Authentication/login.h"
 #include "Authentication/passcheckpage.h"
 #include "Authentication/signup.h"
-#include "Pages/shell/homepage.h"
 #include "Pages/setup/setup_page.h"
+#include "Pages/shell/homepage.h"
 #include "admin/admin_placeholder.h"
 
 namespace AppScreens {

@@ -35,7 +35,7 @@ public:
     // The process's names, the debug log file and the text fonts; once QApplication exists.
     static void prepareProcess();
 
-Q_SIGNALS:
+signals:
     void rootShown(QWidget* root);
 
 private:

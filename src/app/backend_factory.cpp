@@ -2,8 +2,8 @@
 
 #include "client/client.h"
 #include "platform/auth/keychain_session_vault.h"
-#include "platform/store/app_schema.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/receipt_store_functions.h"
 
 #include <stdexcept>

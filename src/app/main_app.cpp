@@ -1,7 +1,7 @@
 #include "app/main_app.h"
 
-#include "Authentication/auth_gate.h"
 #include "Authentication/app_screens.h"
+#include "Authentication/auth_gate.h"
 #include "platform/ui/navigator.h"
 #include "providers/currency_provider.h"
 

@@ -27,6 +27,6 @@ public:
     virtual std::optional<AuthSession> currentSession() const = 0;
     std::optional<AuthUser> currentUser() const;
 
-Q_SIGNALS:
+signals:
     void authStateChanged(AuthChangeEvent event, const std::optional<AuthSession>& session);
 };

@@ -228,17 +228,17 @@ QCoro::Task<void> TableStream::reload() {
             if (!self)
                 co_return;
             if (m_active && generation == m_generation)
-                Q_EMIT rows(result.data.toArray());
+                emit rows(result.data.toArray());
         } catch (const BackendError& error) {
             if (!self)
                 co_return;
             if (m_active && generation == m_generation)
-                Q_EMIT failed(error.message());
+                emit failed(error.message());
         } catch (const std::exception& error) {
             if (!self)
                 co_return;
             if (m_active && generation == m_generation)
-                Q_EMIT failed(QString::fromUtf8(error.what()));
+                emit failed(QString::fromUtf8(error.what()));
         }
     } while (m_active && m_reloadAgain);
     m_reloading = false;

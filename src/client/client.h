@@ -99,7 +99,7 @@ public:
     void cancel();
     bool isActive() const { return m_active; }
 
-Q_SIGNALS:
+signals:
     void rows(const QJsonArray& rows);
     void failed(const QString& message);
 

@@ -5,7 +5,7 @@ CurrencyNotifier::CurrencyNotifier(QObject* parent)
 
 void CurrencyNotifier::update(const UserPreferences& prefs) {
     m_prefs = prefs;
-    Q_EMIT changed();
+    emit changed();
 }
 
 MoneyFormat CurrencyNotifier::fmt() const {

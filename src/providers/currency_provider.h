@@ -18,7 +18,7 @@ public:
     // A money format for the current preferences.
     MoneyFormat fmt() const;
 
-Q_SIGNALS:
+signals:
     void changed();
 
 private:

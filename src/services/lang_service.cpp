@@ -177,7 +177,7 @@ void LangNotifier::setValue(const QString& code) {
     if (code == m_value)
         return;
     m_value = code;
-    Q_EMIT changed(m_value);
+    emit changed(m_value);
 }
 
 void LangService::setPreferences(DevicePreferences* preferences) {

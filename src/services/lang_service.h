@@ -24,7 +24,7 @@ public:
     // Sets the code; emits changed() only when it differs from the one held.
     void setValue(const QString& code);
 
-Q_SIGNALS:
+signals:
     void changed(const QString& code);
 
 private:

@@ -126,7 +126,7 @@ private:
 class TestEmailVerifyWaitPage : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_backend = std::make_unique<TestBackend>();
         auto counting = std::make_unique<CountingBackend>(m_backend->backend());

@@ -66,7 +66,7 @@ public:
 class TestLogin : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase() {
         QVERIFY(m_tables.isValid());
         writeTable(u"en"_s);

@@ -28,7 +28,7 @@ Q_DECLARE_METATYPE(Form)
 class TestSignup : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_backend = std::make_unique<TestBackend>();
         auto verifier = std::make_unique<FakeEmailVerifier>();

@@ -1,7 +1,7 @@
 #include "app/backend_factory.h"
 #include "client/client.h"
-#include "platform/store/app_schema.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/sqlite_store.h"
 #include "support/await_task.h"
 #include "support/test_backend.h"
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 class TestBackendFactory : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void firstStartCreatesEveryTable() {
         QTemporaryDir dir;
         auto client = createClient(Configuration::parse(u"url=embedded://local\napikey=k"_s), dir.path());

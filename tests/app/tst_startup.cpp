@@ -1,6 +1,6 @@
+#include "Authentication/app_screens.h"
 #include "Authentication/auth_gate.h"
 #include "Authentication/gates/log_capture.h"
-#include "Authentication/app_screens.h"
 #include "app/application.h"
 #include "app/background_push_handler.h"
 #include "app/crash_app.h"

@@ -35,7 +35,7 @@ QCoro::Task<QJsonValue> awaitBuilder(Client& client) {
 class TestQueryBuilder : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void quotesFilterValues_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("quoted");

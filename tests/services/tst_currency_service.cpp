@@ -49,7 +49,7 @@ private:
 
     QTemporaryDir m_config;
 
-private Q_SLOTS:
+private slots:
     void initTestCase() {
         QVERIFY(m_config.isValid());
         qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());

@@ -28,7 +28,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<DevicePreferences> m_prefs;
 
-private Q_SLOTS:
+private slots:
     void init() {
         QVERIFY(m_dir.isValid());
         QDir(tables()).removeRecursively();

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 class TestMoneyFormat : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void format_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("symbol");

@@ -104,7 +104,7 @@ public:
     std::optional<QString> token;
     std::optional<PushMessage> launch;
 
-Q_SIGNALS:
+signals:
     void permissionReleased();
 };
 
@@ -122,7 +122,7 @@ PushMessage message(std::optional<QString> title, QJsonObject data, bool withNot
 class TestNotificationService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 
@@ -224,7 +224,7 @@ void TestNotificationService::deniedAfterTheScreenClosedOpensNothing() {
     auto running = TestAwait::settle(service.init(screen, deniedDialog(screen)), error);
     // The dashboard goes away while the permission question is open.
     delete screen;
-    Q_EMIT fake->permissionReleased();
+    emit fake->permissionReleased();
     QTRY_VERIFY(LogCapture::service().contains(u"✅ [NotificationService] Fully initialised"_s));
     QVERIFY(LogCapture::service().contains(
         u"🔔 [NotificationService] Permission status: AuthorizationStatus.denied"_s));
@@ -271,7 +271,7 @@ void TestNotificationService::foregroundMessages() {
     LogCapture log;
     const PushMessage m =
         message(title, QJsonObject{{u"route"_s, u"/bills"_s}, {u"id"_s, 7}}, withNotification);
-    Q_EMIT service.pushMessaging().foregroundMessage(m);
+    emit service.pushMessaging().foregroundMessage(m);
     QCOMPARE(LogCapture::service(), QStringList{logLine});
     if (!withNotification) {
         QVERIFY(m_notifier->shown.isEmpty());
@@ -317,7 +317,7 @@ void TestNotificationService::openedAndLaunchMessagesOnlyLogTheRoute() {
         await(service.handleTerminatedNotificationLaunch());
     } else {
         service.initializeListeners();
-        Q_EMIT fake->messageOpenedApp(message(u"Hello"_s, data));
+        emit fake->messageOpenedApp(message(u"Hello"_s, data));
     }
     QCOMPARE(LogCapture::service(), lines);
     QVERIFY(m_notifier->shown.isEmpty());
@@ -350,7 +350,7 @@ void TestNotificationService::tokenIsSavedForTheSignedInUserAndNeverLogged() {
 
     // A refreshed token is saved for whoever is signed in now.
     const QString refreshed = u"device-token-refreshed-987654"_s;
-    Q_EMIT fake->tokenRefreshed(refreshed);
+    emit fake->tokenRefreshed(refreshed);
     QTRY_COMPARE(LogCapture::service().count(u"✅ [NotificationService] FCM token saved for "_s + uid), 2);
     const QJsonObject after =
         await(supabase().from(u"users"_s).select(u"fcm_token"_s).eq(u"id"_s, uid).single().execute())
@@ -370,7 +370,7 @@ void TestNotificationService::refreshWhileSignedOutIsSkipped() {
     NotificationService service(backend.client(), std::move(m_ownedNotifier), std::move(push));
     service.listenTokenRefresh();
     LogCapture log;
-    Q_EMIT fake->tokenRefreshed(u"device-token"_s);
+    emit fake->tokenRefreshed(u"device-token"_s);
     QTRY_COMPARE(LogCapture::service(),
                  (QStringList{u"🔄 [NotificationService] FCM token refreshed"_s,
                               u"⚠️ [NotificationService] saveToken: no signed-in user, skipping"_s}));

@@ -87,7 +87,7 @@ private:
         return table;
     }
 
-private Q_SLOTS:
+private slots:
     void scannerFindsLookUps_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QStringList>("keys");

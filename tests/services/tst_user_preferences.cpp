@@ -70,7 +70,7 @@ private:
             [&](StoreConnection& c) { c.exec(u"DELETE FROM users WHERE id = ?"_s, {userId}); });
     }
 
-private Q_SLOTS:
+private slots:
     void defaults() {
         const UserPreferences& d = UserPreferences::defaults();
         QCOMPARE(d.currencyCode(), u"INR"_s);

@@ -34,7 +34,7 @@ QCoro::Task<void> FakeEmailVerifier::sendVerification() {
     if (failSend)
         throw EmailVerifierError(u"too-many-requests"_s, u"Too many requests."_s);
     if (!messageLocation.isEmpty())
-        Q_EMIT messageWritten(messageLocation);
+        emit messageWritten(messageLocation);
     co_return;
 }
 

@@ -19,7 +19,7 @@ class HoldGate : public QObject {
 public:
     using QObject::QObject;
 
-Q_SIGNALS:
+signals:
     void opened();
 };
 

@@ -62,7 +62,7 @@ void ManualClock::advance(milliseconds span, const std::function<void()>& settle
             next->m_active = false;
         else
             next->m_due += std::max(next->interval(), milliseconds(1));
-        Q_EMIT next->timeout();
+        emit next->timeout();
         if (settle)
             settle();
     }

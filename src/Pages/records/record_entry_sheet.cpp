@@ -61,8 +61,8 @@ QString saveSheet(QRgb accent) {
 QList<RecordEntrySheet::QuickChip> RecordEntrySheet::quickChips(Kind kind) {
     if (kind == Kind::Sale) {
         return {{u"🛒"_s, u"record_chip_grocery"_s}, {u"👗"_s, u"record_chip_clothes"_s},
-                {u"📱"_s, u"record_chip_airtime"_s},    {u"\U0001F37D\uFE0F"_s, u"record_chip_food"_s},
-                {u"📦"_s, u"record_chip_stock"_s},      {u"🧾"_s, u"record_chip_other"_s}};
+                {u"📱"_s, u"record_chip_airtime"_s}, {u"\U0001F37D\uFE0F"_s, u"record_chip_food"_s},
+                {u"📦"_s, u"record_chip_stock"_s},   {u"🧾"_s, u"record_chip_other"_s}};
     }
     return {{u"🍔"_s, u"record_chip_food"_s},  {u"🚗"_s, u"record_chip_transport"_s},
             {u"💡"_s, u"record_chip_bills"_s}, {u"📱"_s, u"record_chip_airtime"_s},

@@ -63,7 +63,7 @@ public:
     // Starts a chart load, as pull-to-refresh and retry do.
     void reload();
 
-Q_SIGNALS:
+signals:
     // The newest chart load has ended and is shown (its results or its error view).
     void chartsApplied();
 

@@ -19,7 +19,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
+signals:
     // The user chose an entry (also the one already selected).
     void workspaceChosen(qint64 id);
 

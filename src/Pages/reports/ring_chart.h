@@ -29,7 +29,7 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
+signals:
     void touchedChanged();
 
 protected:

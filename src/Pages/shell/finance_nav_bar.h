@@ -33,7 +33,7 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
+signals:
     void tapped();
 
 protected:
@@ -87,7 +87,7 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
+signals:
     void tapped(int index);
 
 protected:

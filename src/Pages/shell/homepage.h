@@ -39,7 +39,7 @@ public:
     // Selects a tab; the bar's taps and the dashboard's reports action call it.
     void _changePage(int index);
 
-Q_SIGNALS:
+signals:
     // The workspace load has ended, with or without the ids.
     void workspacesLoaded();
 

@@ -54,7 +54,7 @@ class HomePlaceholder : public TabPlaceholder {
 public:
     explicit HomePlaceholder(QWidget* parent = nullptr);
 
-Q_SIGNALS:
+signals:
     // true for the business workspace, false for the personal one.
     void switchWorkspace(bool business);
     void openReports();

@@ -279,7 +279,7 @@ struct LocalAuth::Private {
 
     void emitState(AuthChangeEvent event) {
         const std::optional<AuthSession> current = session;
-        Q_EMIT q->authStateChanged(event, current);
+        emit q->authStateChanged(event, current);
     }
 
     LocalAuth* q;

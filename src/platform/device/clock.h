@@ -27,7 +27,7 @@ public:
     // The interval of the last start.
     std::chrono::milliseconds interval() const { return m_interval; }
 
-Q_SIGNALS:
+signals:
     void timeout();
 
 protected:

@@ -43,7 +43,7 @@ public:
     // The message whose notification launched the application, if any.
     virtual QCoro::Task<std::optional<PushMessage>> initialMessage() = 0;
 
-Q_SIGNALS:
+signals:
     void tokenRefreshed(const QString& token);
     // A message that arrived while the application was in the foreground.
     void foregroundMessage(const PushMessage& message);

@@ -9,7 +9,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString sqliteMessage(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString sqliteMessage(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 } // namespace
 
 StoreConnection::StoreConnection(const QString& path, const Schema& schema, bool enforcePolicies)
@@ -69,8 +71,8 @@ sqlite3_stmt* StoreConnection::acquire(const QString& sql) {
         return it->takeLast();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
-                                      nullptr);
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &stmt, nullptr);
     if (rc != SQLITE_OK)
         throwLastError(rc);
     return stmt;
@@ -91,7 +93,9 @@ StoreConnection::Statement::Statement(StoreConnection& connection, const QString
     , m_stmt(connection.acquire(sql))
     , m_sql(sql) {}
 
-StoreConnection::Statement::~Statement() { m_connection.release(m_sql, m_stmt); }
+StoreConnection::Statement::~Statement() {
+    m_connection.release(m_sql, m_stmt);
+}
 
 void StoreConnection::Statement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
@@ -120,8 +124,8 @@ void StoreConnection::Statement::bind(int index, const QVariant& value) {
         }
         default: {
             const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
-                                     SQLITE_UTF8);
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), sqlite3_uint64(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
         }
@@ -144,7 +148,9 @@ bool StoreConnection::Statement::step() {
     m_connection.throwLastError(sqlite3_extended_errcode(m_connection.m_db));
 }
 
-int StoreConnection::Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int StoreConnection::Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 QVariant StoreConnection::Statement::value(int column) const {
     switch (sqlite3_column_type(m_stmt, column)) {
@@ -199,7 +205,9 @@ void StoreConnection::execScript(const QString& sql) {
     }
 }
 
-qint64 StoreConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 StoreConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 StoreConnection::Transaction::Transaction(StoreConnection& connection)
     : m_connection(connection)

@@ -3,12 +3,12 @@
 #include "platform/store/change_record.h"
 #include "platform/store/schema.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,7 +76,9 @@ public:
 
     // Change events of the current transaction; handed to the sink when the outermost one commits.
     void recordChange(ChangeRecord record);
-    void setChangeSink(std::function<void(StoreConnection&, QList<ChangeRecord>)> sink) { m_changeSink = std::move(sink); }
+    void setChangeSink(std::function<void(StoreConnection&, QList<ChangeRecord>)> sink) {
+        m_changeSink = std::move(sink);
+    }
 
     // Throws the BackendError that matches SQLite's last failure (unique → 23505, and so on).
     [[noreturn]] void throwLastError(int rc) const;

@@ -2,21 +2,21 @@
 
 #include "platform/store/caller.h"
 
+#include <functional>
+
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMutex>
 #include <QString>
 
-#include <functional>
-
 class StoreConnection;
 
 // Named functions the embedded store defines (complete a sale, issue a receipt, raise a counter...).
 // Each runs on the worker thread inside one transaction, with the caller's rights: its queries go
 // through QueryExecutor with the same caller, so the tables' policies still apply.
-using StoreFunction = std::function<QJsonValue(StoreConnection& connection, const QJsonObject& params,
-                                               const Caller& caller)>;
+using StoreFunction =
+    std::function<QJsonValue(StoreConnection& connection, const QJsonObject& params, const Caller& caller)>;
 
 class StoreFunctions {
 public:

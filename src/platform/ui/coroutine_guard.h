@@ -57,8 +57,8 @@ QCoro::Task<void> guard(QPointer<QObject> context, bool hadContext, F makeTask, 
 // Run `makeTask()` (a callable returning QCoro::Task<void>) with every exception caught and reported.
 // `context` may be null: errors then always reach `onError`.
 template <class F>
-requires std::is_invocable_r_v < QCoro::Task<void>, std::decay_t<F>
-& > void runGuarded(QObject* context, F&& makeTask, ErrorHandler onError) {
+    requires std::is_invocable_r_v<QCoro::Task<void>, std::decay_t<F>&>
+void runGuarded(QObject* context, F&& makeTask, ErrorHandler onError) {
     // The task is not kept: the coroutine runs on and frees itself when it ends.
     auto task = CoroutineGuard::guard<std::decay_t<F>>(QPointer<QObject>(context), context != nullptr,
                                                        std::forward<F>(makeTask), std::move(onError));

@@ -64,7 +64,7 @@ public:
     // mailing them; empty when messages travel as real mail (or none was written yet).
     virtual QString lastMessageLocation() const { return {}; }
 
-Q_SIGNALS:
+signals:
     // A verification message was written to a file (folder delivery only).
     void messageWritten(const QString& path);
 };

@@ -116,7 +116,7 @@ void LinkHandoff::onNewConnection() {
             socket->write(good ? acceptedAnswer : refusedAnswer);
             socket->disconnectFromServer();
             if (good)
-                Q_EMIT linkReceived(url);
+                emit linkReceived(url);
         };
         connect(socket, &QLocalSocket::readyRead, this, read);
         if (socket->bytesAvailable() > 0)

@@ -43,7 +43,7 @@ public:
     // The socket's path while listening.
     QString fullServerName() const;
 
-Q_SIGNALS:
+signals:
     void linkReceived(const QUrl& url);
 
 private:

@@ -279,7 +279,7 @@ QCoro::Task<void> OutboxEmailVerifier::sendVerification() {
         co_return;
     d->lastMessage = path;
     qDebug().noquote() << u"📧 verification message written to "_s + path;
-    Q_EMIT messageWritten(path);
+    emit messageWritten(path);
 }
 
 QCoro::Task<void> OutboxEmailVerifier::reloadCurrentUser() {

@@ -311,14 +311,14 @@ QList<AiInsight> StockDashboardService::_generateAiInsights(
     if (!lowStockItems.isEmpty() && lowStockItems.first().stockQuantity < 4) {
         const LowStockItem& first = lowStockItems.first();
         insights.append({u"🔥"_s, first.name + u" may run out in ~"_s +
-                                     QString::number(_estimateDaysToRunOut(first)) +
-                                     u" days based on current velocity."_s});
+                                      QString::number(_estimateDaysToRunOut(first)) +
+                                      u" days based on current velocity."_s});
     }
     if (!topProducts.isEmpty()) {
         const TopProduct& best = topProducts.first();
         insights.append({u"📈"_s, best.name + u" sales are up "_s +
-                                     QString::number(best.growthPercent, 'f', 0) + u"% with "_s +
-                                     QString::number(best.unitsSold) + u" units sold."_s});
+                                      QString::number(best.growthPercent, 'f', 0) + u"% with "_s +
+                                      QString::number(best.unitsSold) + u" units sold."_s});
     }
     if (unsoldProducts > 0) {
         insights.append(
@@ -329,11 +329,11 @@ QList<AiInsight> StockDashboardService::_generateAiInsights(
     if (inventoryHealth >= 90) {
         const QString code = currencyCode.isEmpty() ? QString() : currencyCode + u' ';
         insights.append({u"💡"_s, u"Recommended reorder spend: "_s + code +
-                                     oneDecimal(inventoryValue * 0.15 / 1'000'000.0) +
-                                     u"M to maintain current health."_s});
+                                      oneDecimal(inventoryValue * 0.15 / 1'000'000.0) +
+                                      u"M to maintain current health."_s});
     } else if (inventoryHealth < 75) {
         insights.append({u"⚡"_s, u"Critical: "_s + QString::number(lowStockCount) +
-                                     u" items below minimum stock. Urgent reordering recommended."_s});
+                                      u" items below minimum stock. Urgent reordering recommended."_s});
     }
     return insights;
 }

@@ -1,7 +1,7 @@
+#include "Authentication/app_screens.h"
 #include "Authentication/auth_gate.h"
 #include "Authentication/gates/log_capture.h"
 #include "Authentication/passcheckpage.h"
-#include "Authentication/app_screens.h"
 #include "app/main_app.h"
 #include "client/client.h"
 #include "platform/device/device_preferences.h"

@@ -16,7 +16,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 class TestReportCharts : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void lineAxis_data();
     void lineAxis();
     void barAxis_data();

@@ -124,7 +124,7 @@ private:
         return page;
     }
 
-private Q_SLOTS:
+private slots:
     void init() {
         LangService::reset(); // texts read as their keys
         CurrencyProvider::notifier().update(UserPreferences());

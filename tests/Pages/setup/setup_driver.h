@@ -4,11 +4,11 @@
 
 #include "Pages/setup/get_started_button.h"
 #include "Pages/setup/language_tile.h"
+#include "Pages/setup/setup_page.h"
 #include "Pages/setup/setup_picker.h"
 #include "Pages/setup/setup_search_field.h"
 #include "Pages/setup/setup_selector.h"
 #include "Pages/setup/summary_card.h"
-#include "Pages/setup/setup_page.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 

@@ -1,6 +1,6 @@
-#include "support/await_task.h"
 #include "platform/auth/file_session_vault.h"
 #include "platform/auth/keychain_session_vault.h"
+#include "support/await_task.h"
 
 #include <sys/stat.h>
 

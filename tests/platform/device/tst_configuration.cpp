@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 class TestConfiguration : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase() {
         QVERIFY(m_home.isValid());
         qputenv("XDG_CONFIG_HOME", m_home.filePath(u"config"_s).toUtf8());

@@ -26,7 +26,7 @@ public:
     QList<Call> calls;
     uint nextId = 41;
 
-public Q_SLOTS:
+public slots:
     QStringList GetCapabilities() { return {u"body"_s, u"body-markup"_s}; }
     QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
         vendor = u"test"_s;
@@ -49,7 +49,7 @@ public Q_SLOTS:
 class TestDesktopNotifier : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
     void cleanupTestCase();
     void silentWithoutTheService();

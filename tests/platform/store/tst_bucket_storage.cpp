@@ -50,7 +50,7 @@ QByteArray readUrl(const QString& url) {
 class TestBucketStorage : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());

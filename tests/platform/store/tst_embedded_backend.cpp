@@ -142,7 +142,7 @@ QStringList namesOf(const QJsonArray& rows) {
 class TestEmbeddedBackend : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());

@@ -31,7 +31,7 @@ ChangeRecord change(const QString& body) {
 class TestStoreConnection : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         m_store = std::make_unique<SqliteStore>(

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 class TestUniqueKeys : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void barcodeIndexIsPartial();
     void barcodesPerUser_data();
     void barcodesPerUser();

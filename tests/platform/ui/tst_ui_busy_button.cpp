@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 class TestBusyButton : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void busyShowsTheSpinnerAndDoneRestores_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<bool>("withIcon");

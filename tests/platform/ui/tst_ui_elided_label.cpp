@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(Qt::LayoutDirection)
 class TestElidedLabel : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void eliding_data() {
         QTest::addColumn<bool>("readingEnd");
         QTest::addColumn<Qt::LayoutDirection>("direction");

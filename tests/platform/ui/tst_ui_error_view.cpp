@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 class TestErrorView : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void retryReportsOncePerPress_data() {
         QTest::addColumn<bool>("toolButton");
         QTest::addColumn<bool>("byKey");

@@ -8,7 +8,7 @@
 class TestIconGlyph : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void squareAndMouseFollowTheLook_data() {
         QTest::addColumn<int>("iconSize");
         QTest::addColumn<int>("side");

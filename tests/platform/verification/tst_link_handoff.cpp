@@ -23,7 +23,7 @@ QString uniqueName() {
 class TestLinkHandoff : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void linkFromArguments_data();
     void linkFromArguments();
     void secondInstanceHandsTheLinkOver();

@@ -60,7 +60,7 @@ QString codeOf(const std::function<void()>& call) {
 class TestOutboxEmailVerifier : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

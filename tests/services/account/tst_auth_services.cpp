@@ -77,7 +77,7 @@ QString failureOf(F&& call) {
 class TestAuthServices : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init();
     void cleanup();
 

@@ -32,7 +32,7 @@ QString failureOf(const std::function<void()>& call) {
 class TestWorkspaceService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void idIsReadLeniently_data();
     void idIsReadLeniently();
     void textColumnsAreRequired_data();

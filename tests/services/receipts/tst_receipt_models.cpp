@@ -27,7 +27,7 @@ QJsonObject headerRow() {
 class TestReceiptModels : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void receiptNumber_data() {
         QTest::addColumn<qint64>("id");
         QTest::addColumn<QString>("expected");

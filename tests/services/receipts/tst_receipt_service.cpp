@@ -44,7 +44,7 @@ QStringList namesOf(const PaginatedReceipts& page) {
 class TestReceiptService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() {
         m_backend = std::make_unique<TestBackend>();
         registerReceiptFunctions(m_backend->backend().functions());

@@ -46,7 +46,7 @@ QString failureOf(const std::function<void()>& call) {
 class TestRecordsService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
 
     void fromMapReadsARow();
@@ -336,9 +336,7 @@ void TestRecordsService::summaryPastWholeCentsFails() {
             await(service.createExpense(u"Gold"_s, std::nullopt, ws, huge));
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const auto summary = [&] {
-        return await(service.getSummary(now.addDays(-1), now.addDays(1), ws));
-    };
+    const auto summary = [&] { return await(service.getSummary(now.addDays(-1), now.addDays(1), ws)); };
     if (fails)
         QCOMPARE(failureOf([&] { summary(); }), u"A sum of money is out of range"_s);
     else

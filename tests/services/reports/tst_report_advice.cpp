@@ -88,7 +88,7 @@ Q_DECLARE_METATYPE(ReportAdvice::Icon)
 class TestReportAdvice : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void rules_data();
     void rules();
     void numberTexts();

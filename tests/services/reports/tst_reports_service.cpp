@@ -47,7 +47,7 @@ QString failureOf(const std::function<void()>& call) {
 class TestReportsService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
 
     void monthKeys_data();

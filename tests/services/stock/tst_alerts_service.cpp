@@ -91,7 +91,7 @@ AlertItem item(const QString& name, qint64 stock, qint64 reorder) {
 class TestAlertsService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void toInt_data();
     void toInt();
     void movementOfARow_data();

@@ -103,7 +103,7 @@ QJsonValue barcodeValue(const QString& text) {
 class TestProductService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
 
     void formatBarcode_data();

@@ -20,7 +20,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 class TestProductValues : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void toDouble_data();
     void toDouble();
     void toInt_data();

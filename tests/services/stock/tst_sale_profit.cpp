@@ -24,7 +24,7 @@ QString failureOf(const std::function<void()>& call) {
 class TestSaleProfit : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void profitOfOneLine_data();
     void profitOfOneLine();
     void outOfRangeAmountsThrow_data();

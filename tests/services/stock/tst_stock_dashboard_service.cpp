@@ -97,7 +97,7 @@ const QDateTime kNow = at(2026, 3, 3, 15, 0);
 class TestStockDashboardService : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void initTestCase();
 
     void daysToRunOut_data();
@@ -256,7 +256,8 @@ void TestStockDashboardService::insightRules_data() {
         << 80.0 << QStringList{u"⚠️ 3 products have not sold recently — consider a promotion."_s};
     QTest::newRow("just below 75 is critical")
         << QList<LowStockItem>{{u"Soap"_s, 4, 5}} << qint64(1) << QList<TopProduct>() << qint64(0) << 0.0
-        << 74.99 << QStringList{u"⚡ Critical: 1 items below minimum stock. Urgent reordering recommended."_s};
+        << 74.99
+        << QStringList{u"⚡ Critical: 1 items below minimum stock. Urgent reordering recommended."_s};
     QTest::newRow("90 spends, rounded to one decimal")
         << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << 2'000'000.0 << 90.0
         << QStringList{u"💡 Recommended reorder spend: TZS 0.3M to maintain current health."_s};

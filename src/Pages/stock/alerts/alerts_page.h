@@ -62,7 +62,7 @@ public:
     QWidget* narrowView() const { return m_narrow; }
     QWidget* wideView() const { return m_wideView; }
 
-Q_SIGNALS:
+signals:
     // The newest load has answered (either way).
     void loadFinished();
 

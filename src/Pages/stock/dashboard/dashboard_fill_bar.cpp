@@ -1,7 +1,7 @@
 #include "Pages/stock/dashboard/dashboard_fill_bar.h"
 
-#include "Pages/stock/dashboard/dashboard_theme.h"
 #include "Pages/stock/common/shop_paint.h"
+#include "Pages/stock/dashboard/dashboard_theme.h"
 
 #include <algorithm>
 #include <cmath>

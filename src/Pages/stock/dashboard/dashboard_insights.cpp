@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_insights.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
@@ -9,7 +10,6 @@
 #include "Pages/stock/dashboard/dashboard_pill.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 

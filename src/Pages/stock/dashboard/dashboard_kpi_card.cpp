@@ -1,11 +1,11 @@
 #include "Pages/stock/dashboard/dashboard_kpi_card.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_hover.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_sparkline.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 
 #include <algorithm>
 

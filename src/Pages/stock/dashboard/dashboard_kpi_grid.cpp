@@ -1,8 +1,8 @@
 #include "Pages/stock/dashboard/dashboard_kpi_grid.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_money.h"
 #include "services/lang_service.h"
 
 using namespace Qt::StringLiterals;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Pages/stock/common/palette.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
 #include "Pages/stock/dashboard/dashboard_kpi_card.h"
-#include "Pages/stock/common/palette.h"
 #include "services/stock/dashboard_data.h"
 
 #include <functional>

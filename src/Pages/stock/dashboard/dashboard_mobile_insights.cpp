@@ -1,12 +1,12 @@
 #include "Pages/stock/dashboard/dashboard_mobile_insights.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_paragraph.h"
 #include "Pages/stock/dashboard/dashboard_pill.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 

@@ -1,9 +1,9 @@
 #include "Pages/stock/dashboard/dashboard_mobile_quick_actions.h"
 
-#include "Pages/stock/dashboard/dashboard_paint.h"
-#include "Pages/stock/dashboard/dashboard_theme.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_tabs.h"
+#include "Pages/stock/dashboard/dashboard_paint.h"
+#include "Pages/stock/dashboard/dashboard_theme.h"
 #include "services/lang_service.h"
 
 #include <QFocusEvent>

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_narrow_layout.h"
 
+#include "Pages/stock/common/shop_tabs.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_mobile_health.h"
 #include "Pages/stock/dashboard/dashboard_mobile_insights.h"
@@ -8,7 +9,6 @@
 #include "Pages/stock/dashboard/dashboard_overview_card.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_tabs.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 

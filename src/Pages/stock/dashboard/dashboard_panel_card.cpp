@@ -1,10 +1,10 @@
 #include "Pages/stock/dashboard/dashboard_panel_card.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_paragraph.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/plain_label.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pages/stock/dashboard/dashboard_box.h"
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/dashboard/dashboard_box.h"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "Pages/stock/dashboard/dashboard_quick_action_card.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_hover.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 
 #include <algorithm>
 

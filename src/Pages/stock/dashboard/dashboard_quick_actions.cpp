@@ -1,8 +1,8 @@
 #include "Pages/stock/dashboard/dashboard_quick_actions.h"
 
+#include "Pages/stock/common/shop_tabs.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_tabs.h"
 #include "services/lang_service.h"
 
 using namespace Qt::StringLiterals;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Pages/stock/common/palette.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
 #include "Pages/stock/dashboard/dashboard_links.h"
 #include "Pages/stock/dashboard/dashboard_quick_action_card.h"
-#include "Pages/stock/common/palette.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 #include "Pages/stock/dashboard/dashboard_recent_sales.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_side_scroll.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 

@@ -1,9 +1,9 @@
 #include "Pages/stock/dashboard/dashboard_suppliers.h"
 
-#include "Pages/stock/dashboard/dashboard_theme.h"
 #include "Pages/stock/common/palette.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/stock_placeholder.h"
+#include "Pages/stock/dashboard/dashboard_theme.h"
 #include "platform/ui/navigator.h"
 #include "services/lang_service.h"
 

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_wide_layout.h"
 
+#include "Pages/stock/common/shop_tabs.h"
 #include "Pages/stock/dashboard/dashboard_health_panel.h"
 #include "Pages/stock/dashboard/dashboard_insights.h"
 #include "Pages/stock/dashboard/dashboard_kpi_grid.h"
@@ -10,7 +11,6 @@
 #include "Pages/stock/dashboard/dashboard_ranked_rows.h"
 #include "Pages/stock/dashboard/dashboard_recent_sales.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_tabs.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Pages/stock/dashboard/dashboard_links.h"
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/dashboard/dashboard_links.h"
 #include "services/stock/dashboard_data.h"
 
 #include <QWidget>

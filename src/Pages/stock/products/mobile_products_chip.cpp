@@ -2,9 +2,9 @@
 
 #include "Pages/stock/common/look_fade.h"
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "Pages/stock/products/product_add_button.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "services/lang_service.h"
 
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "Pages/stock/products/product_desktop_row.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/product_table_header.h"
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "services/lang_service.h"
 #include "services/stock/product_values.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Pages/stock/products/add_product_sheet.h"
 #include "Pages/stock/common/palette.h"
-#include "Pages/stock/products/product_catalogue.h"
 #include "Pages/stock/common/shop_tabs.h"
+#include "Pages/stock/products/add_product_sheet.h"
+#include "Pages/stock/products/product_catalogue.h"
 #include "platform/ui/load_generation.h"
 #include "services/stock/product_service.h"
 

@@ -48,7 +48,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
+signals:
     // The theme changed; tabs follow it through their ShopTabContext.
     void paletteChanged(const Palette& palette);
     void currentIndexChanged(int index);

@@ -1,8 +1,8 @@
 #include "Pages/stock/shell/sidebar.h"
 
-#include "Pages/stock/shell/profile_card.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
+#include "Pages/stock/shell/profile_card.h"
 #include "Pages/stock/shell/sidebar_tile.h"
 #include "Pages/stock/shell/workspace_selector.h"
 #include "services/lang_service.h"

@@ -71,7 +71,7 @@ StockMovementItem movement(const QString& type, qint64 quantity) {
 class TestAlertRows : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+private slots:
     void init() { LangService::reset(); }
 
     void productRows_data() {

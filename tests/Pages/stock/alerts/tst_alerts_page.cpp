@@ -166,7 +166,7 @@ private:
     std::unique_ptr<TestBackend> m_backend;
     std::unique_ptr<HeldStore> m_held;
 
-private Q_SLOTS:
+private slots:
     void init() {
         LangService::reset();
         m_backend = std::make_unique<TestBackend>();

@@ -1,3 +1,4 @@
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_fill_bar.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
@@ -19,7 +20,6 @@
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_sparkline.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "providers/currency_provider.h"
 
 #include <QImage>

@@ -1,3 +1,4 @@
+#include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/products/add_product_sheet.h"
 #include "Pages/stock/products/mobile_products_card.h"
 #include "Pages/stock/products/mobile_products_chip.h"
@@ -17,7 +18,6 @@
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_page.h"
 #include "Pages/stock/products/products_theme.h"
-#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
