@@ -1,9 +1,9 @@
 #include "Authentication/gate_views.h"
 
+#include "Authentication/gate_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
-#include "platform/ui/shell_theme.h"
 #include "services/lang_service.h"
 
 #include <algorithm>

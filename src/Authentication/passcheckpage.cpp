@@ -1,11 +1,11 @@
 #include "Authentication/passcheckpage.h"
 
 #include "Authentication/app_screens.h"
+#include "Authentication/gate_theme.h"
 #include "Authentication/gate_views.h"
 #include "client/client.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
-#include "platform/ui/shell_theme.h"
 #include "providers/currency_provider.h"
 #include "services/auth_services.h"
 #include "services/lang_service.h"

@@ -2,11 +2,11 @@
 
 #include "Authentication/app_screens.h"
 #include "Pages/shell/tab_placeholder.h"
+#include "admin/admin_theme.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
-#include "platform/ui/shell_theme.h"
 #include "services/auth_services.h"
 
 #include <QFocusEvent>

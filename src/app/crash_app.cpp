@@ -1,8 +1,8 @@
 #include "app/crash_app.h"
 
+#include "app/crash_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
-#include "platform/ui/shell_theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

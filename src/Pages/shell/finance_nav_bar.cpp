@@ -1,7 +1,7 @@
 #include "Pages/shell/finance_nav_bar.h"
 
+#include "Pages/shell/shell_tab_theme.h"
 #include "platform/ui/icon_font.h"
-#include "platform/ui/shell_theme.h"
 #include "services/lang_service.h"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
 #include "Pages/shell/finance_nav_bar.h"
+#include "Pages/shell/shell_tab_theme.h"
 #include "Pages/shell/tab_placeholder.h"
 #include "Pages/stock/shell/home_stock_page.h"
 #include "platform/ui/coroutine_guard.h"
-#include "platform/ui/shell_theme.h"
 #include "platform/ui/snack_bar.h"
 #include "services/workspace_service.h"
 

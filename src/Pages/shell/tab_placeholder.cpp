@@ -1,8 +1,8 @@
 #include "Pages/shell/tab_placeholder.h"
 
+#include "Pages/shell/shell_tab_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
-#include "platform/ui/shell_theme.h"
 #include "services/lang_service.h"
 
 #include <QFocusEvent>

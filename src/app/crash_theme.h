@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ui/shell_theme.h"
+
+namespace ShellTheme {
+
+// The start-up failure screen.
+namespace Crash {
+inline constexpr QRgb background = Hue::slate900;
+inline constexpr QRgb icon = Hue::red400;
+inline constexpr QRgb title = Hue::slate50;
+inline constexpr QRgb detail = ThemePalette::withAlpha(Hue::slate300, 0x99); // dimmed
+inline constexpr int iconSize = 64;
+inline constexpr int titleSize = 20;
+inline constexpr int detailSize = 13;
+inline constexpr int maxTextWidth = 560;
+} // namespace Crash
+
+} // namespace ShellTheme
