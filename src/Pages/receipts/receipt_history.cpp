@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -51,11 +50,12 @@ QWidget* centredSpinner(int size, QWidget* parent) {
 } // namespace
 
 ReceiptHistoryPage::ReceiptHistoryPage(QWidget* parent)
-    : ReceiptHistoryPage(ReceiptService(), parent) {}
+    : ReceiptHistoryPage(ReceiptService(), systemClock(), parent) {}
 
-ReceiptHistoryPage::ReceiptHistoryPage(ReceiptService service, QWidget* parent)
+ReceiptHistoryPage::ReceiptHistoryPage(ReceiptService service, Clock& clock, QWidget* parent)
     : QWidget(parent)
-    , m_service(service) {
+    , m_service(service)
+    , m_clock(&clock) {
     setObjectName(u"ReceiptHistoryPage"_s);
     ReceiptWidgets::setBackground(this, ReceiptTheme::background);
 
@@ -272,10 +272,13 @@ void ReceiptHistoryPage::_onSearchChanged() {
         return;
     m_lastQuery = query;
     // Earlier waits run out on their own: each reloads only if the text is still the one it waited for.
-    QTimer::singleShot(ReceiptTheme::searchDebounce, this, [this, query] {
+    ClockTimer* wait = m_clock->createTimer(ClockTimer::Mode::SingleShot, this);
+    connect(wait, &ClockTimer::timeout, this, [this, wait, query] {
+        wait->deleteLater();
         if (m_search->text().trimmed() == query)
             _fetchReceipts();
     });
+    wait->start(ReceiptTheme::searchDebounce);
 }
 
 void ReceiptHistoryPage::_openReceipt(const ReceiptRecord& record) {

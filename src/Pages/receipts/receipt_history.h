@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/device/clock.h"
 #include "platform/ui/load_generation.h"
 #include "services/receipts/paginated_receipts.h"
 #include "services/receipts/receipt_service.h"
@@ -29,7 +30,9 @@ class ReceiptHistoryPage : public QWidget {
 public:
     // Reads through the process-wide client's ReceiptService.
     explicit ReceiptHistoryPage(QWidget* parent = nullptr);
-    explicit ReceiptHistoryPage(ReceiptService service, QWidget* parent = nullptr);
+    // The search waits for typing to stop on `clock`.
+    explicit ReceiptHistoryPage(ReceiptService service, Clock& clock = systemClock(),
+                                QWidget* parent = nullptr);
     ~ReceiptHistoryPage() override;
 
     const QList<ReceiptRecord>& receipts() const { return m_receipts; }
@@ -63,6 +66,7 @@ private:
     void updateClearButton();
 
     ReceiptService m_service;
+    Clock* m_clock;
     LoadGeneration m_loads;
     QList<ReceiptRecord> m_receipts;
     bool m_loading = true;

@@ -8,6 +8,7 @@
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
 #include "support/held_backend.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -54,12 +55,12 @@ private:
     QTemporaryDir m_tables;
 
     // A page that reads through the held client; receipts are still issued straight to the store.
-    ReceiptHistoryPage* pushHeldPage() {
+    ReceiptHistoryPage* pushHeldPage(Clock& clock = systemClock()) {
         auto held = std::make_unique<HeldBackend>(m_backend->backend());
         m_held = held.get();
         m_held->hold(HeldBackend::table(u"receipts"_s));
         m_heldClient = std::make_unique<Client>(std::move(held));
-        return m_harness->push(new ReceiptHistoryPage(ReceiptService(*m_heldClient)));
+        return m_harness->push(new ReceiptHistoryPage(ReceiptService(*m_heldClient), clock));
     }
 
     // Lets caught read `index` answer, or fail with `failure`, once its answer waits, and waits
@@ -396,17 +397,23 @@ private slots:
 
     void theSearchWaitsForTypingToStop() {
         issueThreeBuyers();
-        auto* page = pushHeldPage();
+        ManualClock clock;
+        auto* page = pushHeldPage(clock);
         letGo(0);
 
         type(page, u"ab"_s);
+        // Typing alone asks nothing; the pause after it does.
+        QCoreApplication::processEvents();
+        QCOMPARE(m_held->caught(), 1);
+        clock.advance(ReceiptTheme::searchDebounce);
         QTRY_COMPARE(m_held->caught(), 2);
         QCOMPARE(searchOf(m_held->caughtQuery(1)), searchFor(u"ab"_s));
         letGo(1);
         // A trailing blank or a cursor move changes no trimmed text, so nothing is asked.
         type(page, u" "_s);
         page->findChild<QLineEdit*>(u"receiptSearchField"_s)->setCursorPosition(0);
-        QTest::qWait(int(2 * ReceiptTheme::searchDebounce.count()));
+        clock.advance(2 * ReceiptTheme::searchDebounce);
+        QCoreApplication::processEvents();
         QCOMPARE(m_held->caught(), 2);
         QCOMPARE(shownNames(page), QStringList{u"Ab Stores"_s});
     }

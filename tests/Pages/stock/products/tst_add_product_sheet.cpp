@@ -133,7 +133,8 @@ private slots:
         m_closed.reset();
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QTest::qWait(30);
+        // Requests still on their way finish against the store they were made on.
+        m_store->settle();
         m_store.reset();
     }
 
@@ -222,7 +223,8 @@ private slots:
         // The form shows, at its first failing field, and nothing is written.
         QCOMPARE(sheet->currentTab(), 0);
         QTRY_VERIFY(line(sheet, u"productName"_s)->hasFocus());
-        QTest::qWait(20);
+        // Whatever the sheet may have asked of the store has answered by now.
+        m_store->settle();
         QVERIFY(storedProducts().isEmpty());
         QVERIFY(m_closed->isEmpty());
 

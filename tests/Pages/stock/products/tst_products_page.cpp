@@ -102,7 +102,7 @@ private slots:
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // Requests still on their way finish against the store they were made on.
-        QTest::qWait(30);
+        m_store->settle();
         m_store.reset();
     }
 
