@@ -9,8 +9,9 @@
 
 using namespace Qt::StringLiterals;
 
-ReceiptService::ReceiptService(Client& client)
-    : m_client(&client) {}
+ReceiptService::ReceiptService(Client& client, Clock& clock)
+    : m_client(&client)
+    , m_clock(&clock) {}
 
 QString ReceiptService::_uid() const {
     const std::optional<AuthSession> session = m_client->auth().currentSession();
@@ -63,7 +64,7 @@ QCoro::Task<ReceiptPayload> ReceiptService::createReceipt(std::optional<QString>
     // The store takes the user from the session; this refuses a signed-out call before any request.
     _uid();
     try {
-        const QString issuedAt = _localIso(QDateTime::currentDateTime());
+        const QString issuedAt = _localIso(m_clock->now());
         QJsonArray lines;
         for (const ReceiptItem& item : items)
             lines.append(QJsonObject{

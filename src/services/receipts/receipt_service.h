@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/device/clock.h"
 #include "services/receipts/paginated_receipts.h"
 #include "services/receipts/receipt_item.h"
 #include "services/receipts/receipt_payload.h"
@@ -22,7 +23,8 @@ public:
     static inline const QString unexpectedMessage = QStringLiteral("Unexpected error. Please try again.");
     static constexpr int pageSize = 20;
 
-    explicit ReceiptService(Client& client = supabase());
+    // "Now" comes from `clock`.
+    explicit ReceiptService(Client& client = supabase(), Clock& clock = systemClock());
 
     // Newest first, rows offset to offset + 19; a search that is not blank matches the buyer's name
     // case-insensitively as plain text.
@@ -41,4 +43,5 @@ public:
 
 private:
     Client* m_client;
+    Clock* m_clock;
 };

@@ -127,8 +127,9 @@ ReportsException::ReportsException(const QString& message)
     : std::runtime_error(QString(u"Exception: "_s + message).toStdString())
     , m_message(message) {}
 
-ReportsService::ReportsService(Client& client)
-    : m_client(&client) {}
+ReportsService::ReportsService(Client& client, Clock& clock)
+    : m_client(&client)
+    , m_clock(&clock) {}
 
 QString ReportsService::_uid() const {
     return uidOf(*m_client);
@@ -241,7 +242,7 @@ QList<TopVolumeItem> ReportsService::_topVolume(const QJsonArray& rows) {
 
 QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 workspaceId) const {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_clock->now();
         const QJsonArray rows = co_await sixMonthRows(*m_client, u"sale"_s, workspaceId, now);
         QList<MonthlyIncome> months;
         for (const auto& [key, amount] : _monthlyAmounts(rows, now))
@@ -254,7 +255,7 @@ QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 worksp
 
 QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 workspaceId) const {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_clock->now();
         const QJsonArray rows = co_await sixMonthRows(*m_client, u"expense"_s, workspaceId, now);
         QList<MonthlyExpense> months;
         for (const auto& [key, amount] : _monthlyAmounts(rows, now))
@@ -267,7 +268,7 @@ QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 wor
 
 QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 workspaceId) const {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_clock->now();
         const QJsonArray rows = co_await sixMonthRows(*m_client, std::nullopt, workspaceId, now);
         co_return _incomeVsExpense(rows, now);
     } catch (...) {
@@ -277,7 +278,7 @@ QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 wo
 
 QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint64 workspaceId) const {
     try {
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = m_clock->now();
         const QString uid = _uid();
         QueryBuilder query = recordsOf(*m_client, u"category, amount"_s, uid, workspaceId);
         query.eq(u"type"_s, u"expense"_s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/device/clock.h"
 #include "services/reports/category_breakdown.h"
 #include "services/reports/income_vs_expense.h"
 #include "services/reports/monthly_expense.h"
@@ -37,7 +38,8 @@ class ReportsService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
 
-    explicit ReportsService(Client& client = supabase());
+    // "Now" comes from `clock`.
+    explicit ReportsService(Client& client = supabase(), Clock& clock = systemClock());
 
     // Six months each, oldest first, the current month last.
     QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId) const;
@@ -73,4 +75,5 @@ public:
 
 private:
     Client* m_client;
+    Clock* m_clock;
 };

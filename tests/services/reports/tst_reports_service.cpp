@@ -6,6 +6,7 @@
 #include "services/reports/reports_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
+#include "support/manual_clock.h"
 #include "support/test_backend.h"
 
 #include <ctime>
@@ -247,7 +248,9 @@ void TestReportsService::signedOutMessages() {
 
 void TestReportsService::emptyWorkspace() {
     TestBackend store;
-    const ReportsService service(store.client());
+    // The months are the clock's: the last one is the clock's month, also late on its last day.
+    ManualClock clock(QDateTime(QDate(2027, 3, 31), QTime(23, 30)));
+    const ReportsService service(store.client(), clock);
     store.signUp(u"ada@example.com"_s);
     await(Auth_Services().ensureWorkspaces());
     const QList<WorkspaceInfo> workspaces = await(service.getWorkspaces());
@@ -256,7 +259,8 @@ void TestReportsService::emptyWorkspace() {
     const qint64 ws = workspaces.at(0).id;
     const QList<MonthlyIncome> income = await(service.getMonthlyIncome(ws));
     QCOMPARE(income.size(), 6);
-    QCOMPARE(income.last().month, ReportsService::_monthKey(QDateTime::currentDateTime()));
+    QCOMPARE(income.last().month, ReportsService::_monthKey(clock.now()));
+    QCOMPARE(income.first().month, ReportsService::_monthKey(QDateTime(QDate(2026, 10, 1), QTime(0, 0))));
     for (const MonthlyIncome& month : income)
         QCOMPARE(month.amount, 0.0);
     QCOMPARE(await(service.getMonthlyExpenses(ws)).size(), 6);
