@@ -17,6 +17,7 @@
 #include "platform/ui/fonts.h"
 #include "platform/verification/link_handoff.h"
 #include "platform/verification/outbox_email_verifier.h"
+#include "platform/verification/unavailable_email_verifier.h"
 #include "services/lang_service.h"
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QTimer>
 #include <QWidget>
 
@@ -241,7 +243,19 @@ void Application::showRoot(std::unique_ptr<QWidget> root) {
 void Application::startLinkHandling(const QString& scheme) {
     QTimer::singleShot(0, this, [this, scheme] {
         if (!hasEmailVerifier()) {
-            installEmailVerifier(makeVerifier(scheme));
+            // Nothing may escape this callback: a verification store that cannot be opened leaves
+            // sign-up refusing with the reason, and the rest of the application runs.
+            try {
+                installEmailVerifier(makeVerifier(scheme));
+            } catch (...) {
+                const QString reason =
+                    u"E-mail verification is unavailable: "_s +
+                    QDir::toNativeSeparators(AppPaths::dataDir() + u"/email-verification.db"_s) +
+                    u" could not be opened ("_s + CoroutineGuard::describe(std::current_exception()) +
+                    u")."_s;
+                log(u"❌ "_s + reason);
+                installEmailVerifier(std::make_unique<UnavailableEmailVerifier>(reason));
+            }
             m_installedVerifier = true;
         }
         m_handoff = std::make_unique<LinkHandoff>(LinkHandoff::serverNameFor(AppPaths::dataDir()));

@@ -9,6 +9,7 @@
 #include "platform/device/device_preferences.h"
 #include "platform/push/push_messaging.h"
 #include "platform/ui/navigator.h"
+#include "platform/verification/email_verifier.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
 
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -147,6 +149,40 @@ private slots:
         QVERIFY(!m_log->contains(u"✅ [7] App launched"_s));
         // The crash text names the key, never the file's values.
         QVERIFY(!m_app->errorText().contains(u"local-anon-key"_s));
+    }
+
+    // A verification store that cannot be opened is named in the log, refuses sign-up with that
+    // reason and is left as it was; the application runs on.
+    void damagedVerificationStoreIsNotFatal_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addRow("garbage") << QByteArray("this is not a database, only some text").repeated(200);
+        QTest::addRow("garbage header") << QByteArray("SQLite format 3").append(QByteArray(4096, '\xff'));
+    }
+
+    void damagedVerificationStoreIsNotFatal() {
+        QFETCH(QByteArray, content);
+        const QString file = m_home->filePath(u"data/quenvar-tallyrow/email-verification.db"_s);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        writeFile(file, content);
+        start();
+        QTRY_VERIFY(hasEmailVerifier());
+        QVERIFY(!m_app->crashed());
+        QTRY_VERIFY(!m_log->startingWith(u"❌ E-mail verification is unavailable: "_s).isEmpty());
+        QVERIFY(
+            m_log->startingWith(u"❌ E-mail verification is unavailable: "_s).constFirst().contains(file));
+        try {
+            await(emailVerifier().createUser(u"ada@example.com"_s, u"secret-123"_s));
+            QFAIL("sign-up went on without a verification store");
+        } catch (const EmailVerifierError& e) {
+            QVERIFY2(e.message().startsWith(u"E-mail verification is unavailable: "_s),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!emailVerifier().currentUser());
+        // The damaged file is kept as it was.
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QVERIFY(qobject_cast<MyApp*>(m_app->root()));
     }
 
     void translationFailureIsNotFatal() {
