@@ -22,6 +22,8 @@ say() { printf '[%(%H:%M:%S)T] %s\n' -1 "$*"; }
 commit=$(git -C "$repo" rev-parse HEAD)
 root=${FRESH_ROOT_DIR:-$(mktemp -d /var/tmp/tallyrow-fresh-root.XXXXXX)}
 mkdir -p "$root"
+# mktemp makes it 0700: inside, that is "/", which the test suite's postgres user must pass through.
+chmod 0755 "$root"
 mounted=()
 
 # Ends every process whose root is the new root.

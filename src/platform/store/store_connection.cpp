@@ -28,10 +28,20 @@ StoreConnection::StoreConnection(const QString& path, const Schema& schema, bool
         delete m_policies;
         throw BackendError(u"XX000"_s, u"Could not open the store: "_s + message);
     }
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
-    registerSqlFunctions(m_db);
-    execScript(u"PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;"_s);
+    // A file that opens but is not a store fails here; no destructor runs for a half-made
+    // connection, so it lets go of what it holds itself.
+    try {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 5000);
+        registerSqlFunctions(m_db);
+        execScript(u"PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;"_s);
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        delete m_policies;
+        m_policies = nullptr;
+        throw;
+    }
 }
 
 StoreConnection::~StoreConnection() {
