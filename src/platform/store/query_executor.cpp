@@ -6,6 +6,7 @@
 #include "platform/store/value_codec.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -179,7 +180,12 @@ private:
         const qint64 offset = m_query.rangeFrom.value_or(0);
         std::optional<qint64> limit = m_query.limit;
         if (m_query.rangeTo) {
-            const qint64 span = std::max<qint64>(0, *m_query.rangeTo - offset + 1);
+            // A range to the end of qint64 means no end; the span must not wrap around.
+            qint64 span = 0;
+            if (__builtin_sub_overflow(*m_query.rangeTo, offset, &span) ||
+                __builtin_add_overflow(span, 1, &span))
+                span = std::numeric_limits<qint64>::max();
+            span = std::max<qint64>(0, span);
             limit = limit ? std::min(*limit, span) : span;
         }
         if (offset < 0 || (limit && *limit < 0))

@@ -370,6 +370,8 @@ QString scalarText(const QJsonValue& value) {
         return value.toBool() ? u"true"_s : u"false"_s;
     case QJsonValue::Double: {
         const double d = value.toDouble();
+        if (!std::isfinite(d))
+            return QString::number(d); // "nan", "inf", "-inf"
         const qint64 asInteger = value.toInteger(0);
         if (asInteger != 0 || d == 0)
             return QString::number(asInteger);
@@ -398,6 +400,9 @@ QVariant toSql(const ColumnDef& column, const QJsonValue& value) {
         qint64 result = 0;
         if (value.isDouble()) {
             const double d = value.toDouble();
+            // NaN and infinity are no whole number (toInteger would hand back its smallest value).
+            if (!std::isfinite(d))
+                invalid(type, value);
             const qint64 asInteger = value.toInteger(0);
             if (asInteger == 0 && d != 0) {
                 if (std::isfinite(d) && std::floor(d) == d)

@@ -2,6 +2,8 @@
 #include "platform/store/query_executor.h"
 #include "store_fixture.h"
 
+#include <limits>
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -294,6 +296,9 @@ private slots:
         QTest::addRow("integer from empty text") << u"i"_s << QJsonValue(u""_s) << u"22P02"_s;
         QTest::addRow("integer from a boolean") << u"i"_s << QJsonValue(true) << u"22P02"_s;
         QTest::addRow("integer too large") << u"i"_s << QJsonValue(u"3000000000"_s) << u"22003"_s;
+        QTest::addRow("bigint from NaN") << u"big"_s << QJsonValue(qQNaN()) << u"22P02"_s;
+        QTest::addRow("bigint from infinity") << u"big"_s << QJsonValue(qInf()) << u"22P02"_s;
+        QTest::addRow("integer from minus infinity") << u"i"_s << QJsonValue(-qInf()) << u"22P02"_s;
         QTest::addRow("numeric") << u"n"_s << QJsonValue(14.5) << u"14.5"_s;
         QTest::addRow("numeric from text") << u"n"_s << QJsonValue(u"14.50"_s) << u"14.5"_s;
         QTest::addRow("numeric from exponent") << u"n"_s << QJsonValue(u"1e3"_s) << u"1000"_s;
@@ -326,6 +331,33 @@ private slots:
         QTest::addRow("json object") << u"j"_s << QJsonValue(QJsonObject{{u"a"_s, QJsonArray{1, u"x"_s}}})
                                      << u"{\"a\":[1,\"x\"]}"_s;
         QTest::addRow("json text") << u"j"_s << QJsonValue(u"plain"_s) << u"\"plain\""_s;
+    }
+
+    // A refused value is quoted as it was sent: NaN is "nan", never the smallest qint64.
+    void nonFiniteValuesAreQuotedAsSent() {
+        for (const QString& column : {u"big"_s, u"n"_s}) {
+            try {
+                TestStore::run(m_own->from(u"kinds"_s).insert(QJsonObject{{column, qQNaN()}}));
+                QFAIL("NaN was stored");
+            } catch (const BackendError& error) {
+                QVERIFY2(error.message().contains(u"\"nan\""_s), qPrintable(error.message()));
+                QVERIFY2(!error.message().contains(u"9223372036854775808"_s), qPrintable(error.message()));
+            }
+        }
+    }
+
+    // A range to the end of qint64 reads every row instead of wrapping around to none.
+    void rangeToTheLastQint64ReadsEverything() {
+        for (int i = 0; i < 3; ++i)
+            TestStore::run(m_own->from(u"kinds"_s).insert(QJsonObject{{u"i"_s, i}}));
+        const QueryResult all = TestStore::run(m_own->from(u"kinds"_s).select(u"id"_s));
+        const QueryResult ranged = TestStore::run(
+            m_own->from(u"kinds"_s).select(u"id"_s).range(0, std::numeric_limits<qint64>::max()));
+        QCOMPARE(ranged.data.toArray().size(), all.data.toArray().size());
+        QVERIFY(all.data.toArray().size() >= 3);
+        const QueryResult fromOne = TestStore::run(
+            m_own->from(u"kinds"_s).select(u"id"_s).range(1, std::numeric_limits<qint64>::max()));
+        QCOMPARE(fromOne.data.toArray().size(), all.data.toArray().size() - 1);
     }
 
     void typedValues() {
