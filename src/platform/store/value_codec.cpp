@@ -451,8 +451,19 @@ QVariant toSql(const ColumnDef& column, const QJsonValue& value) {
         invalid(type, value);
     case ColumnType::Timestamptz:
         if (value.isString())
-            if (const std::optional<qint64> parsed = parseTimestamp(value.toString()))
+            if (const std::optional<qint64> parsed = parseTimestamp(value.toString())) {
+                // Only years 1 to 9999 in UTC read back as the text every reader expects.
+                static const qint64 first =
+                    QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch() * 1000;
+                static const qint64 last =
+                    QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch() *
+                        1000 +
+                    999;
+                if (*parsed < first || *parsed > last)
+                    throw BackendError(u"22008"_s,
+                                       u"timestamp out of range: \""_s + scalarText(value) + u'"');
                 return QVariant(*parsed);
+            }
         invalid(type, value);
     case ColumnType::Json:
         return QVariant(compactJson(value));

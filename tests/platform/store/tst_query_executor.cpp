@@ -327,6 +327,13 @@ private slots:
         QTest::addRow("date alone is local midnight")
             << u"ts"_s << QJsonValue(u"2026-03-05"_s) << u"\"2026-03-04T18:30:00+00:00\""_s;
         QTest::addRow("timestamp from words") << u"ts"_s << QJsonValue(u"yesterday"_s) << u"22007"_s;
+        QTest::addRow("timestamp past year 9999 in UTC")
+            << u"ts"_s << QJsonValue(u"9999-12-31T23:59:59-15:00"_s) << u"22008"_s;
+        QTest::addRow("timestamp before year 1 in UTC")
+            << u"ts"_s << QJsonValue(u"0001-01-01T00:30:00+01:00"_s) << u"22008"_s;
+        QTest::addRow("timestamp at the last instant")
+            << u"ts"_s << QJsonValue(u"9999-12-31T23:59:59.999999Z"_s)
+            << u"\"9999-12-31T23:59:59.999999+00:00\""_s;
         QTest::addRow("text from a number") << u"t"_s << QJsonValue(7.5) << u"\"7.5\""_s;
         QTest::addRow("json object") << u"j"_s << QJsonValue(QJsonObject{{u"a"_s, QJsonArray{1, u"x"_s}}})
                                      << u"{\"a\":[1,\"x\"]}"_s;
