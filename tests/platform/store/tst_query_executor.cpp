@@ -353,6 +353,22 @@ private slots:
         }
     }
 
+    // An error quotes only the start of a huge input.
+    void errorsQuoteAtMostAFewHundredCharacters() {
+        const QString huge = QString(1 << 20, u'x');
+        for (const QueryBuilder& builder : {m_own->from(u"kinds"_s).select(huge),
+                                            m_own->from(u"kinds"_s).insert(QJsonObject{{u"i"_s, huge}})}) {
+            try {
+                TestStore::run(builder);
+                QFAIL("the huge input was taken");
+            } catch (const BackendError& error) {
+                QVERIFY2(error.message().size() < 1000, qPrintable(error.message().left(100)));
+                QVERIFY(error.details().size() < 1000);
+                QVERIFY(QString::fromUtf8(error.what()).size() < 1000);
+            }
+        }
+    }
+
     // A range to the end of qint64 reads every row instead of wrapping around to none.
     void rangeToTheLastQint64ReadsEverything() {
         for (int i = 0; i < 3; ++i)
