@@ -10,6 +10,7 @@
 #include "platform/device/configuration.h"
 #include "platform/device/debug_log.h"
 #include "platform/device/device_preferences.h"
+#include "platform/device/owner_only.h"
 #include "platform/device/package_info.h"
 #include "platform/device/session_bus.h"
 #include "platform/embedded/embedded_backend.h"
@@ -176,6 +177,9 @@ QCoro::Task<void> Application::start() {
     QString failure;
     QString stack;
     QString scheme;
+    // Every user's records and password hashes live there: the owner's alone, also when an earlier
+    // build left it readable to others.
+    OwnerOnly::secureFolder(AppPaths::dataDir());
     try {
         log(u"🚀 [1] Loading .env"_s);
         const Configuration config = Configuration::load();
@@ -276,6 +280,8 @@ void Application::prepareProcess() {
     QApplication::setApplicationDisplayName(u"Quenvar Tallyrow"_s);
     QApplication::setApplicationVersion(PackageInfo::version());
     QApplication::setDesktopFileName(u"quenvar-tallyrow"_s);
+    // Before the log is opened in it; start() tightens it again for what came since.
+    OwnerOnly::secureFolder(AppPaths::dataDir());
     DebugLog::install(AppPaths::dataDir() + u"/tallyrow.log"_s);
     Fonts::install();
 }

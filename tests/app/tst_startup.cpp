@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -183,6 +184,40 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
         QVERIFY(qobject_cast<MyApp*>(m_app->root()));
+    }
+
+    // The data folder is the owner's alone: what start-up creates, and what an earlier build left
+    // readable to others.
+    void dataFolderIsOwnerOnly() {
+        const QString data = m_home->filePath(u"data/quenvar-tallyrow"_s);
+        QVERIFY(QDir().mkpath(data + u"/storage/old"_s));
+        writeFile(data + u"/tallyrow.log"_s, "an earlier run\n");
+        writeFile(data + u"/storage/old/photo.png"_s, "png");
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+        for (const QString& folder : QStringList{data, data + u"/storage"_s, data + u"/storage/old"_s})
+            QVERIFY(QFile::setPermissions(folder, open));
+        start();
+        QTRY_VERIFY(hasEmailVerifier());
+        QVERIFY(QFile::exists(data + u"/tallyrow.sqlite3-wal"_s));
+        QVERIFY(QFile::exists(data + u"/email-verification.db"_s));
+        const auto ownerFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const auto ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        // QFile reports the owner's rights twice over (as owner and as user); only the owner's count.
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(data) & (others | ownerFolder), ownerFolder);
+        QDirIterator it(data, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const auto rights = QFile::permissions(info.filePath()) & (others | ownerFolder);
+            QVERIFY2(rights == (info.isDir() ? ownerFolder : ownerFile), qPrintable(info.filePath()));
+            files += info.isFile() ? 1 : 0;
+        }
+        QVERIFY(files >= 5); // store, its WAL and SHM, the log, the verification store, the old file
     }
 
     void translationFailureIsNotFatal() {

@@ -1,5 +1,7 @@
 #include "platform/device/debug_log.h"
 
+#include "platform/device/owner_only.h"
+
 #include <cstdio>
 
 #include <QDateTime>
@@ -85,6 +87,7 @@ void rotateIfFull(LogState& state) {
     QFile::remove(previous);
     QFile::rename(path, previous);
     state.file.setFileName(path);
+    OwnerOnly::prepareFile(path);
     state.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
 }
 
@@ -105,7 +108,7 @@ bool DebugLog::install(const QString& logFilePath) {
     const QMutexLocker lock(&state->mutex);
     if (state->file.isOpen())
         state->file.close();
-    QDir().mkpath(QFileInfo(logFilePath).absolutePath());
+    OwnerOnly::prepareFile(logFilePath);
     state->file.setFileName(logFilePath);
     const bool opened = state->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
     if (!state->handlerInstalled) {

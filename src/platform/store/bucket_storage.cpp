@@ -1,6 +1,7 @@
 #include "platform/store/bucket_storage.h"
 
 #include "client/backend_error.h"
+#include "platform/device/owner_only.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -45,7 +46,10 @@ bool isInside(const QString& path, const QString& folder) {
 
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Uploaded files are the owner's alone, as everything in the data folder.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -62,7 +66,11 @@ BucketStorage::BucketStorage(QString root, QList<BucketDef> buckets)
             throw BackendError(u"InvalidBucketName"_s, u"Invalid bucket name: "_s + def.name);
         QDir().mkpath(m_root + u'/' + def.name);
         QDir().mkpath(m_root + u'/' + metadataFolder + u'/' + def.name);
+        OwnerOnly::restrict(m_root + u'/' + def.name);
+        OwnerOnly::restrict(m_root + u'/' + metadataFolder + u'/' + def.name);
     }
+    OwnerOnly::restrict(m_root + u'/' + metadataFolder);
+    OwnerOnly::restrict(m_root);
 }
 
 bool BucketStorage::isValidObjectName(const QString& name) {
@@ -130,6 +138,7 @@ QString BucketStorage::write(const Caller& caller, bool enforce, const QString& 
     const QString realFolder = QFileInfo(m_root + u'/' + def.name).canonicalFilePath();
     if (!isInside(QFileInfo(parent).canonicalFilePath(), realFolder))
         throwInvalidName();
+    OwnerOnly::restrict(parent);
 
     QString error;
     if (!writeWhole(path, bytes, &error))

@@ -1,6 +1,7 @@
 #include "platform/store/sqlite_store.h"
 
 #include "client/backend_error.h"
+#include "platform/device/owner_only.h"
 #include "platform/store/sqlite_ddl.h"
 
 #include <atomic>
@@ -81,7 +82,8 @@ private:
 SqliteStore::SqliteStore(Options options)
     : m_schema(std::move(options.schema))
     , m_path(options.path) {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Owner-only before SQLite opens it: its WAL files take the store's mode.
+    OwnerOnly::prepareFile(m_path);
     m_connection = std::make_unique<StoreConnection>(m_path, m_schema, options.enforcePolicies);
     m_worker = std::make_unique<Worker>();
     runBlocking([this](StoreConnection& connection) { migrate(connection); });

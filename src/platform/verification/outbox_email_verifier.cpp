@@ -1,6 +1,7 @@
 #include "platform/verification/outbox_email_verifier.h"
 
 #include "client/backend_error.h"
+#include "platform/device/owner_only.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 
@@ -88,16 +89,6 @@ CREATE INDEX IF NOT EXISTS idx_verification_sends_email ON verification_sends (e
 )"_s);
 }
 
-// Creates the file owner-only before SQLite opens it; its WAL files take the same mode.
-void prepareStoreFile(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        file.close();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
 QByteArray messageText(const QString& to, const QString& link, const QDateTime& now) {
     const QStringList lines{
         u"From: Quenvar Tallyrow <no-reply@localhost>"_s,
@@ -165,7 +156,7 @@ struct OutboxEmailVerifier::Private {
             options.scheme = Options().scheme;
         path = QDir(options.dataDir).filePath(u"email-verification.db"_s);
         outbox = QDir(options.dataDir).filePath(u"outbox"_s);
-        prepareStoreFile(path);
+        OwnerOnly::prepareFile(path);
         store = std::make_unique<SqliteStore>(SqliteStore::Options{path, Schema{}, false});
         store->runBlocking([](StoreConnection& c) { createTables(c); });
     }

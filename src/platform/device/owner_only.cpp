@@ -1,0 +1,43 @@
+#include "platform/device/owner_only.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace OwnerOnly {
+
+namespace {
+constexpr QFileDevice::Permissions kFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kFolder = kFile | QFileDevice::ExeOwner;
+} // namespace
+
+void restrict(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.exists())
+        return;
+    QFile::setPermissions(path, info.isDir() ? kFolder : kFile);
+}
+
+void secureFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    restrict(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        restrict(it.next());
+}
+
+void prepareFile(const QString& path) {
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QFileInfo::exists(parent)) {
+        QDir().mkpath(parent);
+        restrict(parent);
+    }
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile))
+        file.close();
+    restrict(path);
+}
+
+} // namespace OwnerOnly
