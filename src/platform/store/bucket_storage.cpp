@@ -132,10 +132,17 @@ QString BucketStorage::write(const Caller& caller, bool enforce, const QString& 
         throw BackendError(u"409"_s, u"The resource already exists"_s, u"a folder has that name"_s);
 
     const QString parent = existing.absolutePath();
+    // A link planted inside the bucket must not lead the write, nor the folders made for it,
+    // elsewhere: the nearest folder that exists is checked before anything is created, the
+    // parent again after.
+    const QString realFolder = QFileInfo(m_root + u'/' + def.name).canonicalFilePath();
+    QString nearest = parent;
+    while (!QFileInfo(nearest).exists() && !QFileInfo(nearest).isSymLink() && nearest != m_root)
+        nearest = QFileInfo(nearest).absolutePath();
+    if (!isInside(QFileInfo(nearest).canonicalFilePath(), realFolder))
+        throwInvalidName();
     if (!QDir().mkpath(parent))
         throw BackendError(u"500"_s, u"The file could not be stored"_s, u"could not create its folder"_s);
-    // A link planted inside the bucket must not lead the write elsewhere.
-    const QString realFolder = QFileInfo(m_root + u'/' + def.name).canonicalFilePath();
     if (!isInside(QFileInfo(parent).canonicalFilePath(), realFolder))
         throwInvalidName();
     OwnerOnly::restrict(parent);

@@ -60,6 +60,26 @@ private slots:
                                                                      {u"private"_s, false, false}});
     }
 
+    // A link planted in a bucket leads neither the file nor the folders made for it out of it.
+    void aPlantedLinkLeadsNowhere_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("file behind the link") << u"link/logo.png"_s;
+        QTest::addRow("new folders behind the link") << u"link/new/deeper/logo.png"_s;
+    }
+
+    void aPlantedLinkLeadsNowhere() {
+        QFETCH(QString, name);
+        const QString outside = m_dir->filePath(u"outside"_s);
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::link(outside, m_dir->filePath(u"storage/supplier-logos/link"_s)));
+        try {
+            m_storage->write(userCaller(true), true, u"supplier-logos"_s, name, "png", options(true));
+            QFAIL("the write went through the link");
+        } catch (const BackendError&) {
+        }
+        QVERIFY(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
     void objectNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("valid");
