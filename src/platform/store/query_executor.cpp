@@ -378,8 +378,10 @@ private:
         QList<qint64> rowids;
         QList<ChangeRecord> changes;
         for (const QJsonObject& row : rows) {
+            // Types first: a value of the wrong type is a type error, not a policy refusal.
+            const QVariantList binds = rowBinds(columns, row);
             checkRow(QueryMethod::Insert, row);
-            each(sql, rowBinds(columns, row), [&](sqlite3_stmt* stmt) {
+            each(sql, binds, [&](sqlite3_stmt* stmt) {
                 rowids.append(sqlite3_column_int64(stmt, 0));
                 changes.append(change(ChangeEvent::Insert, fullRow(stmt, 1)));
             });
@@ -397,6 +399,8 @@ private:
         QList<qint64> rowids;
         QList<ChangeRecord> changes;
         if (!columns.isEmpty()) {
+            // Types first: a value of the wrong type is a type error, not a policy refusal.
+            rowBinds(columns, values);
             checkRow(QueryMethod::Update, values);
             QString assignments;
             for (const ColumnDef* column : columns) {

@@ -386,6 +386,16 @@ void TestPolicies::referencesMustBeOwned() {
     QJsonObject crossing = makeRow(t, kB);
     crossing[column] = othersParent;
     QCOMPARE(codeOf(QueryBuilder(nullptr, table).insert(crossing).query(), kB), kRefused);
+    // A reference of the wrong type is a type error, told before any policy is asked.
+    const ColumnDef* def = t.column(column);
+    const bool whole = def && (def->type == ColumnType::Integer || def->type == ColumnType::BigInt);
+    if (whole) {
+        QJsonObject fractional = makeRow(t, kB);
+        fractional[column] = 1.5;
+        QCOMPARE(codeOf(QueryBuilder(nullptr, table).insert(fractional).query(), kB), u"22P02"_s);
+        if (t.policy.allowUpdate)
+            QCOMPARE(codeOf(update(table, {{column, 1.5}}, keyOf(t, stored)), kB), u"22P02"_s);
+    }
     if (t.policy.allowUpdate) {
         QCOMPARE(codeOf(update(table, {{column, othersParent}}, keyOf(t, stored)), kB), kRefused);
         QCOMPARE(select(table, kService, keyOf(t, stored)).first().toObject().value(column),
