@@ -280,8 +280,8 @@ void Application::prepareProcess() {
     QApplication::setApplicationDisplayName(u"Quenvar Tallyrow"_s);
     QApplication::setApplicationVersion(PackageInfo::version());
     QApplication::setDesktopFileName(u"quenvar-tallyrow"_s);
-    // Before the log is opened in it; start() tightens it again for what came since.
-    OwnerOnly::secureFolder(AppPaths::dataDir());
+    // The log is created owner-only (and the folder too when it is new); start() tightens the
+    // rest of the folder once.
     DebugLog::install(AppPaths::dataDir() + u"/tallyrow.log"_s);
     Fonts::install();
 }
