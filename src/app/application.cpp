@@ -10,13 +10,14 @@
 #include "platform/device/configuration.h"
 #include "platform/device/debug_log.h"
 #include "platform/device/device_preferences.h"
+#include "platform/device/instance_channel.h"
 #include "platform/device/owner_only.h"
 #include "platform/device/package_info.h"
 #include "platform/device/session_bus.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
-#include "platform/verification/link_handoff.h"
+#include "platform/verification/link_argument.h"
 #include "platform/verification/outbox_email_verifier.h"
 #include "platform/verification/unavailable_email_verifier.h"
 #include "services/lang_service.h"
@@ -118,11 +119,6 @@ OutboxEmailVerifier* outboxVerifier() {
     return hasEmailVerifier() ? qobject_cast<OutboxEmailVerifier*>(&emailVerifier()) : nullptr;
 }
 
-QCoro::Task<void> presentLink(OutboxEmailVerifier& verifier, QUrl url) {
-    const OutboxEmailVerifier::LinkResult result = co_await verifier.presentLink(std::move(url));
-    log(u"🔗 Verification link: "_s + linkResultText(result));
-}
-
 // The scheme before start-up has read the configuration; an unreadable one leaves the default.
 QString installationScheme() {
     try {
@@ -132,25 +128,42 @@ QString installationScheme() {
     }
 }
 
-// A link that started this process goes to the running instance, or is applied here when none
-// runs. Either way this process then ends.
-QCoro::Task<void> handOver(QUrl url, QString scheme) {
-    LinkHandoff handoff(LinkHandoff::serverNameFor(AppPaths::dataDir()));
-    if (co_await handoff.forward(url)) {
-        log(u"🔗 Link handed to the running instance"_s);
-        co_return;
-    }
+// A link given to a start while no instance runs on the data folder is applied here; the process
+// then ends. Its exit code says whether the address was verified.
+QCoro::Task<int> applyHere(QUrl url, QString scheme) {
     std::unique_ptr<OutboxEmailVerifier> verifier = makeVerifier(scheme);
-    co_await presentLink(*verifier, std::move(url));
+    const OutboxEmailVerifier::LinkResult result = co_await verifier->presentLink(std::move(url));
+    log(u"🔗 Verification link: "_s + linkResultText(result));
+    co_return result == OutboxEmailVerifier::LinkResult::Verified ? 0 : 1;
 }
 
-QCoro::Task<void> settled(QCoro::Task<void> task) {
+// A start on a data folder another instance holds hands its request over and ends with what that
+// instance answered.
+QCoro::Task<int> handOver(InstanceChannel& channel, LinkArgument link) {
+    const bool hasLink = link.kind == LinkArgument::Kind::Link;
+    const std::optional<QString> answer = co_await channel.send({hasLink ? link.url : QUrl()});
+    if (!answer) {
+        log(u"❌ Another Quenvar Tallyrow holds "_s + QDir::toNativeSeparators(AppPaths::dataDir()) +
+            u" but did not answer"_s);
+        co_return 1;
+    }
+    if (!hasLink) {
+        log(u"Quenvar Tallyrow already runs on "_s + QDir::toNativeSeparators(AppPaths::dataDir()) +
+            u"; its window is brought to the front"_s);
+        co_return 0;
+    }
+    log(u"🔗 Link handed to the running instance: "_s + *answer);
+    co_return *answer == linkResultText(OutboxEmailVerifier::LinkResult::Verified) ? 0 : 1;
+}
+
+QCoro::Task<int> settled(QCoro::Task<int> task) {
     // QCoro::waitFor never returns when its task throws.
     try {
-        co_await std::move(task);
+        co_return co_await std::move(task);
     } catch (...) {
         log(u"⚠️ "_s + CoroutineGuard::describe(std::current_exception()));
     }
+    co_return 1;
 }
 
 } // namespace
@@ -160,7 +173,7 @@ Application::Application(QObject* parent)
 
 Application::~Application() {
     m_root.reset();
-    m_handoff.reset();
+    m_channel.reset();
     if (m_installedVerifier)
         installEmailVerifier(nullptr);
     if (m_preferences)
@@ -176,16 +189,17 @@ QCoro::Task<void> Application::start() {
     QString stage;
     QString failure;
     QString stack;
-    QString scheme;
     // Every user's records and password hashes live there: the owner's alone, also when an earlier
     // build left it readable to others.
     OwnerOnly::secureFolder(AppPaths::dataDir());
+    m_scheme = installationScheme();
+    claimDataFolder();
     try {
         log(u"🚀 [1] Loading .env"_s);
         const Configuration config = Configuration::load();
         required(config, u"url"_s);
         required(config, u"apikey"_s);
-        scheme = linkScheme(config);
+        m_scheme = linkScheme(config);
         log(u"✅ [1] .env loaded"_s);
 
         log(u"🚀 [2] Initializing Firebase"_s);
@@ -219,7 +233,8 @@ QCoro::Task<void> Application::start() {
 
         showRoot(std::make_unique<MyApp>());
         log(u"✅ [7] App launched"_s);
-        startLinkHandling(scheme);
+        // Nothing needs the mail verifier before a user acts.
+        QTimer::singleShot(0, this, [this] { installVerifier(); });
         co_return;
     } catch (const StartupError& error) {
         failure = QString::fromUtf8(error.what());
@@ -244,35 +259,57 @@ void Application::showRoot(std::unique_ptr<QWidget> root) {
     emit rootShown(m_root.get());
 }
 
-void Application::startLinkHandling(const QString& scheme) {
-    QTimer::singleShot(0, this, [this, scheme] {
-        if (!hasEmailVerifier()) {
-            // Nothing may escape this callback: a verification store that cannot be opened leaves
-            // sign-up refusing with the reason, and the rest of the application runs.
-            try {
-                installEmailVerifier(makeVerifier(scheme));
-            } catch (...) {
-                const QString reason =
-                    u"E-mail verification is unavailable: "_s +
-                    QDir::toNativeSeparators(AppPaths::dataDir() + u"/email-verification.db"_s) +
-                    u" could not be opened ("_s + CoroutineGuard::describe(std::current_exception()) +
-                    u")."_s;
-                log(u"❌ "_s + reason);
-                installEmailVerifier(std::make_unique<UnavailableEmailVerifier>(reason));
-            }
-            m_installedVerifier = true;
-        }
-        m_handoff = std::make_unique<LinkHandoff>(LinkHandoff::serverNameFor(AppPaths::dataDir()));
-        if (!m_handoff->listen()) {
-            log(u"⚠️ Links are received by another instance"_s);
-            return;
-        }
-        log(u"🔗 Receiving links"_s);
-        connect(m_handoff.get(), &LinkHandoff::linkReceived, this, [](const QUrl& url) {
-            if (OutboxEmailVerifier* verifier = outboxVerifier())
-                verifier->acceptLink(url);
+void Application::setInstanceChannel(std::unique_ptr<InstanceChannel> channel) {
+    m_channel = std::move(channel);
+}
+
+void Application::claimDataFolder() {
+    if (!m_channel) {
+        m_channel = std::make_unique<InstanceChannel>(AppPaths::dataDir());
+        m_channel->claim();
+    }
+    // Listening from the start: a later start during a slow one is answered too.
+    const bool listening =
+        m_channel->isClaimed() && m_channel->listen([this](InstanceChannel::Request request) {
+            return answerLaterStart(std::move(request));
         });
-    });
+    log(listening ? u"🔗 Receiving links"_s : u"⚠️ Links are received by another instance"_s);
+}
+
+QCoro::Task<QString> Application::answerLaterStart(InstanceChannel::Request request) {
+    if (QWidget* root = m_root.get()) {
+        root->setWindowState((root->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        root->show();
+        root->raise();
+        root->activateWindow();
+    }
+    if (request.link.isEmpty())
+        co_return u"shown"_s;
+    installVerifier();
+    OutboxEmailVerifier* verifier = outboxVerifier();
+    if (!verifier)
+        co_return u"e-mail verification is unavailable"_s;
+    const OutboxEmailVerifier::LinkResult result = co_await verifier->presentLink(std::move(request.link));
+    log(u"🔗 Verification link: "_s + linkResultText(result));
+    co_return linkResultText(result);
+}
+
+void Application::installVerifier() {
+    if (hasEmailVerifier())
+        return;
+    // Nothing may escape this: a verification store that cannot be opened leaves sign-up refusing
+    // with the reason, and the rest of the application runs.
+    try {
+        installEmailVerifier(makeVerifier(m_scheme));
+    } catch (...) {
+        const QString reason = u"E-mail verification is unavailable: "_s +
+                               QDir::toNativeSeparators(AppPaths::dataDir() + u"/email-verification.db"_s) +
+                               u" could not be opened ("_s +
+                               CoroutineGuard::describe(std::current_exception()) + u")."_s;
+        log(u"❌ "_s + reason);
+        installEmailVerifier(std::make_unique<UnavailableEmailVerifier>(reason));
+    }
+    m_installedVerifier = true;
 }
 
 void Application::prepareProcess() {
@@ -294,16 +331,25 @@ int runApplication(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::prepareProcess();
 
-    // A verification link opened from a mail goes to the instance that waits for it.
+    // A link option that cannot be read is refused before anything starts.
     const QString scheme = installationScheme();
-    if (const std::optional<QUrl> link = LinkHandoff::linkFromArguments(QApplication::arguments(), scheme)) {
-        QCoro::waitFor(settled(handOver(*link, scheme)));
-        return 0;
+    const LinkArgument link = LinkArgument::fromArguments(QApplication::arguments(), scheme);
+    if (link.kind == LinkArgument::Kind::Malformed) {
+        log(u"❌ "_s + link.problem);
+        return 2;
     }
+    // One instance per data folder: a later start hands its request to the running one and ends.
+    auto channel = std::make_unique<InstanceChannel>(AppPaths::dataDir());
+    if (channel->claim() == InstanceChannel::Claim::HeldElsewhere)
+        return QCoro::waitFor(settled(handOver(*channel, link)));
+    // A verification link opened from a mail while no instance runs is applied without starting.
+    if (link.kind == LinkArgument::Kind::Link)
+        return QCoro::waitFor(settled(applyHere(link.url, scheme)));
 
     int code = 0;
     {
         Application application;
+        application.setInstanceChannel(std::move(channel));
         startGuarded(&application, application.start(), {});
         code = QApplication::exec();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/instance_channel.h"
+
 #include <memory>
 
 #include <QObject>
@@ -7,7 +9,6 @@
 #include <qcoro/qcorotask.h>
 
 class DevicePreferences;
-class LinkHandoff;
 class QWidget;
 
 // The process's start-up, after the UI toolkit is up: configuration, the push layer, the backend
@@ -20,6 +21,8 @@ public:
     explicit Application(QObject* parent = nullptr);
     ~Application() override;
 
+    // The claim on the data folder runApplication() took; without one, start() claims it.
+    void setInstanceChannel(std::unique_ptr<InstanceChannel> channel);
     // Runs the steps in order and shows the root. Never throws: a failure shows CrashApp.
     QCoro::Task<void> start();
 
@@ -40,18 +43,22 @@ signals:
 
 private:
     void showRoot(std::unique_ptr<QWidget> root);
-    // Links handed over by a second instance, and the mail verifier they reach; started after
-    // the first screen, since nothing needs them before a user acts.
-    void startLinkHandling(const QString& scheme);
+    // Claims the data folder when runApplication() did not, and answers later starts on it.
+    void claimDataFolder();
+    // A later start's request: the window comes to the front, and its link is applied.
+    QCoro::Task<QString> answerLaterStart(InstanceChannel::Request request);
+    // The mail verifier, once; the stand-in that refuses when its store cannot be opened.
+    void installVerifier();
 
     std::unique_ptr<DevicePreferences> m_preferences;
-    std::unique_ptr<LinkHandoff> m_handoff;
+    std::unique_ptr<InstanceChannel> m_channel;
+    QString m_scheme;
     std::unique_ptr<QWidget> m_root;
     bool m_installedVerifier = false;
     bool m_crashed = false;
     QString m_errorText;
 };
 
-// The process entry: the UI toolkit, the debug log, a link handed to a running instance (then
-// exit), else the start-up and the event loop.
+// The process entry: the UI toolkit and the debug log; then a request handed to the instance that
+// holds the data folder, or a link applied without starting, or the start-up and the event loop.
 int runApplication(int argc, char* argv[]);

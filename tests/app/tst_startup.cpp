@@ -247,41 +247,58 @@ private slots:
         QVERIFY(!LangService::hasTable());
     }
 
-    // A second process started with a link hands it to the running instance and ends; with no
-    // instance running it applies the link itself. Neither starts the application.
-    void openLinkInASecondProcess_data() {
+    // A later start on the same data folder hands its request to the running instance and ends
+    // with its answer; with no instance running a link is applied without starting. A link
+    // option that cannot be read ends at once. None of them starts the application.
+    void laterStartOnTheSameDataFolder_data() {
         QTest::addColumn<bool>("instanceRuns");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("line");
-        QTest::addRow("no instance") << false << u"🔗 Verification link: rejected"_s;
-        QTest::addRow("instance running") << true << u"🔗 Link handed to the running instance"_s;
+        const QStringList unknownLink{u"--open-link"_s, u"quenvar-tallyrow://verify-email?token=unknown"_s};
+        QTest::addRow("link, no instance")
+            << false << unknownLink << 1 << u"🔗 Verification link: rejected"_s;
+        QTest::addRow("link, instance running")
+            << true << unknownLink << 1 << u"🔗 Link handed to the running instance: rejected"_s;
+        QTest::addRow("plain start, instance running")
+            << true << QStringList() << 0 << u"its window is brought to the front"_s;
+        QTest::addRow("link option without a link")
+            << false << QStringList{u"--open-link"_s} << 2 << u"❌ --open-link needs a link"_s;
+        QTest::addRow("link option with no link in it")
+            << true << QStringList{u"--open-link=verify-me"_s} << 2 << u"❌ \"verify-me\" is not a link"_s;
     }
 
-    void openLinkInASecondProcess() {
+    void laterStartOnTheSameDataFolder() {
         QFETCH(bool, instanceRuns);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
         QFETCH(QString, line);
         if (instanceRuns) {
             start();
             QVERIFY(!m_app->crashed());
-            // The running instance receives links once its first screen is up; instances of other
-            // data folders (any other on this machine) have sockets of their own.
-            QTRY_VERIFY(m_log->contains(u"🔗 Receiving links"_s));
+            QVERIFY(m_log->contains(u"🔗 Receiving links"_s));
+            m_app->root()->showMinimized();
         }
-        QProcess second;
+        QProcess later;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         env.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
         env.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
         env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-        second.setProcessEnvironment(env);
-        second.start(QStringLiteral(TALLYROW_APP_BINARY),
-                     {u"--open-link"_s, u"quenvar-tallyrow://verify-email?token=unknown"_s});
-        QVERIFY(second.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 60000);
-        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second.exitCode(), 0);
-        const QString output = QString::fromUtf8(second.readAllStandardError());
+        later.setProcessEnvironment(env);
+        later.start(QStringLiteral(TALLYROW_APP_BINARY), arguments);
+        QVERIFY(later.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(later.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+        const QString output = QString::fromUtf8(later.readAllStandardError());
         QVERIFY2(output.contains(line), qPrintable(output));
+        QCOMPARE(later.exitCode(), exitCode);
         QVERIFY(!output.contains(u"🚀 [1] Loading .env"_s));
+        if (instanceRuns && exitCode != 2) {
+            // The running instance's window came to the front, and it kept its session store.
+            QVERIFY(!m_app->root()->isMinimized());
+            QVERIFY(qobject_cast<MyApp*>(m_app->root()));
+        }
     }
 
     void backgroundHandlerLogsFourLines_data() {
