@@ -4,6 +4,7 @@
 #include "app/background_push_handler.h"
 #include "app/crash_app.h"
 #include "app/main_app.h"
+#include "app/store_problem_app.h"
 #include "client/client.h"
 #include "platform/auth/keychain_session_vault.h"
 #include "platform/device/app_paths.h"
@@ -15,6 +16,8 @@
 #include "platform/device/package_info.h"
 #include "platform/device/session_bus.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_file_error.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
 #include "platform/verification/link_argument.h"
@@ -189,6 +192,7 @@ QCoro::Task<void> Application::start() {
     QString stage;
     QString failure;
     QString stack;
+    std::optional<StoreFileError> problem;
     // Every user's records and password hashes live there: the owner's alone, also when an earlier
     // build left it readable to others.
     OwnerOnly::secureFolder(AppPaths::dataDir());
@@ -216,20 +220,9 @@ QCoro::Task<void> Application::start() {
             co_return;
         log(u"✅ [3] Supabase initialized"_s);
 
-        m_preferences = std::make_unique<DevicePreferences>(preferencesPath());
-        LangService::setPreferences(m_preferences.get());
-        QString langError;
-        try {
-            co_await LangService::init();
-        } catch (...) {
-            langError = CoroutineGuard::describe(std::current_exception());
-        }
+        co_await loadTranslations();
         if (!self)
             co_return;
-        if (langError.isNull())
-            log(u"✅ [6] LangService initialized"_s);
-        else
-            log(u"⚠️ [6] LangService failed (non-fatal): "_s + langError);
 
         showRoot(std::make_unique<MyApp>());
         log(u"✅ [7] App launched"_s);
@@ -239,12 +232,26 @@ QCoro::Task<void> Application::start() {
     } catch (const StartupError& error) {
         failure = QString::fromUtf8(error.what());
         stack = error.stack();
+    } catch (const StoreFileError& error) {
+        problem = error;
+    } catch (const SqliteFailure& error) {
+        // A damaged page the opening checks did not reach, met by the session's restore.
+        if (error.isDamage())
+            problem = StoreFileError(StoreFileError::Cause::Damaged,
+                                     EmbeddedBackend::storePathIn(AppPaths::dataDir()), error.message());
+        else
+            failure = error.message();
+        stack = stackTrace();
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
         stack = stackTrace();
     }
     if (!self)
         co_return;
+    if (problem) {
+        co_await showStoreProblem(*problem);
+        co_return;
+    }
     log(u"❌ FATAL startup error: "_s + failure);
     log(u"❌ Stack: "_s + stack);
     m_crashed = true;
@@ -257,6 +264,62 @@ void Application::showRoot(std::unique_ptr<QWidget> root) {
     m_root->resize(1100, 720);
     m_root->show();
     emit rootShown(m_root.get());
+}
+
+QCoro::Task<void> Application::loadTranslations() {
+    if (m_preferences)
+        co_return;
+    QPointer<Application> self(this);
+    m_preferences = std::make_unique<DevicePreferences>(preferencesPath());
+    LangService::setPreferences(m_preferences.get());
+    QString langError;
+    try {
+        co_await LangService::init();
+    } catch (...) {
+        langError = CoroutineGuard::describe(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (langError.isNull())
+        log(u"✅ [6] LangService initialized"_s);
+    else
+        log(u"⚠️ [6] LangService failed (non-fatal): "_s + langError);
+}
+
+QCoro::Task<void> Application::showStoreProblem(StoreFileError problem) {
+    QPointer<Application> self(this);
+    log(u"❌ Store cannot be used: "_s + QDir::toNativeSeparators(problem.path()) + u" ("_s +
+        problem.reason() + u")"_s);
+    // Whatever half-opened the file lets go of it before the user decides.
+    installClient(nullptr);
+    co_await loadTranslations();
+    if (!self)
+        co_return;
+    m_crashed = true;
+    m_errorText = problem.message();
+    auto screen = std::make_unique<StoreProblemApp>(problem);
+    StoreProblemApp* shown = screen.get();
+    connect(shown, &StoreProblemApp::quitRequested, this, [] { QCoreApplication::quit(); });
+    connect(shown, &StoreProblemApp::retryRequested, this, [this] { restart(); });
+    connect(shown, &StoreProblemApp::setAsideRequested, this, [this, shown, path = problem.path()] {
+        try {
+            const QString kept = SqliteStore::setAside(path, QDateTime::currentDateTimeUtc());
+            log(u"⚠️ Damaged store kept aside as "_s + QDir::toNativeSeparators(kept));
+        } catch (const StoreFileError& error) {
+            log(u"❌ The damaged store could not be kept aside: "_s + error.reason());
+            shown->showSetAsideFailure(error.reason());
+            return;
+        }
+        restart();
+    });
+    showRoot(std::move(screen));
+}
+
+void Application::restart() {
+    m_crashed = false;
+    m_errorText.clear();
+    // Not from inside the screen's own click: start() replaces it.
+    QTimer::singleShot(0, this, [this] { startGuarded(this, start(), {}); });
 }
 
 void Application::setInstanceChannel(std::unique_ptr<InstanceChannel> channel) {
@@ -319,7 +382,10 @@ void Application::prepareProcess() {
     QApplication::setDesktopFileName(u"quenvar-tallyrow"_s);
     // The log is created owner-only (and the folder too when it is new); start() tightens the
     // rest of the folder once.
-    DebugLog::install(AppPaths::dataDir() + u"/tallyrow.log"_s);
+    const QString logPath = AppPaths::dataDir() + u"/tallyrow.log"_s;
+    if (!DebugLog::install(logPath))
+        log(u"⚠️ The log cannot be written to "_s + QDir::toNativeSeparators(logPath) +
+            u"; it goes to the terminal only"_s);
     Fonts::install();
 }
 

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 class DevicePreferences;
+class StoreFileError;
 class QWidget;
 
 // The process's start-up, after the UI toolkit is up: configuration, the push layer, the backend
@@ -23,7 +24,8 @@ public:
 
     // The claim on the data folder runApplication() took; without one, start() claims it.
     void setInstanceChannel(std::unique_ptr<InstanceChannel> channel);
-    // Runs the steps in order and shows the root. Never throws: a failure shows CrashApp.
+    // Runs the steps in order and shows the root. Never throws: a store file that cannot be used
+    // shows StoreProblemApp, any other failure CrashApp.
     QCoro::Task<void> start();
 
     // The root shown (MyApp or CrashApp); null before start() has shown one.
@@ -43,6 +45,12 @@ signals:
 
 private:
     void showRoot(std::unique_ptr<QWidget> root);
+    // The device preferences and the language table, once.
+    QCoro::Task<void> loadTranslations();
+    // The store's file cannot be used: the screen that names it and offers a way on.
+    QCoro::Task<void> showStoreProblem(StoreFileError problem);
+    // start() again, from the store problem screen.
+    void restart();
     // Claims the data folder when runApplication() did not, and answers later starts on it.
     void claimDataFolder();
     // A later start's request: the window comes to the front, and its link is applied.

@@ -4,7 +4,7 @@
 
 namespace ShellTheme {
 
-// The start-up failure screen.
+// The start-up failure screens.
 namespace Crash {
 inline constexpr QRgb background = Hue::slate900;
 inline constexpr QRgb icon = Hue::red400;
@@ -14,6 +14,11 @@ inline constexpr int iconSize = 64;
 inline constexpr int titleSize = 20;
 inline constexpr int detailSize = 13;
 inline constexpr int maxTextWidth = 560;
+// The store problem screen's buttons.
+inline constexpr QRgb primaryButton = Hue::slate50;
+inline constexpr QRgb primaryButtonText = Hue::slate900;
+inline constexpr QRgb secondaryButton = ThemePalette::withAlpha(Hue::slate300, 0x33);
+inline constexpr int buttonHeight = 40;
 } // namespace Crash
 
 } // namespace ShellTheme

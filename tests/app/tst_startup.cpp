@@ -5,6 +5,7 @@
 #include "app/background_push_handler.h"
 #include "app/crash_app.h"
 #include "app/main_app.h"
+#include "app/store_problem_app.h"
 #include "client/client.h"
 #include "platform/device/device_preferences.h"
 #include "platform/push/push_messaging.h"
@@ -14,6 +15,7 @@
 #include "support/await_task.h"
 
 #include <memory>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -184,6 +187,82 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
         QVERIFY(qobject_cast<MyApp*>(m_app->root()));
+    }
+
+    // A store file that cannot be used gets a screen that names it and its cause, and a way on:
+    // a damaged one is kept aside (never deleted) and a fresh store starts; the session kept for
+    // it stays on disk until then.
+    void damagedStoreIsKeptAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("cause");
+        QTest::addRow("garbage") << QByteArray("this is not a database, only some text").repeated(200)
+                                 << u"not a database"_s;
+        QTest::addRow("empty") << QByteArray() << u"the file is empty"_s;
+    }
+
+    void damagedStoreIsKeptAside() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, cause);
+        const QString data = m_home->filePath(u"data/quenvar-tallyrow"_s);
+        const QString store = data + u"/tallyrow.sqlite3"_s;
+        writeFile(store, content);
+        writeFile(data + u"/session.json"_s, "{\"kept\": true}");
+        start();
+        auto* screen = qobject_cast<StoreProblemApp*>(m_app->root());
+        QVERIFY(screen);
+        QVERIFY(screen->isVisible());
+        QVERIFY(screen->findChild<QLabel*>(u"storeProblemFile"_s)->text().contains(store));
+        QVERIFY2(screen->findChild<QLabel*>(u"storeProblemCause"_s)->text().contains(cause),
+                 qPrintable(screen->findChild<QLabel*>(u"storeProblemCause"_s)->text()));
+        QCOMPARE(screen->findChild<QLabel*>(u"storeProblemTitle"_s)->text(), u"Your data file is damaged"_s);
+        QVERIFY(m_log->contains(u"❌ Store cannot be used: "_s + store + u" ("_s +
+                                screen->findChild<QLabel*>(u"storeProblemCause"_s)->text().mid(7) + u")"_s));
+        QVERIFY(QFile::exists(data + u"/session.json"_s));
+        QVERIFY(!m_log->contains(u"✅ [7] App launched"_s));
+
+        screen->findChild<QPushButton*>(u"storeProblemSetAside"_s)->click();
+        QTRY_VERIFY(qobject_cast<MyApp*>(m_app->root()));
+        QVERIFY(!m_app->crashed());
+        const QStringList kept = QDir(data).entryList({u"tallyrow.sqlite3.damaged-*"_s}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile aside(data + u'/' + kept.first());
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+        QVERIFY(m_log->contains(u"⚠️ Damaged store kept aside as "_s + aside.fileName()));
+        QVERIFY(QFileInfo(store).size() > 0);
+    }
+
+    // Try again opens the store anew: here the user moved the damaged file away by hand.
+    void tryAgainAfterTheFileWasFixed() {
+        const QString store = m_home->filePath(u"data/quenvar-tallyrow/tallyrow.sqlite3"_s);
+        writeFile(store, QByteArray("SQLite format 3").append(QByteArray(4096, '\xff')));
+        start();
+        auto* screen = qobject_cast<StoreProblemApp*>(m_app->root());
+        QVERIFY(screen);
+        QVERIFY(QFile::rename(store, store + u".mine"_s));
+        screen->findChild<QPushButton*>(u"storeProblemRetry"_s)->click();
+        QTRY_VERIFY(qobject_cast<MyApp*>(m_app->root()));
+        QVERIFY(m_log->contains(u"✅ [7] App launched"_s));
+    }
+
+    // A data folder the user cannot write is named with its cause; keeping a file aside would
+    // not help there, so it is not offered, and the folder stays read-only.
+    void readOnlyDataFolder() {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        const QString data = m_home->filePath(u"data/quenvar-tallyrow"_s);
+        QVERIFY(QDir().mkpath(data));
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+        QVERIFY(QFile::setPermissions(data, readOnly));
+        start();
+        auto* screen = qobject_cast<StoreProblemApp*>(m_app->root());
+        QVERIFY(screen);
+        QCOMPARE(screen->findChild<QLabel*>(u"storeProblemTitle"_s)->text(),
+                 u"Your data file can't be opened"_s);
+        QVERIFY(!screen->findChild<QPushButton*>(u"storeProblemSetAside"_s));
+        QVERIFY(screen->findChild<QPushButton*>(u"storeProblemRetry"_s));
+        QCOMPARE(QFile::permissions(data) & (readOnly | QFileDevice::WriteOwner), readOnly);
+        QVERIFY(QFile::setPermissions(data, readOnly | QFileDevice::WriteOwner));
     }
 
     // The data folder is the owner's alone: what start-up creates, and what an earlier build left

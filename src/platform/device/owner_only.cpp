@@ -16,7 +16,9 @@ void restrict(const QString& path) {
     const QFileInfo info(path);
     if (info.isSymLink() || !info.exists())
         return;
-    QFile::setPermissions(path, info.isDir() ? kFolder : kFile);
+    // Others lose every right; the owner keeps what it has, so a folder the user made read-only
+    // stays so.
+    QFile::setPermissions(path, info.permissions() & (info.isDir() ? kFolder : kFile));
 }
 
 void secureFolder(const QString& folder) {

@@ -14,7 +14,8 @@ void secureFolder(const QString& folder);
 // WAL files the mode of the store, or a log, starts owner-only), and makes it owner-only.
 void prepareFile(const QString& path);
 
-// Makes an existing file or folder the owner's alone.
+// Makes an existing file or folder the owner's alone: others lose every right, the owner keeps
+// the rights it has (a read-only folder stays read-only).
 void restrict(const QString& path);
 
 } // namespace OwnerOnly

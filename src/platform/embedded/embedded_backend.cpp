@@ -51,8 +51,8 @@ EmbeddedBackend::EmbeddedBackend(Options options)
     d->hub = std::make_unique<ChangeHub>([adminEmail](StoreConnection& connection, const QString& userId) {
         return LocalAuth::callerForUser(connection, userId, adminEmail);
     });
-    d->store = std::make_unique<SqliteStore>(SqliteStore::Options{
-        d->dataDir + u"/tallyrow.sqlite3"_s, std::move(options.schema), options.enforcePolicies});
+    d->store = std::make_unique<SqliteStore>(
+        SqliteStore::Options{storePathIn(d->dataDir), std::move(options.schema), options.enforcePolicies});
     ChangeHub* hub = d->hub.get();
     d->store->setChangeSink([hub](StoreConnection& connection, QList<ChangeRecord> records) {
         hub->publish(connection, records);

@@ -45,6 +45,10 @@ public:
     BucketStorage& buckets();
     LocalAuth& localAuth();
     QString storePath() const;
+    // The store file of the data folder `dataDir`.
+    static QString storePathIn(const QString& dataDir) {
+        return dataDir + QStringLiteral("/tallyrow.sqlite3");
+    }
 
 private:
     struct Private;

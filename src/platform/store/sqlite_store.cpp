@@ -3,6 +3,7 @@
 #include "client/backend_error.h"
 #include "platform/device/owner_only.h"
 #include "platform/store/sqlite_ddl.h"
+#include "platform/store/store_file_error.h"
 
 #include <atomic>
 #include <chrono>
@@ -11,11 +12,51 @@
 #include <mutex>
 #include <thread>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isFile(const QString& path) {
+    return !path.isEmpty() && path != u":memory:"_s;
+}
+
+// What is plainly wrong with an existing store file before SQLite reads it: empty (a fresh store
+// would silently replace it), or shorter than its own header says (cut short; SQLite would read
+// the missing pages as empty ones).
+QString plainDamage(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = file.size();
+    if (size == 0)
+        return u"the file is empty"_s;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return {}; // SQLite names that one.
+    const auto word = [&header](int at) { return qFromBigEndian<quint32>(header.constData() + at); };
+    const quint32 pageSizeField = qFromBigEndian<quint16>(header.constData() + 16);
+    const qint64 pageSize = pageSizeField == 1 ? 65536 : pageSizeField;
+    // The page count in the header counts only when it was written with the last change.
+    const bool countValid = word(24) == word(92);
+    if (countValid && pageSize >= 512 && qint64(word(28)) * pageSize > size)
+        return u"the file is cut short (%1 of %2 bytes)"_s.arg(size).arg(qint64(word(28)) * pageSize);
+    return {};
+}
+
+// A damaged file from the first read of each table, not from a later screen: one row of each.
+void probeTables(StoreConnection& connection, const Schema& schema) {
+    for (const TableDef& table : schema.tables)
+        connection.query(u"SELECT 1 FROM \""_s + table.name + u"\" LIMIT 1"_s);
+}
+
+} // namespace
 
 // The store's one thread. Work comes in bursts (a screen asks for its rows, then its totals, then
 // the next page): after each request the thread stays awake for half a millisecond and picks the
@@ -82,11 +123,53 @@ private:
 SqliteStore::SqliteStore(Options options)
     : m_schema(std::move(options.schema))
     , m_path(options.path) {
-    // Owner-only before SQLite opens it: its WAL files take the store's mode.
-    OwnerOnly::prepareFile(m_path);
-    m_connection = std::make_unique<StoreConnection>(m_path, m_schema, options.enforcePolicies);
+    if (!isFile(m_path)) {
+        open(options.enforcePolicies);
+        return;
+    }
+    if (const QString damage = plainDamage(m_path); !damage.isEmpty())
+        throw StoreFileError(StoreFileError::Cause::Damaged, m_path, damage);
+    try {
+        // Owner-only before SQLite opens it: its WAL files take the store's mode.
+        OwnerOnly::prepareFile(m_path);
+        open(options.enforcePolicies);
+        runBlocking([this](StoreConnection& connection) { probeTables(connection, m_schema); });
+    } catch (const SqliteFailure& failure) {
+        m_worker.reset();
+        m_connection.reset();
+        const auto cause =
+            failure.isDamage() ? StoreFileError::Cause::Damaged : StoreFileError::Cause::Unusable;
+        throw StoreFileError(cause, m_path, failure.message());
+    } catch (const BackendError& error) {
+        // A newer version's file: keeping it aside would hide what that version wrote.
+        m_worker.reset();
+        m_connection.reset();
+        throw StoreFileError(StoreFileError::Cause::Unusable, m_path, error.message());
+    }
+}
+
+void SqliteStore::open(bool enforcePolicies) {
+    m_connection = std::make_unique<StoreConnection>(m_path, m_schema, enforcePolicies);
     m_worker = std::make_unique<Worker>();
     runBlocking([this](StoreConnection& connection) { migrate(connection); });
+}
+
+QString SqliteStore::setAside(const QString& path, const QDateTime& now) {
+    const QString stamp = now.toUTC().toString(u"yyyyMMdd-HHmmss"_s);
+    // Never over another file: an earlier damaged one keeps its name.
+    QString target = path + u".damaged-"_s + stamp;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + u"-wal"_s); ++n)
+        target = path + u".damaged-"_s + stamp + u'-' + QString::number(n);
+    QFile store(path);
+    if (store.exists() && !store.rename(target))
+        throw StoreFileError(StoreFileError::Cause::Unusable, path, store.errorString());
+    // Its journal goes with it, named as SQLite expects beside the new name.
+    for (const QString& suffix : {u"-wal"_s, u"-shm"_s}) {
+        QFile companion(path + suffix);
+        if (companion.exists() && !companion.rename(target + suffix))
+            throw StoreFileError(StoreFileError::Cause::Unusable, path + suffix, companion.errorString());
+    }
+    return target;
 }
 
 SqliteStore::~SqliteStore() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <variant>
 
+#include <QDateTime>
 #include <QMetaObject>
 #include <QMutex>
 #include <QObject>
@@ -29,13 +30,18 @@ public:
         bool enforcePolicies = true;
     };
 
-    // Opens (or creates) the file and brings its tables to the schema's version.
-    // Throws BackendError.
+    // Opens (or creates) the file and brings its tables to the schema's version. A file that
+    // cannot be used throws StoreFileError; an empty one counts as damaged, never as new.
     explicit SqliteStore(Options options);
     ~SqliteStore();
 
     const Schema& schema() const { return m_schema; }
     const QString& path() const { return m_path; }
+
+    // Renames a damaged store file and its journal beside it (`<name>.damaged-<UTC time>`), so a
+    // fresh store can start; never deletes or overwrites a file. The new name; throws
+    // StoreFileError when a rename fails.
+    static QString setAside(const QString& path, const QDateTime& now);
 
     // Called on the worker after each commit that changed rows.
     void setChangeSink(std::function<void(StoreConnection&, QList<ChangeRecord>)> sink);
@@ -77,6 +83,7 @@ private:
     class Worker;
 
     void post(std::unique_ptr<Work> work);
+    void open(bool enforcePolicies);
     void migrate(StoreConnection& connection);
 
     // What the work gave, from the worker to whoever waits for it.

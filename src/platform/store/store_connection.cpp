@@ -3,6 +3,7 @@
 #include "client/backend_error.h"
 #include "platform/store/policy_engine.h"
 #include "platform/store/sql_functions.h"
+#include "platform/store/store_file_error.h"
 
 #include <sqlite3.h>
 
@@ -26,7 +27,7 @@ StoreConnection::StoreConnection(const QString& path, const Schema& schema, bool
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         delete m_policies;
-        throw BackendError(u"XX000"_s, u"Could not open the store: "_s + message);
+        throw SqliteFailure(rc, u"Could not open the store: "_s + message);
     }
     // A file that opens but is not a store fails here; no destructor runs for a half-made
     // connection, so it lets go of what it holds itself.
@@ -71,7 +72,7 @@ void StoreConnection::throwLastError(int rc) const {
     case SQLITE_LOCKED:
         throw BackendError(u"55P03"_s, u"The store is busy; try again."_s, message);
     default:
-        throw BackendError(u"XX000"_s, message);
+        throw SqliteFailure(rc, message);
     }
 }
 
@@ -211,7 +212,7 @@ void StoreConnection::execScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : sqliteMessage(m_db);
         sqlite3_free(error);
-        throw BackendError(u"XX000"_s, message);
+        throw SqliteFailure(sqlite3_extended_errcode(m_db), message);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/verification/outbox_email_verifier.h"
 
 #include "client/backend_error.h"
-#include "platform/device/owner_only.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 
@@ -156,7 +155,9 @@ struct OutboxEmailVerifier::Private {
             options.scheme = Options().scheme;
         path = QDir(options.dataDir).filePath(u"email-verification.db"_s);
         outbox = QDir(options.dataDir).filePath(u"outbox"_s);
-        OwnerOnly::prepareFile(path);
+        // An empty file holds no pending check (the store refuses an empty file as damaged).
+        if (const QFileInfo file(path); file.isFile() && file.size() == 0)
+            QFile::remove(path);
         store = std::make_unique<SqliteStore>(SqliteStore::Options{path, Schema{}, false});
         store->runBlocking([](StoreConnection& c) { createTables(c); });
     }
