@@ -19,6 +19,8 @@ inline constexpr QRgb primaryButton = Hue::slate50;
 inline constexpr QRgb primaryButtonText = Hue::slate900;
 inline constexpr QRgb secondaryButton = ThemePalette::withAlpha(Hue::slate300, 0x33);
 inline constexpr int buttonHeight = 40;
+// Narrower than this, the buttons stack.
+inline constexpr int stackButtonsBelow = 640;
 } // namespace Crash
 
 } // namespace ShellTheme

@@ -5,10 +5,12 @@
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -69,12 +71,15 @@ StoreProblemApp::StoreProblemApp(const StoreFileError& problem, QWidget* parent)
     setAutoFillBackground(true);
     colour(this, QPalette::Window, T::background);
     const bool damaged = problem.cause() == StoreFileError::Cause::Damaged;
-    const QString path = QDir::toNativeSeparators(problem.path());
+    // A path and SQLite's English keep their own direction inside a right-to-left sentence.
+    const QString path = QChar(0x2066) + QDir::toNativeSeparators(problem.path()) + QChar(0x2069);
+    const QString reason = QChar(0x2068) + problem.reason() + QChar(0x2069);
 
     auto* icon = new QLabel(IconFont::glyph(ShellTheme::Icon::errorCircle), this);
     icon->setObjectName(u"storeProblemIcon"_s);
     icon->setFont(IconFont::font(T::iconSize));
     icon->setAlignment(Qt::AlignCenter);
+    icon->setMinimumHeight(icon->sizeHint().height());
     colour(icon, QPalette::WindowText, T::icon);
 
     const QString title = damaged
@@ -91,17 +96,18 @@ StoreProblemApp::StoreProblemApp(const StoreFileError& problem, QWidget* parent)
     stack->addWidget(line(u"storeProblemFile"_s,
                           text(u"store_problem_file"_s, u"File: {path}"_s, {{u"path"_s, path}}),
                           T::detailSize, false, T::detail, column));
-    stack->addWidget(
-        line(u"storeProblemCause"_s,
-             text(u"store_problem_cause"_s, u"Cause: {cause}"_s, {{u"cause"_s, problem.reason()}}),
-             T::detailSize, false, T::detail, column));
+    stack->addWidget(line(u"storeProblemCause"_s,
+                          text(u"store_problem_cause"_s, u"Cause: {cause}"_s, {{u"cause"_s, reason}}),
+                          T::detailSize, false, T::detail, column));
     if (damaged)
         stack->addWidget(line(u"storeProblemHint"_s,
                               text(u"store_problem_set_aside_hint"_s,
-                                   u"Keeping it aside renames it beside itself; nothing is deleted."_s),
+                                   u"Keeping it aside renames it in the same folder; nothing is deleted."_s),
                               T::detailSize, false, T::detail, column));
 
-    auto* buttons = new QHBoxLayout;
+    // Side by side where they fit, stacked on a narrow window.
+    m_buttons = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* buttons = m_buttons;
     buttons->setSpacing(12);
     buttons->addStretch();
     if (damaged) {
@@ -136,6 +142,13 @@ StoreProblemApp::StoreProblemApp(const StoreFileError& problem, QWidget* parent)
     layout->addLayout(row);
     layout->addStretch();
     retry->setFocus();
+}
+
+void StoreProblemApp::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    namespace T = ShellTheme::Crash;
+    const bool narrow = width() < T::stackButtonsBelow;
+    m_buttons->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void StoreProblemApp::showSetAsideFailure(const QString& reason) {

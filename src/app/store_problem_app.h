@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -24,6 +25,10 @@ signals:
     void quitRequested();
     void setAsideRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QBoxLayout* m_buttons = nullptr;
     QLabel* m_failure = nullptr;
 };

@@ -215,8 +215,9 @@ private slots:
         QVERIFY2(screen->findChild<QLabel*>(u"storeProblemCause"_s)->text().contains(cause),
                  qPrintable(screen->findChild<QLabel*>(u"storeProblemCause"_s)->text()));
         QCOMPARE(screen->findChild<QLabel*>(u"storeProblemTitle"_s)->text(), u"Your data file is damaged"_s);
-        QVERIFY(m_log->contains(u"❌ Store cannot be used: "_s + store + u" ("_s +
-                                screen->findChild<QLabel*>(u"storeProblemCause"_s)->text().mid(7) + u")"_s));
+        const QStringList logged = m_log->startingWith(u"❌ Store cannot be used: "_s + store + u" ("_s);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged.first().contains(cause));
         QVERIFY(QFile::exists(data + u"/session.json"_s));
         QVERIFY(!m_log->contains(u"✅ [7] App launched"_s));
 
