@@ -1,4 +1,5 @@
 #include "client/backend_error.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/query_executor.h"
 #include "store_fixture.h"
 
@@ -53,7 +54,14 @@ private:
                          column(u"j"_s, ColumnType::Json),
                          column(u"made"_s, ColumnType::Timestamptz, false, DefaultKind::Now)};
         kinds.primaryKey = {u"id"_s};
-        return Schema{1, {notes, kinds}};
+
+        TableDef limited;
+        limited.name = u"limited"_s;
+        ColumnDef code = column(u"code"_s, ColumnType::Text);
+        code.maxLength = 5;
+        limited.columns = {column(u"id"_s, ColumnType::BigInt, false, DefaultKind::Identity), code};
+        limited.primaryKey = {u"id"_s};
+        return Schema{1, {notes, kinds, limited}};
     }
 
     static const QStringList& noteBodies() {
@@ -583,6 +591,92 @@ private slots:
         const QueryResult found = TestStore::run(
             m_own->from(u"kinds"_s).select(u"id"_s).eq(u"id"_s, row.value(u"id"_s)).eq(column, input));
         QCOMPARE(ids(found.data), QList<qint64>{row.value(u"id"_s).toInteger()});
+    }
+
+    // Text is held to its column's limit as a varchar(n) holds it: characters are code points,
+    // spaces past the limit are cut off, anything else there is 22001. Every way of writing checks.
+    void textLimits_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored"); // or the error code
+        const QString smiles = u"😀😀😀😀😀"_s;
+        for (const QString& method : {u"insert"_s, u"update"_s, u"upsert"_s}) {
+            const QByteArray m = method.toUtf8();
+            QTest::addRow("%s at the limit", m.constData()) << method << u"abcde"_s << u"abcde"_s;
+            QTest::addRow("%s one past", m.constData()) << method << u"abcdef"_s << u"22001"_s;
+            QTest::addRow("%s far past", m.constData()) << method << QString(1 << 20, u'x') << u"22001"_s;
+            QTest::addRow("%s surrogate pairs", m.constData()) << method << smiles << smiles;
+            QTest::addRow("%s one pair past", m.constData()) << method << smiles + u"😀"_s << u"22001"_s;
+            QTest::addRow("%s spaces past", m.constData()) << method << u"abc     "_s << u"abc  "_s;
+            QTest::addRow("%s text after spaces", m.constData()) << method << u"abcde  x"_s << u"22001"_s;
+        }
+    }
+
+    void textLimits() {
+        QFETCH(QString, method);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        TestStore store(ownSchema());
+        TestStore::run(store.from(u"limited"_s).insert(QJsonObject{{u"code"_s, u"old"_s}}));
+        QueryBuilder write = store.from(u"limited"_s);
+        if (method == u"insert"_s)
+            write.insert(QJsonObject{{u"code"_s, value}});
+        else if (method == u"update"_s)
+            write.update(QJsonObject{{u"code"_s, value}}).eq(u"id"_s, 1);
+        else
+            write.upsert(QJsonObject{{u"id"_s, 1}, {u"code"_s, value}});
+        write.select(u"code"_s).single();
+        if (stored == u"22001"_s) {
+            try {
+                TestStore::run(write);
+                QFAIL("the long value was stored");
+            } catch (const BackendError& error) {
+                QCOMPARE(error.code(), stored);
+                QCOMPARE(error.message(), u"value too long for type character varying(5)"_s);
+            }
+            // Nothing changed.
+            QCOMPARE(compact(TestStore::run(store.from(u"limited"_s).select(u"code"_s).order(u"id"_s)).data),
+                     u"[{\"code\":\"old\"}]"_s);
+            return;
+        }
+        QCOMPARE(TestStore::run(write).data.toObject().value(u"code"_s).toString(), stored);
+        // Filter values are not limited: a long one finds nothing, as on the hosted service.
+        QCOMPARE(ids(TestStore::run(
+                         store.from(u"limited"_s).select(u"id"_s).eq(u"code"_s, QString(value + u"x"_s)))
+                         .data),
+                 QList<qint64>{});
+    }
+
+    // The application's own columns: a note is held to 20,000 characters, a name to 500.
+    void appTextLimits() {
+        TestStore store(appSchema());
+        const QString user = u"a6e1c5d2-0000-4000-8000-000000000001"_s;
+        TestStore::run(store.from(u"workspaces"_s)
+                           .insert(QJsonObject{
+                               {u"user_id"_s, user}, {u"name"_s, u"Home"_s}, {u"type"_s, u"personal"_s}}));
+        auto record = [&](const QString& column, const QString& value) {
+            return store.from(u"records"_s)
+                .insert(QJsonObject{{u"user_id"_s, user},
+                                    {u"workspace_id"_s, 1},
+                                    {u"type"_s, u"sale"_s},
+                                    {u"amount"_s, 1},
+                                    {column, value}});
+        };
+        TestStore::run(record(u"note"_s, QString(20'000, u'n')));
+        TestStore::run(record(u"item_name"_s, QString(500, u'n')));
+        for (const auto& [column, value, limit] : {std::tuple{u"note"_s, QString(20'001, u'n'), 20'000},
+                                                   std::tuple{u"note"_s, QString(50 << 20, u'n'), 20'000},
+                                                   std::tuple{u"item_name"_s, QString(501, u'n'), 500}}) {
+            try {
+                TestStore::run(record(column, value));
+                QFAIL("the long value was stored");
+            } catch (const BackendError& error) {
+                QCOMPARE(error.code(), u"22001"_s);
+                QCOMPARE(error.message(),
+                         u"value too long for type character varying("_s + QString::number(limit) + u')');
+            }
+        }
+        QCOMPARE(*TestStore::run(store.from(u"records"_s).select(u"id"_s).countExact()).count, 2);
     }
 
     void localTimeBounds_data() {
