@@ -6,6 +6,7 @@
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/query_executor.h"
+#include "platform/store/sql_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/value_codec.h"
 
@@ -270,6 +271,51 @@ void BM_MonthSum(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
+// `like` over one value of about a megabyte on a bare connection with the store's functions: a
+// plain "%word%" search, patterns built to make a backtracking matcher quadratic, and SQLite's own
+// instr() as the floor of a linear scan of the same text.
+void likeOverLongValue(benchmark::State& state, const char* sql, const QByteArray& pattern) {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    registerSqlFunctions(db);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const QByteArray value = QByteArray(1 << 20, 'a') + "byz";
+    for (auto _ : state) {
+        sqlite3_bind_text(stmt, 1, value.constData(), int(value.size()), SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, pattern.constData(), int(pattern.size()), SQLITE_STATIC);
+        sqlite3_step(stmt);
+        benchmark::DoNotOptimize(sqlite3_column_int(stmt, 0));
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+void BM_InstrFloor(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT instr(?1, ?2)", "byz");
+}
+
+void BM_LikeContains(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT tr_like(?1, ?2)", "%byz%");
+}
+
+void BM_IlikeContains(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT tr_ilike(?1, ?2)", "%BYZ%");
+}
+
+// 2,000 characters that match at every position until the last one.
+void BM_LikeLongRun(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT tr_like(?1, ?2)", '%' + QByteArray(1999, 'a') + "c%");
+}
+
+void BM_LikeLongRunWithUnderscores(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT tr_like(?1, ?2)", '%' + QByteArray("a_").repeated(999) + "c%");
+}
+
+void BM_LikeManyPercents(benchmark::State& state) {
+    likeOverLongValue(state, "SELECT tr_like(?1, ?2)", QByteArray("%a").repeated(1000) + "%c%");
+}
 } // namespace
 
 BENCHMARK(BM_RawSelectPage)->Unit(benchmark::kMicrosecond);
@@ -280,6 +326,12 @@ BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallerLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstrFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeContains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IlikeContains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeLongRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeLongRunWithUnderscores)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeManyPercents)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -52,14 +52,31 @@ ColumnDef userRef(const QString& name = u"user_id"_s) {
     return required(name, ColumnType::Uuid);
 }
 
-ColumnDef text(const QString& name) {
-    return column(name, ColumnType::Text);
+// How long a text may be, by what it holds; a hosted project declares the same as varchar(n).
+// Wide enough for anything a shop writes, and a 50 MB note is refused instead of filling the
+// store's memory.
+constexpr int kCodeLength = 100;        // kinds, codes, phone numbers, colours, locale tags
+constexpr int kNameLength = 500;        // names, titles, labels, e-mail addresses, barcodes
+constexpr int kLinkLength = 4096;       // web and file addresses, device tokens
+constexpr int kNoteLength = 20'000;     // notes, descriptions, posts, comments
+constexpr int kArticleLength = 100'000; // news articles
+
+ColumnDef text(const QString& name, int maxLength) {
+    ColumnDef c = column(name, ColumnType::Text);
+    c.maxLength = maxLength;
+    return c;
 }
 
-QList<ColumnDef> texts(const QStringList& names) {
+ColumnDef requiredText(const QString& name, int maxLength) {
+    ColumnDef c = text(name, maxLength);
+    c.nullable = false;
+    return c;
+}
+
+QList<ColumnDef> texts(const QStringList& names, int maxLength) {
     QList<ColumnDef> out;
     for (const QString& name : names)
-        out << text(name);
+        out << text(name, maxLength);
     return out;
 }
 
@@ -127,15 +144,18 @@ TableDef table(const QString& name, const QList<ColumnDef>& columns, const Polic
 }
 
 TableDef users() {
-    TableDef t =
-        table(u"users"_s,
-              {required(u"id"_s, ColumnType::Uuid), text(u"name"_s), text(u"email"_s), text(u"bio"_s),
-               text(u"instagram_link"_s), text(u"phone"_s), text(u"currency_code"_s),
-               text(u"currency_symbol"_s), text(u"currency_locale"_s), text(u"country"_s),
-               text(u"business_type"_s), withDefault(column(u"setup_complete"_s, ColumnType::Boolean), false),
-               text(u"language"_s), withDefault(required(u"is_admin"_s, ColumnType::Boolean), false),
-               text(u"fcm_token"_s), column(u"fcm_token_updated_at"_s, ColumnType::Timestamptz), now()},
-              policy(PolicyKind::Users));
+    TableDef t = table(
+        u"users"_s,
+        {required(u"id"_s, ColumnType::Uuid), text(u"name"_s, kNameLength), text(u"email"_s, kNameLength),
+         text(u"bio"_s, kNoteLength), text(u"instagram_link"_s, kLinkLength), text(u"phone"_s, kCodeLength),
+         text(u"currency_code"_s, kCodeLength), text(u"currency_symbol"_s, kCodeLength),
+         text(u"currency_locale"_s, kCodeLength), text(u"country"_s, kCodeLength),
+         text(u"business_type"_s, kCodeLength),
+         withDefault(column(u"setup_complete"_s, ColumnType::Boolean), false),
+         text(u"language"_s, kCodeLength), withDefault(required(u"is_admin"_s, ColumnType::Boolean), false),
+         text(u"fcm_token"_s, kLinkLength), column(u"fcm_token_updated_at"_s, ColumnType::Timestamptz),
+         now()},
+        policy(PolicyKind::Users));
     t.policy.ownerColumn = u"id"_s;
     t.policy.allowDelete = false;
     t.policy.publicColumns = {u"id"_s, u"name"_s, u"bio"_s, u"instagram_link"_s, u"country"_s};
@@ -147,8 +167,8 @@ TableDef users() {
 
 TableDef workspaces() {
     TableDef t = table(u"workspaces"_s,
-                       {identityKey(), userRef(), required(u"name"_s, ColumnType::Text),
-                        oneOf(required(u"type"_s, ColumnType::Text), {u"personal"_s, u"business"_s}), now()},
+                       {identityKey(), userRef(), requiredText(u"name"_s, kNameLength),
+                        oneOf(requiredText(u"type"_s, kCodeLength), {u"personal"_s, u"business"_s}), now()},
                        writes(owned(), true, true, false));
     t.unique = {{u"user_id"_s, u"type"_s}};
     return t;
@@ -158,9 +178,10 @@ TableDef records() {
     // `type` stays open: the coach also sums "investment" records that other tools may write.
     TableDef t = table(u"records"_s,
                        {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
-                        required(u"type"_s, ColumnType::Text), text(u"item_name"_s), text(u"category"_s),
-                        required(u"amount"_s, ColumnType::Numeric), text(u"note"_s), now(),
-                        column(u"budget_id"_s, ColumnType::Uuid), text(u"budget_group"_s)},
+                        requiredText(u"type"_s, kCodeLength), text(u"item_name"_s, kNameLength),
+                        text(u"category"_s, kNameLength), required(u"amount"_s, ColumnType::Numeric),
+                        text(u"note"_s, kNoteLength), now(), column(u"budget_id"_s, ColumnType::Uuid),
+                        text(u"budget_group"_s, kNameLength)},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
     t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"workspace_id"_s, u"created_at"_s}, {u"budget_id"_s}};
@@ -170,9 +191,9 @@ TableDef records() {
 TableDef receipts() {
     TableDef t =
         table(u"receipts"_s,
-              {identityKey(), userRef(), required(u"customer_name"_s, ColumnType::Text),
+              {identityKey(), userRef(), requiredText(u"customer_name"_s, kNameLength),
                required(u"total"_s, ColumnType::Numeric), required(u"date"_s, ColumnType::Timestamptz), now(),
-               oneOf(text(u"payment_method"_s), {u"cash"_s, u"upi"_s, u"card"_s})},
+               oneOf(text(u"payment_method"_s, kCodeLength), {u"cash"_s, u"upi"_s, u"card"_s})},
               writes(owned(), true, false, false));
     t.indexes = {{u"user_id"_s, u"created_at"_s}};
     return t;
@@ -181,7 +202,7 @@ TableDef receipts() {
 TableDef receiptItems() {
     TableDef t = table(u"receipt_items"_s,
                        {identityKey(), required(u"receipt_id"_s, ColumnType::BigInt),
-                        required(u"name"_s, ColumnType::Text), required(u"quantity"_s, ColumnType::Integer),
+                        requiredText(u"name"_s, kNameLength), required(u"quantity"_s, ColumnType::Integer),
                         required(u"price"_s, ColumnType::Numeric)},
                        writes(viaParent(u"receipt_id"_s, u"receipts"_s), true, false, false));
     t.foreignKeys = {references(u"receipt_id"_s, u"receipts"_s, OnDelete::Cascade)};
@@ -191,8 +212,8 @@ TableDef receiptItems() {
 
 // The per-user lookup lists of the product sheet. Nothing in the application writes them.
 TableDef lookupList(const QString& name) {
-    TableDef t =
-        table(name, {identityKey(), userRef(), text(u"name"_s), now()}, writes(owned(), false, false, false));
+    TableDef t = table(name, {identityKey(), userRef(), text(u"name"_s, kNameLength), now()},
+                       writes(owned(), false, false, false));
     t.indexes = {{u"user_id"_s, u"name"_s}};
     return t;
 }
@@ -200,12 +221,12 @@ TableDef lookupList(const QString& name) {
 TableDef products() {
     TableDef t = table(
         u"products"_s,
-        {identityKey(), userRef(), text(u"name"_s), text(u"description"_s),
+        {identityKey(), userRef(), text(u"name"_s, kNameLength), text(u"description"_s, kNoteLength),
          column(u"category_id"_s, ColumnType::BigInt), column(u"supplier_id"_s, ColumnType::BigInt),
          column(u"stock_quantity"_s, ColumnType::Integer), column(u"buying_price"_s, ColumnType::Numeric),
          column(u"selling_price"_s, ColumnType::Numeric), column(u"discount_percent"_s, ColumnType::Numeric),
-         column(u"reorder_level"_s, ColumnType::Integer), text(u"barcode"_s), text(u"image_url"_s), now(),
-         column(u"updated_at"_s, ColumnType::Timestamptz)},
+         column(u"reorder_level"_s, ColumnType::Integer), text(u"barcode"_s, kNameLength),
+         text(u"image_url"_s, kLinkLength), now(), column(u"updated_at"_s, ColumnType::Timestamptz)},
         owned({{u"category_id"_s, u"categories"_s}, {u"supplier_id"_s, u"suppliers"_s}}));
     t.foreignKeys = {references(u"category_id"_s, u"categories"_s, OnDelete::SetNull),
                      references(u"supplier_id"_s, u"suppliers"_s, OnDelete::SetNull)};
@@ -231,13 +252,13 @@ TableDef sales() {
 }
 
 TableDef stockMovements() {
-    TableDef t =
-        table(u"stock_movements"_s,
-              {identityKey(), required(u"product_id"_s, ColumnType::BigInt),
-               oneOf(required(u"movement_type"_s, ColumnType::Text),
-                     {u"sale"_s, u"restock"_s, u"purchase"_s, u"adjustment"_s, u"return"_s}),
-               required(u"quantity"_s, ColumnType::Integer), text(u"notes"_s), now(u"created_at"_s, true)},
-              writes(viaParent(u"product_id"_s, u"products"_s), true, false, false));
+    TableDef t = table(u"stock_movements"_s,
+                       {identityKey(), required(u"product_id"_s, ColumnType::BigInt),
+                        oneOf(requiredText(u"movement_type"_s, kCodeLength),
+                              {u"sale"_s, u"restock"_s, u"purchase"_s, u"adjustment"_s, u"return"_s}),
+                        required(u"quantity"_s, ColumnType::Integer), text(u"notes"_s, kNoteLength),
+                        now(u"created_at"_s, true)},
+                       writes(viaParent(u"product_id"_s, u"products"_s), true, false, false));
     t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
     t.indexes = {{u"product_id"_s, u"created_at"_s}};
     return t;
@@ -247,11 +268,11 @@ TableDef budgets() {
     QList<ColumnDef> columns = {uuidKey(),
                                 userRef(),
                                 required(u"workspace_id"_s, ColumnType::BigInt),
-                                text(u"name"_s),
+                                text(u"name"_s, kNameLength),
                                 required(u"start_date"_s, ColumnType::Date),
                                 required(u"end_date"_s, ColumnType::Date),
                                 required(u"income"_s, ColumnType::Numeric),
-                                withDefault(text(u"status"_s), u"active"_s)};
+                                withDefault(text(u"status"_s, kCodeLength), u"active"_s)};
     for (const QString& bucket : {u"needs"_s, u"wants"_s, u"savings"_s, u"core"_s, u"growth"_s})
         columns << column(bucket + u"_amount"_s, ColumnType::Numeric);
     columns << withDefault(column(u"needs_spent"_s, ColumnType::Numeric), 0)
@@ -268,11 +289,13 @@ TableDef bills() {
     TableDef t = table(
         u"bills"_s,
         {identityKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
-         required(u"name"_s, ColumnType::Text), required(u"amount"_s, ColumnType::Numeric),
-         oneOf(text(u"status"_s), {u"paid"_s, u"pending"_s, u"they_returned"_s, u"lent"_s}),
+         requiredText(u"name"_s, kNameLength), required(u"amount"_s, ColumnType::Numeric),
+         oneOf(text(u"status"_s, kCodeLength), {u"paid"_s, u"pending"_s, u"they_returned"_s, u"lent"_s}),
          column(u"due_date"_s, ColumnType::Date),
          withDefault(column(u"is_recurring"_s, ColumnType::Boolean), false),
-         oneOf(text(u"recurring_interval"_s), {u"daily"_s, u"weekly"_s, u"monthly"_s, u"yearly"_s}), now()},
+         oneOf(text(u"recurring_interval"_s, kCodeLength),
+               {u"daily"_s, u"weekly"_s, u"monthly"_s, u"yearly"_s}),
+         now()},
         inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
     t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
@@ -283,10 +306,11 @@ TableDef goals() {
     TableDef t =
         table(u"goals"_s,
               {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
-               required(u"title"_s, ColumnType::Text), required(u"target_amount"_s, ColumnType::Numeric),
+               requiredText(u"title"_s, kNameLength), required(u"target_amount"_s, ColumnType::Numeric),
                withDefault(column(u"current_amount"_s, ColumnType::Numeric), 0),
                column(u"deadline"_s, ColumnType::Date),
-               oneOf(withDefault(text(u"status"_s), u"active"_s), {u"active"_s, u"completed"_s}), now()},
+               oneOf(withDefault(text(u"status"_s, kCodeLength), u"active"_s), {u"active"_s, u"completed"_s}),
+               now()},
               inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
     t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
@@ -296,7 +320,7 @@ TableDef goals() {
 TableDef tasks() {
     TableDef t = table(u"tasks"_s,
                        {uuidKey(), userRef(), required(u"workspace_id"_s, ColumnType::BigInt),
-                        required(u"title"_s, ColumnType::Text), text(u"description"_s),
+                        requiredText(u"title"_s, kNameLength), text(u"description"_s, kNoteLength),
                         column(u"due_date"_s, ColumnType::Timestamptz),
                         withDefault(column(u"is_completed"_s, ColumnType::Boolean), false), now()},
                        inWorkspace());
@@ -309,9 +333,9 @@ TableDef feed() {
     PolicyDef p = community();
     p.ownedReferences = {{u"poll_id"_s, u"polls"_s}};
     TableDef t = table(u"feed"_s,
-                       {identityKey(), userRef(), text(u"content"_s), now(),
-                        oneOf(text(u"type"_s), {u"discussion"_s, u"question"_s, u"tip"_s, u"poll"_s,
-                                                u"news"_s, u"challenge"_s}),
+                       {identityKey(), userRef(), text(u"content"_s, kNoteLength), now(),
+                        oneOf(text(u"type"_s, kCodeLength), {u"discussion"_s, u"question"_s, u"tip"_s,
+                                                             u"poll"_s, u"news"_s, u"challenge"_s}),
                         column(u"poll_id"_s, ColumnType::BigInt)},
                        p);
     t.foreignKeys = {references(u"user_id"_s, u"users"_s),
@@ -331,7 +355,7 @@ TableDef feedLikes() {
 TableDef feedComments() {
     TableDef t = table(u"feed_comments"_s,
                        {identityKey(), required(u"feed_id"_s, ColumnType::BigInt), userRef(),
-                        required(u"comment"_s, ColumnType::Text), now()},
+                        requiredText(u"comment"_s, kNoteLength), now()},
                        writes(community(), true, false, true));
     t.foreignKeys = {references(u"feed_id"_s, u"feed"_s, OnDelete::Cascade)};
     t.indexes = {{u"feed_id"_s, u"created_at"_s}};
@@ -348,7 +372,7 @@ TableDef followers() {
 }
 
 TableDef polls() {
-    return table(u"polls"_s, {identityKey(), userRef(), required(u"question"_s, ColumnType::Text), now()},
+    return table(u"polls"_s, {identityKey(), userRef(), requiredText(u"question"_s, kNameLength), now()},
                  writes(community(), true, false, false));
 }
 
@@ -359,7 +383,7 @@ TableDef pollOptions() {
     // Identity ids grow in insertion order, which keeps the options in the order they were entered.
     TableDef t = table(u"poll_options"_s,
                        {identityKey(), required(u"poll_id"_s, ColumnType::BigInt),
-                        required(u"option_text"_s, ColumnType::Text)},
+                        requiredText(u"option_text"_s, kNameLength)},
                        p);
     t.unique = {{u"id"_s, u"poll_id"_s}};
     t.foreignKeys = {references(u"poll_id"_s, u"polls"_s, OnDelete::Cascade)};
@@ -391,11 +415,12 @@ TableDef challenges() {
     p.positiveColumns = {u"target_amount"_s, u"duration_days"_s};
     TableDef t = table(
         u"challenges"_s,
-        {identityKey(), userRef(), required(u"title"_s, ColumnType::Text), text(u"description"_s),
+        {identityKey(), userRef(), requiredText(u"title"_s, kNameLength), text(u"description"_s, kNoteLength),
          required(u"target_amount"_s, ColumnType::Numeric), required(u"duration_days"_s, ColumnType::Integer),
          column(u"start_date"_s, ColumnType::Timestamptz), column(u"end_date"_s, ColumnType::Timestamptz),
-         oneOf(withDefault(text(u"visibility"_s), u"public"_s), {u"public"_s, u"private"_s}),
-         oneOf(withDefault(text(u"status"_s), u"active"_s), {u"active"_s, u"completed"_s, u"cancelled"_s}),
+         oneOf(withDefault(text(u"visibility"_s, kCodeLength), u"public"_s), {u"public"_s, u"private"_s}),
+         oneOf(withDefault(text(u"status"_s, kCodeLength), u"active"_s),
+               {u"active"_s, u"completed"_s, u"cancelled"_s}),
          withDefault(required(u"participants_count"_s, ColumnType::Integer), 0), now(),
          now(u"updated_at"_s, true)},
         p);
@@ -420,7 +445,7 @@ TableDef challengeUpdates() {
     p.positiveColumns = {u"amount"_s};
     TableDef t = table(u"challenge_updates"_s,
                        {identityKey(), required(u"challenge_id"_s, ColumnType::BigInt), userRef(),
-                        required(u"amount"_s, ColumnType::Numeric), text(u"note"_s), now()},
+                        required(u"amount"_s, ColumnType::Numeric), text(u"note"_s, kNoteLength), now()},
                        p);
     t.foreignKeys = {references(u"challenge_id"_s, u"challenges"_s, OnDelete::Cascade),
                      references(u"user_id"_s, u"users"_s)};
@@ -429,13 +454,16 @@ TableDef challengeUpdates() {
 }
 
 TableDef marketSuppliers() {
-    QList<ColumnDef> columns = {identityKey(), required(u"company_name"_s, ColumnType::Text)};
-    columns << texts({u"contact_person"_s, u"phone"_s, u"whatsapp"_s, u"email"_s, u"website"_s, u"address"_s,
-                      u"city"_s, u"country"_s, u"description"_s, u"logo_url"_s});
+    QList<ColumnDef> columns = {identityKey(), requiredText(u"company_name"_s, kNameLength)};
+    columns << texts({u"contact_person"_s}, kNameLength) << texts({u"phone"_s, u"whatsapp"_s}, kCodeLength)
+            << texts({u"email"_s}, kNameLength) << texts({u"website"_s}, kLinkLength)
+            << texts({u"address"_s, u"city"_s}, kNameLength) << texts({u"country"_s}, kCodeLength)
+            << texts({u"description"_s}, kNoteLength) << texts({u"logo_url"_s}, kLinkLength);
     // New rows are listed at once: the profile save never writes is_active.
     columns << withDefault(required(u"verified"_s, ColumnType::Boolean), false)
             << withDefault(required(u"featured"_s, ColumnType::Boolean), false)
-            << text(u"subscription_plan"_s) << withDefault(column(u"rating"_s, ColumnType::Numeric), 0)
+            << text(u"subscription_plan"_s, kCodeLength)
+            << withDefault(column(u"rating"_s, ColumnType::Numeric), 0)
             << withDefault(column(u"total_reviews"_s, ColumnType::Integer), 0)
             << withDefault(required(u"is_active"_s, ColumnType::Boolean), true) << now(u"created_at"_s, true)
             << column(u"updated_at"_s, ColumnType::Timestamptz);
@@ -468,17 +496,39 @@ TableDef curated(const QString& name, const QList<ColumnDef>& content) {
     return t;
 }
 
-QStringList offerColumns(const QString& terms) {
-    return {u"title"_s,       u"subtitle"_s,     u"icon_name"_s,
-            u"description"_s, u"how_it_works"_s, u"eligibility"_s,
-            u"apply_url"_s,   u"tag"_s,          terms,
-            u"branch_name"_s, u"location"_s,     u"opening_hours"_s,
-            u"phone1"_s,      u"phone2"_s,       u"phone3"_s};
+QList<ColumnDef> offerColumns(const QString& terms) {
+    QList<ColumnDef> columns;
+    columns << texts({u"title"_s, u"subtitle"_s}, kNameLength) << texts({u"icon_name"_s}, kCodeLength)
+            << texts({u"description"_s, u"how_it_works"_s, u"eligibility"_s}, kNoteLength)
+            << texts({u"apply_url"_s}, kLinkLength) << texts({u"tag"_s}, kCodeLength)
+            << texts({terms, u"branch_name"_s, u"location"_s, u"opening_hours"_s}, kNameLength)
+            << texts({u"phone1"_s, u"phone2"_s, u"phone3"_s}, kCodeLength);
+    return columns;
+}
+
+TableDef financeNews() {
+    return curated(u"finance_news"_s, {text(u"label"_s, kNameLength), text(u"emoji"_s, kCodeLength)});
+}
+
+TableDef financeLearnTiles() {
+    return curated(u"finance_learn_tiles"_s, {text(u"title"_s, kNameLength), text(u"subtitle"_s, kNameLength),
+                                              text(u"url"_s, kLinkLength), text(u"icon_name"_s, kCodeLength),
+                                              withDefault(text(u"bg_color"_s, kCodeLength), u"#E3F4F6"_s),
+                                              withDefault(text(u"icon_color"_s, kCodeLength), u"#0284C7"_s)});
+}
+
+TableDef financeCourses() {
+    return curated(u"finance_courses"_s, {text(u"title"_s, kNameLength), text(u"channel"_s, kNameLength),
+                                          text(u"duration"_s, kCodeLength), text(u"thumb_url"_s, kLinkLength),
+                                          text(u"url"_s, kLinkLength), text(u"tag"_s, kCodeLength),
+                                          withDefault(text(u"tag_color"_s, kCodeLength), u"#D1ECF1"_s),
+                                          withDefault(text(u"tag_text_color"_s, kCodeLength), u"#0C5460"_s)});
 }
 
 TableDef businessNews() {
     return table(u"business_news"_s,
-                 {uuidKey(), text(u"title"_s), text(u"body"_s), withDefault(text(u"tag"_s), u"General"_s),
+                 {uuidKey(), text(u"title"_s, kNameLength), text(u"body"_s, kArticleLength),
+                  withDefault(text(u"tag"_s, kCodeLength), u"General"_s),
                   withDefault(column(u"is_published"_s, ColumnType::Boolean), false),
                   now(u"created_at"_s, true)},
                  policy(PolicyKind::AdminOnly));
@@ -486,7 +536,7 @@ TableDef businessNews() {
 
 TableDef rules() {
     return table(u"rules"_s,
-                 {uuidKey(), text(u"title"_s), text(u"description"_s),
+                 {uuidKey(), text(u"title"_s, kNameLength), text(u"description"_s, kNoteLength),
                   withDefault(column(u"is_active"_s, ColumnType::Boolean), true), now(u"created_at"_s, true)},
                  policy(PolicyKind::AdminOnly));
 }
@@ -521,17 +571,11 @@ Schema buildSchema() {
                      challengeUpdates(),
                      marketSuppliers(),
                      supplierAnalytics(),
-                     curated(u"finance_news"_s, texts({u"label"_s, u"emoji"_s})),
-                     curated(u"finance_loans"_s, texts(offerColumns(u"interest_rate"_s))),
-                     curated(u"finance_insurance"_s, texts(offerColumns(u"coverage"_s))),
-                     curated(u"finance_learn_tiles"_s,
-                             {text(u"title"_s), text(u"subtitle"_s), text(u"url"_s), text(u"icon_name"_s),
-                              withDefault(text(u"bg_color"_s), u"#E3F4F6"_s),
-                              withDefault(text(u"icon_color"_s), u"#0284C7"_s)}),
-                     curated(u"finance_courses"_s,
-                             {text(u"title"_s), text(u"channel"_s), text(u"duration"_s), text(u"thumb_url"_s),
-                              text(u"url"_s), text(u"tag"_s), withDefault(text(u"tag_color"_s), u"#D1ECF1"_s),
-                              withDefault(text(u"tag_text_color"_s), u"#0C5460"_s)}),
+                     financeNews(),
+                     curated(u"finance_loans"_s, offerColumns(u"interest_rate"_s)),
+                     curated(u"finance_insurance"_s, offerColumns(u"coverage"_s)),
+                     financeLearnTiles(),
+                     financeCourses(),
                      businessNews(),
                      rules()};
     return schema;

@@ -55,7 +55,11 @@ QString literal(const ColumnDef& column) {
 }
 
 QString columnDefinition(const ColumnDef& column) {
-    QString def = quoted(column.name) + u' ' + pgType(column.type);
+    // A limited text is varchar(n): PostgreSQL refuses a longer value with the same 22001 as the
+    // embedded store.
+    const bool limited = column.type == ColumnType::Text && column.maxLength > 0;
+    QString def = quoted(column.name) + u' ' +
+                  (limited ? u"varchar("_s + QString::number(column.maxLength) + u')' : pgType(column.type));
     switch (column.defaultKind) {
     case DefaultKind::Identity:
         // By default, not always: the supplier profile upsert names its own id.

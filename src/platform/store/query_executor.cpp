@@ -250,7 +250,7 @@ private:
         binds.reserve(columns.size());
         // A key missing from this row is NULL here, as the hosted client sends the union of keys.
         for (const ColumnDef* column : columns)
-            binds.append(ValueCodec::toSql(*column, row.value(column->name)));
+            binds.append(ValueCodec::toStored(*column, row.value(column->name)));
         return binds;
     }
 

@@ -37,6 +37,9 @@ struct ColumnDef {
     QJsonValue defaultValue;
     // When not empty, the only values the column takes (a check constraint).
     QStringList allowedValues;
+    // Text: the most characters a written value may hold (varchar(n) on a hosted project); 0 for
+    // no limit.
+    int maxLength = 0;
 };
 
 enum class OnDelete { NoAction, SetNull, Cascade };

@@ -79,6 +79,31 @@ FilterOp operatorNamed(const QString& name) {
 }
 
 void writeTerm(SqlWriter& out, const Access& access, const QString& alias, const TableDef& table,
+               const FilterTerm& term);
+
+// Children [from, to) joined as a balanced tree of parenthesised halves. A flat "a OR b OR c …"
+// parses into a chain as deep as the list is long, and SQLite refuses an expression deeper than
+// 1,000; halves keep it as deep as the list's logarithm, with the same rows.
+void writeChildren(SqlWriter& out, const Access& access, const QString& alias, const TableDef& table,
+                   const FilterTerm& term, qsizetype from, qsizetype to) {
+    if (to - from == 1) {
+        writeTerm(out, access, alias, table, term.children.at(from));
+        return;
+    }
+    const qsizetype middle = from + (to - from) / 2;
+    const auto half = [&](qsizetype first, qsizetype end) {
+        if (end - first > 1)
+            out << u"("_s;
+        writeChildren(out, access, alias, table, term, first, end);
+        if (end - first > 1)
+            out << u")"_s;
+    };
+    half(from, middle);
+    out << (term.kind == FilterTerm::Kind::And ? u" AND "_s : u" OR "_s);
+    half(middle, to);
+}
+
+void writeTerm(SqlWriter& out, const Access& access, const QString& alias, const TableDef& table,
                const FilterTerm& term) {
     if (term.kind == FilterTerm::Kind::Leaf) {
         const FilterOp op = operatorNamed(term.op);
@@ -94,12 +119,7 @@ void writeTerm(SqlWriter& out, const Access& access, const QString& alias, const
     if (term.negated)
         out << u"NOT "_s;
     out << u"("_s;
-    const QString joiner = term.kind == FilterTerm::Kind::And ? u" AND "_s : u" OR "_s;
-    for (qsizetype i = 0; i < term.children.size(); ++i) {
-        if (i > 0)
-            out << joiner;
-        writeTerm(out, access, alias, table, term.children.at(i));
-    }
+    writeChildren(out, access, alias, table, term, 0, term.children.size());
     out << u")"_s;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/store/sql_functions.h"
 
+#include "platform/store/like_pattern.h"
+
 #include <vector>
 
 #include <QChar>
@@ -13,8 +15,6 @@
 namespace {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
-constexpr qint32 anyOne = -1;
-constexpr qint32 anyMany = -2;
 
 char32_t foldCase(char32_t c) {
     if (c < 0x80)
@@ -71,58 +71,14 @@ void appendUtf8(char32_t c, std::vector<char>& out) {
     }
 }
 
-// A pattern as tokens: a code point to match, anyOne (`_`) or anyMany (`%`, runs collapsed).
-struct CompiledPattern {
-    std::vector<qint32> tokens;
-};
-
-CompiledPattern* compile(const unsigned char* text, int length, bool fold) {
+LikePattern* compile(const unsigned char* text, int length, bool fold) {
     std::vector<char32_t> codePoints;
     decodeUtf8(text, length, fold, codePoints);
-    auto* pattern = new CompiledPattern;
-    pattern->tokens.reserve(codePoints.size());
-    for (size_t i = 0; i < codePoints.size(); ++i) {
-        const char32_t c = codePoints[i];
-        if (c == U'\\') {
-            // A lone backslash at the end stands for itself; the executor refuses such patterns.
-            pattern->tokens.push_back(qint32(i + 1 < codePoints.size() ? codePoints[++i] : c));
-        } else if (c == U'%') {
-            if (pattern->tokens.empty() || pattern->tokens.back() != anyMany)
-                pattern->tokens.push_back(anyMany);
-        } else if (c == U'_') {
-            pattern->tokens.push_back(anyOne);
-        } else {
-            pattern->tokens.push_back(qint32(c));
-        }
-    }
-    return pattern;
-}
-
-bool matches(const std::vector<char32_t>& s, const std::vector<qint32>& p) {
-    // Greedy with backtracking to the last `%`: linear for the usual "%text%" searches.
-    size_t si = 0, pi = 0;
-    size_t starPattern = size_t(-1), starText = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi] == anyMany) {
-            starPattern = pi++;
-            starText = si;
-        } else if (pi < p.size() && (p[pi] == anyOne || char32_t(p[pi]) == s[si])) {
-            ++si;
-            ++pi;
-        } else if (starPattern != size_t(-1)) {
-            pi = starPattern + 1;
-            si = ++starText;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi] == anyMany)
-        ++pi;
-    return pi == p.size();
+    return new LikePattern(codePoints);
 }
 
 void destroyPattern(void* pattern) {
-    delete static_cast<CompiledPattern*>(pattern);
+    delete static_cast<LikePattern*>(pattern);
 }
 
 template <bool Fold>
@@ -132,14 +88,14 @@ void likeFunction(sqlite3_context* context, int, sqlite3_value** args) {
         return;
     }
     // The pattern is usually the same bound value for every row: compile it once.
-    auto* pattern = static_cast<CompiledPattern*>(sqlite3_get_auxdata(context, 1));
+    auto* pattern = static_cast<LikePattern*>(sqlite3_get_auxdata(context, 1));
     const bool fresh = pattern == nullptr;
     if (fresh)
         pattern = compile(sqlite3_value_text(args[1]), sqlite3_value_bytes(args[1]), Fold);
 
     thread_local std::vector<char32_t> value;
     decodeUtf8(sqlite3_value_text(args[0]), sqlite3_value_bytes(args[0]), Fold, value);
-    sqlite3_result_int(context, matches(value, pattern->tokens) ? 1 : 0);
+    sqlite3_result_int(context, pattern->matches(value) ? 1 : 0);
     if (fresh)
         sqlite3_set_auxdata(context, 1, pattern, destroyPattern);
 }

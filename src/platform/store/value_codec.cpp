@@ -471,6 +471,35 @@ QVariant toSql(const ColumnDef& column, const QJsonValue& value) {
     invalid(type, value);
 }
 
+QVariant toStored(const ColumnDef& column, const QJsonValue& value) {
+    QVariant stored = toSql(column, value);
+    if (column.type != ColumnType::Text || column.maxLength <= 0 || stored.isNull())
+        return stored;
+    const QString text = stored.toString();
+    // A UTF-16 unit is at most one character: only longer texts need counting.
+    if (text.size() <= column.maxLength)
+        return stored;
+    // Characters as PostgreSQL counts them: code points, a surrogate pair being one.
+    qsizetype characters = 0;
+    qsizetype end = -1; // where the characters within the limit end
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (characters == column.maxLength) {
+            end = i;
+            break;
+        }
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ++characters;
+    }
+    if (end < 0)
+        return stored;
+    for (qsizetype i = end; i < text.size(); ++i)
+        if (text.at(i) != u' ')
+            throw BackendError(u"22001"_s, u"value too long for type character varying("_s +
+                                               QString::number(column.maxLength) + u')');
+    return QVariant(text.left(end));
+}
+
 QJsonValue fromStatement(ColumnType type, sqlite3_stmt* stmt, int index) {
     const int storage = sqlite3_column_type(stmt, index);
     if (storage == SQLITE_NULL)

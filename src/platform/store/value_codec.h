@@ -21,6 +21,11 @@ namespace ValueCodec {
 // (out of range) or "22007" (not a date or time).
 QVariant toSql(const ColumnDef& column, const QJsonValue& value);
 
+// The value to write into `column`: toSql(), with text held to the column's limit as PostgreSQL
+// holds a varchar(n): spaces past the limit are cut off, anything else there throws BackendError
+// "22001". Filter values are not limited, as on the hosted service.
+QVariant toStored(const ColumnDef& column, const QJsonValue& value);
+
 // The JSON form of the stored value in `index` of the current row of `stmt`.
 QJsonValue fromStatement(ColumnType type, sqlite3_stmt* stmt, int index);
 

@@ -23,6 +23,8 @@ private slots:
     void idKinds();
     void timestampsAreInstants();
     void enforcedKeysNameUniqueColumns();
+    void textsAreLimited_data();
+    void textsAreLimited();
 
 private:
     static void addTableRows();
@@ -262,6 +264,31 @@ void TestAppSchema::enforcedKeysNameUniqueColumns() {
         for (const ForeignKey& fk : t.foreignKeys)
             QVERIFY2(isUnique(*appSchema().table(fk.refTable), fk.refColumns),
                      qPrintable(t.name + u'.' + fk.columns.join(u',')));
+}
+
+void TestAppSchema::textsAreLimited_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("record note") << u"records"_s << u"note"_s << 20'000;
+    QTest::newRow("product name") << u"products"_s << u"name"_s << 500;
+    QTest::newRow("product description") << u"products"_s << u"description"_s << 20'000;
+    QTest::newRow("product barcode") << u"products"_s << u"barcode"_s << 500;
+    QTest::newRow("product image") << u"products"_s << u"image_url"_s << 4096;
+    QTest::newRow("currency code") << u"users"_s << u"currency_code"_s << 100;
+    QTest::newRow("news article") << u"business_news"_s << u"body"_s << 100'000;
+}
+
+// No text column takes a value of any size: each has a limit that leaves room for what it holds.
+void TestAppSchema::textsAreLimited() {
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    QFETCH(int, limit);
+    QCOMPARE(appSchema().table(table)->column(column)->maxLength, limit);
+    for (const TableDef& t : appSchema().tables)
+        for (const ColumnDef& c : t.columns)
+            if (c.type == ColumnType::Text)
+                QVERIFY2(c.maxLength >= 100 && c.maxLength <= 100'000, qPrintable(t.name + u'.' + c.name));
 }
 
 QTEST_GUILESS_MAIN(TestAppSchema)

@@ -20,6 +20,8 @@ private slots:
     void writesFollowTheAllowedOperations_data();
     void writesFollowTheAllowedOperations();
     void nothingSqliteLeaks();
+    void textsAreLimitedAsInTheStore_data();
+    void textsAreLimitedAsInTheStore();
 
 private:
     // The text of one policy statement, from "create policy" to its semicolon.
@@ -137,6 +139,31 @@ void TestPostgresMigration::nothingSqliteLeaks() {
         QVERIFY(!match.captured(2).contains(column));
     }
     QVERIFY(match.captured(2).contains(u"\"name\""_s));
+}
+
+void TestPostgresMigration::textsAreLimitedAsInTheStore_data() {
+    QTest::addColumn<QString>("table");
+    for (const TableDef& t : appSchema().tables)
+        QTest::addRow("%s", qPrintable(t.name)) << t.name;
+}
+
+// Every limited text is a varchar of the same length, so a hosted project refuses the same values
+// with the same 22001.
+void TestPostgresMigration::textsAreLimitedAsInTheStore() {
+    QFETCH(QString, table);
+    const QString start = u"create table if not exists public.\""_s + table + u"\" ("_s;
+    const qsizetype from = m_sql.indexOf(start);
+    QVERIFY(from >= 0);
+    const QString create = m_sql.mid(from, m_sql.indexOf(u"\n);"_s, from) - from);
+    for (const ColumnDef& c : appSchema().table(table)->columns) {
+        if (c.type != ColumnType::Text)
+            continue;
+        QVERIFY(c.maxLength > 0);
+        const QString declared =
+            u"\n  \""_s + c.name + u"\" varchar("_s + QString::number(c.maxLength) + u')';
+        QVERIFY2(create.contains(declared), qPrintable(declared));
+    }
+    QVERIFY2(!create.contains(u" text"_s), qPrintable(create));
 }
 
 QTEST_GUILESS_MAIN(TestPostgresMigration)

@@ -254,6 +254,22 @@ void TestPostgresRls::rules_data() {
         u"insert into products (user_id, name, barcode) values ('%1', 'Juice', 'QVR-000009')"_s;
     QTest::newRow("own barcode again") << kA << milkCode.arg(kA) << u"duplicate key value"_s << true;
     QTest::newRow("another user's barcode") << kB << milkCode.arg(kB) << QString() << false;
+    // Texts are held to the store's limits, spaces past one cut off.
+    QTest::newRow("note past its limit")
+        << kA
+        << u"insert into records (user_id, workspace_id, type, amount, note) values ('%1', 1, 'sale', 1, "
+           "repeat('n', 20001))"_s.arg(kA)
+        << u"value too long for type character varying(20000)"_s << true;
+    QTest::newRow("note at its limit")
+        << kA
+        << u"insert into records (user_id, workspace_id, type, amount, note) values ('%1', 1, 'sale', 1, "
+           "repeat('n', 20000)) returning char_length(note)"_s.arg(kA)
+        << u"20000"_s << false;
+    QTest::newRow("spaces past a name's limit")
+        << kA
+        << u"update users set name = repeat('a', 498) || '     ' where id = '%1' returning char_length(name)"_s
+               .arg(kA)
+        << u"500"_s << false;
     QTest::newRow("settings are private") << kA << u"select count(*) from app_settings"_s << denied << true;
 }
 

@@ -1,4 +1,5 @@
 #include "client/backend_error.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/query_executor.h"
 #include "store_fixture.h"
 
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -52,7 +54,14 @@ private:
                          column(u"j"_s, ColumnType::Json),
                          column(u"made"_s, ColumnType::Timestamptz, false, DefaultKind::Now)};
         kinds.primaryKey = {u"id"_s};
-        return Schema{1, {notes, kinds}};
+
+        TableDef limited;
+        limited.name = u"limited"_s;
+        ColumnDef code = column(u"code"_s, ColumnType::Text);
+        code.maxLength = 5;
+        limited.columns = {column(u"id"_s, ColumnType::BigInt, false, DefaultKind::Identity), code};
+        limited.primaryKey = {u"id"_s};
+        return Schema{1, {notes, kinds, limited}};
     }
 
     static const QStringList& noteBodies() {
@@ -205,6 +214,184 @@ private slots:
         else
             builder.orFilter(alternatives);
         QCOMPARE(errorOf(builder), code);
+    }
+
+    // ---- patterns and long `or` lists at the sizes a hostile request can send ------------------
+
+    // PostgreSQL's LIKE over the tokens of a pattern (code points, '_' any one, '%' any run), by
+    // dynamic programming: slow, plainly right, and only run on short texts.
+    static bool referenceLike(const QString& text, const QString& pattern) {
+        QList<int> tokens; // a code point, -1 for '_', -2 for '%'
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (c == u'\\' && i + 1 < pattern.size())
+                tokens << pattern.at(++i).unicode();
+            else
+                tokens << (c == u'_' ? -1 : c == u'%' ? -2 : c.unicode());
+        }
+        // reach[j]: the pattern's first j tokens match the text read so far.
+        std::vector<char> reach(size_t(tokens.size()) + 1, 0), next(reach.size(), 0);
+        reach[0] = 1;
+        for (qsizetype j = 0; j < tokens.size() && tokens[j] == -2; ++j)
+            reach[size_t(j) + 1] = 1;
+        for (const QChar c : text) {
+            std::fill(next.begin(), next.end(), 0);
+            for (size_t j = 0; j < size_t(tokens.size()); ++j) {
+                const int token = tokens[qsizetype(j)];
+                if (token == -2)
+                    next[j + 1] = next[j + 1] || reach[j + 1] || next[j];
+                else if (reach[j] && (token == -1 || token == c.unicode()))
+                    next[j + 1] = 1;
+            }
+            reach.swap(next);
+        }
+        return reach.back() != 0;
+    }
+
+    // Every pattern of up to four tokens over "ab_%\" against every text of up to six "a"/"b", and
+    // segments longer than one 64-bit word against texts of a few hundred characters.
+    void likeMatchesAsPostgres() {
+        TestStore store(ownSchema());
+        QStringList texts{QString()};
+        for (int length = 1; length <= 6; ++length)
+            for (int bits = 0; bits < (1 << length); ++bits) {
+                QString text;
+                for (int k = 0; k < length; ++k)
+                    text += (bits >> k) & 1 ? u'b' : u'a';
+                texts << text;
+            }
+        QStringList patterns{QString()};
+        QStringList shorter{QString()};
+        for (int length = 1; length <= 4; ++length) {
+            QStringList longer;
+            for (const QString& start : std::as_const(shorter))
+                for (const QChar c : u"ab_%\\"_s)
+                    longer << start + c;
+            patterns << longer;
+            shorter = longer;
+        }
+        // Long segments with wildcards, over texts that nearly match them in many places.
+        QRandomGenerator random(20260305);
+        auto word = [&](int length, QStringView alphabet) {
+            QString out;
+            for (int k = 0; k < length; ++k)
+                out += alphabet.at(random.bounded(int(alphabet.size())));
+            return out;
+        };
+        QStringList longTexts;
+        for (int i = 0; i < 12; ++i)
+            longTexts << word(300, u"aab");
+        for (int i = 0; i < 40; ++i) {
+            const QString& source = longTexts.at(i % longTexts.size());
+            // A piece of a text with some characters turned into '_', so that some patterns match.
+            QString piece = source.mid(random.bounded(100), 70 + random.bounded(80));
+            for (int k = 0; k < 20; ++k)
+                piece[random.bounded(int(piece.size()))] = u'_';
+            if (i % 3 == 0)
+                piece[random.bounded(int(piece.size()))] = u'b';
+            patterns << u'%' + piece + u'%' << u'%' + piece.left(65) + u'%' + piece.mid(65) + u'%';
+        }
+        QJsonArray rows;
+        for (const QString& text : std::as_const(texts) + longTexts)
+            rows.append(QJsonObject{{u"body"_s, text}});
+        TestStore::run(store.from(u"notes"_s).insert(rows));
+
+        for (const QString& pattern : std::as_const(patterns)) {
+            bool endsWithEscape = false;
+            for (qsizetype i = 0; i < pattern.size(); ++i)
+                if (pattern.at(i) == u'\\')
+                    endsWithEscape = ++i == pattern.size();
+            if (endsWithEscape) {
+                QCOMPARE(errorOf(store.from(u"notes"_s).select(u"id"_s).like(u"body"_s, pattern)),
+                         u"22025"_s);
+                continue;
+            }
+            QList<qint64> expected;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                if (referenceLike(rows.at(i)[u"body"_s].toString(), pattern))
+                    expected << i + 1;
+            const QJsonValue found =
+                TestStore::run(store.from(u"notes"_s).select(u"id"_s).like(u"body"_s, pattern)).data;
+            QVERIFY2(ids(found) == expected, qPrintable(pattern));
+        }
+    }
+
+    // Patterns that made the matcher backtrack over the whole value for every character of it; each
+    // still gives the right answer (a quadratic matcher takes minutes here).
+    void longPatternsOverALongValue_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("folded");
+        QTest::addColumn<bool>("matches");
+        const QString run = QString(1999, u'a');
+        QString pairs, percents;
+        for (int i = 0; i < 999; ++i)
+            pairs += u"a_"_s;
+        for (int i = 0; i < 1000; ++i)
+            percents += u"%a"_s;
+        QTest::addRow("long run before the end") << u'%' + run + u"b%"_s << false << true;
+        QTest::addRow("long run never followed") << u'%' + run + u"c%"_s << false << false;
+        QTest::addRow("long run folded") << u'%' + run.toUpper() + u"B%"_s << true << true;
+        QTest::addRow("underscores between") << u'%' + pairs + u"b%"_s << false << true;
+        QTest::addRow("underscores never followed") << u'%' + pairs + u"c%"_s << false << false;
+        QTest::addRow("many percent signs") << percents + u"%b%"_s << false << true;
+        QTest::addRow("many percent signs never followed") << percents + u"%c%"_s << false << false;
+        QTest::addRow("anchored at both ends") << u'a' + percents + u"%b%z"_s << false << true;
+        QTest::addRow("anchored start missing") << u'b' + percents + u"%z"_s << false << false;
+    }
+
+    void longPatternsOverALongValue() {
+        QFETCH(QString, pattern);
+        QFETCH(bool, folded);
+        QFETCH(bool, matches);
+        TestStore store(ownSchema());
+        // About a megabyte: a run of "a", one "b", then "yz".
+        const QString value = QString(1 << 20, u'a') + u"byz"_s;
+        TestStore::run(
+            store.from(u"notes"_s)
+                .insert(QJsonArray{QJsonObject{{u"body"_s, value}}, QJsonObject{{u"body"_s, u"short"_s}}}));
+        QueryBuilder builder = store.from(u"notes"_s).select(u"id"_s);
+        if (folded)
+            builder.ilike(u"body"_s, pattern);
+        else
+            builder.like(u"body"_s, pattern);
+        QCOMPARE(ids(TestStore::run(builder).data), matches ? QList<qint64>{1} : QList<qint64>{});
+    }
+
+    // Thousands of alternatives, as a screen's "any of these" filter builds them, give their rows
+    // instead of SQLite's "Expression tree is too large".
+    void longAlternatives_data() {
+        QTest::addColumn<QString>("alternatives");
+        QTest::addColumn<QList<qint64>>("expected");
+        QStringList equal, notEqual, mixed;
+        QList<qint64> first, rest;
+        for (qint64 id = 1; id <= 2000; ++id) {
+            equal << u"id.eq."_s + QString::number(id);
+            notEqual << u"id.neq."_s + QString::number(id);
+            mixed << (id % 2 ? QString(u"body.eq.note "_s + QString::number(id))
+                             : QString(u"id.in.("_s + QString::number(id) + u')'));
+            first << id;
+        }
+        for (qint64 id = 2001; id <= 2500; ++id)
+            rest << id;
+        QTest::addRow("or of equals") << equal.join(u',') << first;
+        QTest::addRow("or of values and lists") << mixed.join(u',') << first;
+        QTest::addRow("and of not equals") << u"and("_s + notEqual.join(u',') + u')' << rest;
+        QTest::addRow("not or of equals") << u"not.or("_s + equal.join(u',') + u')' << rest;
+        QTest::addRow("nested groups") << u"or("_s + equal.mid(0, 1000).join(u',') +
+                                              u"),and(id.gt.1000,or("_s + equal.mid(1000).join(u',') + u"))"_s
+                                       << first;
+    }
+
+    void longAlternatives() {
+        QFETCH(QString, alternatives);
+        QFETCH(QList<qint64>, expected);
+        TestStore store(ownSchema());
+        QJsonArray rows;
+        for (int id = 1; id <= 2500; ++id)
+            rows.append(QJsonObject{{u"body"_s, QString(u"note "_s + QString::number(id))}});
+        TestStore::run(store.from(u"notes"_s).insert(rows));
+        QCOMPARE(ids(TestStore::run(store.from(u"notes"_s).select(u"id"_s).orFilter(alternatives)).data),
+                 expected);
     }
 
     // ---- names come from the schema only --------------------------------------------------------
@@ -404,6 +591,92 @@ private slots:
         const QueryResult found = TestStore::run(
             m_own->from(u"kinds"_s).select(u"id"_s).eq(u"id"_s, row.value(u"id"_s)).eq(column, input));
         QCOMPARE(ids(found.data), QList<qint64>{row.value(u"id"_s).toInteger()});
+    }
+
+    // Text is held to its column's limit as a varchar(n) holds it: characters are code points,
+    // spaces past the limit are cut off, anything else there is 22001. Every way of writing checks.
+    void textLimits_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored"); // or the error code
+        const QString smiles = u"😀😀😀😀😀"_s;
+        for (const QString& method : {u"insert"_s, u"update"_s, u"upsert"_s}) {
+            const QByteArray m = method.toUtf8();
+            QTest::addRow("%s at the limit", m.constData()) << method << u"abcde"_s << u"abcde"_s;
+            QTest::addRow("%s one past", m.constData()) << method << u"abcdef"_s << u"22001"_s;
+            QTest::addRow("%s far past", m.constData()) << method << QString(1 << 20, u'x') << u"22001"_s;
+            QTest::addRow("%s surrogate pairs", m.constData()) << method << smiles << smiles;
+            QTest::addRow("%s one pair past", m.constData()) << method << smiles + u"😀"_s << u"22001"_s;
+            QTest::addRow("%s spaces past", m.constData()) << method << u"abc     "_s << u"abc  "_s;
+            QTest::addRow("%s text after spaces", m.constData()) << method << u"abcde  x"_s << u"22001"_s;
+        }
+    }
+
+    void textLimits() {
+        QFETCH(QString, method);
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        TestStore store(ownSchema());
+        TestStore::run(store.from(u"limited"_s).insert(QJsonObject{{u"code"_s, u"old"_s}}));
+        QueryBuilder write = store.from(u"limited"_s);
+        if (method == u"insert"_s)
+            write.insert(QJsonObject{{u"code"_s, value}});
+        else if (method == u"update"_s)
+            write.update(QJsonObject{{u"code"_s, value}}).eq(u"id"_s, 1);
+        else
+            write.upsert(QJsonObject{{u"id"_s, 1}, {u"code"_s, value}});
+        write.select(u"code"_s).single();
+        if (stored == u"22001"_s) {
+            try {
+                TestStore::run(write);
+                QFAIL("the long value was stored");
+            } catch (const BackendError& error) {
+                QCOMPARE(error.code(), stored);
+                QCOMPARE(error.message(), u"value too long for type character varying(5)"_s);
+            }
+            // Nothing changed.
+            QCOMPARE(compact(TestStore::run(store.from(u"limited"_s).select(u"code"_s).order(u"id"_s)).data),
+                     u"[{\"code\":\"old\"}]"_s);
+            return;
+        }
+        QCOMPARE(TestStore::run(write).data.toObject().value(u"code"_s).toString(), stored);
+        // Filter values are not limited: a long one finds nothing, as on the hosted service.
+        QCOMPARE(ids(TestStore::run(
+                         store.from(u"limited"_s).select(u"id"_s).eq(u"code"_s, QString(value + u"x"_s)))
+                         .data),
+                 QList<qint64>{});
+    }
+
+    // The application's own columns: a note is held to 20,000 characters, a name to 500.
+    void appTextLimits() {
+        TestStore store(appSchema());
+        const QString user = u"a6e1c5d2-0000-4000-8000-000000000001"_s;
+        TestStore::run(store.from(u"workspaces"_s)
+                           .insert(QJsonObject{
+                               {u"user_id"_s, user}, {u"name"_s, u"Home"_s}, {u"type"_s, u"personal"_s}}));
+        auto record = [&](const QString& column, const QString& value) {
+            return store.from(u"records"_s)
+                .insert(QJsonObject{{u"user_id"_s, user},
+                                    {u"workspace_id"_s, 1},
+                                    {u"type"_s, u"sale"_s},
+                                    {u"amount"_s, 1},
+                                    {column, value}});
+        };
+        TestStore::run(record(u"note"_s, QString(20'000, u'n')));
+        TestStore::run(record(u"item_name"_s, QString(500, u'n')));
+        for (const auto& [column, value, limit] : {std::tuple{u"note"_s, QString(20'001, u'n'), 20'000},
+                                                   std::tuple{u"note"_s, QString(50 << 20, u'n'), 20'000},
+                                                   std::tuple{u"item_name"_s, QString(501, u'n'), 500}}) {
+            try {
+                TestStore::run(record(column, value));
+                QFAIL("the long value was stored");
+            } catch (const BackendError& error) {
+                QCOMPARE(error.code(), u"22001"_s);
+                QCOMPARE(error.message(),
+                         u"value too long for type character varying("_s + QString::number(limit) + u')');
+            }
+        }
+        QCOMPARE(*TestStore::run(store.from(u"records"_s).select(u"id"_s).countExact()).count, 2);
     }
 
     void localTimeBounds_data() {
