@@ -283,27 +283,26 @@ void EmailVerifyWaitPage::completeSignup() {
     }
     m_creating = true;
     setBusy(true);
+    // A verifier that holds the sign-up made the account when its link was followed.
+    const EmailVerifier* source = verifier();
+    const std::optional<VerifierUser> checked = source ? source->currentUser() : std::nullopt;
+    const bool accountExists = checked && checked->accountCreated;
     runGuarded(this,
                [self = QPointer<EmailVerifyWaitPage>(this), auth = m_auth, email = m_email,
-                password = m_password, name = m_name]() mutable -> QCoro::Task<void> {
+                password = m_password, name = m_name, accountExists]() mutable -> QCoro::Task<void> {
                    std::exception_ptr failure;
                    bool openedSession = false;
                    // The real account first: while it does not exist, the verified temporary account stays,
                    // so a failed creation can be tried again from this page.
-                   try {
-                       const AuthResponse response = co_await auth.signup(email, password, name);
-                       openedSession = response.session.has_value();
-                   } catch (...) {
-                       failure = std::current_exception();
-                   }
-                   password.clear();
-                   if (!failure) {
+                   if (!accountExists) {
                        try {
-                           co_await auth.cleanupFirebaseTempUser();
+                           const AuthResponse response = co_await auth.signup(email, password, name);
+                           openedSession = response.session.has_value();
                        } catch (...) {
-                           // A temporary account left behind expires at the vendor.
+                           failure = std::current_exception();
                        }
                    }
+                   password.clear();
                    if (!self) {
                        co_return;
                    }
@@ -316,16 +315,22 @@ void EmailVerifyWaitPage::completeSignup() {
                        co_return;
                    }
                    self->m_created = true;
-                   if (!isScreenShown(self)) {
-                       co_return;
+                   // Shown and led on before anything else is awaited: a gate still on the stack gets the
+                   // sign-up's signed-in event queued, and must find its route gone, not this page.
+                   if (isScreenShown(self)) {
+                       self->showSnack(u"Email verified! Account created 🎉"_s);
+                       Navigator::of(self)->replaceAllNamed(u"/Login"_s);
                    }
-                   self->showSnack(u"Email verified! Account created 🎉"_s);
-                   Navigator::of(self)->replaceAllNamed(u"/Login"_s);
                    if (openedSession) {
                        // The new user signs in on the sign-in screen. A session the backend opened with
                        // the account would sit behind that screen, and come back at the next start,
                        // without anyone having signed in.
                        startGuarded(nullptr, auth.signout(), {});
+                   }
+                   try {
+                       co_await auth.cleanupFirebaseTempUser();
+                   } catch (...) {
+                       // A temporary account left behind expires at the vendor.
                    }
                },
                {});

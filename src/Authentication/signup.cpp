@@ -239,7 +239,7 @@ void Signup::signupp() {
         [self = QPointer<Signup>(this), auth = m_auth, email, password, name]() mutable -> QCoro::Task<void> {
             std::exception_ptr failure;
             try {
-                co_await auth.startFirebaseEmailVerification(email, password);
+                co_await auth.startFirebaseEmailVerification(email, password, name);
             } catch (...) {
                 failure = std::current_exception();
             }

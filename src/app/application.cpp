@@ -88,19 +88,7 @@ QString linkScheme(const Configuration& config) {
 }
 
 std::unique_ptr<OutboxEmailVerifier> makeVerifier(const QString& scheme) {
-    OutboxEmailVerifier::Options options;
-    options.dataDir = AppPaths::dataDir();
-    options.scheme = scheme;
-    // Only an account of the backend makes an address "already in use".
-    options.accountExists = [](QString email) -> QCoro::Task<bool> {
-        if (!hasClient())
-            co_return false;
-        auto* embedded = dynamic_cast<EmbeddedBackend*>(&supabase().backend());
-        if (!embedded)
-            co_return false;
-        co_return co_await embedded->localAuth().accountExists(std::move(email));
-    };
-    return std::make_unique<OutboxEmailVerifier>(std::move(options));
+    return std::make_unique<OutboxEmailVerifier>(emailVerifierOptions(AppPaths::dataDir(), scheme));
 }
 
 QString linkResultText(OutboxEmailVerifier::LinkResult result) {

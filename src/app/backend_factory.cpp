@@ -28,3 +28,37 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerReceiptFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
+
+namespace {
+
+// The embedded store behind the process-wide client; none without a client (a process that only
+// applies a link) or on another backend.
+EmbeddedBackend* embeddedStore() {
+    if (!hasClient())
+        return nullptr;
+    return dynamic_cast<EmbeddedBackend*>(&supabase().backend());
+}
+
+} // namespace
+
+OutboxEmailVerifier::Options emailVerifierOptions(const QString& dataDir, const QString& scheme) {
+    OutboxEmailVerifier::Options options;
+    options.dataDir = dataDir;
+    options.scheme = scheme;
+    // Only an account of the backend makes an address "already in use".
+    options.accountExists = [](QString email) -> QCoro::Task<bool> {
+        EmbeddedBackend* embedded = embeddedStore();
+        if (!embedded)
+            co_return false;
+        co_return co_await embedded->localAuth().accountExists(std::move(email));
+    };
+    options.createAccount = [](QString email, QByteArray passwordHash,
+                               QJsonObject metadata) -> QCoro::Task<void> {
+        EmbeddedBackend* embedded = embeddedStore();
+        if (!embedded)
+            throw std::runtime_error("No account store is open in this process");
+        co_await embedded->localAuth().createVerifiedAccount(std::move(email), std::move(passwordHash),
+                                                             std::move(metadata));
+    };
+    return options;
+}

@@ -1,5 +1,6 @@
 #include "services/auth_services.h"
 
+#include "client/backend_error.h"
 #include "client/client.h"
 #include "platform/verification/email_verifier.h"
 
@@ -54,6 +55,12 @@ EmailVerifier& Auth_Services::verifier() const {
     return m_verifier ? *m_verifier : emailVerifier();
 }
 
+EmailVerifier* Auth_Services::verifierIfAny() const {
+    if (m_verifier)
+        return m_verifier;
+    return hasEmailVerifier() ? &emailVerifier() : nullptr;
+}
+
 QCoro::Task<AuthResponse> Auth_Services::signup(QString email, QString password, QString name) {
     Client& backend = client();
     // Built before the co_await: GCC 12 mishandles initializer lists inside one.
@@ -67,7 +74,30 @@ QCoro::Task<AuthResponse> Auth_Services::signup(QString email, QString password,
 
 QCoro::Task<AuthResponse> Auth_Services::signinn(QString email, QString password) {
     Client& backend = client();
-    AuthResponse response = co_await backend.auth().signInWithPassword(std::move(email), std::move(password));
+    EmailVerifier* vendor = verifierIfAny();
+    AuthResponse response;
+    std::exception_ptr refusal;
+    try {
+        response = co_await backend.auth().signInWithPassword(email, password);
+    } catch (const BackendError& error) {
+        // Only "no such account or password" can be a sign-up still held by the verifier.
+        if (!vendor || error.message() != u"Invalid login credentials"_s)
+            throw;
+        refusal = std::current_exception();
+    }
+    if (refusal) {
+        HeldSignup held = HeldSignup::None;
+        try {
+            held = co_await vendor->settleHeldSignup(email, password);
+        } catch (const std::exception&) {
+            // The held sign-up cannot be read or completed: the backend's refusal stands.
+        }
+        if (held == HeldSignup::Unverified)
+            throw BackendError(u"auth"_s, emailNotConfirmedMessage);
+        if (held != HeldSignup::AccountCreated)
+            std::rethrow_exception(refusal);
+        response = co_await backend.auth().signInWithPassword(std::move(email), std::move(password));
+    }
     if (!response.user)
         throw AuthException(loginFailedMessage);
     co_return response;
@@ -152,13 +182,15 @@ QCoro::Task<void> Auth_Services::ensureWorkspaces() {
     co_await backend.from(u"workspaces"_s).upsert(rows, u"user_id,type"_s).execute();
 }
 
-QCoro::Task<void> Auth_Services::startFirebaseEmailVerification(QString email, QString password) {
+QCoro::Task<void> Auth_Services::startFirebaseEmailVerification(QString email, QString password,
+                                                                QString name) {
     EmailVerifier& vendor = verifier();
     if (const std::optional<VerifierUser> current = vendor.currentUser(); current && current->email == email)
         co_await deleteQuietly(vendor);
 
     try {
-        co_await vendor.createUser(email, std::move(password));
+        QJsonObject metadata{{u"name"_s, name}};
+        co_await vendor.createUser(email, std::move(password), std::move(metadata));
     } catch (const EmailVerifierTypeError&) {
         // The answer could not be read, but the account may exist all the same.
         const std::optional<VerifierUser> current = vendor.currentUser();

@@ -45,6 +45,8 @@ public:
     static inline const QString notLoggedInMessage = QStringLiteral("Not logged in.");
     static inline const QString noPendingVerificationMessage =
         QStringLiteral("No pending verification found.");
+    // The auth layer's refusal of a sign-in whose address is not verified yet.
+    static inline const QString emailNotConfirmedMessage = QStringLiteral("Email not confirmed");
 
     // A null verifier means the process-wide one (emailVerifier()), looked up at the first call
     // that needs it: opening its store at construction would put it on the path to the first screen.
@@ -53,7 +55,9 @@ public:
     // Backend sign-up with the user metadata {"name": name}. A response without a user fails
     // with signupFailedMessage; the backend's own refusals (a taken address) pass unchanged.
     QCoro::Task<AuthResponse> signup(QString email, QString password, QString name);
-    // Password sign-in; the client then holds the new session. Texts are sent unchanged.
+    // Password sign-in; the client then holds the new session. Texts are sent unchanged. When the
+    // backend knows no such account, a sign-up the verifier holds for the address and password
+    // answers instead: emailNotConfirmedMessage before its link was followed; after, its account.
     QCoro::Task<AuthResponse> signinn(QString email, QString password);
     // Ends the backend session; navigates nowhere.
     QCoro::Task<void> signout();
@@ -78,8 +82,9 @@ public:
     QCoro::Task<void> ensureWorkspaces();
 
     // Creates the temporary verification account (replacing a current one of the same address)
-    // and sends it the verification message. Vendor refusals reach the caller unchanged.
-    QCoro::Task<void> startFirebaseEmailVerification(QString email, QString password);
+    // and sends it the verification message. Vendor refusals reach the caller unchanged. `name` is
+    // the account's display name, for a verifier that makes the account when its link is followed.
+    QCoro::Task<void> startFirebaseEmailVerification(QString email, QString password, QString name = {});
     // Sends the message again; noPendingVerificationMessage without a current vendor user.
     QCoro::Task<void> resendFirebaseEmailVerification();
     // Reloads the current vendor user and gives its verified flag; false at once without one.
@@ -90,6 +95,8 @@ public:
 private:
     Client& client() const;
     EmailVerifier& verifier() const;
+    // The verifier when one is installed (a sign-in may run without any).
+    EmailVerifier* verifierIfAny() const;
 
     Client* m_client;
     EmailVerifier* m_verifier;

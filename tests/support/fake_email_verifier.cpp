@@ -9,8 +9,10 @@ std::optional<VerifierUser> FakeEmailVerifier::currentUser() const {
     return m_current;
 }
 
-QCoro::Task<VerifierUser> FakeEmailVerifier::createUser(QString email, QString password) {
+QCoro::Task<VerifierUser> FakeEmailVerifier::createUser(QString email, QString password,
+                                                        QJsonObject metadata) {
     Q_UNUSED(password);
+    Q_UNUSED(metadata);
     calls << u"create:"_s + email;
     if (!createErrorCode.isEmpty()) {
         const QString code = std::exchange(createErrorCode, QString());

@@ -13,7 +13,7 @@ public:
     explicit FakeEmailVerifier(QObject* parent = nullptr);
 
     std::optional<VerifierUser> currentUser() const override;
-    QCoro::Task<VerifierUser> createUser(QString email, QString password) override;
+    QCoro::Task<VerifierUser> createUser(QString email, QString password, QJsonObject metadata = {}) override;
     QCoro::Task<void> sendVerification() override;
     QCoro::Task<void> reloadCurrentUser() override;
     QCoro::Task<void> deleteCurrentUser() override;

@@ -354,6 +354,43 @@ QCoro::Task<AuthResponse> LocalAuth::signUp(QString email, QString password, QJs
     co_return AuthResponse{session, session.user};
 }
 
+QCoro::Task<void> LocalAuth::createVerifiedAccount(QString email, QByteArray passwordHash,
+                                                   QJsonObject metadata) {
+    QPointer<LocalAuth> self(this);
+    const QString address = normalizedEmail(email);
+    if (!looksLikeEmail(address))
+        fail(u"Unable to validate email address: invalid format"_s);
+    // Only a hash in libsodium's own form is taken as a password.
+    if (!passwordHash.startsWith("$argon2"))
+        fail(u"Signup requires a valid password"_s);
+    const QDateTime now = d->now();
+    auto job = [address, hash = std::move(passwordHash), metadata = std::move(metadata),
+                now](StoreConnection& c) {
+        const AuthUser user{QUuid::createUuid().toString(QUuid::WithoutBraces), address, metadata, now, now};
+        try {
+            StoreConnection::Transaction transaction(c);
+            if (!c.query(u"SELECT 1 FROM auth_users WHERE email = ?"_s, {address}).isEmpty())
+                fail(u"User already registered"_s);
+            c.exec(u"INSERT INTO auth_users (id, email, password_hash, user_metadata, email_confirmed_at, "
+                   "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                   {user.id, user.email, QString::fromLatin1(hash),
+                    QString::fromUtf8(QJsonDocument(user.userMetadata).toJson(QJsonDocument::Compact)),
+                    toMicros(now), toMicros(now), toMicros(now)});
+            insertProfile(c, user);
+            transaction.commit();
+            return user.id;
+        } catch (const BackendError& error) {
+            if (error.code() == u"23505"_s)
+                fail(u"User already registered"_s);
+            throw;
+        }
+    };
+    const QString id = co_await d->store.run(std::move(job));
+    if (!self)
+        failClosed();
+    qCInfo(lcAuth) << "account created:" << id;
+}
+
 QCoro::Task<bool> LocalAuth::accountExists(QString email) {
     auto job = [address = normalizedEmail(email)](StoreConnection& c) {
         return !c.query(u"SELECT 1 FROM auth_users WHERE email = ?"_s, {address}).isEmpty();

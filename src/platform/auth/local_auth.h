@@ -63,6 +63,10 @@ public:
     // Whether an account has this address (compared as sign-up stores it). The address check of a
     // sign-up asks here, because no query reaches the account tables.
     QCoro::Task<bool> accountExists(QString email);
+    // Creates the confirmed account (and its `users` row) of a sign-up whose address was verified
+    // after the sign-up screen was left: the password arrives only as its Argon2id hash. No session
+    // opens; the new user signs in. Refuses a taken address as signUp() does.
+    QCoro::Task<void> createVerifiedAccount(QString email, QByteArray passwordHash, QJsonObject metadata);
 
     // The caller of a store request made with `accessToken`, resolved on the worker thread.
     // An empty, unknown or expired token gives an anonymous caller.

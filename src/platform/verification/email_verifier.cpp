@@ -17,6 +17,12 @@ EmailVerifierError::EmailVerifierError(QString code, QString message)
 EmailVerifierTypeError::EmailVerifierTypeError(const QString& message)
     : std::runtime_error(message.toStdString()) {}
 
+QCoro::Task<HeldSignup> EmailVerifier::settleHeldSignup(QString email, QString password) {
+    Q_UNUSED(email);
+    Q_UNUSED(password);
+    co_return HeldSignup::None;
+}
+
 EmailVerifier& emailVerifier() {
     Q_ASSERT_X(installed(), "emailVerifier", "no verifier installed");
     return *installed();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <qcoro/qcorotask.h>
@@ -16,6 +17,16 @@
 struct VerifierUser {
     QString email;
     bool emailVerified = false;
+    // The verifier made the backend account itself when the link was followed (a verifier that
+    // holds the sign-up does); the waiting page then has nothing left to create.
+    bool accountCreated = false;
+};
+
+// What a verifier knows of a sign-up it holds for an address, asked when a sign-in was refused.
+enum class HeldSignup {
+    None,           // none held for the address, or the password is not its
+    Unverified,     // held, its link not followed yet
+    AccountCreated, // its link was followed: the account exists now
 };
 
 // A refusal of the vendor. `code` is the vendor's error code ("invalid-email", "weak-password",
@@ -48,9 +59,11 @@ public:
 
     // The current user, read without a request; none when there is none.
     virtual std::optional<VerifierUser> currentUser() const = 0;
-    // Creates an e-mail/password account, which becomes the current user. Throws
-    // EmailVerifierError (or EmailVerifierTypeError when the answer cannot be read).
-    virtual QCoro::Task<VerifierUser> createUser(QString email, QString password) = 0;
+    // Creates an e-mail/password account, which becomes the current user. `metadata` is the user
+    // metadata of the backend account the sign-up leads to. Throws EmailVerifierError (or
+    // EmailVerifierTypeError when the answer cannot be read).
+    virtual QCoro::Task<VerifierUser> createUser(QString email, QString password,
+                                                 QJsonObject metadata = {}) = 0;
     // Sends the current user a message with the verification link. Throws EmailVerifierError
     // ("no-current-user" without one).
     virtual QCoro::Task<void> sendVerification() = 0;
@@ -63,6 +76,11 @@ public:
     // Where the last message was written, when this verifier writes messages to a folder instead of
     // mailing them; empty when messages travel as real mail (or none was written yet).
     virtual QString lastMessageLocation() const { return {}; }
+
+    // For a sign-in the backend refused: whether this verifier holds a sign-up for `email` with this
+    // password. A held sign-up whose link was followed but whose account could not be made then
+    // (no backend in the process that applied the link) gets its account now. None by default.
+    virtual QCoro::Task<HeldSignup> settleHeldSignup(QString email, QString password);
 
 signals:
     // A verification message was written to a file (folder delivery only).

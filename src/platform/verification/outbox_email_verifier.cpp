@@ -1,6 +1,7 @@
 #include "platform/verification/outbox_email_verifier.h"
 
 #include "client/backend_error.h"
+#include "platform/auth/password_hasher.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -85,7 +87,32 @@ CREATE TABLE IF NOT EXISTS verification_sends (
   sent_at INTEGER NOT NULL
 ) STRICT;
 CREATE INDEX IF NOT EXISTS idx_verification_sends_email ON verification_sends (email, sent_at);
+CREATE TABLE IF NOT EXISTS pending_signups (
+  record_id TEXT PRIMARY KEY NOT NULL REFERENCES pending_verifications (id) ON DELETE CASCADE,
+  password_hash TEXT NOT NULL,
+  user_metadata TEXT NOT NULL DEFAULT '{}',
+  account_created INTEGER NOT NULL DEFAULT 0
+) STRICT;
 )"_s);
+}
+
+// Once the account exists the hash has no use left here.
+void markAccountCreated(StoreConnection& c, const QString& id) {
+    c.exec(u"UPDATE pending_signups SET account_created = 1, password_hash = '' WHERE record_id = ?"_s, {id});
+}
+
+void wipe(QByteArray& secret) {
+    secret.fill('\0');
+    secret.clear();
+}
+
+// Verified, and the held sign-up's account made (or owed still); the links have done their work.
+void markVerified(StoreConnection& c, const QString& id, qint64 now, bool accountCreated) {
+    c.exec(u"UPDATE pending_verifications SET verified_at = ? WHERE id = ? AND verified_at IS NULL"_s,
+           {now, id});
+    if (accountCreated)
+        markAccountCreated(c, id);
+    c.exec(u"DELETE FROM verification_links WHERE record_id = ?"_s, {id});
 }
 
 QByteArray messageText(const QString& to, const QString& link, const QDateTime& now) {
@@ -142,10 +169,12 @@ struct OutboxEmailVerifier::Private {
         QString recordId;
         QString email;
         bool verified = false;
+        bool accountCreated = false;
     };
 
     explicit Private(Options o)
-        : options(std::move(o)) {
+        : options(std::move(o))
+        , hasher(options.fastHashing ? PasswordHasher::Cost::Minimal : PasswordHasher::Cost::Interactive) {
         if (!options.clock)
             options.clock = &systemClock();
         // The scheme is written into every link: only a well-formed one is used.
@@ -155,6 +184,8 @@ struct OutboxEmailVerifier::Private {
             options.scheme = Options().scheme;
         path = QDir(options.dataDir).filePath(u"email-verification.db"_s);
         outbox = QDir(options.dataDir).filePath(u"outbox"_s);
+        if (options.createAccount)
+            PasswordHasher::initialize();
         // An empty file holds no pending check (the store refuses an empty file as damaged).
         if (const QFileInfo file(path); file.isFile() && file.size() == 0)
             QFile::remove(path);
@@ -165,6 +196,7 @@ struct OutboxEmailVerifier::Private {
     qint64 nowMs() const { return options.clock->nowUtc().toMSecsSinceEpoch(); }
 
     Options options;
+    PasswordHasher hasher;
     QString path;
     QString outbox;
     std::unique_ptr<SqliteStore> store;
@@ -181,10 +213,11 @@ OutboxEmailVerifier::~OutboxEmailVerifier() = default;
 std::optional<VerifierUser> OutboxEmailVerifier::currentUser() const {
     if (!d->current)
         return std::nullopt;
-    return VerifierUser{d->current->email, d->current->verified};
+    return VerifierUser{d->current->email, d->current->verified, d->current->accountCreated};
 }
 
-QCoro::Task<VerifierUser> OutboxEmailVerifier::createUser(QString email, QString password) {
+QCoro::Task<VerifierUser> OutboxEmailVerifier::createUser(QString email, QString password,
+                                                          QJsonObject metadata) {
     QPointer<OutboxEmailVerifier> self(this);
     const QString shown = email.trimmed();
     const QString address = normalized(email);
@@ -192,9 +225,12 @@ QCoro::Task<VerifierUser> OutboxEmailVerifier::createUser(QString email, QString
         refuse(u"invalid-email"_s, u"The email address is badly formatted."_s);
     if (password.size() < minPasswordLength)
         refuse(u"weak-password"_s, u"Password should be at least 6 characters."_s);
-    // The password is not needed past this point and is never kept.
+    // Kept only as the hash of a held sign-up, never as it was typed.
+    const bool hold = bool(d->options.createAccount);
+    QByteArray secret = hold ? password.toUtf8() : QByteArray();
     password.fill(u'\0');
     password.clear();
+    const QString heldMetadata = QString::fromUtf8(QJsonDocument(metadata).toJson(QJsonDocument::Compact));
 
     if (d->options.accountExists) {
         const auto accountExists = d->options.accountExists;
@@ -208,7 +244,11 @@ QCoro::Task<VerifierUser> OutboxEmailVerifier::createUser(QString email, QString
     const qint64 now = d->nowMs();
     const qint64 expires = now + duration_cast<milliseconds>(d->options.pendingLifetime).count();
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    auto job = [address, id, now, expires](StoreConnection& c) {
+    auto job = [address, id, now, expires, hold, hasher = d->hasher, secret = std::move(secret),
+                heldMetadata](StoreConnection& c) mutable {
+        // Hashed on the worker: Argon2id is slow on purpose.
+        const QByteArray hash = hold ? hasher.hash(secret) : QByteArray();
+        wipe(secret);
         StoreConnection::Transaction transaction(c);
         c.exec(u"DELETE FROM pending_verifications WHERE expires_at <= ?"_s, {now});
         c.exec(u"DELETE FROM verification_links WHERE expires_at <= ?"_s, {now});
@@ -217,12 +257,16 @@ QCoro::Task<VerifierUser> OutboxEmailVerifier::createUser(QString email, QString
         c.exec(u"DELETE FROM pending_verifications WHERE email = ?"_s, {address});
         c.exec(u"INSERT INTO pending_verifications (id, email, created_at, expires_at) VALUES (?, ?, ?, ?)"_s,
                {id, address, now, expires});
+        if (hold)
+            c.exec(
+                u"INSERT INTO pending_signups (record_id, password_hash, user_metadata) VALUES (?, ?, ?)"_s,
+                {id, QString::fromLatin1(hash), heldMetadata});
         transaction.commit();
     };
     co_await d->store->run(std::move(job));
     if (!self)
         refuse(u"internal-error"_s, u"The verifier has closed."_s);
-    d->current = Private::Current{id, shown, false};
+    d->current = Private::Current{id, shown, false, false};
     co_return VerifierUser{shown, false};
 }
 
@@ -280,21 +324,29 @@ QCoro::Task<void> OutboxEmailVerifier::reloadCurrentUser() {
         co_return;
     const QString id = d->current->recordId;
     const qint64 now = d->nowMs();
-    auto job = [id, now](StoreConnection& c) -> std::optional<bool> {
-        const auto rows = c.query(
-            u"SELECT verified_at IS NOT NULL FROM pending_verifications WHERE id = ? AND expires_at > ?"_s,
-            {id, now});
+    struct State {
+        bool verified = false;
+        bool accountCreated = false;
+    };
+    auto job = [id, now](StoreConnection& c) -> std::optional<State> {
+        const auto rows =
+            c.query(u"SELECT p.verified_at IS NOT NULL, coalesce(s.account_created, 0) "
+                    u"FROM pending_verifications p LEFT JOIN pending_signups s ON s.record_id = p.id "
+                    u"WHERE p.id = ? AND p.expires_at > ?"_s,
+                    {id, now});
         if (rows.isEmpty())
             return std::nullopt;
-        return rows.first().value(0).toLongLong() != 0;
+        return State{rows.first().value(0).toLongLong() != 0, rows.first().value(1).toLongLong() != 0};
     };
-    const std::optional<bool> verified = co_await d->store->run(std::move(job));
+    const std::optional<State> state = co_await d->store->run(std::move(job));
     if (!self || !d->current || d->current->recordId != id)
         co_return;
-    if (!verified)
+    if (!state) {
         d->current.reset(); // expired, replaced by a newer attempt, or deleted elsewhere
-    else
-        d->current->verified = *verified;
+    } else {
+        d->current->verified = state->verified;
+        d->current->accountCreated = state->accountCreated;
+    }
 }
 
 QCoro::Task<void> OutboxEmailVerifier::deleteCurrentUser() {
@@ -335,32 +387,77 @@ QCoro::Task<OutboxEmailVerifier::LinkResult> OutboxEmailVerifier::presentLink(QU
     struct Outcome {
         LinkResult result = LinkResult::Rejected;
         QString recordId;
+        // A held sign-up whose account is still to be made; the address is marked verified after.
+        bool owesAccount = false;
+        QString email;
+        QByteArray passwordHash;
+        QString metadata;
     };
-    auto job = [hash = hashOf(token), now](StoreConnection& c) {
+    auto job = [hash = hashOf(token), now, holds = bool(d->options.createAccount)](StoreConnection& c) {
         StoreConnection::Transaction transaction(c);
-        const auto rows =
-            c.query(u"SELECT l.record_id, l.expires_at, p.expires_at FROM verification_links l "
-                    u"JOIN pending_verifications p ON p.id = l.record_id WHERE l.token_hash = ?"_s,
-                    {hash});
+        const auto rows = c.query(
+            u"SELECT l.record_id, l.expires_at, p.expires_at, p.email, s.password_hash, s.user_metadata, "
+            u"s.account_created FROM verification_links l JOIN pending_verifications p ON p.id = l.record_id "
+            u"LEFT JOIN pending_signups s ON s.record_id = p.id WHERE l.token_hash = ?"_s,
+            {hash});
         if (rows.isEmpty())
             return Outcome{};
-        const QString id = rows.first().value(0).toString();
-        if (rows.first().value(1).toLongLong() <= now || rows.first().value(2).toLongLong() <= now) {
+        const QVariantList& row = rows.first();
+        const QString id = row.value(0).toString();
+        if (row.value(1).toLongLong() <= now || row.value(2).toLongLong() <= now) {
             c.exec(u"DELETE FROM verification_links WHERE token_hash = ?"_s, {hash});
             transaction.commit();
-            return Outcome{LinkResult::Expired, id};
+            return Outcome{LinkResult::Expired, id, false, {}, {}, {}};
         }
-        c.exec(u"UPDATE pending_verifications SET verified_at = ? WHERE id = ? AND verified_at IS NULL"_s,
-               {now, id});
-        // Every link of the record has done its work.
-        c.exec(u"DELETE FROM verification_links WHERE record_id = ?"_s, {id});
+        const QString held = row.value(4).toString();
+        if (holds && !held.isEmpty() && row.value(6).toLongLong() == 0) {
+            // Nothing is written yet: a waiting page sees the address verified only once the
+            // account is there, so it never tries to make the account at the same time.
+            return Outcome{LinkResult::Verified,   id, true, row.value(3).toString(), held.toLatin1(),
+                           row.value(5).toString()};
+        }
+        markVerified(c, id, now, false);
         transaction.commit();
-        return Outcome{LinkResult::Verified, id};
+        return Outcome{LinkResult::Verified, id, false, {}, {}, {}};
     };
     const Outcome outcome = co_await d->store->run(std::move(job));
+    bool accountCreated = false;
+    if (outcome.owesAccount) {
+        if (!self)
+            refuse(u"internal-error"_s, u"The verifier has closed."_s);
+        const auto createAccount = d->options.createAccount;
+        const QJsonObject metadata = QJsonDocument::fromJson(outcome.metadata.toUtf8()).object();
+        std::exception_ptr failure;
+        try {
+            co_await createAccount(outcome.email, outcome.passwordHash, metadata);
+            accountCreated = true;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            // The address is verified all the same; the account is made at the first sign-in
+            // with the sign-up's password, or by the waiting page.
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& error) {
+                qDebug().noquote() << u"❌ account of the verified address could not be created: "_s +
+                                          QString::fromUtf8(error.what());
+            }
+        }
+        if (!self)
+            refuse(u"internal-error"_s, u"The verifier has closed."_s);
+        auto mark = [id = outcome.recordId, now, accountCreated](StoreConnection& c) {
+            StoreConnection::Transaction transaction(c);
+            markVerified(c, id, now, accountCreated);
+            transaction.commit();
+        };
+        co_await d->store->run(std::move(mark));
+    }
     switch (outcome.result) {
     case LinkResult::Verified:
         qDebug().noquote() << u"✅ email address verified through its link"_s;
+        if (accountCreated)
+            qDebug().noquote() << u"✅ account created for the verified address"_s;
         break;
     case LinkResult::Expired:
         qDebug().noquote() << u"⚠️ verification link expired"_s;
@@ -370,9 +467,60 @@ QCoro::Task<OutboxEmailVerifier::LinkResult> OutboxEmailVerifier::presentLink(QU
         break;
     }
     if (self && outcome.result == LinkResult::Verified && d->current &&
-        d->current->recordId == outcome.recordId)
+        d->current->recordId == outcome.recordId) {
         d->current->verified = true;
+        d->current->accountCreated = d->current->accountCreated || accountCreated;
+    }
     co_return outcome.result;
+}
+
+QCoro::Task<HeldSignup> OutboxEmailVerifier::settleHeldSignup(QString email, QString password) {
+    QPointer<OutboxEmailVerifier> self(this);
+    if (!d->options.createAccount)
+        co_return HeldSignup::None;
+    struct Held {
+        HeldSignup state = HeldSignup::None;
+        QString recordId;
+        QString email;
+        QByteArray passwordHash;
+        QString metadata;
+    };
+    auto job = [address = normalized(email), secret = password.toUtf8(), now = d->nowMs(),
+                hasher = d->hasher](StoreConnection& c) mutable {
+        const auto rows =
+            c.query(u"SELECT p.id, p.verified_at IS NOT NULL, s.password_hash, s.user_metadata "
+                    u"FROM pending_verifications p JOIN pending_signups s ON s.record_id = p.id "
+                    u"WHERE p.email = ? AND p.expires_at > ? AND s.account_created = 0"_s,
+                    {address, now});
+        const QByteArray hash = rows.isEmpty() ? QByteArray() : rows.first().value(2).toString().toLatin1();
+        const bool matches = !hash.isEmpty() && hasher.verify(hash, secret);
+        wipe(secret);
+        if (!matches)
+            return Held{};
+        const QVariantList& row = rows.first();
+        if (row.value(1).toLongLong() == 0)
+            return Held{HeldSignup::Unverified, {}, {}, {}, {}};
+        return Held{HeldSignup::AccountCreated, row.value(0).toString(), address, hash,
+                    row.value(3).toString()};
+    };
+    password.fill(u'\0');
+    password.clear();
+    const Held held = co_await d->store->run(std::move(job));
+    if (held.state != HeldSignup::AccountCreated)
+        co_return held.state;
+    if (!self)
+        refuse(u"internal-error"_s, u"The verifier has closed."_s);
+    // Verified while no backend could take the account (the link was applied by a process of its
+    // own): it is made now.
+    const auto createAccount = d->options.createAccount;
+    const QJsonObject metadata = QJsonDocument::fromJson(held.metadata.toUtf8()).object();
+    co_await createAccount(held.email, held.passwordHash, metadata);
+    if (!self)
+        refuse(u"internal-error"_s, u"The verifier has closed."_s);
+    auto mark = [id = held.recordId](StoreConnection& c) { markAccountCreated(c, id); };
+    co_await d->store->run(std::move(mark));
+    qDebug().noquote() << u"✅ account created for the verified address"_s;
+    co_return HeldSignup::AccountCreated;
 }
 
 void OutboxEmailVerifier::acceptLink(const QUrl& url) {

@@ -16,6 +16,9 @@
 // Only the SHA-256 of a token is stored, never the password; following the link (presentLink)
 // is the only way an address becomes verified. A pending record expires, and a new attempt for
 // the same address replaces the old one, so an abandoned attempt never locks an address out.
+// With `createAccount` set, the record also holds the sign-up (an Argon2id hash of the password
+// and the user metadata), and following the link makes the account, wherever the user is then:
+// still on the waiting page, elsewhere in the application, or in a later run.
 class OutboxEmailVerifier : public EmailVerifier {
     Q_OBJECT
 public:
@@ -32,6 +35,13 @@ public:
         std::chrono::seconds linkLifetime{24 * 3600};
         // Messages per address within one hour.
         int maxSendsPerHour = 5;
+        // Makes the confirmed backend account of a sign-up whose link was followed, from its
+        // (normalised) address, password hash and user metadata; throws when it cannot. None:
+        // sign-ups are not held, and the waiting page creates the account itself.
+        std::function<QCoro::Task<void>(QString email, QByteArray passwordHash, QJsonObject metadata)>
+            createAccount;
+        // Cheap hashing of held passwords, for tests; the default is the accounts' own cost.
+        bool fastHashing = false;
     };
 
     enum class LinkResult {
@@ -48,15 +58,16 @@ public:
     ~OutboxEmailVerifier() override;
 
     std::optional<VerifierUser> currentUser() const override;
-    QCoro::Task<VerifierUser> createUser(QString email, QString password) override;
+    QCoro::Task<VerifierUser> createUser(QString email, QString password, QJsonObject metadata = {}) override;
     QCoro::Task<void> sendVerification() override;
     QCoro::Task<void> reloadCurrentUser() override;
     QCoro::Task<void> deleteCurrentUser() override;
     QString lastMessageLocation() const override;
+    QCoro::Task<HeldSignup> settleHeldSignup(QString email, QString password) override;
 
     // Marks the address of a valid, unexpired token verified; the token then stops working.
     QCoro::Task<LinkResult> presentLink(QUrl url);
-    // The same for a link that arrives by itself (from LinkHandoff::linkReceived): the outcome and
+    // The same for a link that arrives by itself: the outcome and
     // any failure go to the log only.
     void acceptLink(const QUrl& url);
     // Whether `url` has the shape of a verification link of `scheme` (the token is not checked).

@@ -10,7 +10,7 @@ void UnavailableEmailVerifier::refuse() const {
     throw EmailVerifierError(u"internal-error"_s, m_reason);
 }
 
-QCoro::Task<VerifierUser> UnavailableEmailVerifier::createUser(QString, QString) {
+QCoro::Task<VerifierUser> UnavailableEmailVerifier::createUser(QString, QString, QJsonObject) {
     refuse();
     co_return VerifierUser{};
 }

@@ -12,7 +12,7 @@ public:
     const QString& reason() const { return m_reason; }
 
     std::optional<VerifierUser> currentUser() const override { return std::nullopt; }
-    QCoro::Task<VerifierUser> createUser(QString email, QString password) override;
+    QCoro::Task<VerifierUser> createUser(QString email, QString password, QJsonObject metadata = {}) override;
     QCoro::Task<void> sendVerification() override;
     QCoro::Task<void> reloadCurrentUser() override;
     QCoro::Task<void> deleteCurrentUser() override;

@@ -1,3 +1,4 @@
+#include "platform/auth/password_hasher.h"
 #include "platform/verification/outbox_email_verifier.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
@@ -79,6 +80,8 @@ private slots:
     void alreadyInUseOnlyForARealAccount();
     void tooManySends();
     void withoutCurrentUser();
+    void heldSignupBecomesItsAccount_data();
+    void heldSignupBecomesItsAccount();
 
 private:
     std::unique_ptr<OutboxEmailVerifier> make(int maxSends = 5);
@@ -142,6 +145,75 @@ void TestOutboxEmailVerifier::sendWritesAPrivateMessageWithALink() {
     await(verifier->sendVerification());
     QVERIFY(verifier->lastMessageLocation() != path);
     QVERIFY(tokenIn(verifier->lastMessageLocation()) != tokenIn(path));
+}
+
+void TestOutboxEmailVerifier::heldSignupBecomesItsAccount_data() {
+    QTest::addColumn<bool>("storeAnswers");
+    QTest::addRow("made when the link is followed") << true;
+    QTest::addRow("no account store then: made at the first sign-in") << false;
+}
+
+// A verifier that holds sign-ups keeps the password only as its hash, and makes the account once.
+void TestOutboxEmailVerifier::heldSignupBecomesItsAccount() {
+    QFETCH(bool, storeAnswers);
+    struct Made {
+        QString email;
+        QByteArray hash;
+        QJsonObject metadata;
+    };
+    auto made = std::make_shared<QList<Made>>();
+    auto answers = std::make_shared<bool>(storeAnswers);
+    OutboxEmailVerifier::Options options;
+    options.dataDir = m_dir->path();
+    options.clock = m_clock.get();
+    options.fastHashing = true;
+    options.createAccount = [made, answers](QString email, QByteArray hash,
+                                            QJsonObject metadata) -> QCoro::Task<void> {
+        if (!*answers)
+            throw std::runtime_error("No account store is open in this process");
+        made->append(Made{email, hash, metadata});
+        co_return;
+    };
+    OutboxEmailVerifier verifier(std::move(options));
+    await(verifier.createUser(u"Amina@Example.com"_s, password, QJsonObject{{u"name"_s, u"Amina"_s}}));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^📧 "_s));
+    await(verifier.sendVerification());
+    const QByteArray bytes = storeBytes(verifier.storePath());
+    QVERIFY(!bytes.contains(password.toUtf8()));
+    QVERIFY(bytes.contains("$argon2id$"));
+
+    QCOMPARE(await(verifier.settleHeldSignup(u"amina@example.com"_s, password)), HeldSignup::Unverified);
+    QCOMPARE(await(verifier.settleHeldSignup(u"amina@example.com"_s, u"not-the-password"_s)),
+             HeldSignup::None);
+
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^✅ email address verified through its link$"_s));
+    if (storeAnswers)
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(u"^✅ account created for the verified address$"_s));
+    else
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^❌ account of the verified address"_s));
+    const QUrl link = linkFor(tokenIn(verifier.lastMessageLocation()));
+    QCOMPARE(await(verifier.presentLink(link)), OutboxEmailVerifier::LinkResult::Verified);
+    QVERIFY(verifier.currentUser()->emailVerified);
+    QCOMPARE(verifier.currentUser()->accountCreated, storeAnswers);
+    if (!storeAnswers) {
+        QVERIFY(made->isEmpty());
+        *answers = true;
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(u"^✅ account created for the verified address$"_s));
+        QCOMPARE(await(verifier.settleHeldSignup(u"Amina@Example.com"_s, password)),
+                 HeldSignup::AccountCreated);
+    }
+
+    QCOMPARE(made->size(), 1);
+    QCOMPARE(made->first().email, u"amina@example.com"_s);
+    QCOMPARE(made->first().metadata.value(u"name"_s).toString(), u"Amina"_s);
+    QVERIFY(PasswordHasher(PasswordHasher::Cost::Minimal).verify(made->first().hash, password.toUtf8()));
+    // Once made, nothing is held any more: no second account.
+    QCOMPARE(await(verifier.settleHeldSignup(u"amina@example.com"_s, password)), HeldSignup::None);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(u"^⚠️ verification link refused$"_s));
+    QCOMPARE(await(verifier.presentLink(link)), OutboxEmailVerifier::LinkResult::Rejected);
+    QCOMPARE(made->size(), 1);
 }
 
 void TestOutboxEmailVerifier::onlyTheTokensHashIsStored() {
