@@ -523,21 +523,6 @@ QCoro::Task<HeldSignup> OutboxEmailVerifier::settleHeldSignup(QString email, QSt
     co_return HeldSignup::AccountCreated;
 }
 
-void OutboxEmailVerifier::acceptLink(const QUrl& url) {
-    // Nobody awaits this one, so nothing may escape it.
-    auto run = [](QPointer<OutboxEmailVerifier> self, QUrl link) -> QCoro::Task<void> {
-        try {
-            if (self)
-                co_await self->presentLink(std::move(link));
-        } catch (const std::exception& error) {
-            qDebug().noquote() << u"❌ verification link could not be applied: "_s +
-                                      QString::fromUtf8(error.what());
-        }
-    };
-    auto task = run(QPointer<OutboxEmailVerifier>(this), url);
-    Q_UNUSED(task);
-}
-
 QString OutboxEmailVerifier::storePath() const {
     return d->path;
 }

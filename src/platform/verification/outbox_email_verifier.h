@@ -67,9 +67,6 @@ public:
 
     // Marks the address of a valid, unexpired token verified; the token then stops working.
     QCoro::Task<LinkResult> presentLink(QUrl url);
-    // The same for a link that arrives by itself: the outcome and
-    // any failure go to the log only.
-    void acceptLink(const QUrl& url);
     // Whether `url` has the shape of a verification link of `scheme` (the token is not checked).
     static bool isVerificationLink(const QUrl& url, const QString& scheme);
 
