@@ -10,12 +10,13 @@
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder) {
+std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clock) {
     EmbeddedBackend::Options options;
     options.dataDir = folder;
     options.schema = appSchema();
     options.buckets = {BucketDef{u"supplier-logos"_s, true, true}};
     options.auth.fastHashing = true;
+    options.auth.clock = clock;
     options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
     return std::make_unique<EmbeddedBackend>(std::move(options));
 }
@@ -29,8 +30,8 @@ void deliverPendingAnswers(EmbeddedBackend& store) {
     }
 }
 
-TestBackend::TestBackend() {
-    auto backend = openTestStore(m_dir.path());
+TestBackend::TestBackend(Clock* clock) {
+    auto backend = openTestStore(m_dir.path(), clock);
     m_backend = backend.get();
     installClient(std::make_unique<Client>(std::move(backend)));
 }

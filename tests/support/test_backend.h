@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 // The embedded store every fixture opens: the application's schema in `folder`, cheap hashing, the
-// session kept in a file there.
-std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder);
+// session kept in a file there; token expiry on `clock` (the system clock when null).
+std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clock = nullptr);
 
 // Lets every answer `store` still owes reach its coroutine: screens closed by a test may still wait
 // on requests, and each must see its screen gone and end before the store goes.
@@ -20,7 +20,8 @@ void deliverPendingAnswers(EmbeddedBackend& store);
 // in a file of the same folder.
 class TestBackend {
 public:
-    TestBackend();
+    // Token expiry and the session refresh run on `clock` (the system clock when null).
+    explicit TestBackend(Clock* clock = nullptr);
     ~TestBackend();
     TestBackend(const TestBackend&) = delete;
     TestBackend& operator=(const TestBackend&) = delete;

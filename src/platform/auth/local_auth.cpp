@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUuid>
+#include <qcoro/qcorosignal.h>
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -35,6 +36,12 @@ constexpr int minPasswordLength = 6;
 // The coroutine's object went away while it waited (the application is closing).
 [[noreturn]] void failClosed() {
     fail(u"The account service has closed."_s);
+}
+
+// What the store answers for an access token it cannot take, as the hosted service does (401):
+// never an anonymous caller, whose reads come back empty and whose writes are refused.
+[[noreturn]] void failToken(const QString& message) {
+    throw BackendError(u"PGRST301"_s, message);
 }
 
 QString normalizedEmail(const QString& email) {
@@ -221,6 +228,32 @@ Caller makeCaller(const CallerCache::Entry& entry, const QString& communityAdmin
     return caller;
 }
 
+// One renewal of the session's tokens, shared by everyone who asks while it runs: a second renewal
+// would present the refresh token the first has just replaced, and end the session.
+class Renewal : public QObject {
+    Q_OBJECT
+
+public:
+    void finish(std::optional<AuthSession> session, std::exception_ptr error) {
+        m_session = std::move(session);
+        m_error = std::move(error);
+        emit finished();
+    }
+
+    AuthSession result() const {
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return *m_session;
+    }
+
+signals:
+    void finished();
+
+private:
+    std::optional<AuthSession> m_session;
+    std::exception_ptr m_error;
+};
+
 } // namespace
 
 struct LocalAuth::Private {
@@ -261,7 +294,7 @@ struct LocalAuth::Private {
     }
 
     void onRefreshTimer() {
-        if (!session || refreshing)
+        if (!session || renewal)
             return; // a refresh under way plans the next one itself
         if (now() < session->expiresAt.addSecs(-refreshMargin.count())) {
             schedule();
@@ -293,7 +326,8 @@ struct LocalAuth::Private {
     std::optional<AuthSession> session;
     // Grows with every change of session, so an answer that arrives after a newer change loses.
     quint64 generation = 0;
-    bool refreshing = false;
+    // The refresh under way, if any.
+    std::shared_ptr<Renewal> renewal;
 };
 
 LocalAuth::LocalAuth(SqliteStore& store, Options options, QObject* parent)
@@ -529,11 +563,38 @@ QCoro::Task<void> LocalAuth::signOut() {
 }
 
 QCoro::Task<AuthSession> LocalAuth::refreshSession() {
+    if (const std::shared_ptr<Renewal> running = d->renewal) {
+        co_await qCoro(running.get(), &Renewal::finished);
+        co_return running->result();
+    }
+    QPointer<LocalAuth> self(this);
+    const auto renewal = std::make_shared<Renewal>();
+    d->renewal = renewal;
+    std::optional<AuthSession> session;
+    std::exception_ptr error;
+    try {
+        session = co_await renew();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (self && d->renewal == renewal)
+        d->renewal.reset();
+    renewal->finish(std::move(session), std::move(error));
+    co_return renewal->result();
+}
+
+QCoro::Task<void> LocalAuth::ensureFreshSession() {
+    // A refresh under way is waited for as well: the token in hand stops working when it ends.
+    if (!d->renewal && (!d->session || d->now() < d->session->expiresAt.addSecs(-refreshMargin.count())))
+        co_return;
+    co_await refreshSession();
+}
+
+QCoro::Task<AuthSession> LocalAuth::renew() {
     QPointer<LocalAuth> self(this);
     if (!d->session)
         fail(u"Auth session missing!"_s);
     const quint64 generation = d->generation;
-    d->refreshing = true;
     std::optional<Issued> issued;
     std::exception_ptr storeError;
     try {
@@ -546,7 +607,6 @@ QCoro::Task<AuthSession> LocalAuth::refreshSession() {
     }
     if (!self)
         failClosed();
-    d->refreshing = false;
     if (storeError) {
         d->refreshTimer->start(d->checkPeriod); // try again later
         std::rethrow_exception(storeError);
@@ -650,14 +710,14 @@ Caller LocalAuth::resolveCaller(StoreConnection& connection, const QString& acce
                                            "WHERE s.access_token_hash = ?"_s,
                                            {tokenHash});
         if (rows.isEmpty())
-            return {};
+            failToken(u"Invalid JWT"_s);
         const QVariantList& row = rows.first();
         entry = CallerCache::Entry{row.at(0).toString(), row.at(1).toString(), !row.at(2).isNull(),
                                    readIsAdmin(connection, row.at(0).toString()), row.at(3).toLongLong()};
         cache.insert(store, tokenHash, *entry);
     }
     if (toMicros(now) >= entry->accessExpiresAt)
-        return {};
+        failToken(u"JWT expired"_s);
     return makeCaller(*entry, communityAdminEmail);
 }
 
@@ -672,3 +732,5 @@ Caller LocalAuth::callerForUser(StoreConnection& connection, const QString& user
                                    readIsAdmin(connection, userId), 0};
     return makeCaller(entry, communityAdminEmail);
 }
+
+#include "local_auth.moc"

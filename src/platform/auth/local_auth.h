@@ -54,8 +54,14 @@ public:
     QCoro::Task<AuthUser> updatePassword(QString newPassword) override;
     // Drops the user's sessions from the store and the device (SignedOut).
     QCoro::Task<void> signOut() override;
-    // New access and refresh tokens; the old refresh token stops working (TokenRefreshed).
+    // New access and refresh tokens; the old refresh token stops working (TokenRefreshed). A call
+    // made while a refresh runs gets that refresh's outcome.
     QCoro::Task<AuthSession> refreshSession() override;
+    // Before a request that carries the session's token: refreshes first when the access token has
+    // run out or runs out within refreshMargin, or waits for the refresh under way, so the request
+    // never goes out as nobody's. A failed refresh throws its error (code "auth"; an ended session
+    // has signed out). Without a session there is nothing to do.
+    QCoro::Task<void> ensureFreshSession();
     // Renews the session kept on the device when its refresh token still holds.
     QCoro::Task<void> restoreSession() override;
     std::optional<AuthSession> currentSession() const override;
@@ -69,7 +75,8 @@ public:
     QCoro::Task<void> createVerifiedAccount(QString email, QByteArray passwordHash, QJsonObject metadata);
 
     // The caller of a store request made with `accessToken`, resolved on the worker thread.
-    // An empty, unknown or expired token gives an anonymous caller.
+    // An empty token gives an anonymous caller; an unknown or expired one throws BackendError
+    // "PGRST301" ("Invalid JWT", "JWT expired").
     static Caller resolveCaller(StoreConnection& connection, const QString& accessToken,
                                 const QString& communityAdminEmail, const QDateTime& now);
     // The caller of the signed-in user `userId` (for change events delivered later).
@@ -80,6 +87,7 @@ public:
 
 private:
     struct Private;
+    QCoro::Task<AuthSession> renew();
     QCoro::Task<void> refreshInBackground();
 
     Options m_options;

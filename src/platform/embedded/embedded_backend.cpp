@@ -24,7 +24,8 @@ struct EmbeddedBackend::Private {
 
     QDateTime now() const { return clock->nowUtc(); }
 
-    // Read on the calling thread: the session belongs to the UI thread.
+    // Read on the calling thread: the session belongs to the UI thread. Callers ask the session to
+    // be fresh first: the refresh timer misses the time a machine slept.
     QString accessToken() const {
         const std::optional<AuthSession> session = auth->currentSession();
         return session ? session->accessToken : QString();
@@ -65,6 +66,7 @@ EmbeddedBackend::~EmbeddedBackend() = default;
 
 QCoro::Task<QueryResult> EmbeddedBackend::execute(Query query) {
     Private* p = d.get();
+    co_await p->auth->ensureFreshSession();
     // The work is a named local: a capturing lambda built inside the co_await expression is
     // destroyed twice by GCC 12.
     auto work = [p, token = p->accessToken(), now = p->now(),
@@ -76,6 +78,7 @@ QCoro::Task<QueryResult> EmbeddedBackend::execute(Query query) {
 
 QCoro::Task<QJsonValue> EmbeddedBackend::rpc(QString name, QJsonObject params) {
     Private* p = d.get();
+    co_await p->auth->ensureFreshSession();
     auto work = [p, function = p->functions.find(name), token = p->accessToken(), now = p->now(),
                  params = std::move(params)](StoreConnection& connection) {
         const Caller caller = p->resolveCaller(connection, token, now);
@@ -109,6 +112,7 @@ void EmbeddedBackend::unsubscribeChanges(quint64 id) {
 QCoro::Task<QString> EmbeddedBackend::upload(QString bucket, QString path, QByteArray bytes,
                                              FileOptions options) {
     Private* p = d.get();
+    co_await p->auth->ensureFreshSession();
     auto work = [p, token = p->accessToken(), now = p->now(), bucket = std::move(bucket),
                  path = std::move(path), bytes = std::move(bytes),
                  options = std::move(options)](StoreConnection& connection) {

@@ -115,6 +115,17 @@ public:
         });
     }
 
+    // The message of the auth error (PGRST301) the store answers for `token`, or empty when it
+    // resolves to a caller.
+    QString refusal(const QString& token) {
+        try {
+            resolve(token);
+        } catch (const BackendError& error) {
+            return error.code() == u"PGRST301"_s ? error.message() : error.code();
+        }
+        return {};
+    }
+
     QList<QVariantList> rows(const QString& sql, const QVariantList& binds = {}) {
         return m_store->runBlocking([&](StoreConnection& c) { return c.query(sql, binds); });
     }
@@ -412,7 +423,8 @@ private slots:
         const auto announced = spy.at(0).at(1).value<std::optional<AuthSession>>();
         QCOMPARE(announced.has_value(), restored);
         QCOMPARE(m_auth->currentSession().has_value(), restored);
-        QCOMPARE(resolve(first.accessToken).isSignedIn(), false);
+        // Renewed, the old token is unknown; left, it has run out.
+        QCOMPARE(refusal(first.accessToken), restored ? u"Invalid JWT"_s : u"JWT expired"_s);
         if (!restored) {
             QVERIFY(!QFile::exists(vaultPath()));
             return;
@@ -457,7 +469,7 @@ private slots:
         QVERIFY(!m_auth->currentSession());
         QVERIFY(!QFile::exists(vaultPath()));
         QCOMPARE(count(u"auth_sessions"_s), 0);
-        QVERIFY(!resolve(session.accessToken).isSignedIn());
+        QCOMPARE(refusal(session.accessToken), u"Invalid JWT"_s);
 
         // Nothing is restored in the next run.
         open();
@@ -481,7 +493,7 @@ private slots:
         QVERIFY(second.accessToken != first.accessToken);
         QVERIFY(second.refreshToken != first.refreshToken);
         QCOMPARE(second.expiresAt, m_clock->now().addSecs(3600));
-        QVERIFY(!resolve(first.accessToken).isSignedIn());
+        QCOMPARE(refusal(first.accessToken), u"Invalid JWT"_s);
         QCOMPARE(resolve(second.accessToken).userId, first.user.id);
         QCOMPARE(FileSessionVault(vaultPath()).loadNow()->refreshToken, second.refreshToken);
 
@@ -490,6 +502,27 @@ private slots:
         await(stale->restoreSession());
         QVERIFY(!stale->currentSession());
         QVERIFY(m_auth->currentSession());
+    }
+
+    // A refresh asked for while one runs (the timer's and a request's) gets that refresh's tokens:
+    // a second rotation would present the replaced refresh token and sign the device out.
+    void concurrentRefreshesRotateOnce() {
+        const AuthSession first = signUp();
+        QSignalSpy spy(m_auth.get(), &Auth::authStateChanged);
+        QCoro::Task<AuthSession> one = m_auth->refreshSession();
+        QCoro::Task<AuthSession> two = m_auth->refreshSession();
+        QCoro::Task<void> ensured = m_auth->ensureFreshSession();
+        const AuthSession a = await(std::move(one));
+        const AuthSession b = await(std::move(two));
+        await(std::move(ensured));
+        remember(a);
+        QCOMPARE(b.accessToken, a.accessToken);
+        QCOMPARE(b.refreshToken, a.refreshToken);
+        QVERIFY(a.accessToken != first.accessToken);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).value<AuthChangeEvent>(), AuthChangeEvent::TokenRefreshed);
+        QCOMPARE(m_auth->currentSession()->accessToken, a.accessToken);
+        QCOMPARE(resolve(a.accessToken).userId, first.user.id);
     }
 
     void refreshAfterRefreshTokenRanOutSignsOut() {
@@ -554,18 +587,22 @@ private slots:
         QTest::addColumn<QString>("which");
         QTest::addColumn<qint64>("later");
         QTest::addColumn<bool>("signedIn");
-        QTest::addRow("valid") << u"access"_s << qint64(0) << true;
-        QTest::addRow("valid near the end") << u"access"_s << qint64(3599) << true;
-        QTest::addRow("expired") << u"access"_s << qint64(3600) << false;
-        QTest::addRow("refresh token is no access token") << u"refresh"_s << qint64(0) << false;
-        QTest::addRow("unknown") << u"unknown"_s << qint64(0) << false;
-        QTest::addRow("empty") << u"empty"_s << qint64(0) << false;
+        // A token the store cannot take is refused, never read as nobody's.
+        QTest::addColumn<QString>("refused");
+        QTest::addRow("valid") << u"access"_s << qint64(0) << true << QString();
+        QTest::addRow("valid near the end") << u"access"_s << qint64(3599) << true << QString();
+        QTest::addRow("expired") << u"access"_s << qint64(3600) << false << u"JWT expired"_s;
+        QTest::addRow("refresh token is no access token")
+            << u"refresh"_s << qint64(0) << false << u"Invalid JWT"_s;
+        QTest::addRow("unknown") << u"unknown"_s << qint64(0) << false << u"Invalid JWT"_s;
+        QTest::addRow("empty: anonymous") << u"empty"_s << qint64(0) << false << QString();
     }
 
     void resolveCaller() {
         QFETCH(QString, which);
         QFETCH(qint64, later);
         QFETCH(bool, signedIn);
+        QFETCH(QString, refused);
         const AuthSession session = signUp();
         // Resolved once now, so a cached answer must still honour the expiry.
         QVERIFY(resolve(session.accessToken).isSignedIn());
@@ -574,6 +611,9 @@ private slots:
                               : which == u"refresh"_s ? session.refreshToken
                               : which == u"unknown"_s ? u"bm90IGEgdG9rZW4"_s
                                                       : QString();
+        QCOMPARE(refusal(token), refused);
+        if (!refused.isEmpty())
+            return;
         const Caller caller = resolve(token);
         QCOMPARE(caller.isSignedIn(), signedIn);
         if (signedIn) {

@@ -517,6 +517,59 @@ private slots:
         QCOMPARE(backend().buckets().info(bucket, name)->contentType, u"image/png"_s);
     }
 
+    // A token the store does not know (its session ended elsewhere, or it was never issued) is
+    // refused with the hosted service's auth error, never served as an anonymous caller.
+    void unknownTokenIsRefused_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addRow("read") << u"read"_s;
+        QTest::addRow("insert") << u"insert"_s;
+        QTest::addRow("update") << u"update"_s;
+        QTest::addRow("delete") << u"delete"_s;
+        QTest::addRow("store function") << u"rpc"_s;
+        QTest::addRow("upload") << u"upload"_s;
+    }
+
+    void unknownTokenIsRefused() {
+        QFETCH(QString, operation);
+        writeOnTheWorker(u"kept"_s);
+        // Before any request, so no cached answer stands for the token.
+        backend().store().runBlocking(
+            [](StoreConnection& connection) { connection.exec(u"DELETE FROM auth_sessions"_s); });
+        const QueryBuilder bills(&backend(), u"bills"_s);
+        QString message;
+        QString code;
+        if (operation == u"read"_s)
+            code = errorOf(QueryBuilder(bills).select(u"*"_s).executeWithMeta(), &message);
+        else if (operation == u"insert"_s)
+            code = errorOf(
+                QueryBuilder(bills)
+                    .insert(QJsonObject{{u"user_id"_s, m_alice}, {u"name"_s, u"new"_s}, {u"amount"_s, 2}})
+                    .executeWithMeta(),
+                &message);
+        else if (operation == u"update"_s)
+            code = errorOf(QueryBuilder(bills)
+                               .update({{u"name"_s, u"changed"_s}})
+                               .eq(u"user_id"_s, m_alice)
+                               .executeWithMeta(),
+                           &message);
+        else if (operation == u"delete"_s)
+            code =
+                errorOf(QueryBuilder(bills).remove().eq(u"user_id"_s, m_alice).executeWithMeta(), &message);
+        else if (operation == u"rpc"_s)
+            code = errorOf(m_client->rpc(u"whoami"_s), &message);
+        else if (operation == u"upload"_s)
+            code = errorOf(m_client->storage().from(u"avatars"_s).uploadBinary(u"a.png"_s, "x"), &message);
+        QCOMPARE(code, u"PGRST301"_s);
+        QCOMPARE(message, u"Invalid JWT"_s);
+        Query everything;
+        everything.table = u"bills"_s;
+        const QJsonArray stored = backend().store().runBlocking([&everything](StoreConnection& connection) {
+            return QueryExecutor::execute(connection, everything, Caller::service()).data.toArray();
+        });
+        QCOMPARE(namesOf(stored), QStringList{u"kept"_s});
+        QVERIFY(!QFile::exists(backend().buckets().objectPath(u"avatars"_s, u"a.png"_s)));
+    }
+
     void uploadRefusesBadNames() {
         QCOMPARE(errorOf(m_client->storage().from(u"avatars"_s).uploadBinary(u"../escape.png"_s, "x")),
                  u"InvalidKey"_s);
