@@ -2,6 +2,7 @@
 
 #include "client/client.h"
 #include "platform/auth/keychain_session_vault.h"
+#include "platform/device/app_paths.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/receipt_store_functions.h"
@@ -21,8 +22,10 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     options.dataDir = dataDir;
     options.schema = appSchema();
     options.buckets = {BucketDef{u"supplier-logos"_s, true, true}};
-    options.auth.vault =
-        std::make_unique<KeychainSessionVault>(u"quenvar-tallyrow"_s, dataDir + u"/session.json"_s);
+    // One keychain entry per data folder: two profiles never restore each other's session.
+    options.auth.vault = std::make_unique<KeychainSessionVault>(
+        u"quenvar-tallyrow"_s, dataDir + u"/session.json"_s, KeychainSessionVault::defaultTimeout,
+        u"session-"_s + AppPaths::folderDigest(dataDir));
     options.auth.communityAdminEmail = config.value(u"community_admin_email"_s);
     auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
     registerReceiptFunctions(backend->functions());

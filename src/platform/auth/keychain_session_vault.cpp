@@ -1,7 +1,9 @@
 #include "platform/auth/keychain_session_vault.h"
 
+#include "platform/device/owner_only.h"
 #include "platform/device/session_bus.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -12,6 +14,7 @@ KeychainSessionVault::KeychainSessionVault(QString service, QString fallbackPath
                                            std::chrono::milliseconds timeout, QString key)
     : m_service(std::move(service))
     , m_key(std::move(key))
+    , m_marker(fallbackPath + QStringLiteral(".in-keychain"))
     , m_fallback(std::move(fallbackPath))
     , m_timeout(timeout) {}
 
@@ -61,11 +64,17 @@ QCoro::Task<KeychainSessionVault::Answer> KeychainSessionVault::run(QKeychain::J
 }
 
 QCoro::Task<std::optional<AuthSession>> KeychainSessionVault::load() {
+    // Only a run that kept the session in the keychain asks it again: the keychain (its library,
+    // the bus, the secret service) stays off the way to the first screen of a signed-out start.
+    if (!QFile::exists(m_marker))
+        co_return m_fallback.loadNow();
     const Answer answer = co_await run(new QKeychain::ReadPasswordJob(m_service));
     if (answer.outcome == Outcome::Done) {
         if (std::optional<AuthSession> session = decode(answer.text.toUtf8()))
             co_return session;
     }
+    if (answer.outcome == Outcome::NotFound)
+        QFile::remove(m_marker);
     // Nothing usable in the keychain: the session may have been kept in the file by a run whose
     // keychain did not answer.
     co_return m_fallback.loadNow();
@@ -76,14 +85,21 @@ QCoro::Task<bool> KeychainSessionVault::save(AuthSession session) {
     job->setTextData(QString::fromUtf8(encode(session)));
     const Answer answer = co_await run(job);
     if (answer.outcome == Outcome::Done) {
-        // The keychain holds it now; no copy stays behind in a file.
+        // The keychain holds it now; no copy stays behind in a file, and the marker (no secret in
+        // it) says where to look next time.
         m_fallback.clearNow();
+        OwnerOnly::prepareFile(m_marker);
         co_return true;
     }
+    // An older entry in the keychain is not this session: the file is where it lives now.
+    QFile::remove(m_marker);
     co_return m_fallback.saveNow(session);
 }
 
 QCoro::Task<void> KeychainSessionVault::clear() {
     m_fallback.clearNow();
+    if (!QFile::exists(m_marker))
+        co_return;
+    QFile::remove(m_marker);
     co_await run(new QKeychain::DeletePasswordJob(m_service));
 }

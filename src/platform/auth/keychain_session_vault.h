@@ -14,7 +14,9 @@ class Job;
 // does not answer — no secret service on the session bus, no D-Bus at all, a bus that does not
 // answer, an error, or no reply within `timeout` — the 0600 file at `fallbackPath` keeps it
 // instead. After one timeout the keychain is not asked again in this run, so a dead service costs
-// one wait, not one per call.
+// one wait, not one per call. A marker beside the file (`<fallbackPath>.in-keychain`, no secret in
+// it) says the keychain holds this data folder's session; without it the keychain is not asked,
+// so a signed-out start never waits on it.
 class KeychainSessionVault : public SessionVault {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{3000};
@@ -41,6 +43,7 @@ private:
 
     QString m_service;
     QString m_key;
+    QString m_marker;
     FileSessionVault m_fallback;
     std::chrono::milliseconds m_timeout;
     bool m_keychainSilent = false;

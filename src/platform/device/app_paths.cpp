@@ -1,5 +1,6 @@
 #include "platform/device/app_paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -35,4 +36,12 @@ QString AppPaths::asset(const QString& relativePath) {
     if (QFileInfo(overridePath).isFile())
         return overridePath;
     return u":/"_s + shippedName;
+}
+
+QString AppPaths::folderDigest(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
 }

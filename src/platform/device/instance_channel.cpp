@@ -1,10 +1,10 @@
 #include "platform/device/instance_channel.h"
 
+#include "platform/device/app_paths.h"
 #include "platform/device/owner_only.h"
 
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -47,12 +47,8 @@ InstanceChannel::InstanceChannel(QString dataDir, QObject* parent)
 InstanceChannel::~InstanceChannel() = default;
 
 QString InstanceChannel::serverNameFor(const QString& dataDir) {
-    const QFileInfo folder(dataDir);
-    const QString canonical = folder.canonicalFilePath();
-    const QString path = canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
     // A short digest keeps the socket's path within the length a socket address allows.
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    const QString digest = AppPaths::folderDigest(dataDir);
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime + u"/quenvar-tallyrow-links-"_s + digest;

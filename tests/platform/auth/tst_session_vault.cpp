@@ -138,6 +138,39 @@ private slots:
         QVERIFY(!await(nextRun.load()));
     }
 
+    // Only a run that kept its session in the keychain asks the keychain at start: a signed-out
+    // start, or one whose session lives in the file, never waits on it (here: on a bus that would
+    // never answer).
+    void keychainIsNotAskedWithoutASessionInIt() {
+        QTemporaryDir dir;
+        QLocalServer silentBus;
+        QVERIFY(silentBus.listen(dir.filePath(u"bus"_s)));
+        const QByteArray previous = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(dir.filePath(u"bus"_s)));
+        const QString fallback = dir.filePath(u"session.json"_s);
+
+        KeychainSessionVault fresh(u"tallyrow-test"_s, fallback, std::chrono::milliseconds(300));
+        QVERIFY(!await(fresh.load()));
+        await(fresh.clear());
+        QVERIFY(fresh.keychainAnswers());
+
+        // Kept in the file by a run whose keychain did not answer: the next run reads the file.
+        {
+            KeychainSessionVault earlier(u"tallyrow-test"_s, fallback, std::chrono::milliseconds(300));
+            QVERIFY(await(earlier.save(sampleSession())));
+            QVERIFY(!earlier.keychainAnswers());
+        }
+        QVERIFY(!QFile::exists(fallback + u".in-keychain"_s));
+        KeychainSessionVault next(u"tallyrow-test"_s, fallback, std::chrono::milliseconds(300));
+        const std::optional<AuthSession> loaded = await(next.load());
+        QVERIFY(loaded);
+        compareSessions(*loaded, sampleSession());
+        QVERIFY(next.keychainAnswers());
+
+        silentBus.close();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", previous);
+    }
+
     void keychainThatNeverAnswersTimesOut() {
         // A session bus that accepts the connection and never says a word.
         QTemporaryDir dir;

@@ -488,6 +488,13 @@ private slots:
         file.write(silentWav());
         file.close();
         QCOMPARE(SoundPlayer::sourceUrl(path), QUrl::fromLocalFile(path));
+        // The media libraries load at the first play, not with the process.
+        const auto mediaMapped = [] {
+            QFile maps(u"/proc/self/maps"_s);
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+        };
+        QVERIFY(!SoundPlayer::isMediaLoaded());
+        QVERIFY(!mediaMapped());
 
         // With a device it starts playing; without one it returns at once and stays quiet. Either
         // way playing twice and destroying the player mid-sound must be harmless.
@@ -497,6 +504,8 @@ private slots:
             QCOMPARE(player.play(path), SoundPlayer::hasAudioOutput());
             QCoreApplication::processEvents();
         }
+        QVERIFY(SoundPlayer::isMediaLoaded());
+        QVERIFY(mediaMapped());
     }
 };
 
