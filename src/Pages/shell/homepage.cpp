@@ -10,6 +10,8 @@
 #include "platform/ui/snack_bar.h"
 #include "services/workspace_service.h"
 
+#include <algorithm>
+
 #include <QDebug>
 #include <QPointer>
 #include <QStackedWidget>
@@ -145,11 +147,13 @@ void homepage::resizeEvent(QResizeEvent* event) {
 }
 
 void homepage::placeBar() {
-    // The body runs underneath the floating bar.
-    m_stack->setGeometry(rect());
+    // The body ends above the floating bar: a page's last row, its profile card or status bar
+    // never sits under it.
     const int margin = FinanceNavBar::shadowMargin;
     const int barHeight = m_navBar->sizeHint().height();
-    m_navBar->setGeometry(T::barSideMargin - margin, height() - T::barBottomMargin - barHeight + margin,
-                          width() - 2 * T::barSideMargin + 2 * margin, barHeight);
+    const int barTop = height() - T::barBottomMargin - barHeight + margin;
+    m_stack->setGeometry(0, 0, width(), std::max(0, barTop - T::bodyGapAboveBar));
+    m_navBar->setGeometry(T::barSideMargin - margin, barTop, width() - 2 * T::barSideMargin + 2 * margin,
+                          barHeight);
     m_navBar->raise();
 }

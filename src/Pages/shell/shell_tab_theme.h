@@ -23,6 +23,7 @@ inline constexpr QRgb errorSnackText = Hue::white;
 inline constexpr int barRadius = 30;
 inline constexpr int barSideMargin = 18;
 inline constexpr int barBottomMargin = 12;
+inline constexpr int bodyGapAboveBar = 6;
 inline constexpr int barHeight = 72;
 inline constexpr int barMaxWidth = 560;
 inline constexpr int barPaddingX = 10;

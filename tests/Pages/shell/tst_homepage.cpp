@@ -294,8 +294,12 @@ private slots:
         QCOMPARE(bar.left(), 18);
         QCOMPARE(shell->width() - 1 - bar.right(), 18);
         QCOMPARE(shell->height() - 1 - bar.bottom(), 12);
-        // The pages run underneath it.
-        QCOMPARE(shell->page(0)->parentWidget()->geometry(), shell->rect());
+        // The pages end above it: nothing a page shows sits under the bar.
+        const QRect body = shell->page(0)->parentWidget()->geometry();
+        QCOMPARE(body.top(), 0);
+        QCOMPARE(body.width(), shell->width());
+        QVERIFY(body.bottom() < bar.top());
+        QVERIFY(bar.top() - body.bottom() < 20);
     }
 };
 
