@@ -265,10 +265,15 @@ private slots:
     }
 
     void aCardOpensItsReceiptWithoutACompany() {
-        ReceiptTestSupport::issue(u"Asha"_s, {ReceiptItem(u"Line"_s, 1, 1.0)}, u"card"_s, u"Corner Shop"_s);
+        ReceiptTestSupport::issue(u"Asha"_s,
+                                  {ReceiptItem(u"Scarf"_s, 2, 14.9), ReceiptItem(u"Hat"_s, 1, 39.99)},
+                                  u"card"_s, u"Corner Shop"_s);
         auto* page = m_harness->push(new ReceiptHistoryPage);
         QTRY_COMPARE(shownNames(page).size(), 1);
         ReceiptHistoryCard* card = page->findChild<ReceiptHistoryCard*>(u"receiptHistoryCard"_s);
+        // A receipt's own total is shown exactly; the summary tile keeps whole units.
+        QCOMPARE(label(card, u"receiptHistoryTotal"_s), u"₹69.79"_s);
+        QCOMPARE(label(page, u"receiptTotalValue"_s), u"₹70"_s);
         QCOMPARE(label(card, u"receiptHistoryPaymentLabel"_s), u"Card"_s);
         QCOMPARE(label(card, u"receiptHistoryNumber"_s), card->record().receiptNumber());
         QTest::mouseClick(card, Qt::LeftButton);
