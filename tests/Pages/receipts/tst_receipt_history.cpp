@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!page->error());
     }
 
-    void aCardOpensItsReceiptWithoutACompany() {
+    void aCardOpensItsReceiptWithItsCompany() {
         ReceiptTestSupport::issue(u"Asha"_s,
                                   {ReceiptItem(u"Scarf"_s, 2, 14.9), ReceiptItem(u"Hat"_s, 1, 39.99)},
                                   u"card"_s, u"Corner Shop"_s);
@@ -282,7 +282,9 @@ private slots:
         QCOMPARE(view->receiptId(), card->record().id());
         QVERIFY(view->companyName().isEmpty());
         QTRY_VERIFY(view->receipt().has_value());
-        QCOMPARE(label(view, u"receiptCardIssuer"_s), u"Quenvar"_s);
+        // The issuer was kept with the receipt, so the card and the shared picture name it.
+        QCOMPARE(label(view, u"receiptCardIssuer"_s), u"Corner Shop"_s);
+        QCOMPARE(label(view, u"receiptCardFooter"_s), u"Thank you for choosing Corner Shop"_s);
 
         // Coming back shows the same list without a reload.
         m_harness->navigator->pop();

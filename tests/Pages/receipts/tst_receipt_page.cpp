@@ -164,6 +164,9 @@ private slots:
         QCOMPARE(label(page, u"receiptCardBilledTo"_s), u"—"_s);
         QCOMPARE(label(page, u"receiptCardPayment"_s), u"Cash"_s);
         QCOMPARE(label(page, u"receiptCardDate"_s), u"5 Mar 2025  ·  12:05 AM"_s);
+        // Issued before the issuer was kept: the default name, as before.
+        QCOMPARE(label(page, u"receiptCardIssuer"_s), u"Quenvar"_s);
+        QCOMPARE(label(page, u"receiptCardFooter"_s), u"Thank you for using Quenvar"_s);
     }
 
     void aFailedLoadShowsTheErrorView_data() {
