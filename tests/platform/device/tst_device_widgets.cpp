@@ -254,6 +254,48 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
+    // A picture's save dialog opens in the user's Pictures folder, or at home without one; never in
+    // the working folder.
+    void shareImageProposesThePicturesFolder_data() {
+        QTest::addColumn<bool>("hasPictures");
+        QTest::newRow("Pictures") << true;
+        QTest::newRow("no Pictures folder") << false;
+    }
+    void shareImageProposesThePicturesFolder() {
+        QFETCH(bool, hasPictures);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldPictures = qgetenv("XDG_PICTURES_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+            oldPictures.isNull() ? qunsetenv("XDG_PICTURES_DIR") : qputenv("XDG_PICTURES_DIR", oldPictures);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+        qunsetenv("XDG_PICTURES_DIR");
+        if (hasPictures)
+            QVERIFY(QDir(home.path()).mkdir(u"Pictures"_s));
+
+        TwoColours widget;
+        const QString png = WidgetImage::renderToPng(&widget, {}, 2.0);
+        QVERIFY(!png.isEmpty());
+        const auto cleanup = qScopeGuard([&] { WidgetImage::remove(png); });
+        ShareContent content = ShareContent::ofFile(png);
+        content.subject = u"Receipt 000042"_s;
+        ShareDialog dialog(content);
+        QString suggested;
+        dialog.setSaveLocationFunction([&](QWidget*, const QString& proposal) {
+            suggested = proposal;
+            return QString();
+        });
+        QVERIFY(!dialog.save());
+        const QString folder = hasPictures ? home.filePath(u"Pictures"_s) : home.path();
+        QCOMPARE(QFileInfo(suggested).absolutePath(), QDir(folder).absolutePath());
+        QCOMPARE(QFileInfo(suggested).fileName(), u"Receipt 000042.png"_s);
+    }
+
     void shareImageCopiesOpensAndSaves() {
         TwoColours widget;
         const QString png = WidgetImage::renderToPng(&widget, {}, 2.0);
