@@ -1,5 +1,7 @@
 #include "providers/money_format.h"
 
+#include "platform/money/money.h"
+
 #include <cmath>
 
 namespace {
@@ -20,6 +22,8 @@ MoneyFormat::MoneyFormat(const QString& localeName, const QString& symbol)
     , m_symbol(symbol) {}
 
 QString MoneyFormat::format(double amount) const {
+    if (!std::isfinite(amount))
+        return noAmount;
     // Round first (half away from zero), so that an amount which rounds to nothing never shows
     // as "-₹0". The sign goes in front: several locales' currency patterns use brackets instead.
     double whole = std::round(amount);
@@ -27,4 +31,15 @@ QString MoneyFormat::format(double amount) const {
         whole = 0; // also turns -0 into 0
     const QString digits = m_locale.toCurrencyString(std::abs(whole), m_symbol, 0);
     return whole < 0 ? m_locale.negativeSign() + digits : digits;
+}
+
+QString MoneyFormat::formatExact(double amount) const {
+    if (!std::isfinite(amount))
+        return noAmount;
+    const std::optional<Money> cents = Money::tryFromAmount(amount);
+    // Past what cents can hold there is no fraction left to show.
+    if (!cents || cents->cents() % 100 == 0)
+        return format(amount);
+    const QString digits = m_locale.toCurrencyString(std::abs(cents->amount()), m_symbol, 2);
+    return *cents < Money() ? m_locale.negativeSign() + digits : digits;
 }

@@ -3,15 +3,22 @@
 #include <QLocale>
 #include <QString>
 
-// The one money text of the application: the locale's currency pattern with the user's symbol and
-// no fraction digits; a negative amount has a minus in front ("-₹250"). A locale name that the
-// platform does not know falls back to English grouping with the same symbol.
+// The one money text of the application: the locale's currency pattern with the user's symbol; a
+// negative amount has a minus in front ("-₹250"). A locale name that the platform does not know
+// falls back to English grouping with the same symbol. NaN or infinity is no amount: it shows as
+// "—" rather than as a figure.
 class MoneyFormat {
 public:
     MoneyFormat(const QString& localeName, const QString& symbol);
 
-    // The amount rounded to whole units.
+    // The amount rounded to whole units, for summary tiles and chart axes.
     QString format(double amount) const;
+    // An individual amount (a line, a total, a price): whole units when it has no cents (₹40),
+    // otherwise with two decimals (₹40.50, ₹69.79), the cents taken as Money takes them.
+    QString formatExact(double amount) const;
+
+    // What either format shows for NaN or infinity.
+    static inline const QString noAmount = QStringLiteral("—");
 
     const QLocale& locale() const { return m_locale; }
     const QString& symbol() const { return m_symbol; }

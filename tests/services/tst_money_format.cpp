@@ -56,6 +56,52 @@ private slots:
         QCOMPARE(MoneyFormat(locale, symbol).format(amount), expected);
     }
 
+    void formatExact_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("expected");
+        const QString nbsp = u"\u00A0"_s;
+        QTest::addRow("a line of 2 x 14.90") << u"en_IE"_s << u"€"_s << 29.8 << u"€29.80"_s;
+        QTest::addRow("a price with cents") << u"en_IE"_s << u"€"_s << 39.99 << u"€39.99"_s;
+        QTest::addRow("a receipt total") << u"en_IE"_s << u"€"_s << 69.79 << u"€69.79"_s;
+        QTest::addRow("half a unit") << u"en_IE"_s << u"€"_s << 40.5 << u"€40.50"_s;
+        QTest::addRow("whole stays whole") << u"en_IE"_s << u"€"_s << 40.0 << u"€40"_s;
+        QTest::addRow("binary noise") << u"en_US"_s << u"$"_s << 0.1 + 0.2 << u"$0.30"_s;
+        QTest::addRow("third decimal rounds as typed") << u"en_US"_s << u"$"_s << 1.005 << u"$1.01"_s;
+        QTest::addRow("rounds to a whole unit") << u"en_US"_s << u"$"_s << 39.999 << u"$40"_s;
+        QTest::addRow("Indian grouping") << u"en_IN"_s << u"₹"_s << 1234567.5 << u"₹12,34,567.50"_s;
+        QTest::addRow("German decimals") << u"de_DE"_s << u"€"_s << 1234.5 << u"1.234,50"_s + nbsp + u"€"_s;
+        QTest::addRow("negative, not in brackets") << u"en_US"_s << u"$"_s << -12.5 << u"-$12.50"_s;
+        QTest::addRow("negative cent") << u"en_US"_s << u"$"_s << -0.01 << u"-$0.01"_s;
+        QTest::addRow("below a cent is zero") << u"en_US"_s << u"$"_s << -0.001 << u"$0"_s;
+        QTest::addRow("past cents") << u"en_US"_s << u"$"_s << 1e20
+                                    << MoneyFormat(u"en_US"_s, u"$"_s).format(1e20);
+    }
+    void formatExact() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(double, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(MoneyFormat(locale, symbol).formatExact(amount), expected);
+    }
+
+    void noAmountIsNoFigure_data() {
+        QTest::addColumn<double>("amount");
+        QTest::addRow("nan") << std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("minus nan") << -std::numeric_limits<double>::quiet_NaN();
+        QTest::addRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::addRow("minus infinity") << -std::numeric_limits<double>::infinity();
+    }
+    void noAmountIsNoFigure() {
+        QFETCH(double, amount);
+        for (const QString& locale : {u"en_IN"_s, u"fr_FR"_s, u"ar_EG"_s}) {
+            const MoneyFormat money(locale, u"₹"_s);
+            QCOMPARE(money.format(amount), MoneyFormat::noAmount);
+            QCOMPARE(money.formatExact(amount), MoneyFormat::noAmount);
+        }
+    }
+
     void notifierStartsWithTheDefaults() {
         CurrencyNotifier notifier;
         QVERIFY(notifier.prefs() == UserPreferences::defaults());

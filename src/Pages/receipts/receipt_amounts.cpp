@@ -24,6 +24,15 @@ double line(double unitPrice, qint64 quantity) {
     return unitPrice * double(quantity);
 }
 
+std::optional<Money> totalCents(const QList<ReceiptItem>& items) {
+    std::optional<Money> sum = Money();
+    for (const ReceiptItem& item : items) {
+        const auto amount = lineCents(item.price(), item.quantity());
+        sum = sum && amount ? sum->checkedAdd(*amount) : std::nullopt;
+    }
+    return sum;
+}
+
 double total(const QList<ReceiptItem>& items) {
     std::optional<Money> sum = Money();
     double fallback = 0;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/money/money.h"
+
+#include <optional>
+
 #include <QList>
 
 class ReceiptItem;
@@ -12,5 +16,7 @@ namespace ReceiptAmounts {
 double line(double unitPrice, qint64 quantity);
 // The sum of the lines' amounts.
 double total(const QList<ReceiptItem>& items);
+// The same in whole cents; none when it does not fit.
+std::optional<Money> totalCents(const QList<ReceiptItem>& items);
 
 } // namespace ReceiptAmounts

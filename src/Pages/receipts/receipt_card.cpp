@@ -179,7 +179,7 @@ void ReceiptCard::setReceipt(const ReceiptModel& receipt, const QString& issuer,
     // Every amount of the column gets the width of the widest one, so the column stays straight.
     QStringList amounts;
     for (const ReceiptItemModel& item : receipt.items())
-        amounts << money.format(ReceiptAmounts::line(item.price(), item.quantity()));
+        amounts << money.formatExact(ReceiptAmounts::line(item.price(), item.quantity()));
     const QFontMetrics metrics(ReceiptWidgets::font(ReceiptTheme::bodyFont, QFont::DemiBold));
     int amountWidth = ReceiptTheme::amountColumn;
     for (const QString& amount : amounts)
@@ -192,12 +192,12 @@ void ReceiptCard::setReceipt(const ReceiptModel& receipt, const QString& issuer,
     }
     for (qsizetype i = 0; i < receipt.items().size(); ++i) {
         const ReceiptItemModel& item = receipt.items().at(i);
-        m_itemRows->addWidget(buildItemRow(item.name(), money.format(item.price()) + u" each"_s,
+        m_itemRows->addWidget(buildItemRow(item.name(), money.formatExact(item.price()) + u" each"_s,
                                            QString::number(item.quantity()), amounts.at(i), amountWidth));
     }
     m_items->setVisible(!receipt.items().isEmpty());
 
-    m_total->setText(money.format(receipt.total()));
+    m_total->setText(money.formatExact(receipt.total()));
     m_billedTo->setText(receipt.customerName().isEmpty() ? u"—"_s : receipt.customerName());
     m_paymentIcon->setText(IconFont::glyph(ReceiptWidgets::paymentGlyph(receipt.paymentIcon())));
     m_payment->setText(receipt.paymentLabel());

@@ -91,7 +91,7 @@ ReceiptHistoryCard::ReceiptHistoryCard(ReceiptRecord record, const MoneyFormat& 
 }
 
 void ReceiptHistoryCard::setMoney(const MoneyFormat& money) {
-    m_total->setText(money.format(m_record.total()));
+    m_total->setText(money.formatExact(m_record.total()));
 }
 
 QSize ReceiptHistoryCard::sizeHint() const {

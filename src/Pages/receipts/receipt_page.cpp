@@ -167,13 +167,21 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
 
 ReceiptPage::~ReceiptPage() = default;
 
+QString ReceiptPage::issuer() const {
+    // The name typed on the form, else the one kept with the receipt (opened from the history).
+    if (!m_companyName.isEmpty())
+        return m_companyName;
+    return m_receipt ? m_receipt->companyName().value_or(QString()) : QString();
+}
+
 QString ReceiptPage::issuerName() const {
-    return m_companyName.isEmpty() ? defaultIssuer : m_companyName;
+    const QString name = issuer();
+    return name.isEmpty() ? defaultIssuer : name;
 }
 
 QString ReceiptPage::footerText() const {
-    return m_companyName.isEmpty() ? u"Thank you for using Quenvar"_s
-                                   : u"Thank you for choosing "_s + m_companyName;
+    const QString name = issuer();
+    return name.isEmpty() ? u"Thank you for using Quenvar"_s : u"Thank you for choosing "_s + name;
 }
 
 QWidget* ReceiptPage::captureRegion() const {

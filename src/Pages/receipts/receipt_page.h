@@ -37,7 +37,8 @@ public:
 
     qint64 receiptId() const { return m_receiptId; }
     const QString& companyName() const { return m_companyName; }
-    // The name heading the card: the company name when given, else defaultIssuer.
+    // The name heading the card: the company name when given, else the one kept with the receipt,
+    // else defaultIssuer.
     QString issuerName() const;
     // "Thank you for choosing " + the company name, or "Thank you for using Quenvar".
     QString footerText() const;
@@ -63,6 +64,7 @@ public:
     void _shareReceipt();
 
 private:
+    QString issuer() const;
     void render();
     void renderCard();
     void setSharing(bool sharing);

@@ -8,12 +8,15 @@
 #include "Pages/receipts/receipt_theme.h"
 #include "Pages/receipts/receipt_widgets.h"
 #include "platform/device/number_parser.h"
+#include "platform/money/money.h"
+#include "platform/ui/amount_validator.h"
 #include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "services/receipts/receipt_service.h"
 
 #include <QBoxLayout>
@@ -29,8 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Beyond any real receipt line; they keep a line's amount in whole cents far inside 64 bits.
-constexpr double kMaxPrice = 1e9;
+// Beyond any real receipt line; with the money unit's bound on the price it keeps a line's
+// amount in whole cents far inside 64 bits.
 constexpr int kMaxQuantity = 1'000'000;
 
 struct PaymentChoice {
@@ -46,27 +49,22 @@ const QList<PaymentChoice>& paymentChoices() {
     return choices;
 }
 
-// The quantity typed: a whole number of at least one; text that is no whole number (empty, "1.5",
-// letters) counts as one item, while a number below one or out of range is refused.
-std::optional<int> quantityOf(const QString& text) {
-    const auto options = NumberParser::Options().withNegative();
-    NumberParser::Error error = NumberParser::Error::None;
-    if (const auto whole = NumberParser::parseInt(text, options, &error))
-        return *whole >= 1 && *whole <= kMaxQuantity ? std::optional<int>(*whole) : std::nullopt;
-    if (error == NumberParser::Error::OutOfRange)
+// The quantity typed: empty counts as one item; otherwise a whole number from one up, read in the
+// user's number locale, then the C locale ("+5" is 5). Anything else is refused, never rounded.
+std::optional<int> quantityOf(const QString& text, const QLocale& locale) {
+    if (text.trimmed().isEmpty())
+        return 1;
+    const auto whole =
+        NumberParser::parseInt(text, NumberParser::Options().withLocale(locale).withNegative());
+    if (!whole || *whole < 1 || *whole > kMaxQuantity)
         return std::nullopt;
-    if (const auto number = NumberParser::parseNumber(text, options); number && *number < 1)
-        return std::nullopt;
-    return 1;
+    return whole;
 }
 
-// The unit price typed: a plain decimal number of zero or more ("12,5" is no number).
-std::optional<double> priceOf(const QString& text) {
-    const auto price =
-        NumberParser::parseNumber(text, NumberParser::Options().withNegative().withMaximum(kMaxPrice));
-    if (!price || *price < 0)
-        return std::nullopt;
-    return price;
+// The unit price typed, zero or more, read as every amount field reads it; the store rounds it to
+// cents.
+std::optional<double> priceOf(const QString& text, const QLocale& locale, NumberParser::Error* error) {
+    return NumberParser::parseNumber(text, AmountValidator::fieldOptions(locale), error);
 }
 
 QWidget* section(const QString& label, QWidget* card, QWidget* parent) {
@@ -249,13 +247,27 @@ void ReceiptTransaction::_addItem() {
     if (m_submitting)
         return;
     const QString name = m_itemName->text().trimmed();
-    const std::optional<double> price = priceOf(m_price->text());
-    const std::optional<int> quantity = quantityOf(m_quantity->text());
+    const QLocale locale = CurrencyProvider::of(this).fmt().locale();
+    NumberParser::Error priceError = NumberParser::Error::None;
+    const std::optional<double> price = priceOf(m_price->text(), locale, &priceError);
+    const std::optional<int> quantity = quantityOf(m_quantity->text(), locale);
+    if (!name.isEmpty() && quantity && priceError == NumberParser::Error::OutOfRange) {
+        ReceiptWidgets::showError(this, LangService::t(u"error_amount_too_large"_s));
+        return;
+    }
     if (name.isEmpty() || !price || !quantity) {
         ReceiptWidgets::showError(this, invalidItemMessage);
         return;
     }
-    m_lines.append(ReceiptItem(name, *quantity, *price));
+    // The total is an amount too: it stays within the money unit's bound.
+    QList<ReceiptItem> lines = m_lines;
+    lines.append(ReceiptItem(name, *quantity, *price));
+    if (const std::optional<Money> total = ReceiptAmounts::totalCents(lines);
+        !total || total->amount() > Money::kMaxFieldAmount) {
+        ReceiptWidgets::showError(this, LangService::t(u"error_amount_too_large"_s));
+        return;
+    }
+    m_lines = lines;
     m_itemName->clear();
     m_quantity->clear();
     m_price->clear();
@@ -337,16 +349,16 @@ void ReceiptTransaction::rebuildLines() {
     const MoneyFormat money = CurrencyProvider::of(this).fmt();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const ReceiptItem& line = m_lines.at(i);
-        auto* card = new ReceiptLineCard(line.name(),
-                                         u"Qty: "_s + QString::number(line.quantity()) + u"  ·  "_s +
-                                             money.format(line.price()) + u" each"_s,
-                                         money.format(ReceiptAmounts::line(line.price(), line.quantity())),
-                                         m_itemsSection);
+        auto* card = new ReceiptLineCard(
+            line.name(),
+            u"Qty: "_s + QString::number(line.quantity()) + u"  ·  "_s + money.formatExact(line.price()) +
+                u" each"_s,
+            money.formatExact(ReceiptAmounts::line(line.price(), line.quantity())), m_itemsSection);
         connect(card, &ReceiptLineCard::removeRequested, this, [this, i] { _removeItem(i); });
         m_lineList->addWidget(card);
     }
     m_itemsTitle->setText(u"ITEMS  ("_s + QString::number(m_lines.size()) + u')');
-    m_itemsTotal->setText(u"Total  "_s + money.format(ReceiptAmounts::total(m_lines)));
+    m_itemsTotal->setText(u"Total  "_s + money.formatExact(ReceiptAmounts::total(m_lines)));
     m_itemsSection->setVisible(!m_lines.isEmpty());
     m_generate->setEnabled(!m_submitting && !m_lines.isEmpty());
     arrange();

@@ -214,9 +214,9 @@ QWidget* RecordEntrySheet::buildForm() {
     m_amount = new RecordFormField(u"sheetAmount"_s, LangService::t(u"record_amount"_s), u"0.00"_s, accent(),
                                    RecordFormField::Editor::Line, symbol + u" "_s, form);
     QLineEdit* amountEdit = m_amount->lineEdit();
-    // The numeric keyboard with a decimal point and no sign, where there is one.
+    // The numeric keyboard with a decimal point and no sign, where there is one. What is typed or
+    // pasted stays as it is; saving reads it.
     amountEdit->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhNoPredictiveText);
-    connect(amountEdit, &QLineEdit::textEdited, this, &RecordEntrySheet::filterAmount);
     column->addWidget(m_amount);
 
     m_note = new RecordFormField(u"sheetNote"_s, LangService::t(u"record_note_optional"_s),
@@ -242,15 +242,9 @@ QWidget* RecordEntrySheet::buildForm() {
     return form;
 }
 
-void RecordEntrySheet::filterAmount(const QString& text) {
-    // Every edit (a key, a paste, a deletion) keeps only the matching start of the whole new text.
-    const QString kept = AmountValidator::matchingPrefix(text);
-    if (kept == text)
-        return;
-    QLineEdit* edit = m_amount->lineEdit();
-    const int cursor = edit->cursorPosition();
-    edit->setText(kept);
-    edit->setCursorPosition(std::min<int>(cursor, int(kept.size())));
+std::optional<Money> RecordEntrySheet::typedAmount(NumberParser::Error* error) const {
+    // Read in the user's number locale, then the C locale.
+    return AmountValidator::read(m_amount->text(), CurrencyProvider::of(this).fmt().locale(), error);
 }
 
 void RecordEntrySheet::pickChip(int index) {
@@ -274,15 +268,15 @@ bool RecordEntrySheet::validate() {
     const bool nameOk = !m_name->text().trimmed().isEmpty();
     m_name->setError(nameOk ? QString() : required);
 
-    const QString amount = m_amount->text().trimmed();
+    NumberParser::Error readError = NumberParser::Error::None;
+    const std::optional<Money> cents = typedAmount(&readError);
     QString amountError;
-    if (amount.isEmpty()) {
+    if (readError == NumberParser::Error::Empty)
         amountError = required;
-    } else {
-        const std::optional<Money> cents = Money::parse(amount);
-        if (!cents || *cents <= Money())
-            amountError = LangService::t(u"error_invalid_amount"_s);
-    }
+    else if (readError == NumberParser::Error::OutOfRange)
+        amountError = LangService::t(u"error_amount_too_large"_s);
+    else if (!cents || *cents <= Money())
+        amountError = LangService::t(u"error_invalid_amount"_s);
     m_amount->setError(amountError);
     return nameOk && amountError.isEmpty();
 }
@@ -296,7 +290,7 @@ void RecordEntrySheet::save() {
 QCoro::Task<void> RecordEntrySheet::submit() {
     if (m_saving || !validate())
         co_return;
-    const std::optional<Money> cents = Money::parse(m_amount->text().trimmed());
+    const std::optional<Money> cents = typedAmount();
     if (!cents || *cents <= Money())
         co_return;
     const QString name = m_name->text().trimmed();

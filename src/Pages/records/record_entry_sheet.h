@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/device/number_parser.h"
+#include "platform/money/money.h"
 #include "services/records/record.h"
 
 #include <functional>
@@ -52,7 +54,7 @@ public:
 private:
     QWidget* buildHead();
     QWidget* buildForm();
-    void filterAmount(const QString& text);
+    std::optional<Money> typedAmount(NumberParser::Error* error = nullptr) const;
     void pickChip(int index);
     void refreshChips();
     void save();

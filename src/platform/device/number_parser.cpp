@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <QRegularExpression>
 #include <QtNumeric>
 
 using namespace Qt::StringLiterals;
@@ -15,13 +16,46 @@ using Error = NumberParser::Error;
 // full-width digits are refused rather than read in a way the user did not mean.
 struct Decimal {
     bool negative = false;
-    QStringView whole;
-    QStringView fraction;
+    QString whole;
+    QString fraction;
     bool hasPoint = false;
 };
 
-std::optional<Decimal> split(const QString& text, const NumberParser::Options& options, Error& error) {
-    const QStringView trimmed = QStringView(text).trimmed();
+// Text the locale reads, rewritten in the C locale's plain form; none when the locale does not
+// read it. QLocale checks the places of group separators ("1.234,5" in German, never "12.5"), so
+// dropping them cannot merge digits; what QLocale reads beyond plain decimals (exponents, "nan")
+// stays in the text for split() to refuse.
+std::optional<QString> plainFromLocale(QStringView trimmed, const QLocale& locale) {
+    if (locale.language() == QLocale::C)
+        return std::nullopt;
+    bool ok = false;
+    locale.toDouble(trimmed, &ok);
+    if (!ok)
+        return std::nullopt;
+    QString plain = trimmed.toString();
+    // Signs first: Arabic writes them with a bidi mark in front.
+    plain.replace(locale.negativeSign(), u"-"_s);
+    plain.replace(locale.positiveSign(), u"+"_s);
+    const QString group = locale.groupSeparator();
+    if (!group.isEmpty()) {
+        plain.remove(group);
+        // QLocale takes a plain or no-break space where the locale groups with a narrow one.
+        if (group.size() == 1 && group.front().isSpace())
+            plain.remove(QRegularExpression(u"\\s"_s));
+    }
+    plain.replace(locale.decimalPoint(), u"."_s);
+    const QString zero = locale.zeroDigit();
+    if (zero.size() == 1 && zero.front() != u'0') {
+        for (QChar& c : plain) {
+            const int digit = int(c.unicode()) - int(zero.front().unicode());
+            if (digit >= 0 && digit <= 9)
+                c = QChar(u'0' + digit);
+        }
+    }
+    return plain;
+}
+
+std::optional<Decimal> split(QStringView trimmed, const NumberParser::Options& options, Error& error) {
     if (trimmed.isEmpty()) {
         error = Error::Empty;
         return std::nullopt;
@@ -31,11 +65,13 @@ std::optional<Decimal> split(const QString& text, const NumberParser::Options& o
     if (rest.front() == u'-') {
         d.negative = true;
         rest = rest.mid(1);
+    } else if (rest.front() == u'+') {
+        rest = rest.mid(1);
     }
     const qsizetype point = rest.indexOf(u'.');
     d.hasPoint = point >= 0;
-    d.whole = d.hasPoint ? rest.left(point) : rest;
-    d.fraction = d.hasPoint ? rest.mid(point + 1) : QStringView();
+    d.whole = (d.hasPoint ? rest.left(point) : rest).toString();
+    d.fraction = d.hasPoint ? rest.mid(point + 1).toString() : QString();
     const auto allDigits = [](QStringView part) {
         for (const QChar c : part) {
             if (c < u'0' || c > u'9')
@@ -52,6 +88,16 @@ std::optional<Decimal> split(const QString& text, const NumberParser::Options& o
         return std::nullopt;
     }
     return d;
+}
+
+// The locale's reading first, then the C locale's plain form.
+std::optional<Decimal> read(const QString& text, const NumberParser::Options& options, Error& error) {
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (options.locale) {
+        if (const std::optional<QString> plain = plainFromLocale(trimmed, *options.locale))
+            return split(*plain, options, error);
+    }
+    return split(trimmed, options, error);
 }
 
 // Digits into an unsigned magnitude; nullopt past quint64.
@@ -99,14 +145,14 @@ std::optional<T> succeed(Error* out, T value) {
 
 std::optional<double> NumberParser::parseNumber(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
-    const auto d = split(text, options, e);
+    const auto d = read(text, options, e);
     if (!d)
         return fail<double>(error, e);
     // The text is validated already, so toDouble only fails on overflow.
     bool ok = false;
-    const double magnitude = (d->whole.isEmpty() ? u"0"_s : d->whole.toString())
+    const double magnitude = QString(d->whole.isEmpty() ? u"0"_s : d->whole)
                                  .append(u'.')
-                                 .append(d->fraction.isEmpty() ? u"0"_s : d->fraction.toString())
+                                 .append(d->fraction.isEmpty() ? u"0"_s : d->fraction)
                                  .toDouble(&ok);
     if (!ok || !std::isfinite(magnitude))
         return fail<double>(error, Error::OutOfRange);
@@ -119,13 +165,13 @@ std::optional<double> NumberParser::parseNumber(const QString& text, const Optio
 
 std::optional<qint64> NumberParser::parseCents(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
-    const auto d = split(text, options, e);
+    const auto d = read(text, options, e);
     if (!d)
         return fail<qint64>(error, e);
     if (d->fraction.size() > 2)
         return fail<qint64>(error, Error::TooManyDecimals);
     // Cents are the whole digits followed by exactly two fraction digits: "12.5" reads as 1250.
-    QString fraction = d->fraction.toString();
+    QString fraction = d->fraction;
     while (fraction.size() < 2)
         fraction.append(u'0');
     const auto magnitude = accumulate(0, d->whole);
@@ -141,7 +187,7 @@ std::optional<qint64> NumberParser::parseCents(const QString& text, const Option
 
 std::optional<int> NumberParser::parseInt(const QString& text, const Options& options, Error* error) {
     Error e = Error::None;
-    const auto d = split(text, options, e);
+    const auto d = read(text, options, e);
     if (!d)
         return fail<int>(error, e);
     if (d->hasPoint)

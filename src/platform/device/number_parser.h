@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -12,6 +13,8 @@ struct NumberParseOptions {
     // Inclusive bounds in the number's own unit (for cents: whole currency units).
     std::optional<double> minimum;
     std::optional<double> maximum;
+    // The user's number locale, tried before the C locale's plain digits.
+    std::optional<QLocale> locale;
 
     // Chained from a default: NumberParseOptions().withNegative().withMaximum(1e9).
     NumberParseOptions withNegative(bool allowed = true) const {
@@ -29,12 +32,20 @@ struct NumberParseOptions {
         copy.maximum = value;
         return copy;
     }
+    NumberParseOptions withLocale(const QLocale& value) const {
+        NumberParseOptions copy = *this;
+        copy.locale = value;
+        return copy;
+    }
 };
 
-// The one parser for numbers typed into forms. It takes plain ASCII digits with an optional single
-// '.' decimal point ("12", "12.5", ".5", "5.") and a leading '-' only where negatives are allowed;
-// it trims surrounding spaces. Group separators, exponents, hex, "nan" and "inf" are refused, and
-// every conversion to an integer is checked against its type's limits.
+// The one parser for numbers typed into forms. With a locale in the options, text that locale reads
+// ("12,5" and "1.234,56" in German, Arabic-Indic digits in Arabic) is taken as it means there;
+// otherwise the C locale's plain form is read: ASCII digits with an optional single '.' decimal
+// point ("12", "12.5", ".5", "5.") and a leading '+', or '-' only where negatives are allowed. It
+// trims surrounding spaces and never drops a character, so "12,5" is never 125. Exponents, hex,
+// "nan" and "inf" are refused, and every conversion to an integer is checked against its type's
+// limits.
 class NumberParser {
     Q_GADGET
 

@@ -188,12 +188,19 @@ TableDef records() {
     return t;
 }
 
+ColumnDef addedIn(ColumnDef column, int version) {
+    column.addedIn = version;
+    return column;
+}
+
 TableDef receipts() {
     TableDef t =
         table(u"receipts"_s,
               {identityKey(), userRef(), requiredText(u"customer_name"_s, kNameLength),
                required(u"total"_s, ColumnType::Numeric), required(u"date"_s, ColumnType::Timestamptz), now(),
-               oneOf(text(u"payment_method"_s, kCodeLength), {u"cash"_s, u"upi"_s, u"card"_s})},
+               oneOf(text(u"payment_method"_s, kCodeLength), {u"cash"_s, u"upi"_s, u"card"_s}),
+               // The issuer as typed on the form; receipts issued before it was kept have none.
+               addedIn(text(u"company_name"_s, kNameLength), 3)},
               writes(owned(), true, false, false));
     t.indexes = {{u"user_id"_s, u"created_at"_s}};
     return t;
@@ -544,7 +551,8 @@ TableDef rules() {
 Schema buildSchema() {
     Schema schema;
     // 2: a user's barcodes became unique; opening a version-1 file adds the key.
-    schema.version = 2;
+    // 3: receipts keep their issuer's name; opening an older file adds the column.
+    schema.version = 3;
     schema.tables = {users(),
                      workspaces(),
                      records(),

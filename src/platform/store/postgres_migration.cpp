@@ -237,8 +237,15 @@ QString createTable(const TableDef& table) {
         parts << u"primary key ("_s + quotedList(table.primaryKey) + u')';
     for (const QStringList& unique : table.unique)
         parts << u"unique ("_s + quotedList(unique) + u')';
-    return u"create table if not exists "_s + qualified(table.name) + u" (\n  "_s + parts.join(u",\n  "_s) +
-           u"\n);\n"_s;
+    QString out = u"create table if not exists "_s + qualified(table.name) + u" (\n  "_s +
+                  parts.join(u",\n  "_s) + u"\n);\n"_s;
+    // A project made before a column was added keeps its table; the column joins it.
+    for (const ColumnDef& column : table.columns) {
+        if (column.addedIn > 1)
+            out += u"alter table "_s + qualified(table.name) + u" add column if not exists "_s +
+                   columnDefinition(column) + u";\n"_s;
+    }
+    return out;
 }
 
 QString foreignKeys(const TableDef& table) {

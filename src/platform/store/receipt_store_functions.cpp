@@ -51,7 +51,8 @@ QJsonValue issueReceipt(StoreConnection& connection, const QJsonObject& params, 
                              {u"customer_name"_s, params.value(u"customer_name"_s)},
                              {u"total"_s, total.amount()},
                              {u"date"_s, params.value(u"date"_s)},
-                             {u"payment_method"_s, params.value(u"payment_method"_s)}};
+                             {u"payment_method"_s, params.value(u"payment_method"_s)},
+                             {u"company_name"_s, params.value(u"company_name"_s)}};
     const Query insertHeader =
         QueryBuilder(nullptr, u"receipts"_s).insert(header).select(u"id"_s).single().query();
     const QJsonValue id =

@@ -40,6 +40,9 @@ struct ColumnDef {
     // Text: the most characters a written value may hold (varchar(n) on a hosted project); 0 for
     // no limit.
     int maxLength = 0;
+    // The schema version that added the column; a store or hosted project made before it gains
+    // the column (nullable) when it is migrated.
+    int addedIn = 1;
 };
 
 enum class OnDelete { NoAction, SetNull, Cascade };

@@ -63,30 +63,39 @@ QString sqliteStorageType(ColumnType type) {
     return u"TEXT"_s;
 }
 
+QString sqliteColumnDefinition(const ColumnDef& column, bool rowidKey) {
+    QString def = quoted(column.name) + u' ' + sqliteStorageType(column.type);
+    if (rowidKey)
+        def += u" PRIMARY KEY"_s;
+    if (!column.nullable)
+        def += u" NOT NULL"_s;
+    def += defaultClause(column);
+    if (column.type == ColumnType::Boolean)
+        def += u" CHECK ("_s + quoted(column.name) + u" IN (0, 1))"_s;
+    if (!column.allowedValues.isEmpty()) {
+        QStringList values;
+        for (const QString& v : column.allowedValues)
+            values << SqlLiterals::text(v);
+        def += u" CHECK ("_s + quoted(column.name) + u" IN ("_s + values.join(u", "_s) + u"))"_s;
+    }
+    if (column.type == ColumnType::Date)
+        def += u" CHECK ("_s + quoted(column.name) + u" IS NULL OR date("_s + quoted(column.name) +
+               u") = "_s + quoted(column.name) + u')';
+    return def;
+}
+
+QString sqliteAddColumn(const TableDef& table, const ColumnDef& column) {
+    return u"ALTER TABLE "_s + quoted(table.name) + u" ADD COLUMN "_s + sqliteColumnDefinition(column, false);
+}
+
 QString sqliteCreateTable(const TableDef& table) {
     QStringList parts;
     // A single identity key becomes the rowid, so new ids grow from the largest one.
     const bool rowidKey = table.primaryKey.size() == 1 && table.column(table.primaryKey.first()) &&
                           table.column(table.primaryKey.first())->defaultKind == DefaultKind::Identity;
     for (const ColumnDef& column : table.columns) {
-        QString def = quoted(column.name) + u' ' + sqliteStorageType(column.type);
-        if (rowidKey && column.name == table.primaryKey.first())
-            def += u" PRIMARY KEY"_s;
-        if (!column.nullable)
-            def += u" NOT NULL"_s;
-        def += defaultClause(column);
-        if (column.type == ColumnType::Boolean)
-            def += u" CHECK ("_s + quoted(column.name) + u" IN (0, 1))"_s;
-        if (!column.allowedValues.isEmpty()) {
-            QStringList values;
-            for (const QString& v : column.allowedValues)
-                values << SqlLiterals::text(v);
-            def += u" CHECK ("_s + quoted(column.name) + u" IN ("_s + values.join(u", "_s) + u"))"_s;
-        }
-        if (column.type == ColumnType::Date)
-            def += u" CHECK ("_s + quoted(column.name) + u" IS NULL OR date("_s + quoted(column.name) +
-                   u") = "_s + quoted(column.name) + u')';
-        parts << def;
+        const bool key = rowidKey && column.name == table.primaryKey.first();
+        parts << sqliteColumnDefinition(column, key);
     }
     if (!rowidKey && !table.primaryKey.isEmpty())
         parts << u"PRIMARY KEY ("_s + quotedList(table.primaryKey) + u')';

@@ -10,6 +10,10 @@
 // as REAL, dates as "yyyy-MM-dd" text.
 QString sqliteCreateTable(const TableDef& table);
 
+// One column as CREATE TABLE writes it; `rowidKey` makes it the table's rowid.
+QString sqliteColumnDefinition(const ColumnDef& column, bool rowidKey);
+// The statement that adds `column` to a table a file already holds.
+QString sqliteAddColumn(const TableDef& table, const ColumnDef& column);
 // The indexes of one table, its partial unique keys among them.
 QStringList sqliteCreateIndexes(const TableDef& table);
 

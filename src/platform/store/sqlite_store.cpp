@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 #include <QtEndian>
 
@@ -195,10 +196,19 @@ void SqliteStore::migrate(StoreConnection& connection) {
                            u"The store file was written by a newer version of the application."_s);
     if (current == m_schema.version)
         return;
-    // Tables are created where missing; later versions add their own steps here.
+    // Tables are created where missing, and columns added since a file was written join its tables
+    // (nullable, so the rows it holds read NULL there); later versions add their own steps here.
     StoreConnection::Transaction transaction(connection);
     for (const TableDef& table : m_schema.tables) {
         connection.execScript(sqliteCreateTable(table));
+        QSet<QString> present;
+        for (const QVariantList& row :
+             connection.query(u"SELECT name FROM pragma_table_info(?)"_s, {table.name}))
+            present.insert(row.value(0).toString());
+        for (const ColumnDef& column : table.columns) {
+            if (!present.contains(column.name))
+                connection.execScript(sqliteAddColumn(table, column));
+        }
         for (const QString& index : sqliteCreateIndexes(table))
             connection.execScript(index);
     }

@@ -3,30 +3,35 @@
 #include "platform/money/money.h"
 
 #include <cmath>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
-// [0-9] rather than \d: \d would also let other scripts' digits through, which the parser refuses.
-AmountValidator::AmountValidator(QObject* parent)
+AmountValidator::AmountValidator(const QLocale& locale, bool allowNegative, QObject* parent)
     : QValidator(parent)
-    , m_pattern(u"^[0-9]+\\.?[0-9]{0,2}$"_s) {}
+    , m_locale(locale)
+    , m_allowNegative(allowNegative) {}
 
 QValidator::State AmountValidator::validate(QString& input, int& /*pos*/) const {
-    if (input.isEmpty())
-        return Intermediate;
-    return m_pattern.match(input).hasMatch() ? Acceptable : Invalid;
+    // Refusing a key here would drop it and merge the digits around it ("12,5" into 125).
+    return read(input, m_locale, nullptr, m_allowNegative) ? Acceptable : Intermediate;
+}
+
+NumberParseOptions AmountValidator::fieldOptions(const QLocale& locale, bool allowNegative) {
+    return NumberParseOptions()
+        .withLocale(locale)
+        .withNegative(allowNegative)
+        .withMinimum(-Money::kMaxFieldAmount)
+        .withMaximum(Money::kMaxFieldAmount);
+}
+
+std::optional<Money> AmountValidator::read(const QString& text, const QLocale& locale,
+                                           NumberParser::Error* error, bool allowNegative) {
+    return Money::parse(text, fieldOptions(locale, allowNegative), error);
 }
 
 bool AmountValidator::isPositiveAmount(const QString& text) {
-    const std::optional<Money> cents = Money::parse(text);
+    const std::optional<Money> cents = read(text, QLocale::c());
     return cents && *cents > Money();
-}
-
-QString AmountValidator::matchingPrefix(const QString& text) {
-    static const QRegularExpression prefix(u"^[0-9]+\\.?[0-9]{0,2}"_s);
-    const QRegularExpressionMatch match = prefix.match(text);
-    return match.hasMatch() ? match.captured(0) : QString();
 }
 
 QString AmountValidator::fieldText(double amount) {

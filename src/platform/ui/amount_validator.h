@@ -1,30 +1,44 @@
 #pragma once
 
-#include <QRegularExpression>
+#include "platform/device/number_parser.h"
+
+#include <optional>
+
+#include <QLocale>
 #include <QValidator>
 
-// The filter of amount fields while typing: digits with at most two decimals ("12", "12.", "12.5",
-// "12.50"). An empty field is intermediate, so the user can clear it and start again.
+class Money;
+
+// How every amount field reads what is typed or pasted: through NumberParser with the user's number
+// locale, then the C locale, within the money unit's one bound (Money::kMaxFieldAmount) and at most
+// two decimals. Nothing is dropped or rewritten while typing: a text that does not read stays as
+// it is, and the form shows its own message when it is saved.
 class AmountValidator : public QValidator {
     Q_OBJECT
 
 public:
-    explicit AmountValidator(QObject* parent = nullptr);
+    explicit AmountValidator(const QLocale& locale = QLocale::c(), bool allowNegative = false,
+                             QObject* parent = nullptr);
 
-    // Acceptable for a well-formed amount, Intermediate when empty, Invalid otherwise.
+    // Acceptable for an amount the field reads; Intermediate for anything else (never Invalid, so
+    // no key or paste is refused).
     State validate(QString& input, int& pos) const override;
 
-    // Whether `text` is an amount above zero (read through NumberParser, so "0.00" is not).
+    // The parser options of an amount field: `locale` first, the bound both ways.
+    static NumberParseOptions fieldOptions(const QLocale& locale, bool allowNegative = false);
+    // The amount in a field's text; none, and `error` says why, when neither the locale nor the C
+    // locale reads it, or when it is out of range.
+    static std::optional<Money> read(const QString& text, const QLocale& locale,
+                                     NumberParser::Error* error = nullptr, bool allowNegative = false);
+
+    // Whether `text` is an amount above zero in the C locale (so "0.00" is not).
     static bool isPositiveAmount(const QString& text);
 
-    // The filter of fields that cut instead of refusing: the longest start of `text` that is digits
-    // with at most two decimals ("12,5" gives "12", "12.345" gives "12.34"); empty when `text` does
-    // not start with a digit.
-    static QString matchingPrefix(const QString& text);
     // The text an amount field opens with for a stored amount: the shortest with at most two
     // decimals (250.75, 99.5, 100), so saving it unchanged stores the same amount.
     static QString fieldText(double amount);
 
 private:
-    QRegularExpression m_pattern;
+    QLocale m_locale;
+    bool m_allowNegative = false;
 };

@@ -159,9 +159,14 @@ bool ShareDialog::openFile() {
 }
 
 QString ShareDialog::suggestedPath() const {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A picture goes to the user's Pictures, a text to Documents; where that folder is missing the
+    // dialog would open in the working folder, so home is the fallback.
+    QString folder = QStandardPaths::writableLocation(hasFile() ? QStandardPaths::PicturesLocation
+                                                                : QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString name = fileStem(m_content.subject) + (hasFile() ? u".png"_s : u".txt"_s);
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+    return QDir(folder).filePath(name);
 }
 
 void ShareDialog::showStatus(const QString& message) {

@@ -3,6 +3,8 @@
 #include "services/receipts/receipt_item_model.h"
 #include "services/receipts/receipt_texts.h"
 
+#include <optional>
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QList>
@@ -12,7 +14,7 @@
 class ReceiptModel {
 public:
     ReceiptModel(qint64 id, QString customerName, double total, QDateTime date, QString paymentMethod,
-                 QList<ReceiptItemModel> items);
+                 QList<ReceiptItemModel> items, std::optional<QString> companyName = std::nullopt);
 
     // The header row read as ReceiptRecord::fromMap reads it, with the lines given.
     static ReceiptModel fromMap(const QJsonObject& header, QList<ReceiptItemModel> items);
@@ -23,6 +25,8 @@ public:
     const QDateTime& date() const { return m_date; }
     const QString& paymentMethod() const { return m_paymentMethod; }
     const QList<ReceiptItemModel>& items() const { return m_items; }
+    // The issuer kept with the receipt; none for receipts issued before it was kept.
+    const std::optional<QString>& companyName() const { return m_companyName; }
 
     QString receiptNumber() const { return ReceiptTexts::receiptNumber(m_id); }
     QString formattedDate() const { return ReceiptTexts::formattedDate(m_date); }
@@ -37,4 +41,5 @@ private:
     QDateTime m_date;
     QString m_paymentMethod;
     QList<ReceiptItemModel> m_items;
+    std::optional<QString> m_companyName;
 };

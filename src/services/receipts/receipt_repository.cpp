@@ -17,7 +17,8 @@ QCoro::Task<ReceiptModel> ReceiptRepository::fetchReceipt(qint64 receiptId) cons
     try {
         const QString uid = ReceiptService(*m_client)._uid();
         const QJsonValue header = co_await client.from(u"receipts"_s)
-                                      .select(u"id, customer_name, total, date, created_at, payment_method"_s)
+                                      .select(u"id, customer_name, total, date, created_at, payment_method, "
+                                              "company_name"_s)
                                       .eq(u"id"_s, receiptId)
                                       .eq(u"user_id"_s, uid)
                                       .single();

@@ -69,7 +69,10 @@ QCoro::Task<ReceiptPayload> ReceiptService::createReceipt(std::optional<QString>
         for (const ReceiptItem& item : items)
             lines.append(QJsonObject{
                 {u"name"_s, item.name()}, {u"quantity"_s, item.quantity()}, {u"price"_s, item.price()}});
-        const QJsonObject params{{u"customer_name"_s, customerName},
+        // Kept with the receipt, so it reads the same when opened again from the history.
+        const QString company = companyName.value_or(QString()).trimmed();
+        const QJsonObject params{{u"company_name"_s, company.isEmpty() ? QJsonValue() : QJsonValue(company)},
+                                 {u"customer_name"_s, customerName},
                                  {u"date"_s, issuedAt},
                                  {u"payment_method"_s, paymentMethod},
                                  {u"items"_s, lines}};

@@ -101,6 +101,11 @@ Header readHeader(const QJsonObject& row) {
         header.paymentMethod = method.toString();
     else
         unreadable(u"payment_method"_s);
+    const QJsonValue company = row.value(u"company_name"_s);
+    if (company.isString())
+        header.companyName = company.toString();
+    else if (!company.isNull() && !company.isUndefined())
+        unreadable(u"company_name"_s);
     return header;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
@@ -27,6 +29,8 @@ struct Header {
     double total = 0;
     QDateTime date;
     QString paymentMethod;
+    // The issuer kept with the receipt; none for receipts issued before it was kept.
+    std::optional<QString> companyName;
 };
 Header readHeader(const QJsonObject& row);
 // An integer column; throws std::invalid_argument otherwise.

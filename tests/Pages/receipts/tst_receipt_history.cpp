@@ -264,11 +264,16 @@ private slots:
         QVERIFY(!page->error());
     }
 
-    void aCardOpensItsReceiptWithoutACompany() {
-        ReceiptTestSupport::issue(u"Asha"_s, {ReceiptItem(u"Line"_s, 1, 1.0)}, u"card"_s, u"Corner Shop"_s);
+    void aCardOpensItsReceiptWithItsCompany() {
+        ReceiptTestSupport::issue(u"Asha"_s,
+                                  {ReceiptItem(u"Scarf"_s, 2, 14.9), ReceiptItem(u"Hat"_s, 1, 39.99)},
+                                  u"card"_s, u"Corner Shop"_s);
         auto* page = m_harness->push(new ReceiptHistoryPage);
         QTRY_COMPARE(shownNames(page).size(), 1);
         ReceiptHistoryCard* card = page->findChild<ReceiptHistoryCard*>(u"receiptHistoryCard"_s);
+        // A receipt's own total is shown exactly; the summary tile keeps whole units.
+        QCOMPARE(label(card, u"receiptHistoryTotal"_s), u"₹69.79"_s);
+        QCOMPARE(label(page, u"receiptTotalValue"_s), u"₹70"_s);
         QCOMPARE(label(card, u"receiptHistoryPaymentLabel"_s), u"Card"_s);
         QCOMPARE(label(card, u"receiptHistoryNumber"_s), card->record().receiptNumber());
         QTest::mouseClick(card, Qt::LeftButton);
@@ -277,7 +282,9 @@ private slots:
         QCOMPARE(view->receiptId(), card->record().id());
         QVERIFY(view->companyName().isEmpty());
         QTRY_VERIFY(view->receipt().has_value());
-        QCOMPARE(label(view, u"receiptCardIssuer"_s), u"Quenvar"_s);
+        // The issuer was kept with the receipt, so the card and the shared picture name it.
+        QCOMPARE(label(view, u"receiptCardIssuer"_s), u"Corner Shop"_s);
+        QCOMPARE(label(view, u"receiptCardFooter"_s), u"Thank you for choosing Corner Shop"_s);
 
         // Coming back shows the same list without a reload.
         m_harness->navigator->pop();

@@ -134,7 +134,7 @@ private slots:
                  receipt.formattedDate() + u"  ·  "_s + receipt.formattedTime());
         QCOMPARE(labels(page, u"receiptItemName"_s), (QStringList{u"Tea"_s, u"Rice"_s, u"Bag"_s}));
         QCOMPARE(labels(page, u"receiptItemEach"_s),
-                 (QStringList{u"₹13 each"_s, u"₹20 each"_s, u"₹0 each"_s}));
+                 (QStringList{u"₹12.50 each"_s, u"₹20 each"_s, u"₹0 each"_s}));
         QCOMPARE(labels(page, u"receiptItemQuantity"_s), (QStringList{u"2"_s, u"1"_s, u"3"_s}));
         QCOMPARE(labels(page, u"receiptItemAmount"_s), (QStringList{u"₹25"_s, u"₹20"_s, u"₹0"_s}));
         QCOMPARE(label(page, u"receiptCardTotal"_s), u"₹45"_s);
@@ -160,10 +160,13 @@ private slots:
         ReceiptPage* page = open(id);
         QTRY_VERIFY(page->receipt().has_value());
         QVERIFY(labels(page, u"receiptItemName"_s).isEmpty());
-        QCOMPARE(label(page, u"receiptCardTotal"_s), u"₹13"_s);
+        QCOMPARE(label(page, u"receiptCardTotal"_s), u"₹12.50"_s);
         QCOMPARE(label(page, u"receiptCardBilledTo"_s), u"—"_s);
         QCOMPARE(label(page, u"receiptCardPayment"_s), u"Cash"_s);
         QCOMPARE(label(page, u"receiptCardDate"_s), u"5 Mar 2025  ·  12:05 AM"_s);
+        // Issued before the issuer was kept: the default name, as before.
+        QCOMPARE(label(page, u"receiptCardIssuer"_s), u"Quenvar"_s);
+        QCOMPARE(label(page, u"receiptCardFooter"_s), u"Thank you for using Quenvar"_s);
     }
 
     void aFailedLoadShowsTheErrorView_data() {

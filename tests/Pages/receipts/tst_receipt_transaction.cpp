@@ -6,6 +6,7 @@
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "receipt_harness.h"
+#include "services/lang_service.h"
 #include "services/receipts/receipt_repository.h"
 #include "support/test_backend.h"
 
@@ -13,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -89,21 +91,22 @@ private slots:
         QTest::addColumn<QString>("amount");
 
         QTest::newRow("empty quantity is one")
-            << u""_s << u"12.5"_s << 1 << 12.5 << u"Qty: 1  ·  ₹13 each"_s << u"₹13"_s;
-        QTest::newRow("fractional quantity is one")
-            << u"1.5"_s << u"10"_s << 1 << 10.0 << u"Qty: 1  ·  ₹10 each"_s << u"₹10"_s;
-        QTest::newRow("letters are one")
-            << u"abc"_s << u"3"_s << 1 << 3.0 << u"Qty: 1  ·  ₹3 each"_s << u"₹3"_s;
+            << u""_s << u"12.5"_s << 1 << 12.5 << u"Qty: 1  ·  ₹12.50 each"_s << u"₹12.50"_s;
+        QTest::newRow("a plus sign") << u"+5"_s << u"3"_s << 5 << 3.0 << u"Qty: 5  ·  ₹3 each"_s << u"₹15"_s;
         QTest::newRow("two at 12.50")
-            << u"2"_s << u"12.50"_s << 2 << 12.5 << u"Qty: 2  ·  ₹13 each"_s << u"₹25"_s;
+            << u"2"_s << u"12.50"_s << 2 << 12.5 << u"Qty: 2  ·  ₹12.50 each"_s << u"₹25"_s;
         QTest::newRow("a free item") << u"4"_s << u"0"_s << 4 << 0.0 << u"Qty: 4  ·  ₹0 each"_s << u"₹0"_s;
         QTest::newRow("blanks around")
-            << u" 3 "_s << u" 7.25 "_s << 3 << 7.25 << u"Qty: 3  ·  ₹7 each"_s << u"₹22"_s;
-        // 10 × 1.15 is 11.50 in cents; the binary product 11.4999… would show ₹11.
-        QTest::newRow("half unit summed in cents")
-            << u"10"_s << u"1.15"_s << 10 << 1.15 << u"Qty: 10  ·  ₹1 each"_s << u"₹12"_s;
+            << u" 3 "_s << u" 7.25 "_s << 3 << 7.25 << u"Qty: 3  ·  ₹7.25 each"_s << u"₹21.75"_s;
+        // 10 × 1.15 is 11.50 in cents; the binary product 11.4999… would show ₹11.49.
+        QTest::newRow("summed in cents")
+            << u"10"_s << u"1.15"_s << 10 << 1.15 << u"Qty: 10  ·  ₹1.15 each"_s << u"₹11.50"_s;
         QTest::newRow("grouped by the locale") << u"1000"_s << u"1234.5"_s << 1000 << 1234.5
-                                               << u"Qty: 1000  ·  ₹1,235 each"_s << u"₹12,34,500"_s;
+                                               << u"Qty: 1000  ·  ₹1,234.50 each"_s << u"₹12,34,500"_s;
+        QTest::newRow("grouping typed")
+            << u"1"_s << u"1,234.5"_s << 1 << 1234.5 << u"Qty: 1  ·  ₹1,234.50 each"_s << u"₹1,234.50"_s;
+        QTest::newRow("at the bound") << u"1"_s << u"1000000000000"_s << 1 << 1e12
+                                      << u"Qty: 1  ·  ₹10,00,00,00,00,000 each"_s << u"₹10,00,00,00,00,000"_s;
     }
     void addsLinesAndSumsThem() {
         QFETCH(QString, quantity);
@@ -146,6 +149,9 @@ private slots:
         QCOMPARE(lineCards().size(), 3);
         // 25.00 + 20.00 + 0.00, with the prices rounded to cents as the store rounds them.
         QCOMPARE(child<PlainLabel>(u"receiptItemsTotal"_s)->text(), u"Total  ₹45"_s);
+        addLine(u"Milk"_s, u"1"_s, u"0.5"_s);
+        QCOMPARE(child<PlainLabel>(u"receiptItemsTotal"_s)->text(), u"Total  ₹45.50"_s);
+        QTest::mouseClick(lineCards().at(3)->deleteButton(), Qt::LeftButton);
         QCOMPARE(child<PlainLabel>(u"receiptItemsTitle"_s)->text(), u"ITEMS  (3)"_s);
 
         // Removing the middle line keeps the order of the others.
@@ -175,6 +181,17 @@ private slots:
         QTest::addColumn<int>("lines");
 
         const QString invalid = ReceiptTransaction::invalidItemMessage;
+        const QString tooLarge = LangService::t(u"error_amount_too_large"_s);
+        QTest::newRow("fractional quantity")
+            << u"Asha"_s << u"Tea"_s << u"1.5"_s << u"10"_s << false << invalid << 0;
+        QTest::newRow("quantity of letters")
+            << u"Asha"_s << u"Tea"_s << u"abc"_s << u"3"_s << false << invalid << 0;
+        QTest::newRow("quantity 1,5 is no 15")
+            << u"Asha"_s << u"Tea"_s << u"1,5"_s << u"3"_s << false << invalid << 0;
+        QTest::newRow("price past the bound")
+            << u"Asha"_s << u"Tea"_s << u"1"_s << u"99999999999999999999.99"_s << false << tooLarge << 0;
+        QTest::newRow("line past the bound")
+            << u"Asha"_s << u"Tea"_s << u"2"_s << u"600000000000"_s << false << tooLarge << 0;
         QTest::newRow("quantity zero") << u"Asha"_s << u"Tea"_s << u"0"_s << u"5"_s << false << invalid << 0;
         QTest::newRow("negative quantity")
             << u"Asha"_s << u"Tea"_s << u"-3"_s << u"5"_s << false << invalid << 0;
@@ -314,6 +331,57 @@ private slots:
         QCOMPARE(lineCards().at(0)->amount(), u"$25"_s);
         QCOMPARE(child<PlainLabel>(u"receiptItemsTotal"_s)->text(), u"Total  $25"_s);
         notifier.update(before);
+    }
+
+    // Prices and quantities are read in the user's number locale, then the C locale.
+    void readsPricesInTheUserLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("storedQuantity");
+        QTest::addColumn<double>("storedPrice");
+        QTest::addRow("German comma") << u"de_DE"_s << u"2"_s << u"14,90"_s << 2 << 14.9;
+        QTest::addRow("German, typed the C way") << u"de_DE"_s << u"1"_s << u"39.99"_s << 1 << 39.99;
+        QTest::addRow("French grouping") << u"fr_FR"_s << u"1"_s << u"1 234,5"_s << 1 << 1234.5;
+        QTest::addRow("German thousand items") << u"de_DE"_s << u"1.000"_s << u"1"_s << 1000 << 1.0;
+    }
+    void readsPricesInTheUserLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(int, storedQuantity);
+        QFETCH(double, storedPrice);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencySymbol(u"€"_s).withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        addLine(u"Tea"_s, quantity, price);
+        QCOMPARE(m_harness->snackText(), QString());
+        QCOMPARE(m_form->lines().size(), 1);
+        QCOMPARE(m_form->lines().at(0).quantity(), storedQuantity);
+        QCOMPARE(m_form->lines().at(0).price(), storedPrice);
+    }
+
+    // 2 × 14.90 and 39.99: the lines and the total show their cents, as the store holds them.
+    void showsExactAmounts() {
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencySymbol(u"€"_s).withCurrencyLocale(u"en_IE"_s));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        type(u"buyerNameField"_s, u"Asha"_s);
+        addLine(u"Scarf"_s, u"2"_s, u"14.90"_s);
+        addLine(u"Hat"_s, u"1"_s, u"39.99"_s);
+        QCOMPARE(lineCards().at(0)->details(), u"Qty: 2  ·  €14.90 each"_s);
+        QCOMPARE(lineCards().at(0)->amount(), u"€29.80"_s);
+        QCOMPARE(lineCards().at(1)->amount(), u"€39.99"_s);
+        QCOMPARE(child<PlainLabel>(u"receiptItemsTotal"_s)->text(), u"Total  €69.79"_s);
+
+        QTest::mouseClick(child<QPushButton>(u"generateReceiptButton"_s), Qt::LeftButton);
+        QTRY_VERIFY(m_harness->top<ReceiptPage>());
+        ReceiptPage* page = m_harness->top<ReceiptPage>();
+        QTRY_VERIFY(page->receipt().has_value());
+        QCOMPARE(stored().at(0).total(), 69.79);
+        QCOMPARE(page->findChild<PlainLabel*>(u"receiptCardTotal"_s)->text(), u"€69.79"_s);
     }
 };
 

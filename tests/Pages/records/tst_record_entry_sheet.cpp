@@ -1,9 +1,11 @@
 #include "Pages/records/record_chip.h"
 #include "Pages/records/record_entry_sheet.h"
 #include "Pages/records/record_form_field.h"
+#include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/snack_bar.h"
+#include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/records/records_service.h"
 
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <qcoro/qcorosignal.h>
@@ -68,7 +71,7 @@ Record stored(double amount, const std::optional<QString>& note = u"Paid cash"_s
 
 } // namespace
 
-// The sale and expense forms in a real sheet: the amount filter as typed and pasted, validation,
+// The sale and expense forms in a real sheet: the amount read as typed and pasted, validation,
 // the exact pre-fill of an edit, the quick chips, and saving with its busy state and failure.
 class TestRecordEntrySheet : public QObject {
     Q_OBJECT
@@ -122,29 +125,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void matchingPrefix_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("kept");
-        QTest::addRow("whole amount") << u"12"_s << u"12"_s;
-        QTest::addRow("two decimals") << u"12.34"_s << u"12.34"_s;
-        QTest::addRow("third decimal cut") << u"12.345"_s << u"12.34"_s;
-        QTest::addRow("comma ends it") << u"12,5"_s << u"12"_s;
-        QTest::addRow("trailing point") << u"12."_s << u"12."_s;
-        QTest::addRow("leading point") << u".5"_s << QString();
-        QTest::addRow("leading blank") << u" 5"_s << QString();
-        QTest::addRow("sign") << u"-5"_s << QString();
-        QTest::addRow("letters after") << u"7abc"_s << u"7"_s;
-        QTest::addRow("second point") << u"1.2.3"_s << u"1.2"_s;
-        QTest::addRow("other digits") << u"١٢"_s << QString();
-        QTest::addRow("empty") << QString() << QString();
-    }
-
-    void matchingPrefix() {
-        QFETCH(QString, text);
-        QFETCH(QString, kept);
-        QCOMPARE(AmountValidator::matchingPrefix(text), kept);
-    }
-
     void fieldText_data() {
         QTest::addColumn<double>("amount");
         QTest::addColumn<QString>("text");
@@ -160,26 +140,59 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, text);
         QCOMPARE(AmountValidator::fieldText(amount), text);
-        // What the field opens with passes its own filter unchanged.
-        QCOMPARE(AmountValidator::matchingPrefix(text), text);
+        // What the field opens with reads back as the same amount, in any locale.
+        for (const QString& locale : {u"en_IN"_s, u"de_DE"_s, u"fr_FR"_s, u"ar_EG"_s}) {
+            const std::optional<Money> read = AmountValidator::read(text, QLocale(locale));
+            QVERIFY2(read, qPrintable(locale));
+            QCOMPARE(read->cents(), Money::fromAmount(amount).cents());
+        }
     }
 
-    void amountFieldFiltersEachEdit_data() {
+    // What is typed or pasted stays as it is, and saving reads it in the user's number locale, then
+    // the C locale.
+    void amountIsReadAsTyped_data() {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QStringList>("steps"); // "type:<keys>" or "paste:<text>"
-        QTest::addColumn<QString>("expected");
-        QTest::addRow("keys 1 2 . 3 4 5") << QStringList{u"type:12.345"_s} << u"12.34"_s;
-        QTest::addRow("paste 12,5") << QStringList{u"paste:12,5"_s} << u"12"_s;
-        QTest::addRow("keys 1 2 , 5") << QStringList{u"type:12,5"_s} << u"125"_s;
-        QTest::addRow("paste .5") << QStringList{u"paste:.5"_s} << QString();
-        QTest::addRow("point then 5") << QStringList{u"type:."_s, u"type:5"_s} << u"5"_s;
-        QTest::addRow("paste after digits") << QStringList{u"type:4"_s, u"paste:5.678"_s} << u"45.67"_s;
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("sent"); // 0 when refused
+        QTest::addColumn<QString>("amountError");
+        const QString invalid = LangService::t(u"error_invalid_amount"_s);
+        const QString tooLarge = LangService::t(u"error_amount_too_large"_s);
+        QTest::addRow("keys 1 2 , 5 in Germany")
+            << u"de_DE"_s << QStringList{u"type:12,5"_s} << u"12,5"_s << 12.5 << QString();
+        QTest::addRow("paste 39,99 in France")
+            << u"fr_FR"_s << QStringList{u"paste:39,99"_s} << u"39,99"_s << 39.99 << QString();
+        QTest::addRow("C point in Germany")
+            << u"de_DE"_s << QStringList{u"type:12.5"_s} << u"12.5"_s << 12.5 << QString();
+        QTest::addRow("keys 1 2 , 5 in India")
+            << u"en_IN"_s << QStringList{u"type:12,5"_s} << u"12,5"_s << 0.0 << invalid;
+        QTest::addRow("Indian grouping")
+            << u"en_IN"_s << QStringList{u"paste:1,250.75"_s} << u"1,250.75"_s << 1250.75 << QString();
+        QTest::addRow("a minus is kept and refused")
+            << u"en_IN"_s << QStringList{u"type:-40"_s} << u"-40"_s << 0.0 << invalid;
+        QTest::addRow("third decimal is kept and refused")
+            << u"en_IN"_s << QStringList{u"type:12.345"_s} << u"12.345"_s << 0.0 << invalid;
+        QTest::addRow("paste after digits")
+            << u"en_IN"_s << QStringList{u"type:4"_s, u"paste:5.67"_s} << u"45.67"_s << 45.67 << QString();
+        QTest::addRow("beyond the bound") << u"en_IN"_s << QStringList{u"paste:99999999999999999999.99"_s}
+                                          << u"99999999999999999999.99"_s << 0.0 << tooLarge;
+        QTest::addRow("at the bound")
+            << u"en_IN"_s << QStringList{u"type:1000000000000"_s} << u"1000000000000"_s << 1e12 << QString();
     }
 
-    void amountFieldFiltersEachEdit() {
+    void amountIsReadAsTyped() {
+        QFETCH(QString, locale);
         QFETCH(QStringList, steps);
-        QFETCH(QString, expected);
+        QFETCH(QString, shown);
+        QFETCH(double, sent);
+        QFETCH(QString, amountError);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
         RecordEntrySheet* sheet = open(Kind::Sale);
         QVERIFY(sheet);
+        QTest::keyClicks(line(sheet, u"sheetName"_s), u"Tea"_s);
         QLineEdit* amount = line(sheet, u"sheetAmount"_s);
         amount->setFocus();
         for (const QString& step : steps) {
@@ -191,7 +204,12 @@ private slots:
                 amount->paste();
             }
         }
-        QCOMPARE(amount->text(), expected);
+        QCOMPARE(amount->text(), shown);
+        save(sheet);
+        QCOMPARE(error(sheet, u"sheetAmount"_s), amountError);
+        QCOMPARE(m_calls.size(), amountError.isEmpty() ? 1 : 0);
+        if (!m_calls.isEmpty())
+            QCOMPARE(m_calls.at(0).amount, sent);
     }
 
     void validationShowsItsMessagesOnSave_data() {
@@ -205,8 +223,9 @@ private slots:
         QTest::addRow("blank name") << u"   "_s << u"5"_s << required << QString();
         QTest::addRow("zero") << u"Tea"_s << u"0"_s << QString() << invalid;
         QTest::addRow("zero cents") << u"Tea"_s << u"0.00"_s << QString() << invalid;
-        QTest::addRow("point alone is cut away") << u"Tea"_s << u"."_s << QString() << required;
-        QTest::addRow("beyond any amount") << u"Tea"_s << u"99999999999999999999"_s << QString() << invalid;
+        QTest::addRow("point alone") << u"Tea"_s << u"."_s << QString() << invalid;
+        QTest::addRow("beyond any amount") << u"Tea"_s << u"99999999999999999999"_s << QString()
+                                           << LangService::t(u"error_amount_too_large"_s);
     }
 
     void validationShowsItsMessagesOnSave() {

@@ -343,7 +343,8 @@ private slots:
         QTest::addRow("two points") << u"1.2.3"_s << false << none << Error::Invalid;
         QTest::addRow("point alone") << u"."_s << false << none << Error::Invalid;
         QTest::addRow("minus alone") << u"-"_s << true << none << Error::Invalid;
-        QTest::addRow("plus sign") << u"+5"_s << false << none << Error::Invalid;
+        QTest::addRow("plus sign") << u"+5"_s << false << qint64(500) << Error::None;
+        QTest::addRow("plus and minus") << u"+-5"_s << true << none << Error::Invalid;
         QTest::addRow("inner space") << u"1 2"_s << false << none << Error::Invalid;
         QTest::addRow("text") << u"twelve"_s << false << none << Error::Invalid;
         QTest::addRow("other digits") << u"١٢"_s << false << none << Error::Invalid;
@@ -362,6 +363,83 @@ private slots:
         QCOMPARE(value.has_value(), error == Error::None);
         if (value)
             QCOMPARE(*value, cents);
+    }
+
+    // The user's number locale first, then the C locale; never a dropped character.
+    void parseCentsInTheUserLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<Error>("error");
+        constexpr qint64 none = 0;
+        QTest::addRow("German decimal comma") << u"de_DE"_s << u"12,5"_s << qint64(1250) << Error::None;
+        QTest::addRow("German cents") << u"de_DE"_s << u"39,99"_s << qint64(3999) << Error::None;
+        QTest::addRow("German grouping") << u"de_DE"_s << u"1.234,56"_s << qint64(123456) << Error::None;
+        QTest::addRow("German, typed the C way") << u"de_DE"_s << u"12.5"_s << qint64(1250) << Error::None;
+        QTest::addRow("French narrow space")
+            << u"fr_FR"_s << u"1\u202F234,5"_s << qint64(123450) << Error::None;
+        QTest::addRow("French plain space") << u"fr_FR"_s << u"1 234,5"_s << qint64(123450) << Error::None;
+        QTest::addRow("Spanish comma") << u"es_ES"_s << u",5"_s << qint64(50) << Error::None;
+        QTest::addRow("Indian comma is no decimal") << u"en_IN"_s << u"12,5"_s << none << Error::Invalid;
+        QTest::addRow("Indian comma, cents") << u"en_IN"_s << u"39,99"_s << none << Error::Invalid;
+        QTest::addRow("Indian grouping") << u"en_IN"_s << u"1,23,456.50"_s << qint64(12345650) << Error::None;
+        QTest::addRow("US grouping") << u"en_US"_s << u"1,234.5"_s << qint64(123450) << Error::None;
+        QTest::addRow("Arabic-Indic digits")
+            << u"ar_EG"_s << u"\u0663\u0669\u066B\u0669\u0669"_s << qint64(3999) << Error::None;
+        QTest::addRow("Arabic, ASCII digits") << u"ar_EG"_s << u"39.99"_s << qint64(3999) << Error::None;
+        QTest::addRow("negative refused") << u"en_IN"_s << u"-40"_s << none << Error::Negative;
+        QTest::addRow("plus") << u"en_IN"_s << u"+5"_s << qint64(500) << Error::None;
+        QTest::addRow("German exponent") << u"de_DE"_s << u"1e5"_s << none << Error::Invalid;
+        QTest::addRow("German nan") << u"de_DE"_s << u"nan"_s << none << Error::Invalid;
+        QTest::addRow("German three decimals") << u"de_DE"_s << u"1,005"_s << none << Error::TooManyDecimals;
+        QTest::addRow("twenty digits")
+            << u"de_DE"_s << u"99999999999999999999.99"_s << none << Error::OutOfRange;
+        QTest::addRow("German twenty digits")
+            << u"de_DE"_s << u"99999999999999999999,99"_s << none << Error::OutOfRange;
+        QTest::addRow("past the bound") << u"en_IN"_s << u"1000000000000.01"_s << none << Error::OutOfRange;
+        QTest::addRow("at the bound")
+            << u"en_IN"_s << u"1000000000000"_s << qint64(100000000000000) << Error::None;
+        QTest::addRow("currency sign") << u"de_DE"_s << u"12,50 €"_s << none << Error::Invalid;
+    }
+
+    void parseCentsInTheUserLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(qint64, cents);
+        QFETCH(Error, error);
+        Error got = Error::None;
+        const auto options = NumberParser::Options().withLocale(QLocale(locale)).withMaximum(1e12);
+        const auto value = NumberParser::parseCents(text, options, &got);
+        QCOMPARE(got, error);
+        QCOMPARE(value.has_value(), error == Error::None);
+        if (value)
+            QCOMPARE(*value, cents);
+    }
+
+    void parseIntInTheUserLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<Error>("error");
+        QTest::addRow("plus") << u"en_IN"_s << u"+5"_s << 5 << Error::None;
+        QTest::addRow("German thousand") << u"de_DE"_s << u"1.000"_s << 1000 << Error::None;
+        QTest::addRow("German decimal") << u"de_DE"_s << u"1,5"_s << 0 << Error::TooManyDecimals;
+        QTest::addRow("Arabic-Indic") << u"ar_EG"_s << u"\u0661\u0662"_s << 12 << Error::None;
+        QTest::addRow("letters") << u"en_IN"_s << u"abc"_s << 0 << Error::Invalid;
+    }
+
+    void parseIntInTheUserLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(int, number);
+        QFETCH(Error, error);
+        Error got = Error::None;
+        const auto value =
+            NumberParser::parseInt(text, NumberParser::Options().withLocale(QLocale(locale)), &got);
+        QCOMPARE(got, error);
+        QCOMPARE(value.has_value(), error == Error::None);
+        if (value)
+            QCOMPARE(*value, number);
     }
 
     void parseNumber_data() {

@@ -1,4 +1,5 @@
 #include "platform/device/clipboard.h"
+#include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/plain_label.h"
@@ -72,41 +73,77 @@ private slots:
         QCOMPARE(later.textFormat(), Qt::PlainText);
     }
 
+    // Acceptable once the field reads an amount; anything else is only unfinished, never refused.
     void amountValidator_data() {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QValidator::State>("state");
-        QTest::addRow("empty") << QString() << QValidator::Intermediate;
-        QTest::addRow("digits") << u"1250"_s << QValidator::Acceptable;
-        QTest::addRow("point typed") << u"12."_s << QValidator::Acceptable;
-        QTest::addRow("one decimal") << u"12.5"_s << QValidator::Acceptable;
-        QTest::addRow("two decimals") << u"12.50"_s << QValidator::Acceptable;
-        QTest::addRow("zero") << u"0"_s << QValidator::Acceptable;
-        QTest::addRow("three decimals") << u"12.505"_s << QValidator::Invalid;
-        QTest::addRow("leading point") << u".5"_s << QValidator::Invalid;
-        QTest::addRow("minus") << u"-5"_s << QValidator::Invalid;
-        QTest::addRow("two points") << u"1.2.3"_s << QValidator::Invalid;
-        QTest::addRow("comma") << u"1,250"_s << QValidator::Invalid;
-        QTest::addRow("letters") << u"12a"_s << QValidator::Invalid;
-        QTest::addRow("exponent") << u"1e3"_s << QValidator::Invalid;
-        QTest::addRow("space") << u"12 "_s << QValidator::Invalid;
-        QTest::addRow("other digits") << u"١٢"_s << QValidator::Invalid;
+        QTest::addRow("empty") << u"en_IN"_s << QString() << QValidator::Intermediate;
+        QTest::addRow("digits") << u"en_IN"_s << u"1250"_s << QValidator::Acceptable;
+        QTest::addRow("point typed") << u"en_IN"_s << u"12."_s << QValidator::Acceptable;
+        QTest::addRow("two decimals") << u"en_IN"_s << u"12.50"_s << QValidator::Acceptable;
+        QTest::addRow("leading point") << u"en_IN"_s << u".5"_s << QValidator::Acceptable;
+        QTest::addRow("three decimals") << u"en_IN"_s << u"12.505"_s << QValidator::Intermediate;
+        QTest::addRow("minus") << u"en_IN"_s << u"-5"_s << QValidator::Intermediate;
+        QTest::addRow("comma in India") << u"en_IN"_s << u"12,5"_s << QValidator::Intermediate;
+        QTest::addRow("comma in Germany") << u"de_DE"_s << u"12,5"_s << QValidator::Acceptable;
+        QTest::addRow("letters") << u"en_IN"_s << u"12a"_s << QValidator::Intermediate;
+        QTest::addRow("past the bound")
+            << u"en_IN"_s << u"99999999999999999999.99"_s << QValidator::Intermediate;
     }
 
     void amountValidator() {
+        QFETCH(QString, locale);
         QFETCH(QString, input);
         QFETCH(QValidator::State, state);
-        AmountValidator validator;
+        AmountValidator validator{QLocale(locale)};
         int pos = int(input.size());
         QCOMPARE(validator.validate(input, pos), state);
     }
 
-    void amountFieldRefusesExtraDecimals() {
+    void amountFieldKeepsEveryKey() {
         QLineEdit field;
         field.setObjectName(u"amount"_s);
-        field.setValidator(new AmountValidator(&field));
+        field.setValidator(new AmountValidator(QLocale(u"en_IN"_s), false, &field));
         field.show();
-        QTest::keyClicks(&field, u"12.3456x-"_s);
-        QCOMPARE(field.text(), u"12.34"_s);
+        QTest::keyClicks(&field, u"12,5x-"_s);
+        QCOMPARE(field.text(), u"12,5x-"_s);
+    }
+
+    void readsAFieldWithItsError_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allowNegative");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<NumberParser::Error>("error");
+        using E = NumberParser::Error;
+        QTest::addRow("German 12,5") << u"de_DE"_s << u"12,5"_s << false << qint64(1250) << E::None;
+        QTest::addRow("C after the locale") << u"de_DE"_s << u"12.5"_s << false << qint64(1250) << E::None;
+        QTest::addRow("Indian 12,5") << u"en_IN"_s << u"12,5"_s << false << qint64(0) << E::Invalid;
+        QTest::addRow("a sale is not negative")
+            << u"en_IN"_s << u"-40"_s << false << qint64(0) << E::Negative;
+        QTest::addRow("negative where allowed") << u"en_IN"_s << u"-40"_s << true << qint64(-4000) << E::None;
+        QTest::addRow("the bound") << u"en_IN"_s << u"1000000000000"_s << false << qint64(100000000000000)
+                                   << E::None;
+        QTest::addRow("past the bound")
+            << u"en_IN"_s << u"99999999999999999999.99"_s << false << qint64(0) << E::OutOfRange;
+        QTest::addRow("past the bound below")
+            << u"en_IN"_s << u"-1000000000000.01"_s << true << qint64(0) << E::OutOfRange;
+        QTest::addRow("empty") << u"en_IN"_s << u"  "_s << false << qint64(0) << E::Empty;
+    }
+
+    void readsAFieldWithItsError() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(bool, allowNegative);
+        QFETCH(qint64, cents);
+        QFETCH(NumberParser::Error, error);
+        NumberParser::Error got = NumberParser::Error::None;
+        const std::optional<Money> amount = AmountValidator::read(text, QLocale(locale), &got, allowNegative);
+        QCOMPARE(got, error);
+        QCOMPARE(amount.has_value(), error == NumberParser::Error::None);
+        if (amount)
+            QCOMPARE(amount->cents(), cents);
     }
 
     void isPositiveAmount_data() {
@@ -215,6 +252,48 @@ private slots:
         QTest::mouseClick(button(dialog, u"shareCloseButton"_s), Qt::LeftButton);
         QCOMPARE(rejected.size(), 1);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // A picture's save dialog opens in the user's Pictures folder, or at home without one; never in
+    // the working folder.
+    void shareImageProposesThePicturesFolder_data() {
+        QTest::addColumn<bool>("hasPictures");
+        QTest::newRow("Pictures") << true;
+        QTest::newRow("no Pictures folder") << false;
+    }
+    void shareImageProposesThePicturesFolder() {
+        QFETCH(bool, hasPictures);
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray oldPictures = qgetenv("XDG_PICTURES_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+            oldPictures.isNull() ? qunsetenv("XDG_PICTURES_DIR") : qputenv("XDG_PICTURES_DIR", oldPictures);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(u".config"_s)));
+        qunsetenv("XDG_PICTURES_DIR");
+        if (hasPictures)
+            QVERIFY(QDir(home.path()).mkdir(u"Pictures"_s));
+
+        TwoColours widget;
+        const QString png = WidgetImage::renderToPng(&widget, {}, 2.0);
+        QVERIFY(!png.isEmpty());
+        const auto cleanup = qScopeGuard([&] { WidgetImage::remove(png); });
+        ShareContent content = ShareContent::ofFile(png);
+        content.subject = u"Receipt 000042"_s;
+        ShareDialog dialog(content);
+        QString suggested;
+        dialog.setSaveLocationFunction([&](QWidget*, const QString& proposal) {
+            suggested = proposal;
+            return QString();
+        });
+        QVERIFY(!dialog.save());
+        const QString folder = hasPictures ? home.filePath(u"Pictures"_s) : home.path();
+        QCOMPARE(QFileInfo(suggested).absolutePath(), QDir(folder).absolutePath());
+        QCOMPARE(QFileInfo(suggested).fileName(), u"Receipt 000042.png"_s);
     }
 
     void shareImageCopiesOpensAndSaves() {

@@ -15,6 +15,7 @@ class TestAppSchema : public QObject {
 private slots:
     void freshStoreHasEveryTable();
     void reopeningKeepsTheFile();
+    void anOlderFileGainsTheIssuerColumn();
     void tableDeclarationsAreComplete_data();
     void tableDeclarationsAreComplete();
     void embedRelationsResolve_data();
@@ -120,6 +121,30 @@ void TestAppSchema::reopeningKeepsTheFile() {
     const auto rows =
         again.runBlocking([](StoreConnection& c) { return c.query(u"SELECT count(*) FROM workspaces"_s); });
     QCOMPARE(rows.value(0).value(0).toLongLong(), 1);
+}
+
+void TestAppSchema::anOlderFileGainsTheIssuerColumn() {
+    // A file written before receipts kept their issuer: no column, the older version, one receipt.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"store.sqlite"_s);
+    {
+        SqliteStore store({path, appSchema(), true});
+        store.runBlocking([](StoreConnection& c) {
+            c.execScript(u"ALTER TABLE receipts DROP COLUMN company_name; PRAGMA user_version = 2;"_s);
+            c.exec(u"INSERT INTO receipts (user_id, customer_name, total, date) VALUES (?, ?, ?, ?)"_s,
+                   {u"a6e1c5d2-0000-4000-8000-000000000001"_s, u"Asha"_s, 12.5, qint64(0)});
+        });
+    }
+    SqliteStore reopened({path, appSchema(), true});
+    const auto rows = reopened.runBlocking([](StoreConnection& c) {
+        return c.query(u"SELECT customer_name, company_name IS NULL FROM receipts"_s);
+    });
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.value(0).value(0).toString(), u"Asha"_s);
+    QVERIFY(rows.value(0).value(1).toBool());
+    const auto version = reopened.runBlocking(
+        [](StoreConnection& c) { return c.query(u"PRAGMA user_version"_s).value(0).value(0).toLongLong(); });
+    QCOMPARE(version, qint64(appSchema().version));
 }
 
 void TestAppSchema::addTableRows() {

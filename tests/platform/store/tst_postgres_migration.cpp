@@ -69,6 +69,8 @@ void TestPostgresMigration::containsStatement_data() {
         << u"foreign key (\"option_id\", \"poll_id\") references public.\"poll_options\" (\"id\", \"poll_id\")"_s;
     QTest::newRow("sales embed products without a key")
         << u"create or replace function public.\"products\"(public.\"sales\") returns setof public.\"products\""_s;
+    QTest::newRow("an older project gains the issuer")
+        << u"alter table public.\"receipts\" add column if not exists \"company_name\" varchar(500);"_s;
     QTest::newRow("admin helper") << u"create or replace function public.is_admin() returns boolean"_s;
     QTest::newRow("community admin helper") << u"lower(btrim(a.email)) = lower(btrim(s.\"value\"))"_s;
     QTest::newRow("community admin verified") << u"a.email_confirmed_at is not null"_s;

@@ -75,9 +75,31 @@ private slots:
         QCOMPARE(receipt.items().at(2).name(), u"Mid salt"_s);
         QCOMPARE(receipt.items().at(2).price(), 0.0);
         QCOMPARE(receipt.items().at(2).quantity(), 3);
+        QCOMPARE(receipt.companyName(), std::optional<QString>(u"Corner Shop"_s));
         QCOMPARE(receipt.date().timeSpec(), Qt::LocalTime);
         QVERIFY(receipt.date() >= before);
         QVERIFY(receipt.date() <= QDateTime::currentDateTime().addSecs(1));
+    }
+
+    // The issuer is kept with the receipt; a blank one is none, as receipts issued before it was kept.
+    void keepsTheIssuer_data() {
+        QTest::addColumn<std::optional<QString>>("company");
+        QTest::addColumn<std::optional<QString>>("kept");
+        QTest::newRow("a company") << std::optional<QString>(u"Test Shop GmbH"_s)
+                                   << std::optional<QString>(u"Test Shop GmbH"_s);
+        QTest::newRow("blanks around")
+            << std::optional<QString>(u"  Test Shop GmbH "_s) << std::optional<QString>(u"Test Shop GmbH"_s);
+        QTest::newRow("blank") << std::optional<QString>(u"   "_s) << std::optional<QString>();
+        QTest::newRow("none") << std::optional<QString>() << std::optional<QString>();
+    }
+    void keepsTheIssuer() {
+        QFETCH(std::optional<QString>, company);
+        QFETCH(std::optional<QString>, kept);
+        const ReceiptPayload payload = await(
+            ReceiptService().createReceipt(company, u"Asha"_s, {ReceiptItem(u"Tea"_s, 1, 2.0)}, u"cash"_s));
+        QCOMPARE(payload.companyName, company);
+        const ReceiptModel receipt = await(ReceiptRepository(m_backend->client()).fetchReceipt(payload.id));
+        QCOMPARE(receipt.companyName(), kept);
     }
 
     void totalMatchesTheStoredLines_data() {

@@ -5,6 +5,8 @@
 #include "Pages/stock/dashboard/dashboard_theme.h"
 #include "services/lang_service.h"
 
+#include <QKeySequence>
+
 using namespace Qt::StringLiterals;
 namespace I = DashboardTheme::Icon;
 namespace T = DashboardTheme::QuickAction;
@@ -16,19 +18,23 @@ QList<QuickActionSpec> dashboardQuickActions(const DashboardLinks& links, const 
                                colour, std::move(onTap)};
     };
     const auto tab = [links](int index) { return [links, index] { links.nav(index); }; };
+    // The hint as this desktop writes the modifier ("Ctrl+N"), not a Mac's "⌘".
+    const auto ctrl = [](Qt::Key key) {
+        return QKeySequence(Qt::CTRL | key).toString(QKeySequence::NativeText);
+    };
     return {
-        action(I::pointOfSale, u"stock_new_sale"_s, u"stock_qa_new_sale_desc"_s, u"⌘N"_s, palette.success,
-               tab(ShopTabs::newSale)),
-        action(I::shoppingBag, u"stock_products"_s, u"stock_qa_products_desc"_s, u"⌘P"_s, palette.warning,
-               tab(ShopTabs::products)),
-        action(I::calculator, u"stock_calculator"_s, u"stock_qa_calculator_desc"_s, u"⌘C"_s, palette.primary,
-               tab(ShopTabs::calculator)),
-        action(I::chartBar, u"stock_reports"_s, u"stock_qa_reports_desc"_s, u"⌘R"_s, QColor(T::violet),
-               tab(ShopTabs::reports)),
-        action(I::bell, u"stock_alerts"_s, u"stock_qa_alerts_desc"_s, u"⌘A"_s, palette.danger,
+        action(I::pointOfSale, u"stock_new_sale"_s, u"stock_qa_new_sale_desc"_s, ctrl(Qt::Key_N),
+               palette.success, tab(ShopTabs::newSale)),
+        action(I::shoppingBag, u"stock_products"_s, u"stock_qa_products_desc"_s, ctrl(Qt::Key_P),
+               palette.warning, tab(ShopTabs::products)),
+        action(I::calculator, u"stock_calculator"_s, u"stock_qa_calculator_desc"_s, ctrl(Qt::Key_C),
+               palette.primary, tab(ShopTabs::calculator)),
+        action(I::chartBar, u"stock_reports"_s, u"stock_qa_reports_desc"_s, ctrl(Qt::Key_R),
+               QColor(T::violet), tab(ShopTabs::reports)),
+        action(I::bell, u"stock_alerts"_s, u"stock_qa_alerts_desc"_s, ctrl(Qt::Key_A), palette.danger,
                tab(ShopTabs::alerts)),
-        action(I::storefront, u"stock_suppliers"_s, u"stock_qa_suppliers_desc"_s, u"⌘S"_s, QColor(T::teal),
-               [links] { links.suppliers(); }),
+        action(I::storefront, u"stock_suppliers"_s, u"stock_qa_suppliers_desc"_s, ctrl(Qt::Key_S),
+               QColor(T::teal), [links] { links.suppliers(); }),
     };
 }
 

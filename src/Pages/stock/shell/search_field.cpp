@@ -6,6 +6,7 @@
 #include "services/lang_service.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -30,7 +31,7 @@ SearchField::SearchField(const Palette& palette, QWidget* parent)
     QFont font = m_edit->font();
     font.setPixelSize(T::font);
     m_edit->setFont(font);
-    m_key = new QLabel(ShopTheme::searchKeyLabel.toString(), this);
+    m_key = new QLabel(QKeySequence(Qt::CTRL | Qt::Key_K).toString(QKeySequence::NativeText), this);
     m_key->setObjectName(u"shopSearchKey"_s);
     QFont keyFont = m_key->font();
     keyFont.setPixelSize(T::keyFont);

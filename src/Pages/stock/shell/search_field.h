@@ -9,7 +9,7 @@ class QLineEdit;
 class IconGlyph;
 
 // The toolbar's search box: a search icon, a borderless one-line field with the "stock_search_hint"
-// hint and a "⌘K" key label. Typing changes only the field: no search runs and the key label
+// hint and a "Ctrl+K" key label. Typing changes only the field: no search runs and the key label
 // is a label, not a bound shortcut.
 class SearchField : public QWidget {
     Q_OBJECT

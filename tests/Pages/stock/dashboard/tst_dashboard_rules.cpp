@@ -248,8 +248,8 @@ private slots:
         }
         QCOMPARE(tabs, (QList<int>{2, 1, 5, 6, 4}));
         QCOMPARE(suppliers, 1);
-        QCOMPARE(wide.at(0).shortcut, u"⌘N"_s);
-        QCOMPARE(wide.at(5).shortcut, u"⌘S"_s);
+        QCOMPARE(wide.at(0).shortcut, u"Ctrl+N"_s);
+        QCOMPARE(wide.at(5).shortcut, u"Ctrl+S"_s);
 
         tabs.clear();
         const QList<MobileQuickActionSpec> narrow = dashboardMobileQuickActions(links);

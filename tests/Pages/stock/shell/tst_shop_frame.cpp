@@ -276,7 +276,7 @@ private slots:
         QVERIFY(edit);
         QCOMPARE(edit->placeholderText(), LangService::t(u"stock_search_hint"_s));
         QLabel* key = toolbar.findChild<QLabel*>(u"shopSearchKey"_s);
-        QCOMPARE(key->text(), u"⌘K"_s);
+        QCOMPARE(key->text(), u"Ctrl+K"_s);
         QTest::keyClicks(edit, u"soap"_s);
         QCOMPARE(edit->text(), u"soap"_s);
         QVERIFY(toolbar.searchField()->maximumWidth() <= 420);
