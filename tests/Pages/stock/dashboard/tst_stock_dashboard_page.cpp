@@ -361,6 +361,26 @@ private slots:
         QCOMPARE(views.count(), 0);
         QCOMPARE(page->data()->totalProducts, 4);
     }
+
+    // Products added on another tab while the dashboard was hidden show when it is next shown,
+    // without the loading view in between.
+    void changesSinceTheLoadShowWhenNextShown() {
+        seedShop();
+        Shell shell;
+        auto page = shownPage(shell, 1280);
+        QSignalSpy views(page.get(), &StockDashboardPage::viewChanged);
+        page->hide();
+        addProduct(u"Tea"_s, 50, 5, 100);
+        addProduct(u"Rice"_s, 2, 5, 100);
+        addProduct(u"Salt"_s, 0, 5, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->data()->totalProducts, 4);
+
+        page->show();
+        QTRY_COMPARE(page->data()->totalProducts, 7);
+        QCOMPARE(kpiValue(*page, 2), u"7"_s);
+        QCOMPARE(views.count(), 0);
+    }
 };
 
 // The page's loads over a store whose answers can be held back or refused.

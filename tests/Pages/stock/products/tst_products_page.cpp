@@ -351,6 +351,23 @@ private slots:
         QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Ghost"_s}));
     }
 
+    // A sale or a product written elsewhere while the page was hidden shows when it is next
+    // shown, with the rows kept on screen meanwhile.
+    void changesSinceTheLoadShowWhenNextShown() {
+        seed();
+        ProductsPage* shown = page(1280);
+        QCOMPARE(shown->allProducts().size(), 3);
+        m_window->hide();
+        insertProduct(u"Salt"_s, 10, 20, 2, 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown->allProducts().size(), 3);
+
+        m_window->show();
+        QVERIFY(!shown->isLoading());
+        QTRY_COMPARE(shown->allProducts().size(), 4);
+        QCOMPARE(shown->lowStockCount(), 2);
+    }
+
     void rightClickOffersEditAndDelete() {
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         ProductsPage* shown = page(1280);
