@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(kpiValue(*page, 0), u"₹8,000"_s);
         QCOMPARE(kpiValue(*page, 2), u"4"_s);
         QCOMPARE(kpiValue(*page, 4), u"7"_s);
-        QCOMPARE(kpiValue(*page, 5), u"2"_s);
+        // Soap is low; the charger cable is out of stock, which the low-stock tile does not count.
+        QCOMPARE(kpiValue(*page, 5), u"1"_s);
         DashboardWideLayout* wide = page->wideLayout();
         QCOMPARE(wide->kpiGrid()->columnCount(), 6);
         QCOMPARE(wide->quickActions()->columnCount(), 3);
