@@ -1,6 +1,7 @@
 #include "services/stock/alerts_service.h"
 
 #include "platform/device/number_parser.h"
+#include "services/stock/product_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +153,7 @@ QCoro::Task<QList<AlertItem>> AlertsService::getLowStockAlerts() const {
     QList<AlertItem> alerts;
     for (const QJsonValue& value : products) {
         const AlertItem item = itemOf(value.toObject());
-        if (item.stockQuantity >= 1 && item.stockQuantity <= item.reorderLevel)
+        if (product::stockStatus(item.stockQuantity, item.reorderLevel) == product::StockStatus::LowStock)
             alerts.append(item);
     }
     co_return alerts;
@@ -164,7 +165,8 @@ QCoro::Task<QList<AlertItem>> AlertsService::getOutOfStockAlerts() const {
     QList<AlertItem> alerts;
     for (const QJsonValue& value : products) {
         const AlertItem item = itemOf(value.toObject());
-        if (item.stockQuantity == 0)
+        // A negative stock (more sold than counted) is out too, as on the products page.
+        if (product::stockStatus(item.stockQuantity, item.reorderLevel) == product::StockStatus::OutOfStock)
             alerts.append(item);
     }
     co_return alerts;

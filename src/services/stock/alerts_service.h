@@ -36,9 +36,9 @@ public:
 
     explicit AlertsService(Client& client = supabase(), Clock& clock = systemClock());
 
-    // Stock from 1 to the reorder level, in product order.
+    // Low by product::stockStatus (stock from 1 to the reorder level), in product order.
     QCoro::Task<QList<AlertItem>> getLowStockAlerts() const;
-    // Stock exactly 0 (a negative stock is in neither list), in product order.
+    // Out by product::stockStatus (stock 0 or below), in product order.
     QCoro::Task<QList<AlertItem>> getOutOfStockAlerts() const;
     // 20 or more units sold in the 7 days before now, most units first.
     QCoro::Task<QList<AlertItem>> getFastSellingAlerts() const;

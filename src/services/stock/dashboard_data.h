@@ -7,7 +7,7 @@
 // The stock dashboard's figures, computed on the device by StockDashboardService. Plain values:
 // the panels only read them.
 
-// A product at or below its reorder level.
+// A product that needs reordering: low or out of stock (product::stockStatus).
 struct LowStockItem {
     QString name; // "Unknown" when the product has none
     qint64 stockQuantity = 0;
@@ -23,8 +23,6 @@ struct TopProduct {
     QString emoji; // chosen from the name
     qint64 unitsSold = 0;
     double revenue = 0;
-    // A fixed figure by rank (100, 85, 70, 55, 40): nothing is compared with an earlier period.
-    double growthPercent = 0;
 
     friend bool operator==(const TopProduct&, const TopProduct&) = default;
 };
@@ -53,9 +51,10 @@ struct DashboardData {
     qint64 totalProducts = 0;          // the user's products
     double inventoryValue = 0;         // sum of buying price × stock
     qint64 productsSoldToday = 0;      // sum of today's quantities
-    qint64 lowStockCount = 0;          // every low product, though the list keeps ten
+    qint64 lowStockCount = 0;          // products low in stock (product::stockStatus), all of them
+    qint64 outOfStockCount = 0;        // products out of stock (product::stockStatus), all of them
     double inventoryHealth = 100;      // 0 to 100; 100 without products
-    QList<LowStockItem> lowStockItems; // at most 10, lowest stock first
+    QList<LowStockItem> lowStockItems; // low or out, at most 10, lowest stock first
     QList<TopProduct> topProducts;     // at most 5, best first
     QList<RecentSale> recentSales;     // at most 5, newest first
     QList<AiInsight> insights;         // 0 to 4, in rule order

@@ -2,11 +2,13 @@
 
 #include "platform/money/money.h"
 #include "providers/currency_provider.h"
+#include "services/stock/product_values.h"
 #include "services/stock/sale_profit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -73,23 +75,61 @@ QString productName(const QJsonObject& sale) {
     return textOr(product.toObject(), u"products"_s, u"name"_s, u"Unknown"_s);
 }
 
-// Counts of units; money sums go through Money.
+// Counts of units; money sums go through MoneySum. A count past qint64 stops at its end rather
+// than wrap or fail the page.
 qint64 add(qint64 sum, qint64 value) {
     qint64 result = 0;
     if (__builtin_add_overflow(sum, value, &result))
-        throw std::overflow_error("Dashboard figure out of range");
+        return value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     return result;
 }
 
-double units(Money cents) {
-    return cents.amount();
+// A money figure summed over many rows. It is exact in whole cents while that fits; a sum past
+// the money unit's range goes on as a double, which cannot wrap, so a product the form accepts
+// (a large stock at a large price) never breaks the dashboard. A value that is not finite is
+// left out, so none reaches the money text.
+class MoneySum {
+public:
+    void addAmount(double amount) {
+        if (!std::isfinite(amount))
+            return;
+        const std::optional<Money> cents = Money::tryFromAmount(amount);
+        if (!cents || !addCents(*cents))
+            m_beyond += amount;
+    }
+    bool addCents(Money cents) {
+        const std::optional<Money> sum = m_cents.checkedAdd(cents);
+        if (!sum)
+            return false;
+        m_cents = *sum;
+        return true;
+    }
+    double amount() const { return m_cents.amount() + m_beyond; }
+
+private:
+    Money m_cents;
+    double m_beyond = 0;
+};
+
+// One sale's profit, in cents where it fits (sale_profit.h); beyond, as a double.
+void addProfit(MoneySum& sum, const QJsonObject& row) {
+    try {
+        if (sum.addCents(Money::fromCents(saleRowProfitCents(row))))
+            return;
+    } catch (const std::out_of_range&) {
+    }
+    const QJsonValue product = row.value(u"products"_s);
+    const double buying =
+        product.isObject() ? numberOr0(product.toObject(), u"products"_s, u"buying_price"_s) : 0;
+    sum.addAmount(numberOr0(row, u"sales"_s, u"total_amount"_s) -
+                  buying * numberOr0(row, u"sales"_s, u"quantity"_s));
 }
 
 // ---- The six reads ------------------------------------------------------------------------------
 
 struct TodayFigures {
-    Money revenueCents;
-    Money profitCents;
+    MoneySum revenue;
+    MoneySum profit;
     qint64 units = 0;
 };
 
@@ -121,8 +161,8 @@ QCoro::Task<TodayFigures> revenueTodayAndProductsSold(Client* client, QString ui
         const QJsonObject row = value.toObject();
         const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
         numberOr0(row, u"sales"_s, u"unit_price"_s); // read strictly, though profit no longer needs it
-        figures.revenueCents += Money::fromAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
-        figures.profitCents += Money::fromCents(saleRowProfitCents(row));
+        figures.revenue.addAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
+        addProfit(figures.profit, row);
         figures.units = add(figures.units, quantity);
     }
     co_return figures;
@@ -143,14 +183,14 @@ QCoro::Task<double> inventoryValue(Client* client, QString uid) {
     QueryBuilder query = client->from(u"products"_s);
     query.select(u"buying_price, stock_quantity"_s).eq(u"user_id"_s, uid);
     const QJsonArray rows = co_await rowsOf(std::move(query));
-    Money cents;
+    MoneySum sum;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         const double buying = numberOr0(row, u"products"_s, u"buying_price"_s);
         const qint64 stock = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
-        cents += Money::fromAmount(buying * double(stock));
+        sum.addAmount(buying * double(stock));
     }
-    co_return units(cents);
+    co_return sum.amount();
 }
 
 QCoro::Task<QJsonArray> allProducts(Client* client, QString uid) {
@@ -258,36 +298,46 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
         std::rethrow_exception(failure);
 
     DashboardData data;
-    data.revenueToday = units(todayFigures->revenueCents);
-    data.profitToday = units(todayFigures->profitCents);
+    data.revenueToday = todayFigures->revenue.amount();
+    data.profitToday = todayFigures->profit.amount();
     data.productsSoldToday = todayFigures->units;
     data.totalProducts = products->count;
     data.inventoryValue = *value;
-    data.lowStockItems = _calculateLowStock(*productRows, &data.lowStockCount);
-    data.inventoryHealth = _calculateInventoryHealth(data.totalProducts, data.lowStockCount);
+    data.lowStockItems = _calculateLowStock(*productRows, &data.lowStockCount, &data.outOfStockCount);
+    const qint64 toReorder = data.lowStockCount + data.outOfStockCount;
+    data.inventoryHealth = _calculateInventoryHealth(data.totalProducts, toReorder);
     data.topProducts = sellers->top;
     data.recentSales = *recent;
     qint64 unsold = 0;
     for (const qint64 id : products->ids)
         unsold += sellers->soldIds.contains(id) ? 0 : 1;
-    data.insights = _generateAiInsights(data.lowStockItems, data.lowStockCount, data.topProducts, unsold,
+    data.insights = _generateAiInsights(data.lowStockItems, toReorder, data.topProducts, unsold,
                                         data.inventoryValue, data.inventoryHealth, currencyCode);
     co_return data;
 }
 
-QList<LowStockItem> StockDashboardService::_calculateLowStock(const QJsonArray& rows, qint64* lowCount) {
+QList<LowStockItem> StockDashboardService::_calculateLowStock(const QJsonArray& rows, qint64* lowCount,
+                                                              qint64* outCount) {
     QList<LowStockItem> low;
+    qint64 lows = 0;
+    qint64 outs = 0;
     for (const QJsonValue& value : rows) {
         const QJsonObject row = value.toObject();
         LowStockItem item;
         item.stockQuantity = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
         item.reorderLevel = wholeOr0(row, u"products"_s, u"reorder_level"_s);
         item.name = textOr(row, u"products"_s, u"name"_s, u"Unknown"_s);
-        if (item.stockQuantity <= item.reorderLevel)
-            low.append(item);
+        // One definition of low and out for every stock screen.
+        const product::StockStatus status = product::stockStatus(item.stockQuantity, item.reorderLevel);
+        if (status == product::StockStatus::InStock)
+            continue;
+        ++(status == product::StockStatus::LowStock ? lows : outs);
+        low.append(item);
     }
     if (lowCount)
-        *lowCount = low.size();
+        *lowCount = lows;
+    if (outCount)
+        *outCount = outs;
     std::stable_sort(low.begin(), low.end(), [](const LowStockItem& a, const LowStockItem& b) {
         return a.stockQuantity < b.stockQuantity;
     });
@@ -316,8 +366,8 @@ QList<AiInsight> StockDashboardService::_generateAiInsights(
     }
     if (!topProducts.isEmpty()) {
         const TopProduct& best = topProducts.first();
-        insights.append({u"📈"_s, best.name + u" sales are up "_s +
-                                      QString::number(best.growthPercent, 'f', 0) + u"% with "_s +
+        // Nothing compares sales with an earlier period, so the insight claims no growth.
+        insights.append({u"📈"_s, best.name + u" is your best seller with "_s +
                                       QString::number(best.unitsSold) + u" units sold."_s});
     }
     if (unsoldProducts > 0) {
@@ -394,7 +444,7 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
     struct Group {
         QString name;
         qint64 units = 0;
-        Money cents = Money();
+        MoneySum revenue;
     };
     QList<Group> groups;
     QHash<qint64, qsizetype> index;
@@ -402,15 +452,17 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
         const QJsonObject row = value.toObject();
         const qint64 productId = requiredWhole(row, u"sales"_s, u"product_id"_s);
         const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
-        const Money cents = Money::fromAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
+        const double amount = numberOr0(row, u"sales"_s, u"total_amount"_s);
         auto found = index.constFind(productId);
         if (found == index.constEnd()) {
             found = index.insert(productId, groups.size());
-            groups.append(Group{productName(row)});
+            Group group;
+            group.name = productName(row);
+            groups.append(group);
         }
         Group& group = groups[*found];
         group.units = add(group.units, quantity);
-        group.cents += cents;
+        group.revenue.addAmount(amount);
     }
     if (soldIds)
         *soldIds = QSet<qint64>(index.keyBegin(), index.keyEnd());
@@ -424,8 +476,7 @@ QList<TopProduct> StockDashboardService::_topProducts(const QJsonArray& rows, QS
         product.name = group.name;
         product.emoji = _getEmojiForProduct(group.name);
         product.unitsSold = group.units;
-        product.revenue = units(group.cents);
-        product.growthPercent = std::clamp(100.0 - 15.0 * double(i), 1.0, 100.0);
+        product.revenue = group.revenue.amount();
         top.append(product);
     }
     return top;

@@ -28,10 +28,12 @@ public:
 
     // The rules below are public so they can be tested one by one.
 
-    // Products whose stock is at most their reorder level (null counting 0), lowest stock first
-    // (equal stocks keep their row order), at most ten; `lowCount` gets how many there are in all.
-    static QList<LowStockItem> _calculateLowStock(const QJsonArray& rows, qint64* lowCount = nullptr);
-    // 100 without products, else the share of products that are not low, as a percentage.
+    // Products low or out of stock by product::stockStatus (null counting 0), lowest stock first
+    // (equal stocks keep their row order), at most ten; `lowCount` and `outCount` get how many of
+    // each there are in all.
+    static QList<LowStockItem> _calculateLowStock(const QJsonArray& rows, qint64* lowCount = nullptr,
+                                                  qint64* outCount = nullptr);
+    // 100 without products, else the share of products that need no reorder, as a percentage.
     static double _calculateInventoryHealth(qint64 totalProducts, qint64 lowStockCount);
     // The four insight rules in order; `unsoldProducts` counts the products without any sale.
     static QList<AiInsight> _generateAiInsights(const QList<LowStockItem>& lowStockItems,

@@ -232,8 +232,9 @@ void TestAlertsService::lowAndOutOfStock_data() {
     QTest::newRow("1 of 1 is low") << std::optional<qint64>(1) << std::optional<qint64>(1) << true << false;
     QTest::newRow("3 without a level")
         << std::optional<qint64>(3) << std::optional<qint64>() << false << false;
-    QTest::newRow("negative is neither")
-        << std::optional<qint64>(-2) << std::optional<qint64>(5) << false << false;
+    // One definition with the products page and the dashboard: more sold than counted is out.
+    QTest::newRow("negative is out") << std::optional<qint64>(-2) << std::optional<qint64>(5) << false
+                                     << true;
 }
 
 void TestAlertsService::lowAndOutOfStock() {

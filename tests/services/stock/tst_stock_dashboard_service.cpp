@@ -2,6 +2,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "providers/currency_provider.h"
+#include "services/stock/alerts_service.h"
 #include "services/stock/stock_dashboard_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
@@ -116,6 +117,8 @@ private slots:
     void topSalesAreReadStrictly();
 
     void signedOutGivesEmptyWithoutARequest();
+    void lowAndOutMeanTheSameAsOnTheAlerts();
+    void aProductTheFormAcceptsNeverBreaksTheDashboard();
     void emptyUserGetsOnlyTheReorderSpend_data();
     void emptyUserGetsOnlyTheReorderSpend();
     void currencyCodeComesFromThePreferences();
@@ -240,7 +243,7 @@ void TestStockDashboardService::insightRules_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("health");
     QTest::addColumn<QStringList>("expected");
-    const QList<TopProduct> top{{1, u"Tea"_s, u"📦"_s, 7, 70, 100}, {2, u"Rice"_s, u"📦"_s, 3, 30, 85}};
+    const QList<TopProduct> top{{1, u"Tea"_s, u"📦"_s, 7, 70}, {2, u"Rice"_s, u"📦"_s, 3, 30}};
     QTest::newRow("nothing at all")
         << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << 0.0 << 100.0
         << QStringList{u"💡 Recommended reorder spend: TZS 0.0M to maintain current health."_s};
@@ -248,7 +251,7 @@ void TestStockDashboardService::insightRules_data() {
         << QList<LowStockItem>{{u"Soap"_s, 2, 5}, {u"Salt"_s, 9, 10}} << qint64(12) << top << qint64(1) << 0.0
         << 40.0
         << QStringList{u"🔥 Soap may run out in ~1 days based on current velocity."_s,
-                       u"📈 Tea sales are up 100% with 7 units sold."_s,
+                       u"📈 Tea is your best seller with 7 units sold."_s,
                        u"⚠️ 1 product has not sold recently — consider a promotion."_s,
                        u"⚡ Critical: 12 items below minimum stock. Urgent reordering recommended."_s};
     QTest::newRow("lowest stock 4 does not burn; 75 to 90 adds nothing")
@@ -386,22 +389,24 @@ void TestStockDashboardService::currencyCodeComesFromThePreferences() {
 void TestStockDashboardService::lowStockCountsEveryLowProduct_data() {
     QTest::addColumn<int>("low");
     QTest::addColumn<int>("normal");
+    QTest::addColumn<qint64>("out");
     QTest::addColumn<qint64>("listed");
     QTest::addColumn<double>("health");
     QTest::addColumn<QString>("lastInsight");
     QTest::newRow("12 low of 20")
-        << 12 << 8 << qint64(10) << 40.0
+        << 12 << 8 << qint64(0) << qint64(10) << 40.0
         << u"⚡ Critical: 12 items below minimum stock. Urgent reordering recommended."_s;
     QTest::newRow("20 of 20")
-        << 20 << 0 << qint64(10) << 0.0
+        << 20 << 0 << qint64(1) << qint64(10) << 0.0
         << u"⚡ Critical: 20 items below minimum stock. Urgent reordering recommended."_s;
-    QTest::newRow("1 of 10") << 1 << 9 << qint64(1) << 90.0
+    QTest::newRow("1 of 10") << 1 << 9 << qint64(0) << qint64(1) << 90.0
                              << u"💡 Recommended reorder spend: TZS 0.0M to maintain current health."_s;
 }
 
 void TestStockDashboardService::lowStockCountsEveryLowProduct() {
     QFETCH(int, low);
     QFETCH(int, normal);
+    QFETCH(qint64, out);
     QFETCH(qint64, listed);
     QFETCH(double, health);
     QFETCH(QString, lastInsight);
@@ -414,7 +419,9 @@ void TestStockDashboardService::lowStockCountsEveryLowProduct() {
         addProduct({u"Fine "_s + QString::number(i), 50, 5});
     const DashboardData data = dashboardAt(kNow);
     QCOMPARE(data.totalProducts, low + normal);
-    QCOMPARE(data.lowStockCount, low);
+    // The twentieth has no stock left: it is out, not low.
+    QCOMPARE(data.lowStockCount, low - out);
+    QCOMPARE(data.outOfStockCount, out);
     QCOMPARE(data.lowStockItems.size(), listed);
     for (qsizetype i = 0; i < data.lowStockItems.size(); ++i) {
         QCOMPARE(data.lowStockItems.at(i).stockQuantity, 20 - low + i);
@@ -512,13 +519,14 @@ void TestStockDashboardService::topProductsRankedByUnits() {
     }
     const DashboardData data = dashboardAt(kNow);
     // Equal units (Phone, Salt) keep the order of their first sale.
-    const QList<TopProduct> expected{{1, u"Headphones"_s, u"🎧"_s, 9, 90, 100},
-                                     {2, u"Cap"_s, u"🎩"_s, 6, 60, 85},
-                                     {3, u"Phone"_s, u"📱"_s, 4, 40, 70},
-                                     {4, u"Salt"_s, u"📦"_s, 4, 40, 55},
-                                     {5, u"Soap"_s, u"📦"_s, 2, 20, 40}};
+    const QList<TopProduct> expected{{1, u"Headphones"_s, u"🎧"_s, 9, 90},
+                                     {2, u"Cap"_s, u"🎩"_s, 6, 60},
+                                     {3, u"Phone"_s, u"📱"_s, 4, 40},
+                                     {4, u"Salt"_s, u"📦"_s, 4, 40},
+                                     {5, u"Soap"_s, u"📦"_s, 2, 20}};
     QCOMPARE(data.topProducts, expected);
-    QCOMPARE(data.insights.at(0), (AiInsight{u"📈"_s, u"Headphones sales are up 100% with 9 units sold."_s}));
+    QCOMPARE(data.insights.at(0),
+             (AiInsight{u"📈"_s, u"Headphones is your best seller with 9 units sold."_s}));
 }
 
 void TestStockDashboardService::unsoldProductsCountEveryProductWithoutASale_data() {
@@ -563,7 +571,7 @@ void TestStockDashboardService::saleOfAGoneProductIsUnknown() {
     const DashboardData data = dashboardAt(kNow);
     QCOMPARE(data.revenueToday, 90.0);
     QCOMPARE(data.profitToday, 90.0); // no buying price is known any more
-    QCOMPARE(data.topProducts, (QList<TopProduct>{{1, u"Unknown"_s, u"📦"_s, 2, 90, 100}}));
+    QCOMPARE(data.topProducts, (QList<TopProduct>{{1, u"Unknown"_s, u"📦"_s, 2, 90}}));
     QCOMPARE(data.recentSales, (QList<RecentSale>{{u"5 min ago"_s, u"Unknown"_s, 2, 90}}));
     QCOMPARE(data.totalProducts, 0);
 }
@@ -595,4 +603,44 @@ void TestStockDashboardService::aFailedReadFailsTheCall() {
 }
 
 QTEST_GUILESS_MAIN(TestStockDashboardService)
+
+// Two low and one out of stock read so on the dashboard and in the alerts alike.
+void TestStockDashboardService::lowAndOutMeanTheSameAsOnTheAlerts() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addProduct({u"Rice"_s, 2, 5});
+    addProduct({u"Salt"_s, 5, 5});
+    addProduct({u"Tea"_s, 0, 5});
+    addProduct({u"Soap"_s, 40, 5});
+    const DashboardData data = dashboardAt(kNow);
+    QCOMPARE(data.lowStockCount, 2);
+    QCOMPARE(data.outOfStockCount, 1);
+    QCOMPARE(data.lowStockItems.size(), 3);
+    QCOMPARE(data.inventoryHealth, 25.0);
+
+    ManualClock clock(kNow);
+    const AlertsService alerts(supabase(), clock);
+    QCOMPARE(await(alerts.getLowStockAlerts()).size(), data.lowStockCount);
+    QCOMPARE(await(alerts.getOutOfStockAlerts()).size(), data.outOfStockCount);
+}
+
+// The form takes 2,000,000 units at 999,999,999: a sale of them all is past what one sale's profit
+// holds in cents, and fifty such products are past the money unit's range, yet the dashboard loads
+// with finite figures.
+void TestStockDashboardService::aProductTheFormAcceptsNeverBreaksTheDashboard() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 big = addProduct({u"Gold"_s, 2'000'000, 5, 999'999'999});
+    for (int i = 1; i < 50; ++i)
+        addProduct({u"Gold "_s + QString::number(i), 2'000'000, 5, 999'999'999});
+    addSale(big, 2'000'000, 999'999'999, kNow.addSecs(-60));
+    const DashboardData data = dashboardAt(kNow);
+    QVERIFY(qFuzzyCompare(data.inventoryValue, 50.0 * 2'000'000.0 * 999'999'999.0));
+    QCOMPARE(data.revenueToday, 2'000'000.0 * 999'999'999.0);
+    // Sold at the buying price, so no profit.
+    QCOMPARE(data.profitToday, 0.0);
+    QCOMPARE(data.productsSoldToday, 2'000'000);
+    QCOMPARE(data.topProducts.first().revenue, 2'000'000.0 * 999'999'999.0);
+}
+
 #include "tst_stock_dashboard_service.moc"

@@ -13,7 +13,10 @@
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/stale_reload.h"
 #include "services/lang_service.h"
+#include "services/stock/stock_tables.h"
+#include "services/table_changes.h"
 
 #include <algorithm>
 #include <exception>
@@ -241,6 +244,10 @@ AlertsPage::AlertsPage(const ShopTabContext& context, QWidget* parent)
     applyColours(context.palette);
     context.follow(this, [this](const Palette& palette) { applyColours(palette); });
     trackWindow();
+    // A sale, a restock or a product edited elsewhere changes the lists: reload when next seen.
+    auto* changes = new TableChanges(supabase(), StockTables::shown(), this);
+    auto* stale = new StaleReload(this, [this] { runGuarded(this, [this] { return load(true); }, {}); });
+    connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     _loadData();
 }
 
@@ -253,12 +260,14 @@ void AlertsPage::_loadData() {
     runGuarded(this, [this] { return load(); }, {});
 }
 
-QCoro::Task<void> AlertsPage::load() {
+QCoro::Task<void> AlertsPage::load(bool quiet) {
     const LoadGeneration::Token token = m_loads.next();
     QPointer<AlertsPage> self(this);
-    m_isLoading = true;
-    m_errorText.reset();
-    applyState();
+    if (!quiet) {
+        m_isLoading = true;
+        m_errorText.reset();
+        applyState();
+    }
 
     // The six start at once and are awaited together; the copy keeps the client the page had.
     const AlertsService service = m_service;

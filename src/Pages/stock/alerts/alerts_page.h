@@ -72,7 +72,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<void> load();
+    // `quiet`: a reload after the store changed keeps the lists on screen until it answers.
+    QCoro::Task<void> load(bool quiet = false);
     void trackWindow();
     void updateLayout();
     void applyState();

@@ -8,6 +8,7 @@
 #include "Pages/stock/dashboard/dashboard_theme.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QEnterEvent>
 #include <QFontMetrics>
@@ -47,7 +48,7 @@ double DashboardKpiCard::lift() const {
 }
 
 QString DashboardKpiCard::changeText() const {
-    return DashboardRules::percentText(m_spec.percent);
+    return m_spec.change ? DashboardRules::percentText(std::abs(*m_spec.change)) : QString();
 }
 
 QRectF DashboardKpiCard::bodyRect() const {
@@ -103,27 +104,30 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(tile, T::tileRadius, T::tileRadius);
     ShopPaint::glyph(painter, tile, m_spec.icon, T::tileIcon, QColor(DashboardTheme::white));
 
-    // The change chip at the right.
-    const QColor trend = m_spec.up ? m_palette.success : m_palette.danger;
-    const QFont chipFont = DashboardPaint::font(T::chipFont, QFont::Bold);
-    const QString change = changeText();
-    const int arrow = T::chipFont + 2;
-    const qreal chipWidth = kChipPadding * 2 + arrow + 2 + QFontMetrics(chipFont).horizontalAdvance(change);
-    const QRectF chip(inner.right() - chipWidth, inner.top() + (T::tileSize - T::chipHeight) / 2.0, chipWidth,
-                      T::chipHeight);
-    painter.setBrush(ShopPaint::withAlpha(trend, T::chipTint));
-    painter.drawRoundedRect(chip, T::chipRadius, T::chipRadius);
-    ShopPaint::glyph(painter, QRectF(chip.left() + kChipPadding, chip.top(), arrow, chip.height()),
-                     m_spec.up ? DashboardTheme::Icon::arrowUp : DashboardTheme::Icon::arrowDown, T::chipFont,
-                     trend);
-    painter.setFont(chipFont);
-    painter.setPen(trend);
-    painter.drawText(chip.adjusted(kChipPadding + arrow + 2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     change);
-
-    // From the bottom: the sparkline, the label over it and the value over the label.
+    // From the bottom: the label, and the value over it; with a change, the chip at the right and
+    // the sparkline under the label.
     const QRectF spark(inner.left(), inner.bottom() - T::sparklineHeight, inner.width(), T::sparklineHeight);
-    DashboardSparkline::paint(painter, spark, first, m_spec.up);
+    if (m_spec.change) {
+        const bool up = *m_spec.change >= 0;
+        const QColor trend = up ? m_palette.success : m_palette.danger;
+        const QFont chipFont = DashboardPaint::font(T::chipFont, QFont::Bold);
+        const QString change = changeText();
+        const int arrow = T::chipFont + 2;
+        const qreal chipWidth =
+            kChipPadding * 2 + arrow + 2 + QFontMetrics(chipFont).horizontalAdvance(change);
+        const QRectF chip(inner.right() - chipWidth, inner.top() + (T::tileSize - T::chipHeight) / 2.0,
+                          chipWidth, T::chipHeight);
+        painter.setBrush(ShopPaint::withAlpha(trend, T::chipTint));
+        painter.drawRoundedRect(chip, T::chipRadius, T::chipRadius);
+        ShopPaint::glyph(painter, QRectF(chip.left() + kChipPadding, chip.top(), arrow, chip.height()),
+                         up ? DashboardTheme::Icon::arrowUp : DashboardTheme::Icon::arrowDown, T::chipFont,
+                         trend);
+        painter.setFont(chipFont);
+        painter.setPen(trend);
+        painter.drawText(chip.adjusted(kChipPadding + arrow + 2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         change);
+        DashboardSparkline::paint(painter, spark, first, up);
+    }
 
     const QFont labelFont = DashboardPaint::font(T::labelFont);
     const int labelHeight = QFontMetrics(labelFont).height();

@@ -3,6 +3,7 @@
 #include "Pages/stock/common/palette.h"
 
 #include <array>
+#include <optional>
 
 #include <QColor>
 #include <QString>
@@ -16,13 +17,14 @@ struct KpiSpec {
     QString label;
     QString value; // already written
     std::array<QColor, 2> colors;
-    bool up = true; // the figure is rising
-    double percent = 0;
+    // The change against an earlier period, in percent; none where nothing is compared, and then
+    // neither the chip nor the sparkline is drawn.
+    std::optional<double> change;
 };
 
-// One key figure: the icon on its gradient, a change chip (an arrow and the percent), the
-// value on one line, the label and a decorative sparkline in the first colour. Hovered, the card
-// rises by 3 pixels and its shadow takes the first colour; it has no action.
+// One key figure: the icon on its gradient, a change chip (an arrow and the percent) and a
+// sparkline in the first colour when the figure has a change, the value on one line and the label. Hovered,
+// the card rises by 3 pixels and its shadow takes the first colour; it has no action.
 class DashboardKpiCard : public QWidget {
     Q_OBJECT
 
@@ -34,7 +36,7 @@ public:
     // 0 at rest, 1 fully hovered; the lift and the shadow follow it.
     double hoverProgress() const;
     double lift() const;
-    // The chip's text: the percent with no decimals and "%".
+    // The chip's text: the percent with no decimals and "%"; empty without a change.
     QString changeText() const;
     QRectF bodyRect() const;
 

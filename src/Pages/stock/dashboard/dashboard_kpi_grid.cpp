@@ -18,9 +18,8 @@ QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palet
         s.label = LangService::t(key);
         s.value = value;
         s.colors = {from, to};
-        // Placeholders that compare nothing: every figure rises but the low-stock count.
-        s.up = tile != 5;
-        s.percent = T::changes[tile];
+        // Nothing is compared with an earlier period, so no tile has a change to show.
+        Q_UNUSED(tile);
         return s;
     };
     return {

@@ -192,14 +192,6 @@ DashboardMobileTopProductRow::DashboardMobileTopProductRow(const TopProduct& pro
     middle->addWidget(m_detail);
     middle->addStretch(1);
     line->addLayout(middle, 1);
-
-    m_growth = rowPill(DashboardRules::growthText(product.growthPercent), QColor(N::darkGreen),
-                       QColor(N::softGreen), I::trendUp, this);
-    m_growth->setObjectName(u"dashboardMobileTopGrowth"_s);
-    // Every pill is as wide as the widest figure, so the names beside them line up.
-    m_growth->setFixedWidth(std::max(m_growth->sizeHint().width(),
-                                     DashboardPill(u"+100%"_s, m_growth->look()).sizeHint().width()));
-    line->addWidget(m_growth);
 }
 
 QString DashboardMobileTopProductRow::name() const {
@@ -208,10 +200,6 @@ QString DashboardMobileTopProductRow::name() const {
 
 QString DashboardMobileTopProductRow::detail() const {
     return m_detail->text();
-}
-
-QString DashboardMobileTopProductRow::growth() const {
-    return m_growth->text();
 }
 
 DashboardMobileRecentSaleRow::DashboardMobileRecentSaleRow(const RecentSale& sale, QWidget* parent)

@@ -61,7 +61,7 @@ private:
 };
 
 // A narrow best-seller row: the rank badge (medals for 1 to 3), the emoji, the name over units sold
-// and revenue, and the growth pill.
+// and revenue; no growth, since nothing compares sales with an earlier period.
 class DashboardMobileTopProductRow : public QWidget {
     Q_OBJECT
 
@@ -71,13 +71,11 @@ public:
     QString badgeText() const { return m_badge; }
     QString name() const;
     QString detail() const;
-    QString growth() const;
 
 private:
     QString m_badge;
     ElidedLabel* m_name;
     ElidedLabel* m_detail;
-    DashboardPill* m_growth;
 };
 
 // A narrow recent-sale row: the receipt tile, the name over the time and quantity, and the amount.

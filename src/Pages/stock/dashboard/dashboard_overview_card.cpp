@@ -138,16 +138,6 @@ DashboardOverviewCard::DashboardOverviewCard(const DashboardData& data, const QD
                      DashboardPaint::font(T::revenueFont, QFont::ExtraBold), kWhite, this);
     m_revenue->setObjectName(u"dashboardOverviewRevenue"_s);
     column->addWidget(m_revenue);
-    DashboardPill::Look badge;
-    badge.colour = QColor(T::liveGreen);
-    badge.tint = ShopPaint::withAlpha(QColor(T::liveGreen), T::badgeTint);
-    badge.font = DashboardPaint::font(T::badgeFont, QFont::Bold);
-    badge.icon = I::arrowUp;
-    badge.height = 22;
-    // Nothing compares today with yesterday: the badge is a fixed figure.
-    auto* versus = new DashboardPill(u"+18% "_s + LangService::t(u"stock_vs_yesterday"_s), badge, this);
-    versus->setObjectName(u"dashboardOverviewVersus"_s);
-    column->addWidget(versus, 0, Qt::AlignLeft);
     column->addSpacing(6);
     column->addWidget(new WhiteRule(this));
     column->addSpacing(6);

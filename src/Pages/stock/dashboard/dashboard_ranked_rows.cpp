@@ -39,8 +39,7 @@ DashboardRankedProductRow::DashboardRankedProductRow(const TopProduct& product, 
                                                      QWidget* parent)
     : QWidget(parent)
     , m_badge(product.rank >= 1 && product.rank <= 3 ? DashboardRules::medal(product.rank)
-                                                     : QString::number(product.rank))
-    , m_growth(DashboardRules::growthText(product.growthPercent)) {
+                                                     : QString::number(product.rank)) {
     setObjectName(u"dashboardRankedRow"_s);
     setFixedHeight(T::rowHeight);
     auto* row = new QHBoxLayout(this);
@@ -83,24 +82,6 @@ DashboardRankedProductRow::DashboardRankedProductRow(const TopProduct& product, 
     text->addWidget(m_detail);
     text->addStretch(1);
     row->addLayout(text, 1);
-
-    auto* spark = new DashboardSparklineView(palette.success, true, this);
-    spark->setFixedSize(T::sparklineWidth, T::sparklineHeight);
-    row->addWidget(spark);
-
-    DashboardPill::Look pill;
-    pill.colour = palette.success;
-    pill.tint = palette.successSoft;
-    pill.font = DashboardPaint::font(T::growthFont, QFont::Bold);
-    pill.height = 22;
-    pill.padding = 7;
-    pill.radius = 8;
-    auto* growthBadge = new DashboardPill(m_growth, pill, this);
-    growthBadge->setObjectName(u"dashboardRankedGrowth"_s);
-    // Every badge is as wide as the widest figure, so the lines beside them line up.
-    growthBadge->setFixedWidth(
-        std::max(growthBadge->sizeHint().width(), DashboardPill(u"+100%"_s, pill).sizeHint().width()));
-    row->addWidget(growthBadge);
 }
 
 QString DashboardRankedProductRow::name() const {

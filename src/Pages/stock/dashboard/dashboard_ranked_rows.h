@@ -9,7 +9,7 @@
 class ElidedLabel;
 
 // One best seller: the rank badge (a medal for ranks 1 to 3), the emoji, the name over units sold
-// and revenue, a decorative rising line and the growth badge.
+// and revenue. Nothing compares sales with an earlier period, so no growth is shown.
 class DashboardRankedProductRow : public QWidget {
     Q_OBJECT
 
@@ -20,11 +20,9 @@ public:
     QString badgeText() const { return m_badge; }
     QString name() const;
     QString detail() const;
-    QString growth() const { return m_growth; }
 
 private:
     QString m_badge;
-    QString m_growth;
     ElidedLabel* m_name;
     ElidedLabel* m_detail;
 };

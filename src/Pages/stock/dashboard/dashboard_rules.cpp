@@ -60,10 +60,6 @@ QString DashboardRules::percentText(double percent) {
     return QString::number(wholeOf(percent)) + u'%';
 }
 
-QString DashboardRules::growthText(double percent) {
-    return u'+' + percentText(percent);
-}
-
 QString DashboardRules::medal(int rank) {
     switch (rank) {
     case 1:

@@ -27,8 +27,6 @@ double stockFill(qint64 stock, qint64 reorderLevel);
 
 // A percentage with no decimals and "%" ("100%").
 QString percentText(double percent);
-// A growth figure: "+", no decimals, "%" ("+85%").
-QString growthText(double percent);
 // The medal of ranks 1 to 3, empty for the others.
 QString medal(int rank);
 // The narrow overview's date: "2026-03-03".

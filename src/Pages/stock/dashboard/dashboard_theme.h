@@ -89,8 +89,6 @@ inline constexpr QRgb productsEnd = Hue::indigo400;
 inline constexpr QRgb stockValueStart = Hue::sky500;
 inline constexpr QRgb soldEnd = Hue::amber400;
 inline constexpr QRgb lowEnd = Hue::rose400;
-// The fixed change figures, in tile order; only the low-stock tile points down.
-inline constexpr double changes[6] = {18, 12, 4, 6, 9, 5};
 } // namespace Kpi
 
 // Quick action cards.

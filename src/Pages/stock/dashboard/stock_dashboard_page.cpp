@@ -15,8 +15,11 @@
 #include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
+#include "services/stock/stock_tables.h"
+#include "services/table_changes.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -61,12 +64,28 @@ StockDashboardPage::StockDashboardPage(const ShopTabContext& context, QWidget* p
             rebuild();
         }
     });
+    // A sale, a restock or a product added on another tab changes the figures: reload when seen.
+    auto* changes = new TableChanges(supabase(), StockTables::shown(), this);
+    auto* stale = new StaleReload(this, [this] { reloadQuietly(); });
+    connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     refresh();
 }
 
 void StockDashboardPage::refresh() {
-    const LoadGeneration::Token token = m_loads.next();
     showLoading();
+    load();
+}
+
+void StockDashboardPage::reloadQuietly() {
+    if (!m_data) {
+        refresh();
+        return;
+    }
+    load();
+}
+
+void StockDashboardPage::load() {
+    const LoadGeneration::Token token = m_loads.next();
     runGuarded(
         this,
         [this, self = QPointer<StockDashboardPage>(this), token]() -> QCoro::Task<void> {

@@ -32,6 +32,8 @@ public:
 
     // Starts a new load and shows the loading view until it answers.
     void refresh();
+    // Starts a new load that keeps the figures on screen until it answers (after the store changed).
+    void reloadQuietly();
 
     View view() const { return m_view; }
     bool isLoading() const { return m_view == View::Loading; }
@@ -65,6 +67,7 @@ private:
     void rebuild();
     void setView(QWidget* view, View kind);
     void loadEnded();
+    void load();
 
     ShopTabContext m_context;
     Palette m_palette;

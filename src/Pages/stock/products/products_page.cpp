@@ -8,7 +8,10 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/stale_reload.h"
 #include "services/stock/product_values.h"
+#include "services/stock/stock_tables.h"
+#include "services/table_changes.h"
 
 #include <memory>
 
@@ -71,6 +74,11 @@ ProductsPage::ProductsPage(const ShopTabContext& context, Client& client, QWidge
     , m_service(client)
     , m_palette(context.palette) {
     build(context);
+    // A sale or a restock changes stock levels this page shows: reload when it is next seen.
+    auto* changes = new TableChanges(client, StockTables::shown(), this);
+    auto* stale =
+        new StaleReload(this, [this] { startGuarded(this, reloadQuietly(), snackBarErrors(this)); });
+    connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     startLoad();
 }
 
@@ -227,11 +235,21 @@ void ProductsPage::startLoad() {
 }
 
 QCoro::Task<void> ProductsPage::loadData() {
+    return load(false);
+}
+
+QCoro::Task<void> ProductsPage::reloadQuietly() {
+    return load(true);
+}
+
+QCoro::Task<void> ProductsPage::load(bool quiet) {
     QPointer<ProductsPage> self(this);
     const LoadGeneration::Token token = m_loads.next();
-    m_loading = true;
-    m_error.reset();
-    push();
+    if (!quiet) {
+        m_loading = true;
+        m_error.reset();
+        push();
+    }
     const ProductService service = m_service;
     QList<QVariantMap> rows;
     QString failure;

@@ -95,6 +95,9 @@ private:
     ProductDesktopInputs desktopInputs() const;
     MobileProductsInputs mobileInputs() const;
     void startLoad();
+    // After the store changed: the rows on screen stay until the new ones arrive.
+    QCoro::Task<void> reloadQuietly();
+    QCoro::Task<void> load(bool quiet);
     void startSheet(std::optional<QVariantMap> existing);
     void snack(const QString& text);
 

@@ -438,6 +438,26 @@ private slots:
             QVERIFY(!wrapper->isRefreshing());
     }
 
+    // Stock changed on another tab while the alerts were hidden: the counts are right when the
+    // page is next shown, and the old lists stay on screen until the new ones arrive.
+    void changesSinceTheLoadShowWhenNextShown() {
+        Host host(1280);
+        QVERIFY(host.loaded());
+        QCOMPARE(host.subtitle(), attention(0));
+        host.window.hide();
+        addProduct(u"Rice"_s, 2, 5);
+        addProduct(u"Salt"_s, 1, 5);
+        addProduct(u"Tea"_s, 0, 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(host.page->summary(), AlertSummary{});
+
+        host.window.show();
+        QVERIFY(!host.page->isLoading());
+        // Rice and Salt have stock and no sale, so they are dead stock too.
+        QTRY_COMPARE(host.page->summary(), (AlertSummary{2, 1, 0, 2}));
+        QCOMPARE(host.subtitle(), attention(5));
+    }
+
     void anOlderAnswerIsDropped() {
         // A store whose answers can be held back, in place of the fixture's.
         m_backend.reset();

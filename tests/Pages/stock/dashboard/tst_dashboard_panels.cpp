@@ -41,7 +41,6 @@ QList<TopProduct> topProducts(int count) {
         p.emoji = u"📦"_s;
         p.unitsSold = 20 - i;
         p.revenue = 1000.0 * (5 - i);
-        p.growthPercent = 100 - 15 * i;
         out.append(p);
     }
     return out;
@@ -166,8 +165,8 @@ private slots:
         QCOMPARE(rows.at(1)->badgeText(), u"🥈"_s);
         QCOMPARE(rows.at(2)->badgeText(), u"🥉"_s);
         QCOMPARE(rows.at(3)->badgeText(), u"4"_s);
-        QCOMPARE(rows.at(0)->growth(), u"+100%"_s);
-        QCOMPARE(rows.at(3)->growth(), u"+55%"_s);
+        // Nothing compares sales with an earlier period: no growth badge.
+        QVERIFY(!panel.findChild<QWidget*>(u"dashboardRankedGrowth"_s));
         QCOMPARE(rows.at(0)->detail(), u"20 stock_sold · ₹5,000"_s);
 
         QList<TopProduct> five = topProducts(5);
@@ -176,7 +175,7 @@ private slots:
             badges << DashboardMobileTopProductRow(p).badgeText();
         }
         QCOMPARE(badges, (QStringList{u"🥇"_s, u"🥈"_s, u"🥉"_s, u"4"_s, u"5"_s}));
-        QCOMPARE(DashboardMobileTopProductRow(five.at(1)).growth(), u"+85%"_s);
+        QVERIFY(!DashboardMobileTopProductRow(five.at(1)).findChild<QWidget*>(u"dashboardMobileTopGrowth"_s));
     }
 
     void recentSalesRows() {
@@ -271,8 +270,8 @@ private slots:
         DashboardMobileHealthCard health(data.inventoryHealth);
         QCOMPARE(health.ring()->centreText(), values.last());
         QCOMPARE(health.pill()->text(), u"stock_excellent"_s);
-        QCOMPARE(card.findChild<DashboardPill*>(u"dashboardOverviewVersus"_s)->text(),
-                 u"+18% stock_vs_yesterday"_s);
+        // Nothing compares today with yesterday, so no badge claims it.
+        QVERIFY(!card.findChild<DashboardPill*>(u"dashboardOverviewVersus"_s));
         QCOMPARE(card.findChild<DashboardPill*>(u"dashboardOverviewLive"_s)->text(), u"stock_live"_s);
     }
 
@@ -339,8 +338,7 @@ private slots:
         look.label = u"stock_low_stock"_s;
         look.value = u"7"_s;
         look.colors = {Palette::light().danger, QColor(0xFB, 0x71, 0x85)};
-        look.up = false;
-        look.percent = 5;
+        look.change = -5;
         DashboardKpiCard card(look, Palette::light());
         card.resize(260, card.heightForWidth(260));
         card.show();

@@ -104,19 +104,16 @@ private slots:
     void figureTexts_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("percent");
-        QTest::addColumn<QString>("growth");
-        QTest::newRow("whole") << 100.0 << u"100%"_s << u"+100%"_s;
-        QTest::newRow("half away from zero") << 99.5 << u"100%"_s << u"+100%"_s;
-        QTest::newRow("rank 2") << 85.0 << u"85%"_s << u"+85%"_s;
-        QTest::newRow("no minus zero") << -0.2 << u"0%"_s << u"+0%"_s;
-        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"0%"_s << u"+0%"_s;
+        QTest::newRow("whole") << 100.0 << u"100%"_s;
+        QTest::newRow("half away from zero") << 99.5 << u"100%"_s;
+        QTest::newRow("rank 2") << 85.0 << u"85%"_s;
+        QTest::newRow("no minus zero") << -0.2 << u"0%"_s;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << u"0%"_s;
     }
     void figureTexts() {
         QFETCH(double, value);
         QFETCH(QString, percent);
-        QFETCH(QString, growth);
         QCOMPARE(DashboardRules::percentText(value), percent);
-        QCOMPARE(DashboardRules::growthText(value), growth);
     }
 
     void medalsAndDate() {
@@ -202,7 +199,7 @@ private slots:
         QCOMPARE(DashboardRing::spanSixteenths(fraction), span);
     }
 
-    void kpiSpecsAreFixedButTheFigures() {
+    void kpiSpecsShowOnlyFiguresFromTheData() {
         DashboardData data;
         data.revenueToday = 1500;
         data.profitToday = 300;
@@ -217,21 +214,20 @@ private slots:
                                  u"stock_total_products"_s, u"stock_stock_value"_s,
                                  u"stock_products_sold"_s,  u"stock_low_stock"_s};
         const QStringList values{u"M1500"_s, u"M300"_s, u"12"_s, u"M45000"_s, u"7"_s, u"13"_s};
-        const QList<double> changes{18, 12, 4, 6, 9, 5};
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(specs.at(i).label, labels.at(i));
             QCOMPARE(specs.at(i).value, values.at(i));
-            QCOMPARE(specs.at(i).percent, changes.at(i));
-            QCOMPARE(specs.at(i).up, i != 5);
+            // Nothing is compared with an earlier day, so no tile claims a change.
+            QVERIFY(!specs.at(i).change);
         }
         QCOMPARE(specs.at(0).colors[0], Palette::light().primary);
         QCOMPARE(specs.at(0).colors[1], Palette::light().accent);
         QCOMPARE(specs.at(5).colors[0], Palette::light().danger);
-        // The same day without sales shows zeros and the same fixed changes.
+        // A day without sales shows zeros and no change.
         const QList<KpiSpec> empty = dashboardKpiSpecs(DashboardData::empty(), Palette::dark(), money);
         QCOMPARE(empty.at(0).value, u"M0"_s);
         QCOMPARE(empty.at(4).value, u"0"_s);
-        QCOMPARE(empty.at(2).percent, 4.0);
+        QVERIFY(!empty.at(2).change);
     }
 
     void quickActionsSelectTheirTabs() {

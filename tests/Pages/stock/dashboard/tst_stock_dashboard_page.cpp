@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(kpiValue(*page, 0), u"₹8,000"_s);
         QCOMPARE(kpiValue(*page, 2), u"4"_s);
         QCOMPARE(kpiValue(*page, 4), u"7"_s);
-        QCOMPARE(kpiValue(*page, 5), u"2"_s);
+        // Soap is low; the charger cable is out of stock, which the low-stock tile does not count.
+        QCOMPARE(kpiValue(*page, 5), u"1"_s);
         DashboardWideLayout* wide = page->wideLayout();
         QCOMPARE(wide->kpiGrid()->columnCount(), 6);
         QCOMPARE(wide->quickActions()->columnCount(), 3);
@@ -360,6 +361,26 @@ private slots:
         QCOMPARE(kpiValue(*page, 0), u"TSh8,000"_s);
         QCOMPARE(views.count(), 0);
         QCOMPARE(page->data()->totalProducts, 4);
+    }
+
+    // Products added on another tab while the dashboard was hidden show when it is next shown,
+    // without the loading view in between.
+    void changesSinceTheLoadShowWhenNextShown() {
+        seedShop();
+        Shell shell;
+        auto page = shownPage(shell, 1280);
+        QSignalSpy views(page.get(), &StockDashboardPage::viewChanged);
+        page->hide();
+        addProduct(u"Tea"_s, 50, 5, 100);
+        addProduct(u"Rice"_s, 2, 5, 100);
+        addProduct(u"Salt"_s, 0, 5, 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->data()->totalProducts, 4);
+
+        page->show();
+        QTRY_COMPARE(page->data()->totalProducts, 7);
+        QCOMPARE(kpiValue(*page, 2), u"7"_s);
+        QCOMPARE(views.count(), 0);
     }
 };
 

@@ -351,6 +351,23 @@ private slots:
         QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Ghost"_s}));
     }
 
+    // A sale or a product written elsewhere while the page was hidden shows when it is next
+    // shown, with the rows kept on screen meanwhile.
+    void changesSinceTheLoadShowWhenNextShown() {
+        seed();
+        ProductsPage* shown = page(1280);
+        QCOMPARE(shown->allProducts().size(), 3);
+        m_window->hide();
+        insertProduct(u"Salt"_s, 10, 20, 2, 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(shown->allProducts().size(), 3);
+
+        m_window->show();
+        QVERIFY(!shown->isLoading());
+        QTRY_COMPARE(shown->allProducts().size(), 4);
+        QCOMPARE(shown->lowStockCount(), 2);
+    }
+
     void rightClickOffersEditAndDelete() {
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         ProductsPage* shown = page(1280);
@@ -595,13 +612,14 @@ private slots:
         ProductsPage* shown = page(420);
         QVERIFY(!shown->mobileView()->showsList());
         QCOMPARE(shown->mobileView()->stateMessage()->text(), u"products_no_products"_s);
-        insertProduct(u"Soap"_s, 10, 20, 3, 1);
         QTest::mouseClick(
             shown->mobileView()->stateMessage()->findChild<QPushButton*>(u"productsRetryButton"_s),
             Qt::LeftButton); // hidden while empty: nothing happens
         QCOMPARE(shown->allProducts().size(), 0);
-        await(shown->loadData());
-        QVERIFY(shown->mobileView()->showsList());
+        // The page hears of the new product and shows it without being asked.
+        insertProduct(u"Soap"_s, 10, 20, 3, 1);
+        QTRY_VERIFY(shown->mobileView()->showsList());
+        QCOMPARE(shown->allProducts().size(), 1);
         insertProduct(u"Rice"_s, 10, 20, 3, 1);
         QVERIFY(shown->mobileView()->pull()->requestRefresh());
         QTRY_VERIFY(!shown->mobileView()->pull()->isRefreshing());
