@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -272,6 +273,12 @@ QCoro::Task<void> Application::loadTranslations() {
         log(u"✅ [6] LangService initialized"_s);
     else
         log(u"⚠️ [6] LangService failed (non-fatal): "_s + langError);
+    // The whole window mirrors for a language written right to left, from now and at each change.
+    const auto mirror = [](const QString& code) {
+        QGuiApplication::setLayoutDirection(LangService::direction(code));
+    };
+    mirror(LangService::currentLanguage());
+    connect(&LangService::langNotifier(), &LangNotifier::changed, this, mirror);
 }
 
 QCoro::Task<void> Application::showStoreProblem(StoreFileError problem) {

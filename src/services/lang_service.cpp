@@ -268,6 +268,12 @@ LangNotifier& LangService::langNotifier() {
     return notifier;
 }
 
+Qt::LayoutDirection LangService::direction(const QString& code) {
+    static const QStringList rightToLeft{u"ar"_s, u"fa"_s, u"he"_s, u"ur"_s};
+    const QString language = code.section(u'_', 0, 0).section(u'-', 0, 0).toLower();
+    return rightToLeft.contains(language) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
 bool LangService::isLanguageCode(const QString& code) {
     static const QRegularExpression shape(u"\\A[a-z]{2,3}([_-][A-Za-z0-9]{2,8})?\\z"_s);
     return shape.match(code).hasMatch();

@@ -67,4 +67,6 @@ public:
     // Whether `code` has the shape of a language code ("sw", "fil", "pt_BR", "zh-Hant"); only
     // such codes are turned into an asset path.
     static bool isLanguageCode(const QString& code);
+    // The direction a language is written in ("ar", "ar_EG": right to left); screens mirror with it.
+    static Qt::LayoutDirection direction(const QString& code);
 };

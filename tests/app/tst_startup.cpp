@@ -73,6 +73,7 @@ private slots:
     }
 
     void cleanup() {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         m_app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_log.reset();
@@ -318,6 +319,16 @@ private slots:
         // Texts fall back to their fallbacks or keys.
         QVERIFY(!LangService::hasTable());
         QCOMPARE(LangService::t(u"nav_home"_s), u"nav_home"_s);
+    }
+
+    // The window mirrors for a language written right to left, and back when the language changes.
+    void rightToLeftLanguageMirrorsTheWindow() {
+        DevicePreferences(Application::preferencesPath()).setString(u"app_lang"_s, u"ar"_s);
+        start();
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QVERIFY(m_app->root()->isRightToLeft());
+        await(LangService::setLanguage(u"hi"_s));
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     }
 
     void missingEnglishWithoutAStoredLanguageStillInitialises() {

@@ -210,7 +210,9 @@ void NavTile::paintEvent(QPaintEvent*) {
     painter.setPen(mix(T::idleLabel, T::selectedLabel, style));
     const QFontMetrics metrics(labelFont);
     const QRectF labelRect(0, pill.bottom() + kLabelGap, width(), metrics.height());
-    painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop,
+    // A script the label font lacks (Arabic, Devanagari) is drawn in a fallback font that may
+    // reach below this font's line: never cut it off.
+    painter.drawText(labelRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
                      metrics.elidedText(m_label, Qt::ElideRight, width()));
 
     // The indicator dot grows from zero width.
@@ -340,6 +342,12 @@ void FinanceNavBar::resizeEvent(QResizeEvent* event) {
     placeTiles();
 }
 
+void FinanceNavBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeTiles();
+}
+
 void FinanceNavBar::placeTiles() {
     const QList<NavTile*> shown = visibleTiles();
     if (shown.isEmpty())
@@ -349,8 +357,11 @@ void FinanceNavBar::placeTiles() {
     const double inner = std::max(0, bar.width() - 2 * T::barPaddingX);
     const double slot = inner / double(shown.size());
     const int tileWidth = std::max(T::tileWidth, int(std::floor(slot)) - 2);
+    // Right to left, the first item sits at the right end.
+    const bool mirrored = isRightToLeft();
     for (int i = 0; i < shown.size(); ++i) {
-        const double middle = bar.left() + T::barPaddingX + slot * (i + 0.5);
+        const int place = mirrored ? int(shown.size()) - 1 - i : i;
+        const double middle = bar.left() + T::barPaddingX + slot * (place + 0.5);
         shown.at(i)->setGeometry(int(std::lround(middle - tileWidth / 2.0)), bar.top(), tileWidth,
                                  bar.height());
     }

@@ -227,6 +227,20 @@ private slots:
         QCOMPARE(shell->currentIndex(), index);
     }
 
+    // Right to left the bar reads from the right: the first item at the right end, the last at
+    // the left, and back again when the direction returns.
+    void barMirrorsRightToLeft() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        const auto x = [&](const QString& key) { return tile(*shell, key)->geometry().center().x(); };
+        QVERIFY(x(u"nav_home"_s) < x(u"nav_my_shop"_s));
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        QTRY_VERIFY(x(u"nav_home"_s) > x(u"nav_my_shop"_s));
+        QVERIFY(x(u"nav_home"_s) > shell->width() / 2);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QTRY_VERIFY(x(u"nav_home"_s) < x(u"nav_my_shop"_s));
+    }
+
     void hiddenShopTabSelectsNoTile() {
         FinanceNavBar bar;
         bar.setBusiness(false);
