@@ -12,9 +12,11 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/records/records_service.h"
+#include "services/table_changes.h"
 
 #include <stdexcept>
 
@@ -99,6 +101,10 @@ RecordsPage::RecordsPage(qint64 workspaceId, bool isBusiness, RecordsService ser
     // A light haptic tap on a phone; the desktop has none.
     connect(m_add, &QToolButton::clicked, this, &RecordsPage::_showRecordTypeModal);
     m_add->raise();
+
+    m_stale = new StaleReload(this, [this] { startLoad(true); });
+    auto* changes = new TableChanges(m_service.client(), {u"records"_s}, this);
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
 
     CurrencyProvider::of(this, [this] { applyContent(); });
     applyHeader();
@@ -301,16 +307,19 @@ void RecordsPage::applyContent() {
     m_expensesSection->setRecords(expenses(), fmt);
 }
 
-void RecordsPage::startLoad() {
-    runGuarded(this, [this] { return _loadAll(); }, {});
+void RecordsPage::startLoad(bool quiet) {
+    runGuarded(this, [this, quiet] { return _loadAll(quiet); }, {});
 }
 
-QCoro::Task<void> RecordsPage::_loadAll() {
+QCoro::Task<void> RecordsPage::_loadAll(bool quiet) {
     const LoadGeneration::Token token = m_loads.next();
     QPointer<RecordsPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    applyState();
+    // A quiet reload over shown content keeps it; one over the spinner or the error is a load.
+    if (!quiet || m_loading || m_error) {
+        m_loading = true;
+        m_error.reset();
+        applyState();
+    }
 
     const qint64 workspace = m_workspaceId;
     QList<Record> records;

@@ -23,6 +23,7 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class RecordsSummaryCard;
+class StaleReload;
 
 // The records tab of one workspace: the totals of a chosen period, the sales and the expenses, and
 // the way to create, edit and delete records and into the receipts. Everything it reads and writes
@@ -30,7 +31,8 @@ class RecordsSummaryCard;
 //
 // Late answers lose: each load of the list and each load of the totals takes a generation, and
 // only the newest one is applied; when the newest totals fail, the selected chip goes back to the
-// period whose totals are on screen.
+// period whose totals are on screen. When `records` changes (here or on another screen) the page
+// reloads quietly, at once when shown, else when next shown.
 //
 // Object names: "recordsPage", "recordsHeader", "recordsTitle", "recordsHeaderLine",
 // "recordsLoading", "recordsError" (with "recordsRetry"), "recordsContent", "addRecordButton",
@@ -75,7 +77,8 @@ private:
     void applyContent();
     void applyHeader();
 
-    QCoro::Task<void> _loadAll();
+    // Quiet: what is shown stays until the answer arrives (a reload after the records changed).
+    QCoro::Task<void> _loadAll(bool quiet = false);
     QCoro::Task<RecordSummary> _fetchSummary(int days);
     QCoro::Task<void> _loadSummary(int days);
     QCoro::Task<void> _applyFilter(int days);
@@ -89,7 +92,7 @@ private:
     void _openSheet(RecordEntrySheet::Kind kind, std::optional<Record> existing,
                     AllRecordsPage::SavedFn onSaved = {});
     void _openAll(RecordsSection::Kind kind);
-    void startLoad();
+    void startLoad(bool quiet = false);
 
     qint64 m_workspaceId;
     bool m_isBusiness;
@@ -114,4 +117,5 @@ private:
     RecordsSection* m_expensesSection = nullptr;
     QBoxLayout* m_sections = nullptr;
     QToolButton* m_add = nullptr;
+    StaleReload* m_stale = nullptr;
 };

@@ -32,6 +32,9 @@ public:
 
     explicit RecordsService(Client& client = supabase());
 
+    // The client it reads, so a screen can hear of changes to what it shows.
+    Client& client() const { return *m_client; }
+
     // Newest first, no limit.
     QCoro::Task<QList<Record>> getRecords(qint64 workspaceId) const;
     // Start inclusive, end exclusive; both sent as UTC text.

@@ -41,6 +41,9 @@ public:
     // "Now" comes from `clock`.
     explicit ReportsService(Client& client = supabase(), Clock& clock = systemClock());
 
+    // The client it reads, so a screen can hear of changes to what it shows.
+    Client& client() const { return *m_client; }
+
     // Six months each, oldest first, the current month last.
     QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId) const;
     QCoro::Task<QList<MonthlyExpense>> getMonthlyExpenses(qint64 workspaceId) const;

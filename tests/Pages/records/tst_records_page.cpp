@@ -409,6 +409,33 @@ private slots:
         QCOMPARE(text(page, u"revenueAmount"_s), money(60));
     }
 
+    // A record written elsewhere (the all-records page, another screen) shows when the page is next
+    // seen; the content stays on screen while the reload runs.
+    void recordsChangedReloadQuietly() {
+        Account account;
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(0));
+
+        page->hide();
+        const Record tea = account.sale(account.personal, u"Tea"_s, 40);
+        account.expense(account.personal, u"Rent"_s, 15);
+        QCoreApplication::processEvents();
+        QCOMPARE(text(page, u"revenueAmount"_s), money(0));
+        QVERIFY(page->records().isEmpty());
+
+        page->show();
+        QCOMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(40));
+        QCOMPARE(text(page, u"expensesAmount"_s), money(15));
+        QCOMPARE(rowIds(sales(page)), QStringList{tea.id()});
+
+        const Record cake = account.sale(account.personal, u"Cake"_s, 60);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(100));
+        QCOMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        QCOMPARE(rowIds(sales(page)), (QStringList{cake.id(), tea.id()}));
+    }
+
     void aFailedLoadShowsTheErrorViewUntilARetry() {
         Account account;
         account.sale(account.personal, u"Tea"_s, 5);
