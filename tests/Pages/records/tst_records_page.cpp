@@ -148,6 +148,32 @@ private slots:
         QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_profitable"_s));
     }
 
+    // Rows stored before the field bound: their sum does not fit in cents, so it shows as a dash and
+    // the card says neither profit nor loss, instead of a wrapped or rounded figure.
+    void sumsThatDoNotFitShowADash() {
+        const MoneyFormat fmt = CurrencyProvider::notifier().fmt();
+        const auto sale = [](const QString& id) {
+            return Record(id, u"u"_s, u"sale"_s, u"Gold"_s, std::nullopt, 6e16, std::nullopt,
+                          QDateTime::currentDateTime());
+        };
+        RecordsSection section(RecordsSection::Kind::Sales);
+        section.setRecords({sale(u"a"_s), sale(u"b"_s)}, fmt);
+        QCOMPARE(text(&section, u"sectionSum"_s), u"—"_s);
+        section.setRecords({sale(u"a"_s)}, fmt);
+        QCOMPARE(text(&section, u"sectionSum"_s), money(6e16));
+
+        RecordsSummaryCard card;
+        card.setSummary(RecordSummary(1.2e17, 10), fmt);
+        QCOMPARE(text(&card, u"revenueAmount"_s), u"—"_s);
+        QCOMPARE(text(&card, u"expensesAmount"_s), money(10));
+        QCOMPARE(text(&card, u"profitAmount"_s), u"—"_s);
+        QVERIFY(card.findChild<QWidget*>(u"statusPillFrame"_s)->isHidden());
+        card.setSummary(RecordSummary(5, 10), fmt);
+        QCOMPARE(text(&card, u"profitAmount"_s), money(-5));
+        QVERIFY(!card.findChild<QWidget*>(u"statusPillFrame"_s)->isHidden());
+        QCOMPARE(text(&card, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
+    }
+
     void todayIsTheCalendarDay_data() {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<qint64>("hours");
@@ -223,6 +249,10 @@ private slots:
         QTRY_COMPARE(held.answered, 6);
         QCOMPARE(text(page, u"revenueAmount"_s), money(187));
         QCOMPARE(page->days(), 180);
+        // The late sale itself made the shown page reload; its totals wait on the last gate.
+        QTRY_COMPARE(held.gates.size(), 8);
+        held.gates[7]->release();
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(1187));
     }
 
     void aFailedChipLoadReturnsTheChip() {
