@@ -177,7 +177,7 @@ void AllRecordsPage::rebuild() {
     // Count and sum cover the working copy, not the search result.
     m_summary->setText(QString::number(m_records.size()) + u" "_s + LangService::t(u"record_entries"_s) +
                        u"  ·  "_s + LangService::t(u"record_total"_s) + u" "_s +
-                       fmt.format(RecordsSection::sumOf(m_records)));
+                       RecordsSection::sumText(RecordsSection::sumOf(m_records), fmt));
     rebuildRows();
 }
 

@@ -34,6 +34,11 @@ namespace S = RecordsStyle;
 
 namespace {
 
+// The money unit's one upper bound, so no accepted amount can make a page's sum wrap.
+NumberParseOptions amountBounds() {
+    return NumberParseOptions().withMaximum(Money::kMaxFieldAmount);
+}
+
 RecordChipLook quickLook(QRgb accent) {
     RecordChipLook look;
     look.fill = T::Colour::fieldFill;
@@ -279,7 +284,7 @@ bool RecordEntrySheet::validate() {
     if (amount.isEmpty()) {
         amountError = required;
     } else {
-        const std::optional<Money> cents = Money::parse(amount);
+        const std::optional<Money> cents = Money::parse(amount, amountBounds());
         if (!cents || *cents <= Money())
             amountError = LangService::t(u"error_invalid_amount"_s);
     }
@@ -296,7 +301,7 @@ void RecordEntrySheet::save() {
 QCoro::Task<void> RecordEntrySheet::submit() {
     if (m_saving || !validate())
         co_return;
-    const std::optional<Money> cents = Money::parse(m_amount->text().trimmed());
+    const std::optional<Money> cents = Money::parse(m_amount->text().trimmed(), amountBounds());
     if (!cents || *cents <= Money())
         co_return;
     const QString name = m_name->text().trimmed();

@@ -25,17 +25,18 @@ RecordsSection::Look RecordsSection::look(Kind kind) {
     return {u"record_expenses_section"_s, u"record_no_expenses"_s, T::Icon::expense, T::Colour::expense};
 }
 
-double RecordsSection::sumOf(const QList<Record>& records) {
-    // In whole cents; a sum past what they hold shows the plain sum of the doubles instead of
-    // failing a repaint.
+std::optional<Money> RecordsSection::sumOf(const QList<Record>& records) {
+    // In whole cents; a sum past what they hold is no figure, never a wrapped or rounded one.
     std::optional<Money> cents = Money();
-    double rough = 0;
     for (const Record& record : records) {
         const std::optional<Money> amount = Money::tryFromAmount(record.amount());
         cents = cents && amount ? cents->checkedAdd(*amount) : std::nullopt;
-        rough += record.amount();
     }
-    return cents ? cents->amount() : rough;
+    return cents;
+}
+
+QString RecordsSection::sumText(const std::optional<Money>& sum, const MoneyFormat& fmt) {
+    return sum ? fmt.format(sum->amount()) : u"—"_s;
 }
 
 RecordsSection::RecordsSection(Kind kind, QWidget* parent)
@@ -93,7 +94,7 @@ void RecordsSection::setRecords(const QList<Record>& records, const MoneyFormat&
     const Look l = look(m_kind);
     const QString title = LangService::t(l.titleKey);
     m_title->setText(title);
-    m_sum->setText(fmt.format(sumOf(records)));
+    m_sum->setText(sumText(sumOf(records), fmt));
     m_hint->setText(LangService::t(u"record_tap_edit_swipe_delete"_s));
     const int n = int(records.size());
     if (n == 0)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/money/money.h"
 #include "services/records/record.h"
+
+#include <optional>
 
 #include <QList>
 #include <QRgb>
@@ -33,8 +36,10 @@ public:
     };
     static Look look(Kind kind);
 
-    // The sum of the amounts, added in whole cents.
-    static double sumOf(const QList<Record>& records);
+    // The sum of the amounts, added in whole cents; none when it does not fit.
+    static std::optional<Money> sumOf(const QList<Record>& records);
+    // The money text of a sum, or a dash for one that does not fit.
+    static QString sumText(const std::optional<Money>& sum, const MoneyFormat& fmt);
 
     explicit RecordsSection(Kind kind, QWidget* parent = nullptr);
 

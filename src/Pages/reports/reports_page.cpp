@@ -337,15 +337,17 @@ QWidget* ReportsPage::_kpiRow() {
                    1);
     row->addWidget(divider());
     row->addWidget(_kpiTile(u"reportsKpiNet"_s, Theme::Icon::diamond, u"report_kpi_profit"_s, totals.net,
-                            ReportFigures::netColour(totals.net)),
+                            ReportFigures::netColour(totals.net.value_or(0))),
                    1);
     card->column()->addLayout(row);
     return card;
 }
 
-QWidget* ReportsPage::_kpiTile(const QString& name, char32_t icon, const QString& labelKey, double value,
-                               QRgb colour) {
-    auto* tile = new ReportKpiTile(icon, LangService::t(labelKey), _fmt().format(value), colour);
+QWidget* ReportsPage::_kpiTile(const QString& name, char32_t icon, const QString& labelKey,
+                               std::optional<double> value, QRgb colour) {
+    // A sum too large for whole cents shows as a dash, never as a wrapped figure.
+    const QString text = value ? _fmt().format(*value) : u"—"_s;
+    auto* tile = new ReportKpiTile(icon, LangService::t(labelKey), text, colour);
     tile->setObjectName(name);
     return tile;
 }

@@ -84,7 +84,8 @@ private:
 
     QWidget* _workspaceDropdown();
     QWidget* _kpiRow();
-    QWidget* _kpiTile(const QString& name, char32_t icon, const QString& labelKey, double value, QRgb colour);
+    QWidget* _kpiTile(const QString& name, char32_t icon, const QString& labelKey,
+                      std::optional<double> value, QRgb colour);
     QWidget* _expenseLineSection();
     QWidget* _incomeLineSection();
     LineChart* _buildLineChart(const QString& name, QRgb colour, const QList<double>& values,

@@ -207,6 +207,9 @@ private slots:
         QTest::addRow("zero cents") << u"Tea"_s << u"0.00"_s << QString() << invalid;
         QTest::addRow("point alone is cut away") << u"Tea"_s << u"."_s << QString() << required;
         QTest::addRow("beyond any amount") << u"Tea"_s << u"99999999999999999999"_s << QString() << invalid;
+        // The money unit's field bound: two of these would not fit in a sum of cents.
+        QTest::addRow("past the field bound") << u"Tea"_s << u"60000000000000000"_s << QString() << invalid;
+        QTest::addRow("a cent past the bound") << u"Tea"_s << u"1000000000000.01"_s << QString() << invalid;
     }
 
     void validationShowsItsMessagesOnSave() {
