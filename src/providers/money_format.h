@@ -10,8 +10,11 @@ class MoneyFormat {
 public:
     MoneyFormat(const QString& localeName, const QString& symbol);
 
-    // The amount rounded to whole units.
+    // The amount rounded to whole units, for tiles and axes; a dash for NaN or infinity.
     QString format(double amount) const;
+    // An individual amount: with the minor units when it has a fraction ("₹40.50"), else as
+    // format(); a dash for NaN or infinity.
+    QString formatExact(double amount) const;
 
     const QLocale& locale() const { return m_locale; }
     const QString& symbol() const { return m_symbol; }

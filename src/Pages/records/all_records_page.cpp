@@ -166,7 +166,7 @@ QList<Record> AllRecordsPage::filtered() const {
     for (const Record& record : m_records) {
         // The amount is matched as it is shown (symbol and grouping), and not lower-cased.
         if (record.label().toLower().contains(q) || record.note().value_or(QString()).toLower().contains(q) ||
-            fmt.format(record.amount()).contains(q))
+            fmt.formatExact(record.amount()).contains(q))
             kept.append(record);
     }
     return kept;

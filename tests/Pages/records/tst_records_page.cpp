@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(text(page, u"profitAmount"_s), money(-30));
         QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
         QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s), u"Yesterday · 23:59"_s);
-        QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+"_s + money(40.5));
+        QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+₹40.50"_s);
 
         QTest::mouseClick(chip(page, 7), Qt::LeftButton);
         QCOMPARE(page->days(), 7);
@@ -172,6 +172,40 @@ private slots:
         QCOMPARE(text(&card, u"profitAmount"_s), money(-5));
         QVERIFY(!card.findChild<QWidget*>(u"statusPillFrame"_s)->isHidden());
         QCOMPARE(text(&card, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
+    }
+
+    // An individual amount shows its minor units when it has a fraction; whole amounts stay whole.
+    void exactAmounts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("euro cents") << u"en_IE"_s << u"€"_s << 40.5 << u"€40.50"_s;
+        QTest::addRow("whole") << u"en_IE"_s << u"€"_s << 40.0 << u"€40"_s;
+        QTest::addRow("one cent") << u"en_US"_s << u"$"_s << 0.01 << u"$0.01"_s;
+        QTest::addRow("typed half cent up") << u"en_US"_s << u"$"_s << 1.005 << u"$1.01"_s;
+        QTest::addRow("lakh grouping") << u"en_IN"_s << u"₹"_s << 1234567.25 << u"₹12,34,567.25"_s;
+        QTest::addRow("negative") << u"en_US"_s << u"$"_s << -2.5 << u"-$2.50"_s;
+        QTest::addRow("bound") << u"en_US"_s << u"$"_s << 999999999999.99 << u"$999,999,999,999.99"_s;
+        QTest::addRow("nan") << u"en_US"_s << u"$"_s << qQNaN() << u"—"_s;
+        QTest::addRow("infinity") << u"en_US"_s << u"$"_s << qInf() << u"—"_s;
+    }
+
+    void exactAmounts() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        const MoneyFormat fmt(locale, symbol);
+        QCOMPARE(fmt.formatExact(amount), shown);
+        if (std::isfinite(amount)) {
+            const Record record(u"r"_s, u"u"_s, u"expense"_s, std::nullopt, u"Food"_s, std::abs(amount),
+                                std::nullopt, QDateTime::currentDateTime());
+            RecordRow row(record, fmt);
+            QCOMPARE(text(&row, u"recordAmount"_s), u"-"_s + fmt.formatExact(std::abs(amount)));
+        } else {
+            QCOMPARE(fmt.format(amount), shown);
+        }
     }
 
     void todayIsTheCalendarDay_data() {
@@ -313,7 +347,7 @@ private slots:
         QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
         QCOMPARE(ids(page->records()), (QStringList{created.id(), middle.id(), older.id()}));
         QCOMPARE(page->records().at(1).amount(), 31.25);
-        QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+"_s + money(31.25));
+        QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+₹31.25"_s);
         QCOMPARE(snackText(page), LangService::t(u"record_sale_updated"_s));
         QCOMPARE(await(RecordsService(account.store.client()).getRecords(account.personal)).at(1).amount(),
                  31.25);
