@@ -36,8 +36,6 @@ namespace S = RecordsStyle;
 
 namespace {
 
-constexpr qint64 kDaySeconds = 86400;
-
 // What a callback answers when the records page it would work on is gone.
 QCoro::Task<bool> notDeleted() {
     co_return false;
@@ -269,7 +267,8 @@ std::pair<QDateTime, QDateTime> RecordsPage::periodBounds(int days, const QDateT
         const QDate today = local.date();
         return {today.startOfDay(), today.addDays(1).startOfDay()};
     }
-    return {local.addSecs(-qint64(days) * kDaySeconds), local};
+    // Calendar days: the same clock time that many days back, 23 or 25 hours for a clock change.
+    return {local.addDays(-days), local};
 }
 
 void RecordsPage::setWorkspace(qint64 workspaceId, bool isBusiness) {

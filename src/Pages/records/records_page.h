@@ -60,9 +60,9 @@ public:
     int days() const { return m_days; }
     const RecordSummary& summary() const { return m_summary; }
 
-    // The period of a chip at `now`: 0 days is the local calendar day (midnight to the next
-    // midnight, 23 or 25 hours on clock-change days); any other count is that many 24-hour spans up
-    // to now.
+    // The period of a chip at `now`: 0 days is the local calendar day (its first instant to the
+    // next day's, 23 or 25 hours on clock-change days); any other count is that many calendar days
+    // back up to now.
     static std::pair<QDateTime, QDateTime> periodBounds(int days, const QDateTime& now);
 
 protected:

@@ -145,7 +145,9 @@ QString ReportsService::_monthKey(const QDateTime& localTime) {
 
 QDateTime ReportsService::_monthStart(const QDateTime& now, int offset) {
     const QDate first = QDate(now.toLocalTime().date().year(), now.toLocalTime().date().month(), 1);
-    return QDateTime(first.addMonths(offset), QTime(0, 0));
+    // The day's first instant: where the clock skips midnight (America/Asuncion on 2023-10-01)
+    // 00:00 does not exist, and an invalid time would become an empty bound.
+    return first.addMonths(offset).startOfDay();
 }
 
 QString ReportsService::_localBound(const QDateTime& localTime) {

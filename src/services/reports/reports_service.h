@@ -61,7 +61,8 @@ public:
     QString _uid() const;
     // English "Mon yy", whatever the language: "Mar 26".
     static QString _monthKey(const QDateTime& localTime);
-    // Local midnight of the 1st of the month `offset` months from now's; months roll over years.
+    // The first local instant of the 1st of the month `offset` months from now's (midnight, or the
+    // hour after a skipped midnight); months roll over years.
     static QDateTime _monthStart(const QDateTime& now, int offset);
     // Local time as ISO-8601 with milliseconds and no offset; the store reads it as local time.
     static QString _localBound(const QDateTime& localTime);

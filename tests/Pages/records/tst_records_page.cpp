@@ -211,22 +211,29 @@ private slots:
     void todayIsTheCalendarDay_data() {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<qint64>("hours");
-        QTest::addRow("plain day") << QDateTime(QDate(2026, 3, 3), QTime(15, 0)) << qint64(24);
-        QTest::addRow("spring forward") << QDateTime(QDate(2026, 3, 29), QTime(0, 30)) << qint64(23);
-        QTest::addRow("fall back") << QDateTime(QDate(2026, 10, 25), QTime(23, 59)) << qint64(25);
+        QTest::addColumn<qint64>("weekHours");
+        QTest::addRow("plain day") << QDateTime(QDate(2026, 3, 3), QTime(15, 0)) << qint64(24) << qint64(168);
+        QTest::addRow("spring forward")
+            << QDateTime(QDate(2026, 3, 29), QTime(0, 30)) << qint64(23) << qint64(168);
+        QTest::addRow("week over spring forward")
+            << QDateTime(QDate(2026, 3, 30), QTime(9, 0)) << qint64(24) << qint64(167);
+        QTest::addRow("fall back") << QDateTime(QDate(2026, 10, 25), QTime(23, 59)) << qint64(25)
+                                   << qint64(169);
     }
 
     void todayIsTheCalendarDay() {
         QFETCH(QDateTime, now);
         QFETCH(qint64, hours);
+        QFETCH(qint64, weekHours);
         const auto [start, end] = RecordsPage::periodBounds(0, now);
         QCOMPARE(start, QDateTime(now.date(), QTime(0, 0)));
         QCOMPARE(end, QDateTime(now.date().addDays(1), QTime(0, 0)));
         QCOMPARE(start.secsTo(end), hours * 3600);
-        // The longer periods are whole 24-hour spans up to now.
+        // The longer periods are calendar days up to now: the same clock time days back.
         const auto [weekStart, weekEnd] = RecordsPage::periodBounds(7, now);
         QCOMPARE(weekEnd, now);
-        QCOMPARE(weekStart.secsTo(weekEnd), qint64(7) * 86400);
+        QCOMPARE(weekStart, QDateTime(now.date().addDays(-7), now.time()));
+        QCOMPARE(weekStart.secsTo(weekEnd), weekHours * 3600);
     }
 
     void onlyTheNewestTotalsAreApplied() {

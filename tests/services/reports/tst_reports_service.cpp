@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,7 @@ private slots:
     void monthKeys_data();
     void monthKeys();
     void windows();
+    void windowsWhereMidnightIsSkipped();
     void monthlyAmountsBucketLocally();
     void incomeVsExpense();
     void categoryBreakdown();
@@ -105,6 +107,39 @@ void TestReportsService::windows() {
     const QDateTime december = local(2026, 12, 31, 23, 59);
     QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(december, 1)),
              u"2027-01-01T00:00:00.000"_s);
+}
+
+// In America/Asuncion the clock jumped from 00:00 to 01:00 on 2023-10-01: October starts at 01:00,
+// and the month's figures still load.
+void TestReportsService::windowsWhereMidnightIsSkipped() {
+    qputenv("TZ", "America/Asuncion");
+    tzset();
+    const auto restore = qScopeGuard([] {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    });
+    const QDateTime october = local(2023, 10, 15, 12, 0);
+    QCOMPARE(ReportsService::_monthStart(october, 0), QDate(2023, 10, 1).startOfDay());
+    QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(october, 0)),
+             u"2023-10-01T01:00:00.000"_s);
+    QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(local(2023, 11, 2, 8, 0), -1)),
+             u"2023-10-01T01:00:00.000"_s);
+
+    TestBackend store;
+    ManualClock clock(october);
+    const ReportsService service(store.client(), clock);
+    store.signUp(u"ada@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 ws = await(service.getWorkspaces()).at(0).id;
+    const Record rent = await(RecordsService(store.client()).createExpense(u"Rent"_s, std::nullopt, ws, 80));
+    const qint64 micros = QDateTime(QDate(2023, 10, 1), QTime(1, 30)).toMSecsSinceEpoch() * 1000;
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        c.exec(u"UPDATE records SET created_at = ? WHERE id = ?"_s, {micros, rent.id()});
+    });
+    const QList<CategoryBreakdown> categories = await(service.getCategoryBreakdown(ws));
+    QCOMPARE(categories.size(), 1);
+    QCOMPARE(categories.first().amount, 80.0);
+    QCOMPARE(await(service.getMonthlyExpenses(ws)).last().amount, 80.0);
 }
 
 void TestReportsService::monthlyAmountsBucketLocally() {
