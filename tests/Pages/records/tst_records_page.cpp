@@ -400,6 +400,55 @@ private slots:
         QCOMPARE(page->records().first().amount(), 5.0);
     }
 
+    // The desktop's ways to delete ask the swipe's question and delete only after a yes.
+    void deleteWithoutASwipe_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addRow("button") << u"button"_s;
+        QTest::addRow("context menu") << u"menu"_s;
+        QTest::addRow("Delete key") << u"key"_s;
+    }
+
+    void deleteWithoutASwipe() {
+        QFETCH(QString, way);
+        Account account;
+        const Record keep = account.sale(account.personal, u"Keep"_s, 10, daysAgo(1));
+        const Record drop = account.sale(account.personal, u"Drop"_s, 7);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        RecordRow* target = row(page, drop.id());
+        const auto trigger = [&] {
+            if (way == u"button"_s) {
+                auto* button = target->findChild<QToolButton*>(u"recordDeleteButton"_s);
+                QVERIFY(button && button->isVisible());
+                QVERIFY(!button->accessibleName().isEmpty());
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (way == u"menu"_s) {
+                QCOMPARE(target->contextMenuPolicy(), Qt::ActionsContextMenu);
+                auto* action = target->findChild<QAction*>(u"recordDeleteAction"_s);
+                QVERIFY(action && target->actions().contains(action));
+                action->trigger();
+            } else {
+                target->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(target, Qt::Key_Delete);
+            }
+        };
+        trigger();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        QCOMPARE(box->text(), LangService::t(u"record_delete_confirm"_s) + u" \"Drop\"?"_s);
+        answer(box, false);
+        QTRY_COMPARE(target->offset(), 0);
+        QCOMPARE(page->records().size(), 2);
+
+        trigger();
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        answer(box, true);
+        QTRY_COMPARE(page->records().size(), 1);
+        QCOMPARE(rowIds(sales(page)), QStringList{keep.id()});
+        QCOMPARE(ids(await(RecordsService(account.store.client()).getRecords(account.personal))),
+                 QStringList{keep.id()});
+    }
+
     void swipeDeletesAfterConfirmation() {
         Account account;
         const Record keep = account.sale(account.personal, u"Keep"_s, 10, daysAgo(1));
