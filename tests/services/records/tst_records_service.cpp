@@ -48,6 +48,8 @@ class TestRecordsService : public QObject {
 
 private slots:
     void initTestCase();
+    void pageQueriesUseTheRecordsIndex_data();
+    void pageQueriesUseTheRecordsIndex();
 
     void fromMapReadsARow();
     void fromMapRefusesWrongTypes_data();
@@ -403,6 +405,32 @@ void TestRecordsService::otherUsersRowsAreOutOfReach() {
     const QList<Record> left = await(service.getRecords(adaWs));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).amount(), 5.0);
+}
+
+void TestRecordsService::pageQueriesUseTheRecordsIndex_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addRow("newest of a type") << u"SELECT id FROM records WHERE user_id = ? AND workspace_id = ? "
+                                         "AND type = ? ORDER BY created_at DESC LIMIT 5"_s
+                                      << QVariantList{u"u"_s, 1, u"sale"_s};
+    QTest::addRow("sum of a period") << u"SELECT type, sum(amount) FROM records WHERE user_id = ? "
+                                        "AND workspace_id = ? AND type = ? AND created_at >= ? "
+                                        "AND created_at < ? GROUP BY type"_s
+                                     << QVariantList{u"u"_s, 1, u"sale"_s, 0, 1};
+}
+
+// A shop's 100,000 records are read through the index on (user, workspace, type, created_at), not
+// by scanning every row of the user.
+void TestRecordsService::pageQueriesUseTheRecordsIndex() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, binds);
+    TestBackend store;
+    const QList<QVariantList> plan = store.backend().store().runBlocking(
+        [&](StoreConnection& c) { return c.query(u"EXPLAIN QUERY PLAN "_s + sql, binds); });
+    QString details;
+    for (const QVariantList& row : plan)
+        details += row.last().toString() + u'\n';
+    QVERIFY2(details.contains(u"idx_records_user_id_workspace_id_type_created_at"_s), qPrintable(details));
 }
 
 QTEST_GUILESS_MAIN(TestRecordsService)
