@@ -48,6 +48,7 @@ class TestRecordsService : public QObject {
 
 private slots:
     void initTestCase();
+    void totalsAndNewestComeFromTheStore();
     void pageQueriesUseTheRecordsIndex_data();
     void pageQueriesUseTheRecordsIndex();
 
@@ -405,6 +406,34 @@ void TestRecordsService::otherUsersRowsAreOutOfReach() {
     const QList<Record> left = await(service.getRecords(adaWs));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).amount(), 5.0);
+}
+
+// Counts and sums are made by the store for the caller's rows only, in the money unit's cents;
+// the newest rows come as one short page of one type.
+void TestRecordsService::totalsAndNewestComeFromTheStore() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = personalWorkspace();
+    const RecordsService service(store.client());
+    await(service.createSale(u"Tea"_s, std::nullopt, ws, 0.1));
+    await(service.createSale(u"Cake"_s, std::nullopt, ws, 0.2));
+    const Record newest = await(service.createSale(u"Jam"_s, std::nullopt, ws, 1.005));
+    await(service.createExpense(u"Rent"_s, std::nullopt, ws, 40.5));
+    await(service.createSale(u"Elsewhere"_s, std::nullopt, ws + 1, 999));
+    QCOMPARE(await(service.getTotals(ws)),
+             (RecordTotals{3, 1, Money::fromCents(10 + 20 + 101), Money::fromCents(4050)}));
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(await(service.getSummary(now.addDays(-1), now.addDays(1), ws)), RecordSummary(1.31, 40.5));
+    QCOMPARE(await(service.getSummary(now.addDays(1), now.addDays(2), ws)), RecordSummary(0, 0));
+
+    const QList<Record> two = await(service.getNewest(ws, u"sale"_s, 2));
+    QCOMPARE(two.size(), 2);
+    QCOMPARE(two.first().id(), newest.id());
+    QCOMPARE(await(service.getNewest(ws, u"expense"_s, 5)).size(), 1);
+
+    // Another user's records count nowhere.
+    store.signUp(u"bob@example.com"_s);
+    QCOMPARE(await(service.getTotals(ws)), RecordTotals{});
 }
 
 void TestRecordsService::pageQueriesUseTheRecordsIndex_data() {
