@@ -18,6 +18,8 @@
 #include "services/records/records_service.h"
 #include "services/table_changes.h"
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include <QBoxLayout>
@@ -215,8 +217,10 @@ QWidget* RecordsPage::buildContent() {
         connect(section, &RecordsSection::deleteConfirmed, this, [this](const Record& record) {
             runGuarded(this, [this, record] { return _deleteFromRow(record); }, {});
         });
-        connect(section, &RecordsSection::seeAllRequested, this,
-                [this, section] { _openAll(section->kind()); });
+        connect(section, &RecordsSection::seeAllRequested, this, [this, section] {
+            const RecordsSection::Kind kind = section->kind();
+            runGuarded(this, [this, kind] { return _openAll(kind); }, {});
+        });
         m_sections->addWidget(section, 1, Qt::AlignTop);
     }
     column->addLayout(m_sections);
@@ -302,8 +306,8 @@ void RecordsPage::applyContent() {
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
     m_card->setSummary(m_summary, fmt);
     m_card->setSelectedDays(m_days);
-    m_salesSection->setRecords(sales(), fmt);
-    m_expensesSection->setRecords(expenses(), fmt);
+    m_salesSection->setRecords(sales(), m_totals.salesCount, m_totals.sales, fmt);
+    m_expensesSection->setRecords(expenses(), m_totals.expensesCount, m_totals.expenses, fmt);
 }
 
 void RecordsPage::startLoad(bool quiet) {
@@ -322,10 +326,20 @@ QCoro::Task<void> RecordsPage::_loadAll(bool quiet) {
 
     const qint64 workspace = m_workspaceId;
     QList<Record> records;
+    RecordTotals totals;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<Record>> listing = m_service.getRecords(workspace);
-        records = co_await std::move(listing);
+        // Only what the sections show: their newest rows, and the counts and sums from the store.
+        QCoro::Task<QList<Record>> newestSales =
+            m_service.getNewest(workspace, u"sale"_s, RecordsSection::kShownRows);
+        records = co_await std::move(newestSales);
+        QCoro::Task<QList<Record>> newestExpenses =
+            m_service.getNewest(workspace, u"expense"_s, RecordsSection::kShownRows);
+        records += co_await std::move(newestExpenses);
+        std::stable_sort(records.begin(), records.end(),
+                         [](const Record& a, const Record& b) { return a.createdAt() > b.createdAt(); });
+        QCoro::Task<RecordTotals> counting = m_service.getTotals(workspace);
+        totals = co_await std::move(counting);
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
     }
@@ -355,6 +369,7 @@ QCoro::Task<void> RecordsPage::_loadAll(bool quiet) {
         m_days = m_shownDays;
     } else {
         m_records = records;
+        m_totals = totals;
         if (summaryCurrent) {
             m_summary = summary;
             m_shownDays = days;
@@ -410,6 +425,7 @@ QCoro::Task<bool> RecordsPage::_deleteRecord(Record record) {
     QPointer<RecordsPage> self(this);
     const qint64 workspace = m_workspaceId;
     m_records.removeIf([&](const Record& r) { return r.id() == record.id(); });
+    countChange(record, -1);
     applyContent();
     bool deleted = true;
     try {
@@ -428,6 +444,7 @@ QCoro::Task<bool> RecordsPage::_deleteRecord(Record record) {
     // Back at the top, whatever its date: the user sees at once that it is still there.
     if (m_workspaceId == workspace) {
         m_records.prepend(record);
+        countChange(record, 1);
         applyContent();
     }
     _snack(LangService::t(u"error_could_not_delete_record"_s), true);
@@ -454,6 +471,7 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
             co_return;
         if (m_workspaceId == workspace) {
             m_records.prepend(stored);
+            countChange(stored, 1);
             applyContent();
         }
     } else {
@@ -464,6 +482,8 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
         const Record stored = co_await std::move(updating);
         if (!self)
             co_return;
+        countChange(*existing, -1);
+        countChange(stored, 1);
         for (Record& record : m_records) {
             if (record.id() == stored.id())
                 record = stored;
@@ -479,6 +499,21 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
     const QString key = sale ? (existing ? u"record_sale_updated"_s : u"record_sale_recorded"_s)
                              : (existing ? u"record_expense_updated"_s : u"record_expense_recorded"_s);
     _snack(LangService::t(key));
+}
+
+void RecordsPage::countChange(const Record& record, int delta) {
+    const std::optional<Money> amount = Money::tryFromAmount(record.amount());
+    qint64& count = record.isSale() ? m_totals.salesCount : m_totals.expensesCount;
+    Money& sum = record.isSale() ? m_totals.sales : m_totals.expenses;
+    if (!record.isSale() && !record.isExpense())
+        return;
+    count = std::max<qint64>(0, count + delta);
+    // A sum that would not fit keeps its figure; the reload the change causes brings the store's.
+    if (amount) {
+        const std::optional<Money> next = delta > 0 ? sum.checkedAdd(*amount) : sum.checkedSubtract(*amount);
+        if (next)
+            sum = *next;
+    }
 }
 
 void RecordsPage::_snack(const QString& message, bool isError) {
@@ -514,13 +549,20 @@ void RecordsPage::_openSheet(RecordEntrySheet::Kind kind, std::optional<Record> 
     RecordEntrySheet::open(this, kind, std::move(existing), std::move(submit));
 }
 
-void RecordsPage::_openAll(RecordsSection::Kind kind) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator)
-        return;
+QCoro::Task<void> RecordsPage::_openAll(RecordsSection::Kind kind) {
+    if (!Navigator::of(this))
+        co_return;
     const RecordsSection::Look look = RecordsSection::look(kind);
-    const QList<Record> shown = kind == RecordsSection::Kind::Sales ? sales() : expenses();
+    const bool salesKind = kind == RecordsSection::Kind::Sales;
     QPointer<RecordsPage> self(this);
+    // The list reads the section's records when it is opened; the page itself holds only a few.
+    const qint64 count = salesKind ? m_totals.salesCount : m_totals.expensesCount;
+    QCoro::Task<QList<Record>> reading = m_service.getNewest(
+        m_workspaceId, salesKind ? u"sale"_s : u"expense"_s, int(std::clamp<qint64>(count, 1, INT_MAX)));
+    const QList<Record> shown = co_await std::move(reading);
+    Navigator* navigator = self ? Navigator::of(self) : nullptr;
+    if (!navigator)
+        co_return;
     AllRecordsPage::DeleteFn onDelete = [self](Record record) {
         if (!self)
             return notDeleted();

@@ -25,7 +25,8 @@ class QToolButton;
 class RecordsSummaryCard;
 class StaleReload;
 
-// The records tab of one workspace: the totals of a chosen period, the sales and the expenses, and
+// The records tab of one workspace: the totals of a chosen period, the sales and the expenses (their
+// newest rows, with counts and sums the store adds up), and
 // the way to create, edit and delete records and into the receipts. Everything it reads and writes
 // goes through its RecordsService.
 //
@@ -59,6 +60,8 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     int days() const { return m_days; }
     const RecordSummary& summary() const { return m_summary; }
+    // All-time counts and sums of the sections; records() holds only their newest rows.
+    const RecordTotals& totals() const { return m_totals; }
 
     // The period of a chip at `now`: 0 days is the local calendar day (its first instant to the
     // next day's, 23 or 25 hours on clock-change days); any other count is that many calendar days
@@ -91,7 +94,9 @@ private:
     void _showRecordTypeModal();
     void _openSheet(RecordEntrySheet::Kind kind, std::optional<Record> existing,
                     AllRecordsPage::SavedFn onSaved = {});
-    void _openAll(RecordsSection::Kind kind);
+    QCoro::Task<void> _openAll(RecordsSection::Kind kind);
+    // Keeps the section figures in step with a change made here, until the reload it causes.
+    void countChange(const Record& record, int delta);
     void startLoad(bool quiet = false);
 
     qint64 m_workspaceId;
@@ -103,6 +108,7 @@ private:
     // The period the totals on screen belong to.
     int m_shownDays = 0;
     RecordSummary m_summary;
+    RecordTotals m_totals;
     LoadGeneration m_loads;
     LoadGeneration m_summaryLoads;
     RecordsService m_service;

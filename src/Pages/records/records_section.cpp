@@ -89,14 +89,15 @@ RecordsSection::RecordsSection(Kind kind, QWidget* parent)
     column->addWidget(m_body);
 }
 
-void RecordsSection::setRecords(const QList<Record>& records, const MoneyFormat& fmt) {
+void RecordsSection::setRecords(const QList<Record>& records, qint64 count, const std::optional<Money>& sum,
+                                const MoneyFormat& fmt) {
     m_records = records;
     const Look l = look(m_kind);
     const QString title = LangService::t(l.titleKey);
     m_title->setText(title);
-    m_sum->setText(sumText(sumOf(records), fmt));
+    m_sum->setText(sumText(sum, fmt));
     m_hint->setText(LangService::t(u"record_tap_edit_swipe_delete"_s));
-    const int n = int(records.size());
+    const qint64 n = records.isEmpty() ? 0 : std::max<qint64>(count, records.size());
     if (n == 0)
         m_count->setText(LangService::t(u"record_no_entries_yet"_s));
     else
@@ -135,7 +136,7 @@ void RecordsSection::setRecords(const QList<Record>& records, const MoneyFormat&
         return;
     }
 
-    for (int i = 0; i < std::min(n, kShownRows); ++i) {
+    for (int i = 0; i < std::min<qsizetype>(records.size(), kShownRows); ++i) {
         auto* row = new RecordRow(records.at(i), fmt, m_body);
         connect(row, &RecordRow::editRequested, this, &RecordsSection::editRequested);
         connect(row, &RecordRow::deleteConfirmed, this, &RecordsSection::deleteConfirmed);

@@ -44,8 +44,14 @@ public:
     explicit RecordsSection(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    // Shows `records` (all of the section's records, newest first).
-    void setRecords(const QList<Record>& records, const MoneyFormat& fmt);
+    // Shows `records` (the section's newest, newest first), the count of all of them and their sum
+    // (none when it does not fit in cents).
+    void setRecords(const QList<Record>& records, qint64 count, const std::optional<Money>& sum,
+                    const MoneyFormat& fmt);
+    // Shows every record of the section as it is given.
+    void setRecords(const QList<Record>& records, const MoneyFormat& fmt) {
+        setRecords(records, records.size(), sumOf(records), fmt);
+    }
     const QList<Record>& records() const { return m_records; }
 
 signals:

@@ -117,9 +117,12 @@ private slots:
         QVERIFY(seeAll);
         QCOMPARE(seeAll->text(), LangService::t(u"record_see_all"_s) + u" 6 "_s +
                                      LangService::t(u"record_expenses_section"_s).toLower());
+        // The page holds only the five it shows; the list reads all six when it opens.
+        QCOMPARE(page->records().size(), 5);
+        QCOMPARE(page->totals().expensesCount, 6);
         QTest::mouseClick(seeAll, Qt::LeftButton);
-        auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
-        QVERIFY(all);
+        AllRecordsPage* all = nullptr;
+        QTRY_VERIFY((all = qobject_cast<AllRecordsPage*>(window.navigator->current())));
         QCOMPARE(ids(all->records()), ids(made));
     }
 
