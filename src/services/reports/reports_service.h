@@ -31,9 +31,9 @@ private:
     QString m_message;
 };
 
-// The figures of the reports page, for the signed-in user. The store only filters; every sum,
-// grouping and sort happens here, money summed in whole cents. A call reads the client only
-// before its first wait, so it may outlive the service object.
+// The figures of the reports page, for the signed-in user. Sums, groupings and rankings are made by
+// the store's records functions in whole cents; the rules below turn them into the page's lists. A call reads
+// the client only before its first wait, so it may outlive the service object.
 class ReportsService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");

@@ -68,6 +68,7 @@ private slots:
     void signedOutMessages();
     void emptyWorkspace();
     void readsTheStore();
+    void storeFiguresFollowTheRules();
 };
 
 void TestReportsService::initTestCase() {
@@ -340,6 +341,51 @@ void TestReportsService::readsTheStore() {
              (QList<CategoryBreakdown>{{u"Rent"_s, 70, 70}, {u"Food"_s, 30, 30}}));
     QCOMPARE(await(service.getTopRevenueItems(ws)), (QList<TopRevenueItem>{{u"Tea"_s, 10.3, 2}}));
     QCOMPARE(await(service.getTopVolumeItems(ws)), (QList<TopVolumeItem>{{u"Tea"_s, 2, 10.3}}));
+}
+
+// The store's sums and rankings are the rules' own answer for the same rows: ties keep the order
+// the rows were written in, names are trimmed, blanks and another user's rows count nowhere, and a
+// null category joins "Other".
+void TestReportsService::storeFiguresFollowTheRules() {
+    TestBackend store;
+    const ReportsService service(store.client());
+    store.signUp(u"bob@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 bobs = await(service.getWorkspaces()).at(0).id;
+    await(RecordsService(store.client()).createSale(u"Tea"_s, std::nullopt, bobs, 1000));
+    store.signUp(u"ada@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 ws = await(service.getWorkspaces()).at(0).id;
+    const RecordsService records(store.client());
+    const QList<std::pair<QString, double>> sales{{u"Rice"_s, 5},   {u"Tea"_s, 2.5},   {u" Tea\t"_s, 2.5},
+                                                  {u"Jam"_s, 5},    {u"   "_s, 9},     {u"Bread"_s, 1},
+                                                  {u"Milk"_s, 1},   {u"Eggs"_s, 0.1},  {u"Salt"_s, 0.2},
+                                                  {u"Oil"_s, 4.99}, {u"Soap"_s, 1.01}, {u"Rice"_s, 0.01}};
+    for (const auto& [item, amount] : sales)
+        await(records.createSale(item, std::nullopt, ws, amount));
+    await(records.createExpense(u"Other"_s, std::nullopt, ws, 3));
+    await(records.createExpense(u"Rent"_s, std::nullopt, ws, 3));
+    store.backend().store().runBlocking(
+        [&](StoreConnection& c) { c.exec(u"UPDATE records SET category = NULL WHERE category = 'Rent'"_s); });
+    await(records.createExpense(u"Food"_s, std::nullopt, ws, 6));
+
+    const QJsonArray rows = await(store.client()
+                                      .from(u"records"_s)
+                                      .select(u"*"_s)
+                                      .eq(u"workspace_id"_s, ws)
+                                      .order(u"created_at"_s, true)
+                                      .execute())
+                                .toArray();
+    QJsonArray saleRows;
+    QJsonArray expenseRows;
+    for (const QJsonValue& row : rows)
+        (row[u"type"_s].toString() == u"sale"_s ? saleRows : expenseRows).append(row);
+    QCOMPARE(await(service.getTopRevenueItems(ws)), ReportsService::_topRevenue(saleRows));
+    QCOMPARE(await(service.getTopVolumeItems(ws)), ReportsService::_topVolume(saleRows));
+    QCOMPARE(await(service.getCategoryBreakdown(ws)), ReportsService::_categoryBreakdown(expenseRows));
+    QCOMPARE(await(service.getCategoryBreakdown(ws)).first(), (CategoryBreakdown{u"Other"_s, 6, 50}));
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(await(service.getIncomeVsExpense(ws)), ReportsService::_incomeVsExpense(rows, now));
 }
 
 QTEST_GUILESS_MAIN(TestReportsService)
