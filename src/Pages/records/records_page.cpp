@@ -333,9 +333,14 @@ QCoro::Task<void> RecordsPage::_loadAll(bool quiet) {
         QCoro::Task<QList<Record>> newestSales =
             m_service.getNewest(workspace, u"sale"_s, RecordsSection::kShownRows);
         records = co_await std::move(newestSales);
+        // The page may be gone after each wait; its service goes with it.
+        if (!self)
+            co_return;
         QCoro::Task<QList<Record>> newestExpenses =
             m_service.getNewest(workspace, u"expense"_s, RecordsSection::kShownRows);
         records += co_await std::move(newestExpenses);
+        if (!self)
+            co_return;
         std::stable_sort(records.begin(), records.end(),
                          [](const Record& a, const Record& b) { return a.createdAt() > b.createdAt(); });
         QCoro::Task<RecordTotals> counting = m_service.getTotals(workspace);
