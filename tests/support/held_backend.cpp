@@ -15,7 +15,7 @@ HeldBackend::Which HeldBackend::table(const QString& name) {
 
 HeldBackend::Which HeldBackend::recordsOf(qint64 workspaceId) {
     return [workspaceId](const Query& query) {
-        if (query.table != u"records"_s)
+        if (query.table != u"records"_s && !query.table.startsWith(u"records_"_s))
             return false;
         for (const Filter& filter : query.filters) {
             if (filter.column == u"workspace_id"_s && filter.op == FilterOp::Eq &&
@@ -94,6 +94,43 @@ QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
     QueryResult result;
     try {
         result = co_await inner().execute(std::move(query));
+    } catch (...) {
+        --m_inFlight;
+        throw;
+    }
+    if (caught && !caught->released) {
+        ++m_held;
+        ++m_waiting;
+        caught->waiting = true;
+        co_await qCoro(&caught->gate, &HoldGate::opened);
+        caught->waiting = false;
+        --m_waiting;
+        ++m_passed;
+    }
+    --m_inFlight;
+    if (caught && caught->failure)
+        throw BackendError(u"08006"_s, *caught->failure);
+    co_return result;
+}
+
+QCoro::Task<QJsonValue> HeldBackend::rpc(QString name, QJsonObject params) {
+    ++m_started;
+    if (m_failure)
+        throw BackendError(u"08006"_s, *m_failure);
+    Query asQuery;
+    asQuery.table = name;
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        asQuery.filters.append(Filter{it.key(), FilterOp::Eq, it.value()});
+    std::shared_ptr<Caught> caught;
+    if (m_holding && (!m_which || m_which(asQuery))) {
+        caught = std::make_shared<Caught>();
+        caught->query = asQuery;
+        m_caught.append(caught);
+    }
+    ++m_inFlight;
+    QJsonValue result;
+    try {
+        result = co_await inner().rpc(std::move(name), std::move(params));
     } catch (...) {
         --m_inFlight;
         throw;

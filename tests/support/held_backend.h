@@ -67,6 +67,9 @@ public:
     int passed() const { return m_passed; }
 
     QCoro::Task<QueryResult> execute(Query query) override;
+    // A named store function is caught as a query on its name with its parameters as equal filters,
+    // so the same holds catch it.
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override;
 
 private:
     struct Caught {

@@ -2,6 +2,7 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/records_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "support/await_task.h"
 
@@ -18,7 +19,10 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     options.auth.fastHashing = true;
     options.auth.clock = clock;
     options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
-    return std::make_unique<EmbeddedBackend>(std::move(options));
+    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+    // The records screens read their figures through this function, as in the application.
+    registerRecordsFunctions(backend->functions());
+    return backend;
 }
 
 void deliverPendingAnswers(EmbeddedBackend& store) {

@@ -166,7 +166,7 @@ QList<Record> AllRecordsPage::filtered() const {
     for (const Record& record : m_records) {
         // The amount is matched as it is shown (symbol and grouping), and not lower-cased.
         if (record.label().toLower().contains(q) || record.note().value_or(QString()).toLower().contains(q) ||
-            fmt.format(record.amount()).contains(q))
+            fmt.formatExact(record.amount()).contains(q))
             kept.append(record);
     }
     return kept;
@@ -177,7 +177,7 @@ void AllRecordsPage::rebuild() {
     // Count and sum cover the working copy, not the search result.
     m_summary->setText(QString::number(m_records.size()) + u" "_s + LangService::t(u"record_entries"_s) +
                        u"  ·  "_s + LangService::t(u"record_total"_s) + u" "_s +
-                       fmt.format(RecordsSection::sumOf(m_records)));
+                       RecordsSection::sumText(RecordsSection::sumOf(m_records), fmt));
     rebuildRows();
 }
 

@@ -4,14 +4,17 @@
 #include "Pages/records/records_theme.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/elided_label.h"
+#include "platform/ui/icon_font.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +109,34 @@ RecordRow::RecordRow(const Record& record, const MoneyFormat& fmt, QWidget* pare
     editRow->addWidget(editText);
     right->addWidget(edit, 0, Qt::AlignTrailing);
     row->addLayout(right);
+
+    // The swipe has a button, a context menu entry and the Delete key beside it, all asking the
+    // same question.
+    auto* remove = new QToolButton(m_card);
+    remove->setObjectName(u"recordDeleteButton"_s);
+    remove->setText(IconFont::glyph(T::Icon::trash));
+    remove->setFont(IconFont::font(18));
+    remove->setAutoRaise(true);
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setAccessibleName(LangService::t(u"common_delete"_s) + u" "_s + record.label());
+    remove->setToolTip(LangService::t(u"common_delete"_s));
+    remove->setStyleSheet(u"QToolButton { color: %1; background: transparent; border: none; padding: 4px; }"
+                          "QToolButton:hover, QToolButton:focus { color: %2; }"_s.arg(
+                              S::css(T::Colour::faint), S::css(T::Colour::expense)));
+    connect(remove, &QToolButton::clicked, this, &SwipeRow::requestDismiss);
+    row->addWidget(remove, 0, Qt::AlignVCenter);
+
+    auto* editAction = new QAction(LangService::t(u"record_edit"_s), this);
+    editAction->setObjectName(u"recordEditAction"_s);
+    connect(editAction, &QAction::triggered, this, [this] { emit editRequested(m_record); });
+    auto* deleteAction = new QAction(LangService::t(u"common_delete"_s), this);
+    deleteAction->setObjectName(u"recordDeleteAction"_s);
+    deleteAction->setShortcut(QKeySequence::Delete);
+    deleteAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(deleteAction, &QAction::triggered, this, &SwipeRow::requestDismiss);
+    addAction(editAction);
+    addAction(deleteAction);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 
     setMinimumHeight(T::Size::rowHeight);
 

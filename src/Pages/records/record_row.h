@@ -6,11 +6,13 @@
 class MoneyFormat;
 
 // One record in a list: kind badge, label, note, date and time pill, signed amount and the edit
-// hint. A tap (or Enter) asks for an edit; a swipe from the end toward the start (or the Delete key)
-// asks for confirmation in a dialog, and only a yes lets the row go and ask for the delete.
+// hint. A tap (or Enter) asks for an edit; a swipe from the end toward the start, the delete
+// button, the context menu's delete or the Delete key asks for confirmation in a dialog, and only a
+// yes lets the row go and ask for the delete.
 //
 // Object names: the row "recordRow_<id>", its parts "recordLabel", "recordNote", "recordWhen",
-// "recordAmount", "recordEditHint".
+// "recordAmount", "recordEditHint", "recordDeleteButton"; its menu actions "recordEditAction" and
+// "recordDeleteAction".
 class RecordRow : public SwipeRow {
     Q_OBJECT
 

@@ -12,10 +12,14 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/records/records_service.h"
+#include "services/table_changes.h"
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 
 #include <QBoxLayout>
@@ -33,8 +37,6 @@ namespace T = RecordsTheme;
 namespace S = RecordsStyle;
 
 namespace {
-
-constexpr qint64 kDaySeconds = 86400;
 
 // What a callback answers when the records page it would work on is gone.
 QCoro::Task<bool> notDeleted() {
@@ -99,6 +101,10 @@ RecordsPage::RecordsPage(qint64 workspaceId, bool isBusiness, RecordsService ser
     // A light haptic tap on a phone; the desktop has none.
     connect(m_add, &QToolButton::clicked, this, &RecordsPage::_showRecordTypeModal);
     m_add->raise();
+
+    m_stale = new StaleReload(this, [this] { startLoad(true); });
+    auto* changes = new TableChanges(m_service.client(), {u"records"_s}, this);
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
 
     CurrencyProvider::of(this, [this] { applyContent(); });
     applyHeader();
@@ -211,8 +217,10 @@ QWidget* RecordsPage::buildContent() {
         connect(section, &RecordsSection::deleteConfirmed, this, [this](const Record& record) {
             runGuarded(this, [this, record] { return _deleteFromRow(record); }, {});
         });
-        connect(section, &RecordsSection::seeAllRequested, this,
-                [this, section] { _openAll(section->kind()); });
+        connect(section, &RecordsSection::seeAllRequested, this, [this, section] {
+            const RecordsSection::Kind kind = section->kind();
+            runGuarded(this, [this, kind] { return _openAll(kind); }, {});
+        });
         m_sections->addWidget(section, 1, Qt::AlignTop);
     }
     column->addLayout(m_sections);
@@ -263,7 +271,8 @@ std::pair<QDateTime, QDateTime> RecordsPage::periodBounds(int days, const QDateT
         const QDate today = local.date();
         return {today.startOfDay(), today.addDays(1).startOfDay()};
     }
-    return {local.addSecs(-qint64(days) * kDaySeconds), local};
+    // Calendar days: the same clock time that many days back, 23 or 25 hours for a clock change.
+    return {local.addDays(-days), local};
 }
 
 void RecordsPage::setWorkspace(qint64 workspaceId, bool isBusiness) {
@@ -297,27 +306,45 @@ void RecordsPage::applyContent() {
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
     m_card->setSummary(m_summary, fmt);
     m_card->setSelectedDays(m_days);
-    m_salesSection->setRecords(sales(), fmt);
-    m_expensesSection->setRecords(expenses(), fmt);
+    m_salesSection->setRecords(sales(), m_totals.salesCount, m_totals.sales, fmt);
+    m_expensesSection->setRecords(expenses(), m_totals.expensesCount, m_totals.expenses, fmt);
 }
 
-void RecordsPage::startLoad() {
-    runGuarded(this, [this] { return _loadAll(); }, {});
+void RecordsPage::startLoad(bool quiet) {
+    runGuarded(this, [this, quiet] { return _loadAll(quiet); }, {});
 }
 
-QCoro::Task<void> RecordsPage::_loadAll() {
+QCoro::Task<void> RecordsPage::_loadAll(bool quiet) {
     const LoadGeneration::Token token = m_loads.next();
     QPointer<RecordsPage> self(this);
-    m_loading = true;
-    m_error.reset();
-    applyState();
+    // A quiet reload over shown content keeps it; one over the spinner or the error is a load.
+    if (!quiet || m_loading || m_error) {
+        m_loading = true;
+        m_error.reset();
+        applyState();
+    }
 
     const qint64 workspace = m_workspaceId;
     QList<Record> records;
+    RecordTotals totals;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<Record>> listing = m_service.getRecords(workspace);
-        records = co_await std::move(listing);
+        // Only what the sections show: their newest rows, and the counts and sums from the store.
+        QCoro::Task<QList<Record>> newestSales =
+            m_service.getNewest(workspace, u"sale"_s, RecordsSection::kShownRows);
+        records = co_await std::move(newestSales);
+        // The page may be gone after each wait; its service goes with it.
+        if (!self)
+            co_return;
+        QCoro::Task<QList<Record>> newestExpenses =
+            m_service.getNewest(workspace, u"expense"_s, RecordsSection::kShownRows);
+        records += co_await std::move(newestExpenses);
+        if (!self)
+            co_return;
+        std::stable_sort(records.begin(), records.end(),
+                         [](const Record& a, const Record& b) { return a.createdAt() > b.createdAt(); });
+        QCoro::Task<RecordTotals> counting = m_service.getTotals(workspace);
+        totals = co_await std::move(counting);
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
     }
@@ -347,6 +374,7 @@ QCoro::Task<void> RecordsPage::_loadAll() {
         m_days = m_shownDays;
     } else {
         m_records = records;
+        m_totals = totals;
         if (summaryCurrent) {
             m_summary = summary;
             m_shownDays = days;
@@ -402,6 +430,7 @@ QCoro::Task<bool> RecordsPage::_deleteRecord(Record record) {
     QPointer<RecordsPage> self(this);
     const qint64 workspace = m_workspaceId;
     m_records.removeIf([&](const Record& r) { return r.id() == record.id(); });
+    countChange(record, -1);
     applyContent();
     bool deleted = true;
     try {
@@ -420,6 +449,7 @@ QCoro::Task<bool> RecordsPage::_deleteRecord(Record record) {
     // Back at the top, whatever its date: the user sees at once that it is still there.
     if (m_workspaceId == workspace) {
         m_records.prepend(record);
+        countChange(record, 1);
         applyContent();
     }
     _snack(LangService::t(u"error_could_not_delete_record"_s), true);
@@ -446,6 +476,7 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
             co_return;
         if (m_workspaceId == workspace) {
             m_records.prepend(stored);
+            countChange(stored, 1);
             applyContent();
         }
     } else {
@@ -456,6 +487,8 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
         const Record stored = co_await std::move(updating);
         if (!self)
             co_return;
+        countChange(*existing, -1);
+        countChange(stored, 1);
         for (Record& record : m_records) {
             if (record.id() == stored.id())
                 record = stored;
@@ -471,6 +504,21 @@ QCoro::Task<void> RecordsPage::_submit(RecordEntrySheet::Kind kind, std::optiona
     const QString key = sale ? (existing ? u"record_sale_updated"_s : u"record_sale_recorded"_s)
                              : (existing ? u"record_expense_updated"_s : u"record_expense_recorded"_s);
     _snack(LangService::t(key));
+}
+
+void RecordsPage::countChange(const Record& record, int delta) {
+    const std::optional<Money> amount = Money::tryFromAmount(record.amount());
+    qint64& count = record.isSale() ? m_totals.salesCount : m_totals.expensesCount;
+    Money& sum = record.isSale() ? m_totals.sales : m_totals.expenses;
+    if (!record.isSale() && !record.isExpense())
+        return;
+    count = std::max<qint64>(0, count + delta);
+    // A sum that would not fit keeps its figure; the reload the change causes brings the store's.
+    if (amount) {
+        const std::optional<Money> next = delta > 0 ? sum.checkedAdd(*amount) : sum.checkedSubtract(*amount);
+        if (next)
+            sum = *next;
+    }
 }
 
 void RecordsPage::_snack(const QString& message, bool isError) {
@@ -506,13 +554,20 @@ void RecordsPage::_openSheet(RecordEntrySheet::Kind kind, std::optional<Record> 
     RecordEntrySheet::open(this, kind, std::move(existing), std::move(submit));
 }
 
-void RecordsPage::_openAll(RecordsSection::Kind kind) {
-    Navigator* navigator = Navigator::of(this);
-    if (!navigator)
-        return;
+QCoro::Task<void> RecordsPage::_openAll(RecordsSection::Kind kind) {
+    if (!Navigator::of(this))
+        co_return;
     const RecordsSection::Look look = RecordsSection::look(kind);
-    const QList<Record> shown = kind == RecordsSection::Kind::Sales ? sales() : expenses();
+    const bool salesKind = kind == RecordsSection::Kind::Sales;
     QPointer<RecordsPage> self(this);
+    // The list reads the section's records when it is opened; the page itself holds only a few.
+    const qint64 count = salesKind ? m_totals.salesCount : m_totals.expensesCount;
+    QCoro::Task<QList<Record>> reading = m_service.getNewest(
+        m_workspaceId, salesKind ? u"sale"_s : u"expense"_s, int(std::clamp<qint64>(count, 1, INT_MAX)));
+    const QList<Record> shown = co_await std::move(reading);
+    Navigator* navigator = self ? Navigator::of(self) : nullptr;
+    if (!navigator)
+        co_return;
     AllRecordsPage::DeleteFn onDelete = [self](Record record) {
         if (!self)
             return notDeleted();

@@ -23,14 +23,17 @@ class QLabel;
 class QStackedWidget;
 class QToolButton;
 class RecordsSummaryCard;
+class StaleReload;
 
-// The records tab of one workspace: the totals of a chosen period, the sales and the expenses, and
+// The records tab of one workspace: the totals of a chosen period, the sales and the expenses (their
+// newest rows, with counts and sums the store adds up), and
 // the way to create, edit and delete records and into the receipts. Everything it reads and writes
 // goes through its RecordsService.
 //
 // Late answers lose: each load of the list and each load of the totals takes a generation, and
 // only the newest one is applied; when the newest totals fail, the selected chip goes back to the
-// period whose totals are on screen.
+// period whose totals are on screen. When `records` changes (here or on another screen) the page
+// reloads quietly, at once when shown, else when next shown.
 //
 // Object names: "recordsPage", "recordsHeader", "recordsTitle", "recordsHeaderLine",
 // "recordsLoading", "recordsError" (with "recordsRetry"), "recordsContent", "addRecordButton",
@@ -57,10 +60,12 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     int days() const { return m_days; }
     const RecordSummary& summary() const { return m_summary; }
+    // All-time counts and sums of the sections; records() holds only their newest rows.
+    const RecordTotals& totals() const { return m_totals; }
 
-    // The period of a chip at `now`: 0 days is the local calendar day (midnight to the next
-    // midnight, 23 or 25 hours on clock-change days); any other count is that many 24-hour spans up
-    // to now.
+    // The period of a chip at `now`: 0 days is the local calendar day (its first instant to the
+    // next day's, 23 or 25 hours on clock-change days); any other count is that many calendar days
+    // back up to now.
     static std::pair<QDateTime, QDateTime> periodBounds(int days, const QDateTime& now);
 
 protected:
@@ -75,7 +80,8 @@ private:
     void applyContent();
     void applyHeader();
 
-    QCoro::Task<void> _loadAll();
+    // Quiet: what is shown stays until the answer arrives (a reload after the records changed).
+    QCoro::Task<void> _loadAll(bool quiet = false);
     QCoro::Task<RecordSummary> _fetchSummary(int days);
     QCoro::Task<void> _loadSummary(int days);
     QCoro::Task<void> _applyFilter(int days);
@@ -88,8 +94,10 @@ private:
     void _showRecordTypeModal();
     void _openSheet(RecordEntrySheet::Kind kind, std::optional<Record> existing,
                     AllRecordsPage::SavedFn onSaved = {});
-    void _openAll(RecordsSection::Kind kind);
-    void startLoad();
+    QCoro::Task<void> _openAll(RecordsSection::Kind kind);
+    // Keeps the section figures in step with a change made here, until the reload it causes.
+    void countChange(const Record& record, int delta);
+    void startLoad(bool quiet = false);
 
     qint64 m_workspaceId;
     bool m_isBusiness;
@@ -100,6 +108,7 @@ private:
     // The period the totals on screen belong to.
     int m_shownDays = 0;
     RecordSummary m_summary;
+    RecordTotals m_totals;
     LoadGeneration m_loads;
     LoadGeneration m_summaryLoads;
     RecordsService m_service;
@@ -114,4 +123,5 @@ private:
     RecordsSection* m_expensesSection = nullptr;
     QBoxLayout* m_sections = nullptr;
     QToolButton* m_add = nullptr;
+    StaleReload* m_stale = nullptr;
 };

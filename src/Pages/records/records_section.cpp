@@ -25,17 +25,18 @@ RecordsSection::Look RecordsSection::look(Kind kind) {
     return {u"record_expenses_section"_s, u"record_no_expenses"_s, T::Icon::expense, T::Colour::expense};
 }
 
-double RecordsSection::sumOf(const QList<Record>& records) {
-    // In whole cents; a sum past what they hold shows the plain sum of the doubles instead of
-    // failing a repaint.
+std::optional<Money> RecordsSection::sumOf(const QList<Record>& records) {
+    // In whole cents; a sum past what they hold is no figure, never a wrapped or rounded one.
     std::optional<Money> cents = Money();
-    double rough = 0;
     for (const Record& record : records) {
         const std::optional<Money> amount = Money::tryFromAmount(record.amount());
         cents = cents && amount ? cents->checkedAdd(*amount) : std::nullopt;
-        rough += record.amount();
     }
-    return cents ? cents->amount() : rough;
+    return cents;
+}
+
+QString RecordsSection::sumText(const std::optional<Money>& sum, const MoneyFormat& fmt) {
+    return sum ? fmt.format(sum->amount()) : u"—"_s;
 }
 
 RecordsSection::RecordsSection(Kind kind, QWidget* parent)
@@ -88,14 +89,15 @@ RecordsSection::RecordsSection(Kind kind, QWidget* parent)
     column->addWidget(m_body);
 }
 
-void RecordsSection::setRecords(const QList<Record>& records, const MoneyFormat& fmt) {
+void RecordsSection::setRecords(const QList<Record>& records, qint64 count, const std::optional<Money>& sum,
+                                const MoneyFormat& fmt) {
     m_records = records;
     const Look l = look(m_kind);
     const QString title = LangService::t(l.titleKey);
     m_title->setText(title);
-    m_sum->setText(fmt.format(sumOf(records)));
+    m_sum->setText(sumText(sum, fmt));
     m_hint->setText(LangService::t(u"record_tap_edit_swipe_delete"_s));
-    const int n = int(records.size());
+    const qint64 n = records.isEmpty() ? 0 : std::max<qint64>(count, records.size());
     if (n == 0)
         m_count->setText(LangService::t(u"record_no_entries_yet"_s));
     else
@@ -134,7 +136,7 @@ void RecordsSection::setRecords(const QList<Record>& records, const MoneyFormat&
         return;
     }
 
-    for (int i = 0; i < std::min(n, kShownRows); ++i) {
+    for (int i = 0; i < std::min<qsizetype>(records.size(), kShownRows); ++i) {
         auto* row = new RecordRow(records.at(i), fmt, m_body);
         connect(row, &RecordRow::editRequested, this, &RecordsSection::editRequested);
         connect(row, &RecordRow::deleteConfirmed, this, &RecordsSection::deleteConfirmed);

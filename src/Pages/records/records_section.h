@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/money/money.h"
 #include "services/records/record.h"
+
+#include <optional>
 
 #include <QList>
 #include <QRgb>
@@ -33,14 +36,22 @@ public:
     };
     static Look look(Kind kind);
 
-    // The sum of the amounts, added in whole cents.
-    static double sumOf(const QList<Record>& records);
+    // The sum of the amounts, added in whole cents; none when it does not fit.
+    static std::optional<Money> sumOf(const QList<Record>& records);
+    // The money text of a sum, or a dash for one that does not fit.
+    static QString sumText(const std::optional<Money>& sum, const MoneyFormat& fmt);
 
     explicit RecordsSection(Kind kind, QWidget* parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    // Shows `records` (all of the section's records, newest first).
-    void setRecords(const QList<Record>& records, const MoneyFormat& fmt);
+    // Shows `records` (the section's newest, newest first), the count of all of them and their sum
+    // (none when it does not fit in cents).
+    void setRecords(const QList<Record>& records, qint64 count, const std::optional<Money>& sum,
+                    const MoneyFormat& fmt);
+    // Shows every record of the section as it is given.
+    void setRecords(const QList<Record>& records, const MoneyFormat& fmt) {
+        setRecords(records, records.size(), sumOf(records), fmt);
+    }
     const QList<Record>& records() const { return m_records; }
 
 signals:

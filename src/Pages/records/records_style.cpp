@@ -106,7 +106,7 @@ QLabel* headerDot(QWidget* parent) {
 }
 
 QString signedAmount(const Record& record, const MoneyFormat& fmt) {
-    return (record.isSale() ? u"+"_s : u"-"_s) + fmt.format(record.amount());
+    return (record.isSale() ? u"+"_s : u"-"_s) + fmt.formatExact(record.amount());
 }
 
 SnackBar* showStatus(QWidget* anyWidgetInWindow, const QString& message, bool isError) {

@@ -150,21 +150,23 @@ ElidedLabel* RecordsSummaryCard::addTile(QLayout* row, const QString& name, cons
 }
 
 void RecordsSummaryCard::setSummary(const RecordSummary& summary, const MoneyFormat& fmt) {
-    // Net in whole cents, so 0.3 - 0.1 - 0.2 is exactly even and counts as profitable; past what
-    // cents hold, the plain difference.
+    // Net in whole cents, so 0.3 - 0.1 - 0.2 is exactly even and counts as profitable; a figure past
+    // what cents hold shows as a dash, never as a wrapped or rounded one.
     const std::optional<Money> sales = Money::tryFromAmount(summary.totalSales());
     const std::optional<Money> expenses = Money::tryFromAmount(summary.totalExpenses());
     const std::optional<Money> netCents =
         sales && expenses ? sales->checkedSubtract(*expenses) : std::nullopt;
-    const double net = netCents ? netCents->amount() : summary.totalSales() - summary.totalExpenses();
-    const bool profitable = net >= 0;
+    const bool profitable = !netCents || *netCents >= Money();
     const QRgb status = profitable ? T::Colour::sale : T::Colour::expense;
+    const auto text = [&fmt](const std::optional<Money>& m) { return m ? fmt.format(m->amount()) : u"—"_s; };
 
-    m_revenue->setText(fmt.format(summary.totalSales()));
-    m_expenses->setText(fmt.format(summary.totalExpenses()));
-    m_profit->setText(fmt.format(net));
+    m_revenue->setText(text(sales));
+    m_expenses->setText(text(expenses));
+    m_profit->setText(text(netCents));
     m_profit->setStyleSheet(u"color: %1;"_s.arg(S::css(profitable ? T::Colour::profit : T::Colour::expense)));
 
+    // Profit or loss is said only of a net that is known.
+    m_pill->setVisible(netCents.has_value());
     m_pill->setStyleSheet(u"#statusPillFrame { background: %1; border-radius: 12px; }"_s.arg(
         S::css(S::tint(status, T::Tint::pill))));
     m_pillIcon->setText(IconFont::glyph(profitable ? T::Icon::trendUp : T::Icon::trendDown));

@@ -22,27 +22,24 @@ int wrap(int value, int size) {
 } // namespace
 
 Totals totals(const QList<IncomeVsExpense>& months) {
-    // In whole cents; a month that is no finite amount counts as nothing. Past what cents hold, the
-    // plain sums of the doubles.
+    // In whole cents; a month that is no finite amount counts as nothing. A sum past what cents
+    // hold is no figure at all.
     const auto cents = [](double amount) {
         return std::isfinite(amount) ? Money::tryFromAmount(amount) : Money();
     };
     std::optional<Money> income = Money();
     std::optional<Money> expense = Money();
-    double roughIncome = 0;
-    double roughExpense = 0;
     for (const IncomeVsExpense& month : months) {
         const std::optional<Money> in = cents(month.income);
         const std::optional<Money> out = cents(month.expense);
         income = income && in ? income->checkedAdd(*in) : std::nullopt;
         expense = expense && out ? expense->checkedAdd(*out) : std::nullopt;
-        roughIncome += std::isfinite(month.income) ? month.income : 0;
-        roughExpense += std::isfinite(month.expense) ? month.expense : 0;
     }
     const std::optional<Money> net = income && expense ? income->checkedSubtract(*expense) : std::nullopt;
-    if (!net)
-        return Totals{roughIncome, roughExpense, roughIncome - roughExpense};
-    return Totals{income->amount(), expense->amount(), net->amount()};
+    const auto amount = [](const std::optional<Money>& m) {
+        return m ? std::optional<double>(m->amount()) : std::nullopt;
+    };
+    return Totals{amount(income), amount(expense), amount(net)};
 }
 
 QRgb netColour(double net) {

@@ -2,6 +2,8 @@
 
 #include "services/reports/income_vs_expense.h"
 
+#include <optional>
+
 #include <QList>
 #include <QRgb>
 #include <QString>
@@ -10,10 +12,11 @@
 // and their proportion bars, the ring's colours.
 namespace ReportFigures {
 
+// A figure that does not fit in whole cents is none, never a wrapped or rounded double sum.
 struct Totals {
-    double income = 0;
-    double expense = 0;
-    double net = 0;
+    std::optional<double> income = 0.0;
+    std::optional<double> expense = 0.0;
+    std::optional<double> net = 0.0;
 
     friend bool operator==(const Totals&, const Totals&) = default;
 };

@@ -24,9 +24,11 @@
 #include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/reports/reports_service.h"
+#include "services/table_changes.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -104,6 +106,10 @@ ReportsPage::ReportsPage(qint64 workspaceId, ReportsService service, QWidget* pa
     layout->addWidget(m_header);
     layout->addWidget(m_refresh, 1);
 
+    m_stale = new StaleReload(this, [this] { runGuarded(this, [this] { return _loadCharts(true); }, {}); });
+    auto* changes = new TableChanges(m_service.client(), {u"records"_s}, this);
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
+
     // Money texts follow the preferences: the cards are built again when they change.
     CurrencyProvider::of(this, [this] { build(); });
     build();
@@ -150,13 +156,16 @@ QCoro::Task<void> ReportsPage::_loadWorkspaces() {
     updatePicker();
 }
 
-QCoro::Task<void> ReportsPage::_loadCharts() {
+QCoro::Task<void> ReportsPage::_loadCharts(bool quiet) {
     QPointer<ReportsPage> self(this);
     const LoadGeneration::Token token = m_loads.next();
     const qint64 workspace = m_workspaceId;
-    m_loading = true;
-    m_error.reset();
-    build();
+    // A quiet reload over shown cards keeps them; one over the spinner or the error is a load.
+    if (!quiet || m_loading || m_error) {
+        m_loading = true;
+        m_error.reset();
+        build();
+    }
 
     // All six start before any is awaited, so they run side by side.
     auto expenses = settle(m_service.getMonthlyExpenses(workspace));
@@ -328,15 +337,17 @@ QWidget* ReportsPage::_kpiRow() {
                    1);
     row->addWidget(divider());
     row->addWidget(_kpiTile(u"reportsKpiNet"_s, Theme::Icon::diamond, u"report_kpi_profit"_s, totals.net,
-                            ReportFigures::netColour(totals.net)),
+                            ReportFigures::netColour(totals.net.value_or(0))),
                    1);
     card->column()->addLayout(row);
     return card;
 }
 
-QWidget* ReportsPage::_kpiTile(const QString& name, char32_t icon, const QString& labelKey, double value,
-                               QRgb colour) {
-    auto* tile = new ReportKpiTile(icon, LangService::t(labelKey), _fmt().format(value), colour);
+QWidget* ReportsPage::_kpiTile(const QString& name, char32_t icon, const QString& labelKey,
+                               std::optional<double> value, QRgb colour) {
+    // A sum too large for whole cents shows as a dash, never as a wrapped figure.
+    const QString text = value ? _fmt().format(*value) : u"—"_s;
+    auto* tile = new ReportKpiTile(icon, LangService::t(labelKey), text, colour);
     tile->setObjectName(name);
     return tile;
 }

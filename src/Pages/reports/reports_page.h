@@ -27,11 +27,13 @@ class ReportsHeader;
 class RingChart;
 class BestSellerTab;
 class ReportsWorkspacePicker;
+class StaleReload;
 
 // The reports tab: six months of totals, the expense and income lines, this month's categories,
 // income against expenses, the best sellers and the advice, for one workspace. The shell hands in
 // its active workspace; the page's own picker changes only what the page shows, until the shell
-// switches again.
+// switches again. When `records` changes the page reloads quietly, at once when shown, else when
+// next shown.
 class ReportsPage : public QWidget {
     Q_OBJECT
 
@@ -70,7 +72,8 @@ signals:
 private:
     QCoro::Task<void> _init();
     QCoro::Task<void> _loadWorkspaces();
-    QCoro::Task<void> _loadCharts();
+    // Quiet: the cards shown stay until the answer arrives (a reload after the records changed).
+    QCoro::Task<void> _loadCharts(bool quiet = false);
     void _onWorkspaceChanged(qint64 id);
 
     // Builds the part under the picker again from the state: progress, error view or the cards.
@@ -81,7 +84,8 @@ private:
 
     QWidget* _workspaceDropdown();
     QWidget* _kpiRow();
-    QWidget* _kpiTile(const QString& name, char32_t icon, const QString& labelKey, double value, QRgb colour);
+    QWidget* _kpiTile(const QString& name, char32_t icon, const QString& labelKey,
+                      std::optional<double> value, QRgb colour);
     QWidget* _expenseLineSection();
     QWidget* _incomeLineSection();
     LineChart* _buildLineChart(const QString& name, QRgb colour, const QList<double>& values,
@@ -134,4 +138,5 @@ private:
     QWidget* m_sellerList = nullptr;
     BestSellerTab* m_revenueTab = nullptr;
     BestSellerTab* m_volumeTab = nullptr;
+    StaleReload* m_stale = nullptr;
 };

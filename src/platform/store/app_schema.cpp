@@ -184,7 +184,11 @@ TableDef records() {
                         text(u"budget_group"_s, kNameLength)},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"workspace_id"_s, u"created_at"_s}, {u"budget_id"_s}};
+    // The records page and reports filter by user, workspace and type and read newest first.
+    t.indexes = {{u"user_id"_s, u"created_at"_s},
+                 {u"workspace_id"_s, u"created_at"_s},
+                 {u"budget_id"_s},
+                 {u"user_id"_s, u"workspace_id"_s, u"type"_s, u"created_at"_s}};
     return t;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/store/sql_functions.h"
 
+#include "platform/money/money.h"
 #include "platform/store/like_pattern.h"
 
+#include <optional>
 #include <vector>
 
 #include <QChar>
@@ -114,6 +116,24 @@ void lowerFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_text64(context, bytes.data(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// Whole cents of a stored amount, read as the money unit reads it, so a sum in SQL is the same
+// figure as one made in code; an amount that is no number of cents fails the statement.
+void centsFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const int type = sqlite3_value_numeric_type(args[0]);
+    if (type == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const std::optional<Money> cents = type == SQLITE_INTEGER || type == SQLITE_FLOAT
+                                           ? Money::tryFromAmount(sqlite3_value_double(args[0]))
+                                           : std::nullopt;
+    if (!cents) {
+        sqlite3_result_error(context, "amount is not a number of cents that fits in 64 bits", -1);
+        return;
+    }
+    sqlite3_result_int64(context, cents->cents());
+}
+
 } // namespace
 
 void registerSqlFunctions(sqlite3* db) {
@@ -125,4 +145,6 @@ void registerSqlFunctions(sqlite3* db) {
                                nullptr);
     // tr_lower(text): the same folding, for comparisons without regard to case.
     sqlite3_create_function_v2(db, "tr_lower", 1, flags, nullptr, &lowerFunction, nullptr, nullptr, nullptr);
+    // tr_cents(amount): whole cents as Money::fromAmount gives them.
+    sqlite3_create_function_v2(db, "tr_cents", 1, flags, nullptr, &centsFunction, nullptr, nullptr, nullptr);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money/money.h"
+
 #include <optional>
 
 #include <QDateTime>
@@ -67,4 +69,14 @@ public:
 private:
     double m_totalSales = 0;
     double m_totalExpenses = 0;
+};
+
+// The counts and sums of a workspace's sales and expenses, in whole cents.
+struct RecordTotals {
+    qint64 salesCount = 0;
+    qint64 expensesCount = 0;
+    Money sales;
+    Money expenses;
+
+    friend bool operator==(const RecordTotals&, const RecordTotals&) = default;
 };

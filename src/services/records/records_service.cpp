@@ -78,16 +78,50 @@ QCoro::Task<QList<Record>> RecordsService::getRecords(qint64 workspaceId) const 
     co_return records;
 }
 
-QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime end,
-                                                      qint64 workspaceId) const {
+QCoro::Task<QList<Record>> RecordsService::getNewest(qint64 workspaceId, QString type, int limit) const {
     const QString uid = _uid();
     const QJsonValue rows = co_await m_client->from(u"records"_s)
-                                .select(u"type, amount"_s)
+                                .select(u"*"_s)
                                 .eq(u"user_id"_s, uid)
                                 .eq(u"workspace_id"_s, workspaceId)
-                                .gte(u"created_at"_s, _utcBound(start))
-                                .lt(u"created_at"_s, _utcBound(end));
-    co_return _summarise(rows.toArray());
+                                .eq(u"type"_s, type)
+                                .order(u"created_at"_s, false)
+                                .range(0, limit - 1);
+    QList<Record> records;
+    for (const QJsonValue& row : rows.toArray())
+        records.append(Record::fromMap(row.toObject()));
+    co_return records;
+}
+
+RecordTotals RecordsService::_totals(const QJsonValue& answer) {
+    const auto part = [&answer](const QString& type) {
+        const QJsonObject totals = answer.toObject().value(type).toObject();
+        const QJsonValue count = totals.value(u"count"_s);
+        const QJsonValue cents = totals.value(u"cents"_s);
+        if (!count.isDouble() || !cents.isDouble())
+            throw std::invalid_argument("Invalid records totals: counts and cents must be numbers");
+        return std::pair{count.toInteger(), Money::fromCents(cents.toInteger())};
+    };
+    const auto [salesCount, sales] = part(u"sale"_s);
+    const auto [expensesCount, expenses] = part(u"expense"_s);
+    return RecordTotals{salesCount, expensesCount, sales, expenses};
+}
+
+QCoro::Task<RecordSummary> RecordsService::getSummary(QDateTime start, QDateTime end,
+                                                      qint64 workspaceId) const {
+    _uid();
+    const QJsonObject params{
+        {u"workspace_id"_s, workspaceId}, {u"from"_s, _utcBound(start)}, {u"to"_s, _utcBound(end)}};
+    const QJsonValue answer = co_await m_client->rpc(u"records_totals"_s, params);
+    const RecordTotals totals = _totals(answer);
+    co_return RecordSummary(totals.sales.amount(), totals.expenses.amount());
+}
+
+QCoro::Task<RecordTotals> RecordsService::getTotals(qint64 workspaceId) const {
+    _uid();
+    const QJsonObject params{{u"workspace_id"_s, workspaceId}};
+    const QJsonValue answer = co_await m_client->rpc(u"records_totals"_s, params);
+    co_return _totals(answer);
 }
 
 QCoro::Task<Record> RecordsService::createSale(QString itemName, std::optional<QString> note,

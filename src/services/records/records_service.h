@@ -32,10 +32,17 @@ public:
 
     explicit RecordsService(Client& client = supabase());
 
+    // The client it reads, so a screen can hear of changes to what it shows.
+    Client& client() const { return *m_client; }
+
     // Newest first, no limit.
     QCoro::Task<QList<Record>> getRecords(qint64 workspaceId) const;
-    // Start inclusive, end exclusive; both sent as UTC text.
+    // The newest `limit` records of one type ("sale" or "expense"), newest first.
+    QCoro::Task<QList<Record>> getNewest(qint64 workspaceId, QString type, int limit) const;
+    // Start inclusive, end exclusive; both sent as UTC text. Summed by the store in whole cents.
     QCoro::Task<RecordSummary> getSummary(QDateTime start, QDateTime end, qint64 workspaceId) const;
+    // All time: how many sales and expenses there are and what each adds up to.
+    QCoro::Task<RecordTotals> getTotals(qint64 workspaceId) const;
     QCoro::Task<Record> createSale(QString itemName, std::optional<QString> note, qint64 workspaceId,
                                    double amount) const;
     QCoro::Task<Record> createExpense(QString category, std::optional<QString> note, qint64 workspaceId,
@@ -53,6 +60,8 @@ public:
     static QString _utcBound(const QDateTime& time);
     // "sale" rows to sales, "expense" rows to expenses, others nowhere; summed in whole cents.
     static RecordSummary _summarise(const QJsonArray& rows);
+    // The answer of the store's "records_totals".
+    static RecordTotals _totals(const QJsonValue& answer);
 
 private:
     Client* m_client;

@@ -76,6 +76,10 @@ Advice incomeAdvice(const QList<MonthlyIncome>& months, const Texts& texts) {
         return {Icon::RisingTrend, Colors::green,
                 sentence(texts, u"report_advice_income_strong"_s,
                          {{u"overall"_s, whole(overall)}, {u"lastAmount"_s, lastAmount}})};
+    // A rise from nothing has no percentage: it says where it rose to instead of "0%".
+    if (trend.change() > 0 && !(trend.prev > 0))
+        return {Icon::RisingTrend, Colors::green,
+                sentence(texts, u"report_advice_income_up_from_zero"_s, {{u"lastAmount"_s, lastAmount}})};
     if (trend.change() > 0)
         return {Icon::RisingTrend, Colors::green,
                 sentence(texts, u"report_advice_income_up"_s,
@@ -99,6 +103,12 @@ Advice expenseAdvice(const QList<MonthlyExpense>& months, const Texts& texts) {
             maxMonth = months.at(i).month;
         }
     }
+    if (trend.change() > 0 && !(trend.prev > 0))
+        return {Icon::Warning, Colors::orange,
+                sentence(texts, u"report_advice_expense_up_from_zero"_s,
+                         {{u"lastAmount"_s, texts.money(trend.last)},
+                          {u"maxMonth"_s, maxMonth},
+                          {u"maxAmount"_s, texts.money(max)}})};
     if (trend.change() > 0)
         return {
             Icon::Warning, Colors::orange,
@@ -157,6 +167,12 @@ Advice incomeVsExpenseAdvice(const QList<IncomeVsExpense>& months, const Texts& 
         return {Icon::Warning, Colors::red,
                 sentence(texts, u"report_advice_ivse_critical"_s,
                          {{u"lossMonths"_s, QString::number(lossMonths)}})};
+    // Without income the margin is no number; the sentence says so instead of "0.0%".
+    if (lossMonths > 0 && !(totalIncome > 0))
+        return {Icon::Warning, Colors::orange,
+                sentence(texts, u"report_advice_ivse_warning_no_income"_s,
+                         {{u"lossMonths"_s, QString::number(lossMonths)},
+                          {u"plural"_s, plural(texts, lossMonths)}})};
     if (lossMonths > 0)
         return {Icon::Warning, Colors::orange,
                 sentence(texts, u"report_advice_ivse_warning"_s,
@@ -175,7 +191,11 @@ Advice topSellersAdvice(const QList<TopRevenueItem>& revenue, const QList<TopVol
     if (revenue.isEmpty())
         return {Icon::Information, Colors::teal, texts.lookup(u"report_advice_sellers_empty"_s)};
     const TopRevenueItem& leader = revenue.first();
-    if (!volume.isEmpty() && volume.first().itemName.toLower() == leader.itemName.toLower())
+    // Items that sold as many units as the first have no volume leader among them.
+    const bool volumeTie = volume.size() >= 2 && volume.at(0).salesCount == volume.at(1).salesCount;
+    const bool revenueTie = revenue.size() >= 2 && revenue.at(0).revenue == revenue.at(1).revenue;
+    if (!volume.isEmpty() && !volumeTie && !revenueTie &&
+        volume.first().itemName.toLower() == leader.itemName.toLower())
         return {Icon::Trophy, Colors::orange,
                 sentence(texts, u"report_advice_sellers_star"_s, {{u"item"_s, leader.itemName}})};
     if (revenue.size() < 2)
@@ -186,15 +206,21 @@ Advice topSellersAdvice(const QList<TopRevenueItem>& revenue, const QList<TopVol
                           {u"count"_s, QString::number(leader.salesCount)},
                           {u"plural"_s, plural(texts, leader.salesCount)}})};
     const TopRevenueItem& runnerUp = revenue.at(1);
+    // With equal revenue no item "earns the most", so only the pair part fits.
     const QString volPart =
-        volume.isEmpty()
-            ? texts.lookup(u"report_advice_sellers_pair_part"_s)
+        volume.isEmpty() || revenueTie ? texts.lookup(u"report_advice_sellers_pair_part"_s)
+        : volumeTie
+            ? sentence(texts, u"report_advice_sellers_vol_tie_part"_s, {{u"topItem"_s, leader.itemName}})
             : sentence(texts, u"report_advice_sellers_vol_part"_s,
                        {{u"volItem"_s, volume.first().itemName}, {u"topItem"_s, leader.itemName}});
-    const QString main = sentence(texts, u"report_advice_sellers_gap"_s,
-                                  {{u"topItem"_s, leader.itemName},
-                                   {u"gap"_s, texts.money(leader.revenue - runnerUp.revenue)},
-                                   {u"secondItem"_s, runnerUp.itemName}});
+    // Equal revenue has no leader: "earns nothing more" would name one.
+    const QString main =
+        revenueTie ? sentence(texts, u"report_advice_sellers_revenue_tie"_s,
+                              {{u"topItem"_s, leader.itemName}, {u"secondItem"_s, runnerUp.itemName}})
+                   : sentence(texts, u"report_advice_sellers_gap"_s,
+                              {{u"topItem"_s, leader.itemName},
+                               {u"gap"_s, texts.money(leader.revenue - runnerUp.revenue)},
+                               {u"secondItem"_s, runnerUp.itemName}});
     return {Icon::LightBulb, Colors::purple, filled(main, {{u"volPart"_s, volPart}})};
 }
 

@@ -64,31 +64,41 @@ QString uidOf(const Client& client) {
     return session->user.id;
 }
 
-QueryBuilder recordsOf(const Client& client, const QString& columns, const QString& uid, qint64 workspaceId) {
-    QueryBuilder query = client.from(u"records"_s);
-    query.select(columns).eq(u"user_id"_s, uid).eq(u"workspace_id"_s, workspaceId);
-    return query;
+// The month windows as the store function reads them: the seven month starts, oldest first, as
+// instants.
+QJsonArray monthBounds(const QDateTime& now) {
+    QJsonArray bounds;
+    for (int i = -5; i <= 1; ++i)
+        bounds.append(ReportsService::_monthStart(now, i).toUTC().toString(Qt::ISODateWithMs));
+    return bounds;
 }
 
-QCoro::Task<QJsonArray> sixMonthRows(const Client& client, std::optional<QString> type, qint64 workspaceId,
-                                     QDateTime now) {
-    const QString uid = uidOf(client);
-    QueryBuilder query =
-        recordsOf(client, type ? u"amount, created_at"_s : u"type, amount, created_at"_s, uid, workspaceId);
+QCoro::Task<QJsonArray> monthSums(const Client& client, std::optional<QString> type, qint64 workspaceId,
+                                  QDateTime now) {
+    uidOf(client);
+    QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"bounds"_s, monthBounds(now)}};
     if (type)
-        query.eq(u"type"_s, *type);
-    query.gte(u"created_at"_s, ReportsService::_localBound(ReportsService::_monthStart(now, -5)))
-        .order(u"created_at"_s, false);
-    const QJsonValue rows = co_await query;
-    co_return rows.toArray();
+        params.insert(u"type"_s, *type);
+    const QJsonValue sums = co_await client.rpc(u"records_months"_s, params);
+    co_return sums.toArray();
 }
 
-QCoro::Task<QJsonArray> saleRows(const Client& client, qint64 workspaceId) {
-    const QString uid = uidOf(client);
-    QueryBuilder query = recordsOf(client, u"item_name, amount"_s, uid, workspaceId);
-    query.eq(u"type"_s, u"sale"_s).notFilter(u"item_name"_s, u"is"_s, QJsonValue());
-    const QJsonValue rows = co_await query;
-    co_return rows.toArray();
+// Cents per month of the window and type, from the answer of "records_months".
+QHash<std::pair<QString, qint64>, Money> byMonth(const QJsonArray& sums) {
+    QHash<std::pair<QString, qint64>, Money> months;
+    for (const QJsonValue& value : sums) {
+        const QJsonObject sum = value.toObject();
+        months.insert({sum.value(u"type"_s).toString(), sum.value(u"month"_s).toInteger()},
+                      Money::fromCents(sum.value(u"cents"_s).toInteger()));
+    }
+    return months;
+}
+
+QCoro::Task<QJsonArray> topSellers(const Client& client, qint64 workspaceId, QString by) {
+    uidOf(client);
+    const QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"by"_s, by}, {u"limit"_s, 5}};
+    const QJsonValue sellers = co_await client.rpc(u"records_sellers"_s, params);
+    co_return sellers.toArray();
 }
 
 struct Seller {
@@ -145,7 +155,9 @@ QString ReportsService::_monthKey(const QDateTime& localTime) {
 
 QDateTime ReportsService::_monthStart(const QDateTime& now, int offset) {
     const QDate first = QDate(now.toLocalTime().date().year(), now.toLocalTime().date().month(), 1);
-    return QDateTime(first.addMonths(offset), QTime(0, 0));
+    // The day's first instant: where the clock skips midnight (America/Asuncion on 2023-10-01)
+    // 00:00 does not exist, and an invalid time would become an empty bound.
+    return first.addMonths(offset).startOfDay();
 }
 
 QString ReportsService::_localBound(const QDateTime& localTime) {
@@ -243,10 +255,12 @@ QList<TopVolumeItem> ReportsService::_topVolume(const QJsonArray& rows) {
 QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 workspaceId) const {
     try {
         const QDateTime now = m_clock->now();
-        const QJsonArray rows = co_await sixMonthRows(*m_client, u"sale"_s, workspaceId, now);
+        const QJsonArray sums = co_await monthSums(*m_client, u"sale"_s, workspaceId, now);
+        const auto cents = byMonth(sums);
+        const QStringList keys = _sixMonthKeys(now);
         QList<MonthlyIncome> months;
-        for (const auto& [key, amount] : _monthlyAmounts(rows, now))
-            months.append(MonthlyIncome{key, amount});
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            months.append(MonthlyIncome{keys.at(i), units(cents.value({u"sale"_s, i}))});
         co_return months;
     } catch (...) {
         rethrowWith(kMonthly);
@@ -256,10 +270,12 @@ QCoro::Task<QList<MonthlyIncome>> ReportsService::getMonthlyIncome(qint64 worksp
 QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 workspaceId) const {
     try {
         const QDateTime now = m_clock->now();
-        const QJsonArray rows = co_await sixMonthRows(*m_client, u"expense"_s, workspaceId, now);
+        const QJsonArray sums = co_await monthSums(*m_client, u"expense"_s, workspaceId, now);
+        const auto cents = byMonth(sums);
+        const QStringList keys = _sixMonthKeys(now);
         QList<MonthlyExpense> months;
-        for (const auto& [key, amount] : _monthlyAmounts(rows, now))
-            months.append(MonthlyExpense{key, amount});
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            months.append(MonthlyExpense{keys.at(i), units(cents.value({u"expense"_s, i}))});
         co_return months;
     } catch (...) {
         rethrowWith(kExpenses);
@@ -269,8 +285,14 @@ QCoro::Task<QList<MonthlyExpense>> ReportsService::getMonthlyExpenses(qint64 wor
 QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 workspaceId) const {
     try {
         const QDateTime now = m_clock->now();
-        const QJsonArray rows = co_await sixMonthRows(*m_client, std::nullopt, workspaceId, now);
-        co_return _incomeVsExpense(rows, now);
+        const QJsonArray sums = co_await monthSums(*m_client, std::nullopt, workspaceId, now);
+        const auto cents = byMonth(sums);
+        const QStringList keys = _sixMonthKeys(now);
+        QList<IncomeVsExpense> months;
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            months.append(IncomeVsExpense{keys.at(i), units(cents.value({u"sale"_s, i})),
+                                          units(cents.value({u"expense"_s, i}))});
+        co_return months;
     } catch (...) {
         rethrowWith(kVersus);
     }
@@ -279,13 +301,20 @@ QCoro::Task<QList<IncomeVsExpense>> ReportsService::getIncomeVsExpense(qint64 wo
 QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint64 workspaceId) const {
     try {
         const QDateTime now = m_clock->now();
-        const QString uid = _uid();
-        QueryBuilder query = recordsOf(*m_client, u"category, amount"_s, uid, workspaceId);
-        query.eq(u"type"_s, u"expense"_s)
-            .gte(u"created_at"_s, _localBound(_monthStart(now, 0)))
-            .lt(u"created_at"_s, _localBound(_monthStart(now, 1)));
-        const QJsonValue rows = co_await query;
-        co_return _categoryBreakdown(rows.toArray());
+        _uid();
+        const QJsonObject params{{u"workspace_id"_s, workspaceId},
+                                 {u"from"_s, _localBound(_monthStart(now, 0))},
+                                 {u"to"_s, _localBound(_monthStart(now, 1))}};
+        const QJsonValue sums = co_await m_client->rpc(u"records_categories"_s, params);
+        // One row per category with its cents: the same grouping and shares as for rows.
+        QJsonArray rows;
+        for (const QJsonValue& value : sums.toArray()) {
+            const QJsonObject sum = value.toObject();
+            rows.append(
+                QJsonObject{{u"category"_s, sum.value(u"category"_s)},
+                            {u"amount"_s, Money::fromCents(sum.value(u"cents"_s).toInteger()).amount()}});
+        }
+        co_return _categoryBreakdown(rows);
     } catch (...) {
         rethrowWith(kCategories);
     }
@@ -293,8 +322,15 @@ QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint6
 
 QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 workspaceId) const {
     try {
-        const QJsonArray rows = co_await saleRows(*m_client, workspaceId);
-        co_return _topRevenue(rows);
+        const QJsonArray sellers = co_await topSellers(*m_client, workspaceId, u"revenue"_s);
+        QList<TopRevenueItem> top;
+        for (const QJsonValue& value : sellers) {
+            const QJsonObject seller = value.toObject();
+            top.append(TopRevenueItem{seller.value(u"item_name"_s).toString(),
+                                      units(Money::fromCents(seller.value(u"cents"_s).toInteger())),
+                                      int(seller.value(u"count"_s).toInteger())});
+        }
+        co_return top;
     } catch (...) {
         rethrowWith(kRevenue);
     }
@@ -302,8 +338,15 @@ QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 wor
 
 QCoro::Task<QList<TopVolumeItem>> ReportsService::getTopVolumeItems(qint64 workspaceId) const {
     try {
-        const QJsonArray rows = co_await saleRows(*m_client, workspaceId);
-        co_return _topVolume(rows);
+        const QJsonArray sellers = co_await topSellers(*m_client, workspaceId, u"count"_s);
+        QList<TopVolumeItem> top;
+        for (const QJsonValue& value : sellers) {
+            const QJsonObject seller = value.toObject();
+            top.append(TopVolumeItem{seller.value(u"item_name"_s).toString(),
+                                     int(seller.value(u"count"_s).toInteger()),
+                                     units(Money::fromCents(seller.value(u"cents"_s).toInteger()))});
+        }
+        co_return top;
     } catch (...) {
         rethrowWith(kVolume);
     }

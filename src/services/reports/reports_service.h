@@ -31,15 +31,18 @@ private:
     QString m_message;
 };
 
-// The figures of the reports page, for the signed-in user. The store only filters; every sum,
-// grouping and sort happens here, money summed in whole cents. A call reads the client only
-// before its first wait, so it may outlive the service object.
+// The figures of the reports page, for the signed-in user. Sums, groupings and rankings are made by
+// the store's records functions in whole cents; the rules below turn them into the page's lists. A call reads
+// the client only before its first wait, so it may outlive the service object.
 class ReportsService {
 public:
     static inline const QString notAuthenticatedMessage = QStringLiteral("User not authenticated");
 
     // "Now" comes from `clock`.
     explicit ReportsService(Client& client = supabase(), Clock& clock = systemClock());
+
+    // The client it reads, so a screen can hear of changes to what it shows.
+    Client& client() const { return *m_client; }
 
     // Six months each, oldest first, the current month last.
     QCoro::Task<QList<MonthlyIncome>> getMonthlyIncome(qint64 workspaceId) const;
@@ -58,7 +61,8 @@ public:
     QString _uid() const;
     // English "Mon yy", whatever the language: "Mar 26".
     static QString _monthKey(const QDateTime& localTime);
-    // Local midnight of the 1st of the month `offset` months from now's; months roll over years.
+    // The first local instant of the 1st of the month `offset` months from now's (midnight, or the
+    // hour after a skipped midnight); months roll over years.
     static QDateTime _monthStart(const QDateTime& now, int offset);
     // Local time as ISO-8601 with milliseconds and no offset; the store reads it as local time.
     static QString _localBound(const QDateTime& localTime);

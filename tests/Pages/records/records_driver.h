@@ -197,9 +197,9 @@ signals:
     void opened();
 };
 
-// The account's store behind a client whose totals reads (the `records` reads bounded by
-// `created_at`) each wait for their own gate; every other query passes at once. A page given
-// service() reads its totals through the gates.
+// The account's store behind a client whose totals reads (the store's "records_totals" for a
+// period) each wait for their own gate; every other call passes at once. A page given service()
+// reads its totals through the gates.
 class HeldSummaries {
 public:
     explicit HeldSummaries(Account& account)
@@ -218,14 +218,10 @@ private:
             : ForwardingBackend(inner)
             , m_owner(owner) {}
 
-        QCoro::Task<QueryResult> execute(Query query) override {
-            const bool totals =
-                query.table == u"records"_s &&
-                std::any_of(query.filters.cbegin(), query.filters.cend(), [](const Filter& f) {
-                    return f.column == u"created_at"_s && f.op == FilterOp::Gte;
-                });
+        QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
+            const bool totals = name == u"records_totals"_s && params.contains(u"from"_s);
             if (!totals) {
-                QCoro::Task<QueryResult> passing = inner().execute(std::move(query));
+                QCoro::Task<QJsonValue> passing = inner().rpc(std::move(name), std::move(params));
                 co_return co_await std::move(passing);
             }
             HeldSummaries& owner = m_owner;
@@ -235,8 +231,8 @@ private:
                 co_await qCoro(gate.get(), &Gate::opened);
             if (gate->failing)
                 throw std::runtime_error("held request failed");
-            QCoro::Task<QueryResult> answering = inner().execute(std::move(query));
-            QueryResult result = co_await std::move(answering);
+            QCoro::Task<QJsonValue> answering = inner().rpc(std::move(name), std::move(params));
+            QJsonValue result = co_await std::move(answering);
             ++owner.answered;
             co_return result;
         }

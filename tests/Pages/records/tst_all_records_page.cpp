@@ -142,7 +142,10 @@ private slots:
                                                           u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                           u" "_s + money(1500));
         QVERIFY(!row(o.all, target.id()));
-        QCOMPARE(ids(o.page->records()), ids(o.made.mid(1)));
+        // The records page keeps the newest it showed, less the deleted one, and counts five.
+        QCOMPARE(ids(o.page->records()), ids(o.made.mid(1, 4)));
+        QCOMPARE(o.page->totals().salesCount, 5);
+        QCOMPARE(o.page->totals().sales, Money::fromCents(150000));
         QTRY_COMPARE(text(o.page, u"revenueAmount"_s), money(0));
         QCOMPARE(ids(await(RecordsService(account.store.client()).getRecords(account.personal))),
                  ids(o.made.mid(1)));
@@ -164,7 +167,8 @@ private slots:
         QCOMPARE(o.all->records().size(), 6);
         QCOMPARE(rowIds(o.all).first(), target.id());
         QCOMPARE(o.page->records().first().id(), target.id());
-        QCOMPARE(o.page->records().size(), 6);
+        QCOMPARE(o.page->records().size(), 5);
+        QCOMPARE(o.page->totals().salesCount, 6);
     }
 
     void anEditHereUpdatesThisPageToo() {

@@ -226,6 +226,11 @@ private slots:
         QTest::addRow("point alone") << u"Tea"_s << u"."_s << QString() << invalid;
         QTest::addRow("beyond any amount") << u"Tea"_s << u"99999999999999999999"_s << QString()
                                            << LangService::t(u"error_amount_too_large"_s);
+        // The money unit's field bound: two of these would not fit in a sum of cents.
+        QTest::addRow("past the field bound")
+            << u"Tea"_s << u"60000000000000000"_s << QString() << LangService::t(u"error_amount_too_large"_s);
+        QTest::addRow("a cent past the bound")
+            << u"Tea"_s << u"1000000000000.01"_s << QString() << LangService::t(u"error_amount_too_large"_s);
     }
 
     void validationShowsItsMessagesOnSave() {

@@ -117,9 +117,12 @@ private slots:
         QVERIFY(seeAll);
         QCOMPARE(seeAll->text(), LangService::t(u"record_see_all"_s) + u" 6 "_s +
                                      LangService::t(u"record_expenses_section"_s).toLower());
+        // The page holds only the five it shows; the list reads all six when it opens.
+        QCOMPARE(page->records().size(), 5);
+        QCOMPARE(page->totals().expensesCount, 6);
         QTest::mouseClick(seeAll, Qt::LeftButton);
-        auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
-        QVERIFY(all);
+        AllRecordsPage* all = nullptr;
+        QTRY_VERIFY((all = qobject_cast<AllRecordsPage*>(window.navigator->current())));
         QCOMPARE(ids(all->records()), ids(made));
     }
 
@@ -138,7 +141,7 @@ private slots:
         QCOMPARE(text(page, u"profitAmount"_s), money(-30));
         QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
         QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s), u"Yesterday · 23:59"_s);
-        QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+"_s + money(40.5));
+        QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+₹40.50"_s);
 
         QTest::mouseClick(chip(page, 7), Qt::LeftButton);
         QCOMPARE(page->days(), 7);
@@ -148,25 +151,92 @@ private slots:
         QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_profitable"_s));
     }
 
+    // Rows stored before the field bound: their sum does not fit in cents, so it shows as a dash and
+    // the card says neither profit nor loss, instead of a wrapped or rounded figure.
+    void sumsThatDoNotFitShowADash() {
+        const MoneyFormat fmt = CurrencyProvider::notifier().fmt();
+        const auto sale = [](const QString& id) {
+            return Record(id, u"u"_s, u"sale"_s, u"Gold"_s, std::nullopt, 6e16, std::nullopt,
+                          QDateTime::currentDateTime());
+        };
+        RecordsSection section(RecordsSection::Kind::Sales);
+        section.setRecords({sale(u"a"_s), sale(u"b"_s)}, fmt);
+        QCOMPARE(text(&section, u"sectionSum"_s), u"—"_s);
+        section.setRecords({sale(u"a"_s)}, fmt);
+        QCOMPARE(text(&section, u"sectionSum"_s), money(6e16));
+
+        RecordsSummaryCard card;
+        card.setSummary(RecordSummary(1.2e17, 10), fmt);
+        QCOMPARE(text(&card, u"revenueAmount"_s), u"—"_s);
+        QCOMPARE(text(&card, u"expensesAmount"_s), money(10));
+        QCOMPARE(text(&card, u"profitAmount"_s), u"—"_s);
+        QVERIFY(card.findChild<QWidget*>(u"statusPillFrame"_s)->isHidden());
+        card.setSummary(RecordSummary(5, 10), fmt);
+        QCOMPARE(text(&card, u"profitAmount"_s), money(-5));
+        QVERIFY(!card.findChild<QWidget*>(u"statusPillFrame"_s)->isHidden());
+        QCOMPARE(text(&card, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
+    }
+
+    // An individual amount shows its minor units when it has a fraction; whole amounts stay whole.
+    void exactAmounts_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("euro cents") << u"en_IE"_s << u"€"_s << 40.5 << u"€40.50"_s;
+        QTest::addRow("whole") << u"en_IE"_s << u"€"_s << 40.0 << u"€40"_s;
+        QTest::addRow("one cent") << u"en_US"_s << u"$"_s << 0.01 << u"$0.01"_s;
+        QTest::addRow("typed half cent up") << u"en_US"_s << u"$"_s << 1.005 << u"$1.01"_s;
+        QTest::addRow("lakh grouping") << u"en_IN"_s << u"₹"_s << 1234567.25 << u"₹12,34,567.25"_s;
+        QTest::addRow("negative") << u"en_US"_s << u"$"_s << -2.5 << u"-$2.50"_s;
+        QTest::addRow("bound") << u"en_US"_s << u"$"_s << 999999999999.99 << u"$999,999,999,999.99"_s;
+        QTest::addRow("nan") << u"en_US"_s << u"$"_s << qQNaN() << u"—"_s;
+        QTest::addRow("infinity") << u"en_US"_s << u"$"_s << qInf() << u"—"_s;
+    }
+
+    void exactAmounts() {
+        QFETCH(QString, locale);
+        QFETCH(QString, symbol);
+        QFETCH(double, amount);
+        QFETCH(QString, shown);
+        const MoneyFormat fmt(locale, symbol);
+        QCOMPARE(fmt.formatExact(amount), shown);
+        if (std::isfinite(amount)) {
+            const Record record(u"r"_s, u"u"_s, u"expense"_s, std::nullopt, u"Food"_s, std::abs(amount),
+                                std::nullopt, QDateTime::currentDateTime());
+            RecordRow row(record, fmt);
+            QCOMPARE(text(&row, u"recordAmount"_s), u"-"_s + fmt.formatExact(std::abs(amount)));
+        } else {
+            QCOMPARE(fmt.format(amount), shown);
+        }
+    }
+
     void todayIsTheCalendarDay_data() {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<qint64>("hours");
-        QTest::addRow("plain day") << QDateTime(QDate(2026, 3, 3), QTime(15, 0)) << qint64(24);
-        QTest::addRow("spring forward") << QDateTime(QDate(2026, 3, 29), QTime(0, 30)) << qint64(23);
-        QTest::addRow("fall back") << QDateTime(QDate(2026, 10, 25), QTime(23, 59)) << qint64(25);
+        QTest::addColumn<qint64>("weekHours");
+        QTest::addRow("plain day") << QDateTime(QDate(2026, 3, 3), QTime(15, 0)) << qint64(24) << qint64(168);
+        QTest::addRow("spring forward")
+            << QDateTime(QDate(2026, 3, 29), QTime(0, 30)) << qint64(23) << qint64(168);
+        QTest::addRow("week over spring forward")
+            << QDateTime(QDate(2026, 3, 30), QTime(9, 0)) << qint64(24) << qint64(167);
+        QTest::addRow("fall back") << QDateTime(QDate(2026, 10, 25), QTime(23, 59)) << qint64(25)
+                                   << qint64(169);
     }
 
     void todayIsTheCalendarDay() {
         QFETCH(QDateTime, now);
         QFETCH(qint64, hours);
+        QFETCH(qint64, weekHours);
         const auto [start, end] = RecordsPage::periodBounds(0, now);
         QCOMPARE(start, QDateTime(now.date(), QTime(0, 0)));
         QCOMPARE(end, QDateTime(now.date().addDays(1), QTime(0, 0)));
         QCOMPARE(start.secsTo(end), hours * 3600);
-        // The longer periods are whole 24-hour spans up to now.
+        // The longer periods are calendar days up to now: the same clock time days back.
         const auto [weekStart, weekEnd] = RecordsPage::periodBounds(7, now);
         QCOMPARE(weekEnd, now);
-        QCOMPARE(weekStart.secsTo(weekEnd), qint64(7) * 86400);
+        QCOMPARE(weekStart, QDateTime(now.date().addDays(-7), now.time()));
+        QCOMPARE(weekStart.secsTo(weekEnd), weekHours * 3600);
     }
 
     void onlyTheNewestTotalsAreApplied() {
@@ -223,6 +293,10 @@ private slots:
         QTRY_COMPARE(held.answered, 6);
         QCOMPARE(text(page, u"revenueAmount"_s), money(187));
         QCOMPARE(page->days(), 180);
+        // The late sale itself made the shown page reload; its totals wait on the last gate.
+        QTRY_COMPARE(held.gates.size(), 8);
+        held.gates[7]->release();
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(1187));
     }
 
     void aFailedChipLoadReturnsTheChip() {
@@ -283,7 +357,7 @@ private slots:
         QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
         QCOMPARE(ids(page->records()), (QStringList{created.id(), middle.id(), older.id()}));
         QCOMPARE(page->records().at(1).amount(), 31.25);
-        QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+"_s + money(31.25));
+        QCOMPARE(text(row(page, middle.id()), u"recordAmount"_s), u"+₹31.25"_s);
         QCOMPARE(snackText(page), LangService::t(u"record_sale_updated"_s));
         QCOMPARE(await(RecordsService(account.store.client()).getRecords(account.personal)).at(1).amount(),
                  31.25);
@@ -327,6 +401,55 @@ private slots:
         QCOMPARE(snackText(page), u"Exception: User not authenticated"_s);
         QVERIFY(openSheet<RecordEntrySheet>(&window.window));
         QCOMPARE(page->records().first().amount(), 5.0);
+    }
+
+    // The desktop's ways to delete ask the swipe's question and delete only after a yes.
+    void deleteWithoutASwipe_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addRow("button") << u"button"_s;
+        QTest::addRow("context menu") << u"menu"_s;
+        QTest::addRow("Delete key") << u"key"_s;
+    }
+
+    void deleteWithoutASwipe() {
+        QFETCH(QString, way);
+        Account account;
+        const Record keep = account.sale(account.personal, u"Keep"_s, 10, daysAgo(1));
+        const Record drop = account.sale(account.personal, u"Drop"_s, 7);
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        RecordRow* target = row(page, drop.id());
+        const auto trigger = [&] {
+            if (way == u"button"_s) {
+                auto* button = target->findChild<QToolButton*>(u"recordDeleteButton"_s);
+                QVERIFY(button && button->isVisible());
+                QVERIFY(!button->accessibleName().isEmpty());
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else if (way == u"menu"_s) {
+                QCOMPARE(target->contextMenuPolicy(), Qt::ActionsContextMenu);
+                auto* action = target->findChild<QAction*>(u"recordDeleteAction"_s);
+                QVERIFY(action && target->actions().contains(action));
+                action->trigger();
+            } else {
+                target->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(target, Qt::Key_Delete);
+            }
+        };
+        trigger();
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        QCOMPARE(box->text(), LangService::t(u"record_delete_confirm"_s) + u" \"Drop\"?"_s);
+        answer(box, false);
+        QTRY_COMPARE(target->offset(), 0);
+        QCOMPARE(page->records().size(), 2);
+
+        trigger();
+        QTRY_VERIFY((box = confirmDialog(&window.window)));
+        answer(box, true);
+        QTRY_COMPARE(page->records().size(), 1);
+        QCOMPARE(rowIds(sales(page)), QStringList{keep.id()});
+        QCOMPARE(ids(await(RecordsService(account.store.client()).getRecords(account.personal))),
+                 QStringList{keep.id()});
     }
 
     void swipeDeletesAfterConfirmation() {
@@ -407,6 +530,33 @@ private slots:
         QCOMPARE(rowIds(sales(page)), (QStringList{business.id(), tooOld.id()}));
         QVERIFY(!row(page, personal.id()));
         QCOMPARE(text(page, u"revenueAmount"_s), money(60));
+    }
+
+    // A record written elsewhere (the all-records page, another screen) shows when the page is next
+    // seen; the content stays on screen while the reload runs.
+    void recordsChangedReloadQuietly() {
+        Account account;
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        QCOMPARE(text(page, u"revenueAmount"_s), money(0));
+
+        page->hide();
+        const Record tea = account.sale(account.personal, u"Tea"_s, 40);
+        account.expense(account.personal, u"Rent"_s, 15);
+        QCoreApplication::processEvents();
+        QCOMPARE(text(page, u"revenueAmount"_s), money(0));
+        QVERIFY(page->records().isEmpty());
+
+        page->show();
+        QCOMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(40));
+        QCOMPARE(text(page, u"expensesAmount"_s), money(15));
+        QCOMPARE(rowIds(sales(page)), QStringList{tea.id()});
+
+        const Record cake = account.sale(account.personal, u"Cake"_s, 60);
+        QTRY_COMPARE(text(page, u"revenueAmount"_s), money(100));
+        QCOMPARE(shownBody(page)->objectName(), u"recordsContent"_s);
+        QCOMPARE(rowIds(sales(page)), (QStringList{cake.id(), tea.id()}));
     }
 
     void aFailedLoadShowsTheErrorViewUntilARetry() {

@@ -39,6 +39,7 @@ private slots:
     void percentText();
     void totals_data();
     void totals();
+    void totalsThatDoNotFit();
     void ranks_data();
     void ranks();
     void sliceColours();
@@ -289,6 +290,15 @@ void TestReportCharts::totals_data() {
                            << 0.3 << 0.0 << teal;
 }
 
+// Past what whole cents hold a sum is no figure: never wrapped, never a double sum instead.
+void TestReportCharts::totalsThatDoNotFit() {
+    const QList<IncomeVsExpense> months{{u"Jan 26"_s, 6e16, 0}, {u"Feb 26"_s, 6e16, 5}};
+    const ReportFigures::Totals totals = ReportFigures::totals(months);
+    QCOMPARE(totals.income, std::nullopt);
+    QCOMPARE(totals.expense, std::optional<double>(5));
+    QCOMPARE(totals.net, std::nullopt);
+}
+
 void TestReportCharts::totals() {
     QFETCH(QList<IncomeVsExpense>, months);
     QFETCH(double, income);
@@ -297,7 +307,7 @@ void TestReportCharts::totals() {
     QFETCH(QRgb, netColour);
     const ReportFigures::Totals totals = ReportFigures::totals(months);
     QCOMPARE(totals, (ReportFigures::Totals{income, expense, net}));
-    QCOMPARE(ReportFigures::netColour(totals.net), netColour);
+    QCOMPARE(ReportFigures::netColour(*totals.net), netColour);
 }
 
 void TestReportCharts::ranks_data() {

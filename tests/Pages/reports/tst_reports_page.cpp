@@ -244,6 +244,35 @@ private slots:
         QCOMPARE(net->colour(), QColor::fromRgba(ReportsTheme::Status::red));
     }
 
+    // Records written on another screen show on the next look, without the spinner in between.
+    void recordsChangedReloadQuietly() {
+        const Workspaces ws = signUp(u"ada@example.com"_s);
+        auto page = openPage(ws.business);
+        QVERIFY(!QTest::currentTestFailed());
+        auto* income = child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s);
+        QCOMPARE(income->value(), money(0));
+
+        page->hide();
+        for (int i = 1; i <= 7; ++i)
+            i % 2 ? sale(ws.business, u"Tea"_s, 100) : expense(ws.business, u"Rent"_s, 10);
+        QCoreApplication::processEvents();
+        // Hidden: nothing is read until the page is seen again.
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s)->value(), money(0));
+
+        QSignalSpy applied(page.get(), &ReportsPage::chartsApplied);
+        page->show();
+        QVERIFY(!page->loading());
+        QVERIFY(!child<QWidget>(page.get(), u"reportsLoading"_s));
+        QTRY_COMPARE(applied.size(), 1);
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s)->value(), money(400));
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiExpense"_s)->value(), money(30));
+
+        // Shown: a change reloads at once.
+        sale(ws.business, u"Cake"_s, 50);
+        QTRY_COMPARE(applied.size(), 2);
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s)->value(), money(450));
+    }
+
     void currencyChangeRebuilds() {
         const Workspaces ws = signUp(u"ada@example.com"_s);
         sale(ws.business, u"Tea"_s, 1234567);

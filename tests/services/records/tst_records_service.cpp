@@ -48,6 +48,9 @@ class TestRecordsService : public QObject {
 
 private slots:
     void initTestCase();
+    void totalsAndNewestComeFromTheStore();
+    void pageQueriesUseTheRecordsIndex_data();
+    void pageQueriesUseTheRecordsIndex();
 
     void fromMapReadsARow();
     void fromMapRefusesWrongTypes_data();
@@ -403,6 +406,60 @@ void TestRecordsService::otherUsersRowsAreOutOfReach() {
     const QList<Record> left = await(service.getRecords(adaWs));
     QCOMPARE(left.size(), 1);
     QCOMPARE(left.at(0).amount(), 5.0);
+}
+
+// Counts and sums are made by the store for the caller's rows only, in the money unit's cents;
+// the newest rows come as one short page of one type.
+void TestRecordsService::totalsAndNewestComeFromTheStore() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = personalWorkspace();
+    const RecordsService service(store.client());
+    await(service.createSale(u"Tea"_s, std::nullopt, ws, 0.1));
+    await(service.createSale(u"Cake"_s, std::nullopt, ws, 0.2));
+    const Record newest = await(service.createSale(u"Jam"_s, std::nullopt, ws, 1.005));
+    await(service.createExpense(u"Rent"_s, std::nullopt, ws, 40.5));
+    await(service.createSale(u"Elsewhere"_s, std::nullopt, ws + 1, 999));
+    QCOMPARE(await(service.getTotals(ws)),
+             (RecordTotals{3, 1, Money::fromCents(10 + 20 + 101), Money::fromCents(4050)}));
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(await(service.getSummary(now.addDays(-1), now.addDays(1), ws)), RecordSummary(1.31, 40.5));
+    QCOMPARE(await(service.getSummary(now.addDays(1), now.addDays(2), ws)), RecordSummary(0, 0));
+
+    const QList<Record> two = await(service.getNewest(ws, u"sale"_s, 2));
+    QCOMPARE(two.size(), 2);
+    QCOMPARE(two.first().id(), newest.id());
+    QCOMPARE(await(service.getNewest(ws, u"expense"_s, 5)).size(), 1);
+
+    // Another user's records count nowhere.
+    store.signUp(u"bob@example.com"_s);
+    QCOMPARE(await(service.getTotals(ws)), RecordTotals{});
+}
+
+void TestRecordsService::pageQueriesUseTheRecordsIndex_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("binds");
+    QTest::addRow("newest of a type") << u"SELECT id FROM records WHERE user_id = ? AND workspace_id = ? "
+                                         "AND type = ? ORDER BY created_at DESC LIMIT 5"_s
+                                      << QVariantList{u"u"_s, 1, u"sale"_s};
+    QTest::addRow("sum of a period") << u"SELECT type, sum(amount) FROM records WHERE user_id = ? "
+                                        "AND workspace_id = ? AND type = ? AND created_at >= ? "
+                                        "AND created_at < ? GROUP BY type"_s
+                                     << QVariantList{u"u"_s, 1, u"sale"_s, 0, 1};
+}
+
+// A shop's 100,000 records are read through the index on (user, workspace, type, created_at), not
+// by scanning every row of the user.
+void TestRecordsService::pageQueriesUseTheRecordsIndex() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, binds);
+    TestBackend store;
+    const QList<QVariantList> plan = store.backend().store().runBlocking(
+        [&](StoreConnection& c) { return c.query(u"EXPLAIN QUERY PLAN "_s + sql, binds); });
+    QString details;
+    for (const QVariantList& row : plan)
+        details += row.last().toString() + u'\n';
+    QVERIFY2(details.contains(u"idx_records_user_id_workspace_id_type_created_at"_s), qPrintable(details));
 }
 
 QTEST_GUILESS_MAIN(TestRecordsService)

@@ -14,6 +14,11 @@ using Rule = std::function<Advice(const Texts&)>;
 const QHash<QString, QString> kTemplates{
     {u"report_advice_income_strong"_s, u"strong {overall} {lastAmount}"_s},
     {u"report_advice_income_up"_s, u"up {pct} {lastAmount}"_s},
+    {u"report_advice_income_up_from_zero"_s, u"up from nothing {lastAmount}"_s},
+    {u"report_advice_expense_up_from_zero"_s, u"e-up from nothing {lastAmount} {maxMonth} {maxAmount}"_s},
+    {u"report_advice_ivse_warning_no_income"_s, u"warning {lossMonths} month{plural} without income"_s},
+    {u"report_advice_sellers_revenue_tie"_s, u"tie {topItem} {secondItem}{volPart}"_s},
+    {u"report_advice_sellers_vol_tie_part"_s, u"; no unit leader, {topItem} earns most"_s},
     {u"report_advice_income_stable"_s, u"stable {lastAmount}"_s},
     {u"report_advice_income_down"_s, u"down {pct} {lastAmount}"_s},
     {u"report_advice_expense_up"_s, u"e-up {pct} {maxMonth} {maxAmount}"_s},
@@ -106,8 +111,9 @@ void TestReportAdvice::rules_data() {
         << incomeRule({0, 10, 10, 10, 10, 5}) << u"down 50 $5"_s << Icon::Warning << Colors::orange;
     QTest::newRow("income strong even when falling")
         << incomeRule({100, 0, 0, 0, 200, 140}) << u"strong 40 $140"_s << Icon::RisingTrend << Colors::green;
-    QTest::newRow("income up from 0: pct 0")
-        << incomeRule({0, 0, 0, 0, 0, 50}) << u"up 0 $50"_s << Icon::RisingTrend << Colors::green;
+    // A rise from nothing has no percentage, so none is written.
+    QTest::newRow("income up from 0: no percentage")
+        << incomeRule({0, 0, 0, 0, 0, 50}) << u"up from nothing $50"_s << Icon::RisingTrend << Colors::green;
     QTest::newRow("income up rounds half away")
         << incomeRule({0, 0, 0, 0, 200, 205}) << u"up 3 $205"_s << Icon::RisingTrend << Colors::green;
     QTest::newRow("income overall 30 is not strong")
@@ -115,13 +121,16 @@ void TestReportAdvice::rules_data() {
     QTest::newRow("income stable") << incomeRule({0, 0, 0, 0, 0, 0}) << u"stable $0"_s << Icon::Information
                                    << Colors::teal;
     QTest::newRow("income of one month")
-        << incomeRule({40}) << u"up 0 $40"_s << Icon::RisingTrend << Colors::green;
+        << incomeRule({40}) << u"up from nothing $40"_s << Icon::RisingTrend << Colors::green;
     QTest::newRow("income with no months")
         << incomeRule({}) << u"stable $0"_s << Icon::Information << Colors::teal;
 
     // Expenses.
     QTest::newRow("expense up: older of two maxima")
         << expenseRule({0, 300, 100, 300, 100, 150}) << u"e-up 50 M1 $300"_s << Icon::Warning
+        << Colors::orange;
+    QTest::newRow("expense up from 0: no percentage")
+        << expenseRule({0, 0, 0, 0, 0, 800}) << u"e-up from nothing $800 M5 $800"_s << Icon::Warning
         << Colors::orange;
     QTest::newRow("expense down 200 to 150")
         << expenseRule({0, 0, 0, 0, 200, 150}) << u"e-down 25 $200"_s << Icon::FallingTrend << Colors::green;
@@ -158,6 +167,9 @@ void TestReportAdvice::rules_data() {
     QTest::newRow("two loss months, plural")
         << versusRule({{0, 10}, {0, 10}, {100, 0}, {0, 0}, {0, 0}, {0, 0}}) << u"warning 2 months 80.0"_s
         << Icon::Warning << Colors::orange;
+    QTest::newRow("loss months without income: no margin")
+        << versusRule({{0, 10}, {0, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}})
+        << u"warning 2 months without income"_s << Icon::Warning << Colors::orange;
     QTest::newRow("equal month is no loss, margin 60")
         << versusRule({{50, 50}, {950, 350}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}) << u"excellent 60.0"_s
         << Icon::RisingTrend << Colors::green;
@@ -180,6 +192,16 @@ void TestReportAdvice::rules_data() {
         << sellersRule({{u"Bread"_s, 500, 5}, {u"Milk"_s, 300, 3}},
                        {{u"Eggs"_s, 9, 90}, {u"Bread"_s, 5, 500}})
         << u"gap Bread $200 Milk; most sold Eggs, not Bread"_s << Icon::LightBulb << Colors::purple;
+    // Every item sold once: none sells the most units, so neither the star nor the unit leader is said.
+    QTest::newRow("tie in units is no volume leader")
+        << sellersRule({{u"Rice bag"_s, 800, 1}, {u"Tea"_s, 50, 1}},
+                       {{u"Rice bag"_s, 1, 800}, {u"Tea"_s, 1, 50}})
+        << u"gap Rice bag $750 Tea; no unit leader, Rice bag earns most"_s << Icon::LightBulb
+        << Colors::purple;
+    QTest::newRow("tie in revenue names no leader")
+        << sellersRule({{u"Bread"_s, 300, 3}, {u"Milk"_s, 300, 2}},
+                       {{u"Bread"_s, 3, 300}, {u"Milk"_s, 2, 300}})
+        << u"tie Bread Milk; pair"_s << Icon::LightBulb << Colors::purple;
     QTest::newRow("gap with the pair part")
         << sellersRule({{u"Bread"_s, 500, 5}, {u"Milk"_s, 300, 3}}, {}) << u"gap Bread $200 Milk; pair"_s
         << Icon::LightBulb << Colors::purple;

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <functional>
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,7 @@ private slots:
     void monthKeys_data();
     void monthKeys();
     void windows();
+    void windowsWhereMidnightIsSkipped();
     void monthlyAmountsBucketLocally();
     void incomeVsExpense();
     void categoryBreakdown();
@@ -66,6 +68,7 @@ private slots:
     void signedOutMessages();
     void emptyWorkspace();
     void readsTheStore();
+    void storeFiguresFollowTheRules();
 };
 
 void TestReportsService::initTestCase() {
@@ -105,6 +108,39 @@ void TestReportsService::windows() {
     const QDateTime december = local(2026, 12, 31, 23, 59);
     QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(december, 1)),
              u"2027-01-01T00:00:00.000"_s);
+}
+
+// In America/Asuncion the clock jumped from 00:00 to 01:00 on 2023-10-01: October starts at 01:00,
+// and the month's figures still load.
+void TestReportsService::windowsWhereMidnightIsSkipped() {
+    qputenv("TZ", "America/Asuncion");
+    tzset();
+    const auto restore = qScopeGuard([] {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    });
+    const QDateTime october = local(2023, 10, 15, 12, 0);
+    QCOMPARE(ReportsService::_monthStart(october, 0), QDate(2023, 10, 1).startOfDay());
+    QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(october, 0)),
+             u"2023-10-01T01:00:00.000"_s);
+    QCOMPARE(ReportsService::_localBound(ReportsService::_monthStart(local(2023, 11, 2, 8, 0), -1)),
+             u"2023-10-01T01:00:00.000"_s);
+
+    TestBackend store;
+    ManualClock clock(october);
+    const ReportsService service(store.client(), clock);
+    store.signUp(u"ada@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 ws = await(service.getWorkspaces()).at(0).id;
+    const Record rent = await(RecordsService(store.client()).createExpense(u"Rent"_s, std::nullopt, ws, 80));
+    const qint64 micros = QDateTime(QDate(2023, 10, 1), QTime(1, 30)).toMSecsSinceEpoch() * 1000;
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        c.exec(u"UPDATE records SET created_at = ? WHERE id = ?"_s, {micros, rent.id()});
+    });
+    const QList<CategoryBreakdown> categories = await(service.getCategoryBreakdown(ws));
+    QCOMPARE(categories.size(), 1);
+    QCOMPARE(categories.first().amount, 80.0);
+    QCOMPARE(await(service.getMonthlyExpenses(ws)).last().amount, 80.0);
 }
 
 void TestReportsService::monthlyAmountsBucketLocally() {
@@ -305,6 +341,51 @@ void TestReportsService::readsTheStore() {
              (QList<CategoryBreakdown>{{u"Rent"_s, 70, 70}, {u"Food"_s, 30, 30}}));
     QCOMPARE(await(service.getTopRevenueItems(ws)), (QList<TopRevenueItem>{{u"Tea"_s, 10.3, 2}}));
     QCOMPARE(await(service.getTopVolumeItems(ws)), (QList<TopVolumeItem>{{u"Tea"_s, 2, 10.3}}));
+}
+
+// The store's sums and rankings are the rules' own answer for the same rows: ties keep the order
+// the rows were written in, names are trimmed, blanks and another user's rows count nowhere, and a
+// null category joins "Other".
+void TestReportsService::storeFiguresFollowTheRules() {
+    TestBackend store;
+    const ReportsService service(store.client());
+    store.signUp(u"bob@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 bobs = await(service.getWorkspaces()).at(0).id;
+    await(RecordsService(store.client()).createSale(u"Tea"_s, std::nullopt, bobs, 1000));
+    store.signUp(u"ada@example.com"_s);
+    await(Auth_Services().ensureWorkspaces());
+    const qint64 ws = await(service.getWorkspaces()).at(0).id;
+    const RecordsService records(store.client());
+    const QList<std::pair<QString, double>> sales{{u"Rice"_s, 5},   {u"Tea"_s, 2.5},   {u" Tea\t"_s, 2.5},
+                                                  {u"Jam"_s, 5},    {u"   "_s, 9},     {u"Bread"_s, 1},
+                                                  {u"Milk"_s, 1},   {u"Eggs"_s, 0.1},  {u"Salt"_s, 0.2},
+                                                  {u"Oil"_s, 4.99}, {u"Soap"_s, 1.01}, {u"Rice"_s, 0.01}};
+    for (const auto& [item, amount] : sales)
+        await(records.createSale(item, std::nullopt, ws, amount));
+    await(records.createExpense(u"Other"_s, std::nullopt, ws, 3));
+    await(records.createExpense(u"Rent"_s, std::nullopt, ws, 3));
+    store.backend().store().runBlocking(
+        [&](StoreConnection& c) { c.exec(u"UPDATE records SET category = NULL WHERE category = 'Rent'"_s); });
+    await(records.createExpense(u"Food"_s, std::nullopt, ws, 6));
+
+    const QJsonArray rows = await(store.client()
+                                      .from(u"records"_s)
+                                      .select(u"*"_s)
+                                      .eq(u"workspace_id"_s, ws)
+                                      .order(u"created_at"_s, true)
+                                      .execute())
+                                .toArray();
+    QJsonArray saleRows;
+    QJsonArray expenseRows;
+    for (const QJsonValue& row : rows)
+        (row[u"type"_s].toString() == u"sale"_s ? saleRows : expenseRows).append(row);
+    QCOMPARE(await(service.getTopRevenueItems(ws)), ReportsService::_topRevenue(saleRows));
+    QCOMPARE(await(service.getTopVolumeItems(ws)), ReportsService::_topVolume(saleRows));
+    QCOMPARE(await(service.getCategoryBreakdown(ws)), ReportsService::_categoryBreakdown(expenseRows));
+    QCOMPARE(await(service.getCategoryBreakdown(ws)).first(), (CategoryBreakdown{u"Other"_s, 6, 50}));
+    const QDateTime now = QDateTime::currentDateTime();
+    QCOMPARE(await(service.getIncomeVsExpense(ws)), ReportsService::_incomeVsExpense(rows, now));
 }
 
 QTEST_GUILESS_MAIN(TestReportsService)
