@@ -10,9 +10,7 @@
 
 #include <tuple>
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 namespace T = ProductsTheme;
@@ -39,12 +37,9 @@ QString statusLabel(product::StockStatus status) {
 
 } // namespace
 
-ProductDesktopRow::ProductDesktopRow(const Palette& palette, RowAction onEdit, RowAction onDelete,
-                                     QObject* parent)
+ProductDesktopRow::ProductDesktopRow(const Palette& palette, QObject* parent)
     : QStyledItemDelegate(parent)
-    , m_palette(palette)
-    , m_onEdit(std::move(onEdit))
-    , m_onDelete(std::move(onDelete)) {}
+    , m_palette(palette) {}
 
 void ProductDesktopRow::setShopPalette(const Palette& palette) {
     m_palette = palette;
@@ -160,26 +155,4 @@ void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
         ShopPaint::glyph(*painter, box, icon, 16, colour);
     }
     painter->restore();
-}
-
-bool ProductDesktopRow::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QPoint at = mouse->position().toPoint();
-            const QVariantMap row = index.data(ProductTableModel::RowRole).toMap();
-            RowAction action;
-            if (editRect(option.rect).contains(at))
-                action = m_onEdit;
-            else if (deleteRect(option.rect).contains(at))
-                action = m_onDelete;
-            if (action) {
-                // After the view has finished with this event: the action may replace every row.
-                QTimer::singleShot(0, this, [action, row] { action(row); });
-                return true;
-            }
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

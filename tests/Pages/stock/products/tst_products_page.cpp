@@ -298,6 +298,51 @@ private slots:
         QVERIFY(left.isEmpty());
     }
 
+    void rowButtonsActOnOneClick_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("reloadBetween");
+        QTest::addRow("pencil") << true << false;
+        QTest::addRow("bin") << false << false;
+        QTest::addRow("pencil, rows replaced while pressed") << true << true;
+        QTest::addRow("bin, rows replaced while pressed") << false << true;
+    }
+    void rowButtonsActOnOneClick() {
+        QFETCH(bool, edit);
+        QFETCH(bool, reloadBetween);
+        seed();
+        ProductsPage* shown = page(1100);
+        ProductDesktopTable* table = shown->desktopView()->table();
+        QWidget* viewport = table->lines()->viewport();
+        const int at = namesOf(shown->filteredProducts()).indexOf(u"Soap"_s);
+        const QRect line = table->lineRect(at);
+        const QRect button = edit ? ProductDesktopRow::editRect(line) : ProductDesktopRow::deleteRect(line);
+        // The button is drawn there: inside the viewport, its tint differs from the line's fill.
+        QVERIFY(viewport->rect().contains(button));
+        const QImage drawn = viewport->grab().toImage();
+        const QPoint inside = button.topLeft() + QPoint(5, button.height() / 2);
+        QVERIFY(drawn.pixelColor(inside) != drawn.pixelColor(QPoint(button.left() - 3, inside.y())));
+
+        QTest::mouseMove(viewport, button.center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, button.center());
+        // A quiet reload's answer replaces every row while the button is held.
+        if (reloadBetween)
+            table->model()->setRows(table->model()->rows());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, button.center());
+        if (edit) {
+            QTRY_VERIFY(shown->openSheet());
+            auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+            QVERIFY(sheet && sheet->isEditing());
+        } else {
+            ProductDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+            QCOMPARE(dialog->findChild<QLabel*>(u"dialogText"_s)->text(),
+                     u"Are you sure you want to delete \"Soap\"? This can't be undone."_s);
+            press(dialog, u"cancel"_s);
+        }
+        // The button's press did not also select the line or open it.
+        QVERIFY(!table->lines()->currentIndex().isValid());
+    }
+
     void aDeleteShowsAtOnce() {
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         insertProduct(u"Rice"_s, 10, 30, 5, 5);
