@@ -59,6 +59,14 @@ QRect ProductDesktopRow::deleteRect(const QRect& line) {
     return editRect(line).translated(T::Size::rowButton + 6, 0);
 }
 
+QRect ProductDesktopRow::nameRect(const QRect& line) {
+    const QRect first = ProductTableHeader::cellRects(line.width(), line.height())
+                            .first()
+                            .translated(line.topLeft())
+                            .adjusted(4, 0, -4, 0);
+    return first.adjusted(T::Size::rowIconTile + 10, 0, 0, 0);
+}
+
 QStringList ProductDesktopRow::cellTexts(const QVariantMap& row) const {
     const QString barcode = textOr(row.value(u"barcode"_s), QString());
     return {textOr(row.value(u"name"_s), LangService::t(u"products_unnamed"_s)),
@@ -73,7 +81,9 @@ QStringList ProductDesktopRow::cellTexts(const QVariantMap& row) const {
 }
 
 QSize ProductDesktopRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {900, T::Size::rowHeight};
+    // No width of its own: a line is as wide as the list, so its cells (and the buttons at its end)
+    // never reach past what the list shows.
+    return {0, T::Size::rowHeight};
 }
 
 void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -109,7 +119,7 @@ void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(ShopPaint::withAlpha(p.primary, p.isDark ? 0.22 : 0.12));
     painter->drawRoundedRect(tile, 9, 9);
     ShopPaint::glyph(*painter, tile, T::Icon::box, 17, p.primary);
-    const QRect nameBox = first.adjusted(T::Size::rowIconTile + 10, 0, 0, 0);
+    const QRect nameBox = nameRect(line);
     painter->setFont(bold);
     painter->setPen(p.textPrimary);
     painter->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,

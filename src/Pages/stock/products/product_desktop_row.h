@@ -23,6 +23,8 @@ public:
     // Where the edit and delete buttons sit in a line drawn in `line`.
     static QRect editRect(const QRect& line);
     static QRect deleteRect(const QRect& line);
+    // Where the name is written in a line drawn in `line` (after the icon tile).
+    static QRect nameRect(const QRect& line);
     // The texts a line shows, cell by cell (for tests and accessibility).
     QStringList cellTexts(const QVariantMap& row) const;
 
