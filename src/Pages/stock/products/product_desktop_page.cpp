@@ -9,6 +9,7 @@
 #include "providers/currency_provider.h"
 #include "services/stock/product_values.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -53,7 +54,7 @@ ProductDesktopPage::ProductDesktopPage(const ProductDesktopInputs& inputs, Produ
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollBody = new QWidget;
     m_scrollBody->setObjectName(u"productsScrollBody"_s);
-    auto* body = new QVBoxLayout(m_scrollBody);
+    auto* body = m_body = new QVBoxLayout(m_scrollBody);
     body->setContentsMargins(T::Size::pagePadding, T::Size::pagePadding - 4, T::Size::pagePadding,
                              T::Size::pagePadding);
     body->setSpacing(20);
@@ -71,6 +72,7 @@ ProductDesktopPage::ProductDesktopPage(const ProductDesktopInputs& inputs, Produ
     body->addWidget(m_tableArea);
     body->addStretch(1);
     m_scroll->setWidget(m_scrollBody);
+    m_scrollBody->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
     // The content column is centred in what the sidebar leaves.
@@ -112,8 +114,30 @@ void ProductDesktopPage::refresh() {
                                                         ? QSizePolicy::Preferred
                                                         : QSizePolicy::Ignored);
     }
-    m_tableArea->adjustSize();
+    // Only the height follows at once: the width is the body's, and a width taken from the table's
+    // hint would draw its lines wider than the page until the next layout pass.
+    m_tableArea->resize(m_tableArea->width(), m_tableArea->sizeHint().height());
     m_tableArea->updateGeometry();
+}
+
+bool ProductDesktopPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scrollBody && event->type() == QEvent::Resize)
+        order();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProductDesktopPage::order() {
+    // The stats' width is the body's less its padding; it does not wait for the body's layout.
+    const int statsWidth = m_scrollBody->width() - 2 * T::Size::pagePadding;
+    const bool first = ProductDesktopStats::columnsFor(statsWidth) == 1;
+    if (first == listFirst())
+        return;
+    m_body->removeWidget(m_stats);
+    m_body->insertWidget(first ? 1 : 0, m_stats);
+}
+
+bool ProductDesktopPage::listFirst() const {
+    return m_body->indexOf(m_tableArea) < m_body->indexOf(m_stats);
 }
 
 bool ProductDesktopPage::showsTable() const {

@@ -14,11 +14,13 @@ class ProductStateMessage;
 class QLineEdit;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 
 // The products page's view from 800 px of width, without state of its own: the sidebar at the
 // left and, to its right, a content column at most 1600 px wide holding the toolbar and a
 // scrolling area with the stats grid and the table area (a spinner while loading, else the error
-// with a retry, else "products_no_products", else the table). Every user action goes to the
+// with a retry, else "products_no_products", else the table). Where the stats take one column, the
+// table area comes first and the stats follow it. Every user action goes to the
 // page's actions; setInputs() shows the page's state as it is now.
 //
 // Object names: "productDesktopPage", "productsContent", "productsScroll", "productsTableArea".
@@ -43,12 +45,16 @@ public:
     ProductStateMessage* stateMessage() const { return m_message; }
     // Whether the table (and not a state message) is shown.
     bool showsTable() const;
+    // Whether the table area sits above the stats.
+    bool listFirst() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void order();
 
     ProductDesktopInputs m_inputs;
     ProductDesktopActions m_actions;
@@ -58,6 +64,7 @@ private:
     ProductDesktopToolbar* m_toolbar;
     QScrollArea* m_scroll;
     QWidget* m_scrollBody;
+    QVBoxLayout* m_body;
     ProductDesktopStats* m_stats;
     QStackedWidget* m_tableArea;
     ProductStateMessage* m_message;

@@ -10,9 +10,7 @@
 
 #include <tuple>
 
-#include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 namespace T = ProductsTheme;
@@ -39,12 +37,9 @@ QString statusLabel(product::StockStatus status) {
 
 } // namespace
 
-ProductDesktopRow::ProductDesktopRow(const Palette& palette, RowAction onEdit, RowAction onDelete,
-                                     QObject* parent)
+ProductDesktopRow::ProductDesktopRow(const Palette& palette, QObject* parent)
     : QStyledItemDelegate(parent)
-    , m_palette(palette)
-    , m_onEdit(std::move(onEdit))
-    , m_onDelete(std::move(onDelete)) {}
+    , m_palette(palette) {}
 
 void ProductDesktopRow::setShopPalette(const Palette& palette) {
     m_palette = palette;
@@ -64,6 +59,14 @@ QRect ProductDesktopRow::deleteRect(const QRect& line) {
     return editRect(line).translated(T::Size::rowButton + 6, 0);
 }
 
+QRect ProductDesktopRow::nameRect(const QRect& line) {
+    const QRect first = ProductTableHeader::cellRects(line.width(), line.height())
+                            .first()
+                            .translated(line.topLeft())
+                            .adjusted(4, 0, -4, 0);
+    return first.adjusted(T::Size::rowIconTile + 10, 0, 0, 0);
+}
+
 QStringList ProductDesktopRow::cellTexts(const QVariantMap& row) const {
     const QString barcode = textOr(row.value(u"barcode"_s), QString());
     return {textOr(row.value(u"name"_s), LangService::t(u"products_unnamed"_s)),
@@ -78,7 +81,9 @@ QStringList ProductDesktopRow::cellTexts(const QVariantMap& row) const {
 }
 
 QSize ProductDesktopRow::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {900, T::Size::rowHeight};
+    // No width of its own: a line is as wide as the list, so its cells (and the buttons at its end)
+    // never reach past what the list shows.
+    return {0, T::Size::rowHeight};
 }
 
 void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -114,7 +119,7 @@ void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setBrush(ShopPaint::withAlpha(p.primary, p.isDark ? 0.22 : 0.12));
     painter->drawRoundedRect(tile, 9, 9);
     ShopPaint::glyph(*painter, tile, T::Icon::box, 17, p.primary);
-    const QRect nameBox = first.adjusted(T::Size::rowIconTile + 10, 0, 0, 0);
+    const QRect nameBox = nameRect(line);
     painter->setFont(bold);
     painter->setPen(p.textPrimary);
     painter->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
@@ -160,26 +165,4 @@ void ProductDesktopRow::paint(QPainter* painter, const QStyleOptionViewItem& opt
         ShopPaint::glyph(*painter, box, icon, 16, colour);
     }
     painter->restore();
-}
-
-bool ProductDesktopRow::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            const QPoint at = mouse->position().toPoint();
-            const QVariantMap row = index.data(ProductTableModel::RowRole).toMap();
-            RowAction action;
-            if (editRect(option.rect).contains(at))
-                action = m_onEdit;
-            else if (deleteRect(option.rect).contains(at))
-                action = m_onDelete;
-            if (action) {
-                // After the view has finished with this event: the action may replace every row.
-                QTimer::singleShot(0, this, [action, row] { action(row); });
-                return true;
-            }
-        }
-    }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

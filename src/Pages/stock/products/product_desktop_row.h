@@ -2,8 +2,6 @@
 
 #include "Pages/stock/common/palette.h"
 
-#include <functional>
-
 #include <QStyledItemDelegate>
 #include <QVariantMap>
 
@@ -11,16 +9,13 @@
 // of any size costs only the lines on screen. Ten cells line up with the table header: an icon
 // tile and the name ("products_unnamed" without one), the barcode, category and supplier ("—"
 // when absent), the stock in its status colour, the buying, selling and profit amounts (profit
-// green from 0, red below), the status badge, and the edit and delete buttons, which run the
-// row's actions. Hovered lines take a light teal tint, odd lines a light stripe.
+// green from 0, red below), the status badge, and the edit and delete buttons (the table acts on
+// clicks on them). Hovered lines take a light teal tint, odd lines a light stripe.
 class ProductDesktopRow : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    using RowAction = std::function<void(const QVariantMap&)>;
-
-    ProductDesktopRow(const Palette& palette, RowAction onEdit, RowAction onDelete,
-                      QObject* parent = nullptr);
+    explicit ProductDesktopRow(const Palette& palette, QObject* parent = nullptr);
 
     void setShopPalette(const Palette& palette);
     void setCurrencySymbol(const QString& symbol);
@@ -28,6 +23,8 @@ public:
     // Where the edit and delete buttons sit in a line drawn in `line`.
     static QRect editRect(const QRect& line);
     static QRect deleteRect(const QRect& line);
+    // Where the name is written in a line drawn in `line` (after the icon tile).
+    static QRect nameRect(const QRect& line);
     // The texts a line shows, cell by cell (for tests and accessibility).
     QStringList cellTexts(const QVariantMap& row) const;
 
@@ -35,13 +32,7 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
 private:
     Palette m_palette;
-    RowAction m_onEdit;
-    RowAction m_onDelete;
     QString m_symbol;
 };

@@ -4,6 +4,7 @@
 #include "Pages/stock/products/products_theme.h"
 #include "services/lang_service.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -11,9 +12,13 @@ namespace T = ProductsTheme;
 
 namespace {
 
+// Cards keep their shape up to this height; wider cards grow no taller, so the stats never push
+// the table off a short window.
+constexpr int kMaxCardHeight = 96;
+
 int cardHeight(int width, int columns) {
     const int cardWidth = (width - (columns - 1) * T::Size::statSpacing) / columns;
-    return int(std::lround(cardWidth / T::Size::statAspect));
+    return std::min(int(std::lround(cardWidth / T::Size::statAspect)), kMaxCardHeight);
 }
 
 } // namespace

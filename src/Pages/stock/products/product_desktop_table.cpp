@@ -6,12 +6,17 @@
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_theme.h"
 #include "platform/ui/icon_font.h"
+#include "services/stock/product_values.h"
+
+#include <utility>
 
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,17 +36,7 @@ ProductDesktopTable::ProductDesktopTable(const Palette& palette, const ProductDe
           this))
     , m_lines(new QListView(this))
     , m_model(new ProductTableModel(this))
-    , m_rowPainter(new ProductDesktopRow(
-          palette,
-          [this](const QVariantMap& row) {
-              if (m_actions.onEdit)
-                  m_actions.onEdit(row);
-          },
-          [this](const QVariantMap& row) {
-              if (m_actions.onDelete)
-                  m_actions.onDelete(row);
-          },
-          this)) {
+    , m_rowPainter(new ProductDesktopRow(palette, this)) {
     setObjectName(u"productsTable"_s);
     auto* column = new QVBoxLayout(this);
     // One pixel inside the card's border, so the lines never paint over it.
@@ -63,6 +58,7 @@ ProductDesktopTable::ProductDesktopTable(const Palette& palette, const ProductDe
     m_lines->setContextMenuPolicy(Qt::CustomContextMenu);
     m_lines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_lines->installEventFilter(this);
+    m_lines->viewport()->installEventFilter(this);
     column->addWidget(m_lines);
     connect(m_lines, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_actions.onEdit)
@@ -144,7 +140,56 @@ void ProductDesktopTable::openMenu(const QPoint& at) {
     menu->popup(m_lines->viewport()->mapToGlobal(at));
 }
 
+ProductDesktopTable::RowButton ProductDesktopTable::buttonAt(const QPoint& at, QVariantMap* row) const {
+    const QModelIndex index = m_lines->indexAt(at);
+    if (!index.isValid())
+        return RowButton::none;
+    const QRect line = m_lines->visualRect(index);
+    *row = m_model->rowAt(index.row());
+    if (ProductDesktopRow::editRect(line).contains(at))
+        return RowButton::edit;
+    if (ProductDesktopRow::deleteRect(line).contains(at))
+        return RowButton::remove;
+    return RowButton::none;
+}
+
+// The view only passes a release on to its delegate when the index pressed is still valid, and a
+// reload between press and release resets every index: so the table follows its buttons itself,
+// keeping the pressed product rather than its index.
+bool ProductDesktopTable::handleButtonMouse(QEvent* event) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    QVariantMap row;
+    const RowButton button = buttonAt(mouse->position().toPoint(), &row);
+    if (event->type() != QEvent::MouseButtonRelease) {
+        // A press (or the second press of a double click) on a button is the button's alone: it
+        // neither selects the line nor opens the product.
+        m_pressedButton = button;
+        m_pressedRow = row;
+        return button != RowButton::none;
+    }
+    const RowButton pressed = std::exchange(m_pressedButton, RowButton::none);
+    const QVariantMap pressedRow = std::exchange(m_pressedRow, {});
+    if (pressed == RowButton::none)
+        return false;
+    const std::optional<QString> id = product::idOf(pressedRow);
+    const bool sameProduct = id ? product::idOf(row) == id : row == pressedRow;
+    if (button == pressed && sameProduct) {
+        const auto action = pressed == RowButton::edit ? m_actions.onEdit : m_actions.onDelete;
+        // After the view has finished with this event: the action may replace every row.
+        if (action)
+            QTimer::singleShot(0, this, [action, row] { action(row); });
+    }
+    return true;
+}
+
 bool ProductDesktopTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_lines->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        handleButtonMouse(event))
+        return true;
     if (watched == m_lines && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex current = m_lines->currentIndex();

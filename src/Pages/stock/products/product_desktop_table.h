@@ -14,7 +14,8 @@ class QListView;
 // in order, odd lines striped, with hairline dividers. The lines do not scroll by themselves: the
 // table is as tall as its lines and the page scrolls. A line's edit button or a double click runs
 // the edit action with its row, its delete button the delete action; a right click opens a menu
-// with "Edit" and "Delete".
+// with "Edit" and "Delete". A click on a button counts when it is pressed and released on the same
+// button of the same product, even when the rows were replaced in between (a reload).
 //
 // Object names: "productsTable", "productsTableHeader", "productsTableRows" (the list of lines),
 // "productRowMenu" with the actions "productRowMenuEdit" and "productRowMenuDelete".
@@ -42,6 +43,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class RowButton { none, edit, remove };
+
+    // The painted button under `at` in the lines' viewport, and the row of its line.
+    RowButton buttonAt(const QPoint& at, QVariantMap* row) const;
+    bool handleButtonMouse(QEvent* event);
     void openMenu(const QPoint& at);
     void fitHeight();
 
@@ -51,4 +57,6 @@ private:
     QListView* m_lines;
     ProductTableModel* m_model;
     ProductDesktopRow* m_rowPainter;
+    RowButton m_pressedButton = RowButton::none;
+    QVariantMap m_pressedRow;
 };

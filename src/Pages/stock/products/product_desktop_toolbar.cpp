@@ -13,9 +13,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 namespace T = ProductsTheme;
+
+namespace {
+
+// Narrower than this, the search box shows too little of what is typed to be of use.
+constexpr int kSearchMinWidth = 240;
+
+} // namespace
 
 ProductDesktopToolbar::ProductDesktopToolbar(ProductSearchText* searchText, const Palette& palette,
                                              const ProductDesktopActions& actions, QWidget* parent)
@@ -23,10 +31,17 @@ ProductDesktopToolbar::ProductDesktopToolbar(ProductSearchText* searchText, cons
     , m_palette(palette)
     , m_actions(actions) {
     setObjectName(u"productsToolbar"_s);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(T::Size::pagePadding, T::Size::toolbarPadding, T::Size::pagePadding,
-                            T::Size::toolbarPadding + 1);
-    row->setSpacing(T::Size::gap);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(T::Size::pagePadding, T::Size::toolbarPadding, T::Size::pagePadding,
+                             T::Size::toolbarPadding + 1);
+    rows->setSpacing(T::Size::gap);
+    m_topRow = new QHBoxLayout;
+    m_topRow->setSpacing(T::Size::gap);
+    m_controlsRow = new QHBoxLayout;
+    m_controlsRow->setSpacing(T::Size::gap);
+    rows->addLayout(m_topRow);
+    rows->addLayout(m_controlsRow);
+    QBoxLayout* row = m_controlsRow;
 
     m_searchBox = new QWidget(this);
     m_searchBox->setObjectName(u"productsSearchBox"_s);
@@ -99,6 +114,33 @@ ProductDesktopToolbar::ProductDesktopToolbar(ProductSearchText* searchText, cons
     m_add->setObjectName(u"productsAddButton"_s);
     row->addWidget(m_add);
     restyle();
+}
+
+void ProductDesktopToolbar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange(width());
+}
+
+void ProductDesktopToolbar::arrange(int width) {
+    int controls = 0;
+    for (QWidget* control : {static_cast<QWidget*>(m_filter), static_cast<QWidget*>(m_sort),
+                             static_cast<QWidget*>(m_refresh), static_cast<QWidget*>(m_add)})
+        controls += control->sizeHint().width() + T::Size::gap;
+    const int room = width - 2 * T::Size::pagePadding - controls;
+    const bool stacked = room < kSearchMinWidth;
+    if (stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    if (stacked) {
+        m_controlsRow->removeWidget(m_searchBox);
+        m_topRow->addWidget(m_searchBox, 1);
+        // The add button keeps to the end of its row.
+        m_controlsRow->insertStretch(m_controlsRow->indexOf(m_add), 1);
+    } else {
+        m_topRow->removeWidget(m_searchBox);
+        delete m_controlsRow->takeAt(m_controlsRow->indexOf(m_add) - 1);
+        m_controlsRow->insertWidget(0, m_searchBox, 1);
+    }
 }
 
 void ProductDesktopToolbar::setInputs(const ProductDesktopInputs& inputs) {

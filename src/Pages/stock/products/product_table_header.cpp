@@ -12,7 +12,9 @@ namespace T = ProductsTheme;
 
 namespace {
 
-constexpr int kWeights[] = {3, 2, 2, 2, 1, 2, 2, 2, 2};
+// The name gets the most room: names are what tell two products apart; codes, figures and the
+// badge are short.
+constexpr int kWeights[] = {12, 4, 3, 3, 3, 4, 4, 4, 4};
 constexpr int kPadding = 16;
 
 } // namespace

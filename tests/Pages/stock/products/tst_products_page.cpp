@@ -11,6 +11,7 @@
 #include "Pages/stock/products/product_dialog.h"
 #include "Pages/stock/products/product_dropdown_pill.h"
 #include "Pages/stock/products/product_hover_button.h"
+#include "Pages/stock/products/product_paint.h"
 #include "Pages/stock/products/product_search_text.h"
 #include "Pages/stock/products/product_stat_card.h"
 #include "Pages/stock/products/product_state_message.h"
@@ -37,6 +38,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -296,6 +298,105 @@ private slots:
         const QJsonArray left =
             await(supabase().from(u"products"_s).select(u"id"_s).eq(u"id"_s, soap).execute()).toArray();
         QVERIFY(left.isEmpty());
+    }
+
+    void rowButtonsActOnOneClick_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("reloadBetween");
+        QTest::addRow("pencil") << true << false;
+        QTest::addRow("bin") << false << false;
+        QTest::addRow("pencil, rows replaced while pressed") << true << true;
+        QTest::addRow("bin, rows replaced while pressed") << false << true;
+    }
+    void rowButtonsActOnOneClick() {
+        QFETCH(bool, edit);
+        QFETCH(bool, reloadBetween);
+        seed();
+        ProductsPage* shown = page(1100);
+        ProductDesktopTable* table = shown->desktopView()->table();
+        QWidget* viewport = table->lines()->viewport();
+        const int at = namesOf(shown->filteredProducts()).indexOf(u"Soap"_s);
+        const QRect line = table->lineRect(at);
+        const QRect button = edit ? ProductDesktopRow::editRect(line) : ProductDesktopRow::deleteRect(line);
+        // The button is drawn there: where the page's scroll area shows it, its tint differs from
+        // the line's fill.
+        QWidget* shownArea = shown->desktopView()->findChild<QScrollArea*>(u"productsScroll"_s)->viewport();
+        QVERIFY(viewport->rect().contains(button));
+        QVERIFY(
+            shownArea->rect().contains(QRect(viewport->mapTo(shownArea, button.topLeft()), button.size())));
+        const QImage drawn = viewport->grab().toImage();
+        const QPoint inside = button.topLeft() + QPoint(5, button.height() / 2);
+        QVERIFY(drawn.pixelColor(inside) != drawn.pixelColor(QPoint(button.left() - 3, inside.y())));
+
+        QTest::mouseMove(viewport, button.center());
+        QTest::mousePress(viewport, Qt::LeftButton, {}, button.center());
+        // A quiet reload's answer replaces every row while the button is held.
+        if (reloadBetween)
+            table->model()->setRows(table->model()->rows());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, button.center());
+        if (edit) {
+            QTRY_VERIFY(shown->openSheet());
+            auto* sheet = qobject_cast<AddProductSheet*>(shown->openSheet()->content());
+            QVERIFY(sheet && sheet->isEditing());
+        } else {
+            ProductDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
+            QCOMPARE(dialog->findChild<QLabel*>(u"dialogText"_s)->text(),
+                     u"Are you sure you want to delete \"Soap\"? This can't be undone."_s);
+            press(dialog, u"cancel"_s);
+        }
+        // The button's press did not also select the line or open it.
+        QVERIFY(!table->lines()->currentIndex().isValid());
+    }
+
+    void namesHaveRoomAtTheDefaultWidth() {
+        insertProduct(u"Coffee Arabica 250g"_s, 10, 20, 3, 1, u"6001234567890"_s);
+        insertProduct(u"Coffee Robusta 250g"_s, 10, 20, 3, 1, u"6001234567891"_s);
+        ProductsPage* shown = page(1100);
+        ProductDesktopTable* table = shown->desktopView()->table();
+        const QFontMetrics bold(ProductPaint::font(ProductsTheme::Font::body, true));
+        for (int i = 0; i < 2; ++i) {
+            const QRect line = table->lineRect(i);
+            // A line is as wide as what the list shows, and the whole name is written.
+            QCOMPARE(line.width(), table->lines()->viewport()->width());
+            const QString name = shown->filteredProducts().at(i).value(u"name"_s).toString();
+            QVERIFY2(bold.horizontalAdvance(name) <= ProductDesktopRow::nameRect(line).width(),
+                     qPrintable(name));
+        }
+    }
+
+    void aShortWindowShowsTheListFirst() {
+        seed();
+        ProductsPage* shown = page(800);
+        m_window->resize(800, 600);
+        shown->setGeometry(0, 0, 800, 600);
+        ProductDesktopPage* view = shown->desktopView();
+        auto* scroll = view->findChild<QScrollArea*>(u"productsScroll"_s);
+        QTRY_VERIFY(view->listFirst());
+        // Every toolbar control is whole and inside the page.
+        for (const QString& name : {u"productsSearchBox"_s, u"productsFilterPill"_s, u"productsSortPill"_s,
+                                    u"productsRefreshButton"_s, u"productsAddButton"_s}) {
+            auto* control = view->findChild<QWidget*>(name);
+            QVERIFY2(control && control->isVisible(), qPrintable(name));
+            const QRect placed(control->mapTo(shown, QPoint(0, 0)), control->size());
+            QVERIFY2(shown->rect().contains(placed), qPrintable(name));
+        }
+        auto* add = view->findChild<QWidget*>(u"productsAddButton"_s);
+        QVERIFY(add->width() >= add->sizeHint().width());
+        QVERIFY(view->searchField()->width() >= 200);
+        // The table's lines, buttons included, show without scrolling.
+        ProductDesktopTable* table = view->table();
+        for (int i = 0; i < 3; ++i) {
+            const QRect line = table->lineRect(i);
+            const QRect bin = ProductDesktopRow::deleteRect(line);
+            const QRect shownBin(table->lines()->viewport()->mapTo(scroll->viewport(), bin.topLeft()),
+                                 bin.size());
+            QVERIFY2(scroll->viewport()->rect().contains(shownBin), qPrintable(QString::number(i)));
+        }
+        // A taller, wider page keeps the stats first.
+        m_window->resize(1280, 820);
+        shown->setGeometry(0, 0, 1280, 820);
+        QTRY_VERIFY(!view->listFirst());
     }
 
     void aDeleteShowsAtOnce() {
