@@ -465,6 +465,9 @@ private slots:
 
     void failureShowsTheErrorAndRetryLoads() {
         HeldBackend& gate = m_store->backend();
+        // Written before the page listens: its change event would otherwise reload the page
+        // and replace the error view under the test's hand.
+        addProduct(u"Soap"_s, 1, 5, 100);
         gate.fail(u"connection lost"_s);
         StockDashboardPage page;
         page.resize(420, 800);
@@ -479,7 +482,6 @@ private slots:
         QVERIFY(!page.data());
 
         gate.heal();
-        addProduct(u"Soap"_s, 1, 5, 100);
         click(view->retryButton());
         QTRY_COMPARE(page.view(), StockDashboardPage::View::Wide);
         QVERIFY(page.errorMessage().isEmpty());

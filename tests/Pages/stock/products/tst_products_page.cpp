@@ -724,7 +724,8 @@ private slots:
         insertProduct(u"Rice"_s, 10, 20, 3, 1);
         QVERIFY(shown->mobileView()->pull()->requestRefresh());
         QTRY_VERIFY(!shown->mobileView()->pull()->isRefreshing());
-        QCOMPARE(shown->allProducts().size(), 2);
+        // The change event may start a newer load than the pull's, whose answer then wins.
+        QTRY_COMPARE(shown->allProducts().size(), 2);
     }
 };
 
