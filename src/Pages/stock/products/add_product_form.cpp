@@ -15,6 +15,13 @@ QVariant textOrNull(const QString& text) {
 
 } // namespace
 
+bool AddProductForm::sameEntries(const AddProductForm& other) const {
+    return name == other.name && description == other.description && quantity == other.quantity &&
+           buying == other.buying && selling == other.selling && discount == other.discount &&
+           reorder == other.reorder && barcode == other.barcode && imageUrl == other.imageUrl &&
+           categoryId == other.categoryId && supplierId == other.supplierId;
+}
+
 double AddProductForm::figure(const QString& text) {
     return product::parseFormDecimal(text, true).value_or(0.0);
 }

@@ -24,6 +24,9 @@ struct AddProductForm {
     std::optional<QString> categoryId;
     std::optional<QString> supplierId;
 
+    // The same entries (every typed text and chosen id) as `other`.
+    bool sameEntries(const AddProductForm& other) const;
+
     // A field's text as a number for the figures: a plain decimal, 0 when it is not one.
     static double figure(const QString& text);
 

@@ -183,6 +183,7 @@ AddProductSheet::AddProductSheet(std::optional<QVariantMap> product, QList<QVari
     setAttribute(Qt::WA_StyledBackground);
 
     prefillFromExisting();
+    m_opened = form();
     startGuarded(this, loadLookups(), {});
     for (AddProductField* field : {m_quantity, m_buying, m_selling, m_discount})
         connect(field, &AddProductField::textChanged, this, &AddProductSheet::recalculate);
@@ -215,6 +216,11 @@ BottomSheet* AddProductSheet::open(QWidget* anyWidgetInWindow, std::optional<QVa
     surface.setColor(QPalette::Window, palette.surface);
     surface.setColor(QPalette::Mid, palette.border);
     sheet->setPalette(surface);
+    QPointer<AddProductSheet> form(content);
+    sheet->setUnsavedInput([form] { return form && form->hasTypedChanges(); },
+                           {LangService::t(u"common_discard_title"_s),
+                            LangService::t(u"common_discard_text"_s), LangService::t(u"common_discard"_s),
+                            LangService::t(u"common_keep_editing"_s)});
     sheet->open();
     if (adding && content->m_scanner)
         content->m_scanner->field()->setFocus(Qt::OtherFocusReason);
@@ -245,7 +251,11 @@ QWidget* AddProductSheet::buildHead() {
     close->setStyleSheet(u"QToolButton { color: %1; background: %2; border: none; border-radius: 18px; }"
                          "QToolButton:hover, QToolButton:focus { background: %3; }"_s.arg(
                              T::css(p.textSecondary), T::css(p.surfaceAlt), T::css(p.border)));
-    connect(close, &QToolButton::clicked, this, [this] { closeWith({}); });
+    // The close button throws typed input away as Esc does, so it asks the same question.
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (BottomSheet* sheet = BottomSheet::of(this))
+            sheet->dismiss();
+    });
     row->addWidget(close);
     return head;
 }
@@ -498,6 +508,10 @@ AddProductForm AddProductSheet::form() const {
     form.categoryId = m_categoryId;
     form.supplierId = m_supplierId;
     return form;
+}
+
+bool AddProductSheet::hasTypedChanges() const {
+    return !form().sameEntries(m_opened);
 }
 
 QString AddProductSheet::symbol() const {

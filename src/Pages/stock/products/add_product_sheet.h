@@ -79,6 +79,8 @@ public:
     int currentTab() const;
     // The form as typed.
     AddProductForm form() const;
+    // Whether anything differs from what the sheet opened with; dismissing it then asks first.
+    bool hasTypedChanges() const;
     AddProductScannerTab* scannerTab() const { return m_scanner; }
     AddProductMetricsCard* metrics() const { return m_metrics; }
 
@@ -111,6 +113,7 @@ private:
     bool validate();
 
     std::optional<QVariantMap> m_product;
+    AddProductForm m_opened;
     QList<QVariantMap> m_allProducts;
     Options m_options;
     ProductService m_service;

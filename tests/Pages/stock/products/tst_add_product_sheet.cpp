@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -476,6 +477,84 @@ private slots:
         QVERIFY(line->text().startsWith(u"addproduct_error_load_lookups "_s));
         QVERIFY(line->text().contains(u"No authenticated user found."_s));
         QVERIFY(sheet->findChild<QComboBox*>(u"productCategory"_s)->isHidden());
+    }
+
+    // Esc, a click outside, Back and the close button throw typed input away only once the user
+    // says so; a sheet that holds what it opened with closes at once.
+    void dismissingAsksBeforeLosingTypedInput_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed"); // into the name field; empty for none
+        QTest::addColumn<bool>("discard");
+        for (const QString& gesture : {u"esc"_s, u"scrim"_s, u"back"_s, u"close button"_s}) {
+            const QByteArray name = gesture.toUtf8();
+            QTest::addRow("%s, adding, untouched", name.constData())
+                << gesture << false << QString() << false;
+            QTest::addRow("%s, editing, untouched", name.constData())
+                << gesture << true << QString() << false;
+            QTest::addRow("%s, keep editing", name.constData()) << gesture << false << u"Soap"_s << false;
+            QTest::addRow("%s, discard", name.constData()) << gesture << false << u"Soap"_s << true;
+            QTest::addRow("%s, edited, discard", name.constData()) << gesture << true << u" Bar"_s << true;
+        }
+    }
+
+    void dismissingAsksBeforeLosingTypedInput() {
+        QFETCH(QString, gesture);
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        QFETCH(bool, discard);
+        const QVariantMap row{{u"id"_s, qlonglong(3)},
+                              {u"name"_s, u"Rice"_s},
+                              {u"buying_price"_s, 2.675},
+                              {u"selling_price"_s, 4.0},
+                              {u"stock_quantity"_s, qlonglong(8)},
+                              {u"category_id"_s, qlonglong(2)}};
+        AddProductSheet* sheet = editing ? open(row) : open();
+        QLineEdit* name = line(sheet, u"productName"_s);
+        const QString before = name->text();
+        if (!typed.isEmpty()) {
+            QTest::keyClicks(name, typed);
+            name->setFocus();
+        }
+        QWidget* focused = typed.isEmpty() && !editing ? sheet->scannerTab()->field() : name;
+        if (gesture == u"esc"_s)
+            QTest::keyClick(focused, Qt::Key_Escape);
+        else if (gesture == u"scrim"_s)
+            QTest::mouseClick(m_sheet.data(), Qt::LeftButton, {}, QPoint(5, 5));
+        else if (gesture == u"back"_s)
+            QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(sheet->findChild<QWidget*>(u"sheetClose"_s), Qt::LeftButton);
+
+        const auto question = [this] { return m_window->findChild<QMessageBox*>(u"confirmDialog"_s); };
+        if (typed.isEmpty()) {
+            QTRY_COMPARE(m_closed->size(), 1);
+            QVERIFY(!question());
+            QVERIFY(!closedWith().isValid() || closedWith().isNull());
+            return;
+        }
+        QTRY_VERIFY(question() && question()->isVisible());
+        QCOMPARE(question()->text(), u"common_discard_text"_s);
+        QVERIFY(m_closed->isEmpty());
+        QTest::mouseClick(
+            question()->findChild<QPushButton*>(discard ? u"dialogConfirm"_s : u"dialogCancel"_s),
+            Qt::LeftButton);
+        if (discard) {
+            QTRY_COMPARE(m_closed->size(), 1);
+            QVERIFY(!closedWith().isValid() || closedWith().isNull());
+            m_store->settle();
+            QVERIFY(storedProducts().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!question() || !question()->isVisible());
+        QVERIFY(m_closed->isEmpty());
+        QVERIFY(m_sheet && m_sheet->isVisible());
+        QCOMPARE(name->text(), before + typed);
+        // Saving still closes without a question.
+        fill(sheet, u"productName"_s, u"Soap"_s);
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        QCOMPARE(closedWith(), QVariant(true));
     }
 
     void generatingABarcode() {
