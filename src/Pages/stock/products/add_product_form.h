@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -23,12 +24,16 @@ struct AddProductForm {
     QString imageUrl;
     std::optional<QString> categoryId;
     std::optional<QString> supplierId;
+    // The user's number locale: the prices and the discount are read in it first, then in the C
+    // locale, as every amount field reads its text.
+    QLocale numberLocale = QLocale::c();
 
     // The same entries (every typed text and chosen id) as `other`.
     bool sameEntries(const AddProductForm& other) const;
 
-    // A field's text as a number for the figures: a plain decimal, 0 when it is not one.
-    static double figure(const QString& text);
+    // A field's text as a number for the figures: a decimal as the prices are read, 0 when it is
+    // not one.
+    double figure(const QString& text) const;
 
     double quantityFigure() const { return figure(quantity); }
     double buyingPrice() const { return figure(buying); }

@@ -49,7 +49,9 @@ QString textOf(const QVariant& value) {
 
 // A stored number as the field opens with it: a whole number as digits, a floating-point value in
 // its shortest exact form with ".0" after a whole one, so an untouched form saves the same value.
-QString numberText(const QVariant& value) {
+// Where the user's locale would read that text otherwise ("2.675" is 2675 in German), it is
+// written with the locale's decimal sign instead.
+QString numberText(const QVariant& value, const QLocale& locale) {
     if (value.isNull() || !value.isValid())
         return u"0"_s;
     const int type = value.typeId();
@@ -60,6 +62,15 @@ QString numberText(const QVariant& value) {
         QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
         if (!text.contains(u'.') && !text.contains(u'e'))
             text += u".0"_s;
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0 && !text.contains(u'e') &&
+            product::parseFormDecimal(text, locale, true) != std::optional<double>(number)) {
+            QLocale plain = locale;
+            plain.setNumberOptions(QLocale::OmitGroupSeparator);
+            const QString local = plain.toString(number, 'f', int(text.size() - point - 1));
+            if (product::parseFormDecimal(local, locale, true) == std::optional<double>(number))
+                return local;
+        }
         return text;
     }
     return value.toString();
@@ -73,7 +84,7 @@ QString wholeText(const QVariant& value) {
         std::trunc(value.toDouble()) == value.toDouble() &&
         std::abs(value.toDouble()) <= double(product::kMaxWhole))
         return QString::number(qint64(value.toDouble()));
-    return numberText(value);
+    return numberText(value, QLocale::c());
 }
 
 std::optional<QString> idText(const QVariant& value) {
@@ -424,14 +435,15 @@ void AddProductSheet::prefillFromExisting() {
     if (!m_product)
         return;
     const QVariantMap& row = *m_product;
+    const QLocale locale = numberLocale();
     m_name->setText(textOf(row.value(u"name"_s)));
     m_description->setText(textOf(row.value(u"description"_s)));
     m_barcode->setText(textOf(row.value(u"barcode"_s)));
     m_imageUrl->setText(textOf(row.value(u"image_url"_s)));
     m_quantity->setText(wholeText(row.value(u"stock_quantity"_s)));
-    m_buying->setText(numberText(row.value(u"buying_price"_s)));
-    m_selling->setText(numberText(row.value(u"selling_price"_s)));
-    m_discount->setText(numberText(row.value(u"discount_percent"_s)));
+    m_buying->setText(numberText(row.value(u"buying_price"_s), locale));
+    m_selling->setText(numberText(row.value(u"selling_price"_s), locale));
+    m_discount->setText(numberText(row.value(u"discount_percent"_s), locale));
     m_reorder->setText(wholeText(row.value(u"reorder_level"_s)));
     m_categoryId = idText(row.value(u"category_id"_s));
     m_supplierId = idText(row.value(u"supplier_id"_s));
@@ -507,11 +519,17 @@ AddProductForm AddProductSheet::form() const {
     form.imageUrl = m_imageUrl->text();
     form.categoryId = m_categoryId;
     form.supplierId = m_supplierId;
+    form.numberLocale = numberLocale();
     return form;
 }
 
 bool AddProductSheet::hasTypedChanges() const {
     return !form().sameEntries(m_opened);
+}
+
+QLocale AddProductSheet::numberLocale() const {
+    // The locale every amount field reads its text in.
+    return CurrencyProvider::of(this).fmt().locale();
 }
 
 QString AddProductSheet::symbol() const {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QList>
+#include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -109,6 +110,7 @@ private:
     void snack(const QString& text, bool accent = false);
     void beep();
     QString symbol() const;
+    QLocale numberLocale() const;
     // Checks every field at once and shows the messages; true when all pass.
     bool validate();
 

@@ -9,6 +9,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
 #include "products_harness.h"
+#include "providers/currency_provider.h"
 #include "services/lang_service.h"
 
 #include <memory>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QtTest>
@@ -258,6 +260,69 @@ private slots:
         QCOMPARE(row.value(u"reorder_level"_s).toInteger(), 2);
         QVERIFY(row.value(u"barcode"_s).isNull());
         QVERIFY(row.value(u"description"_s).isNull());
+    }
+
+    // The price fields read what is typed in the user's number locale, as every amount field does;
+    // an edited product opens in a form that reads back as what is stored.
+    void pricesAreReadInTheUsersLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored"); // -1 when refused
+        QTest::addRow("euro comma") << u"de_DE"_s << u"12,5"_s << 12.5;
+        QTest::addRow("euro C point") << u"fr_FR"_s << u"12.5"_s << 12.5;
+        QTest::addRow("default locale comma") << u"en_IN"_s << u"12,5"_s << -1.0;
+    }
+    void pricesAreReadInTheUsersLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        AddProductSheet* sheet = open();
+        fill(sheet, u"productName"_s, u"Tea"_s);
+        fill(sheet, u"productBuying"_s, typed);
+        fill(sheet, u"productSelling"_s, typed);
+        save(sheet);
+        if (stored < 0) {
+            QCOMPARE(error(sheet, u"productBuying"_s), u"addproduct_validation_required"_s);
+            QCOMPARE(error(sheet, u"productSelling"_s), u"addproduct_validation_required"_s);
+            m_store->settle();
+            QVERIFY(storedProducts().isEmpty());
+            QVERIFY(m_closed->isEmpty());
+            return;
+        }
+        QTRY_COMPARE(m_closed->size(), 1);
+        const QJsonObject row = storedProducts().first().toObject();
+        QCOMPARE(row.value(u"buying_price"_s).toDouble(), stored);
+        QCOMPARE(row.value(u"selling_price"_s).toDouble(), stored);
+    }
+
+    void anEditOpensWithTextTheLocaleReadsBack_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("German") << u"de_DE"_s << u"2,675"_s;
+        QTest::addRow("Indian") << u"en_IN"_s << u"2.675"_s;
+    }
+    void anEditOpensWithTextTheLocaleReadsBack() {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        const qint64 id = insertProduct(u"Rice"_s, 2.675, 1234.5, 4, 1);
+        const QVariantMap row = storedProducts().first().toObject().toVariantMap();
+        AddProductSheet* sheet = open(row, {row});
+        QCOMPARE(line(sheet, u"productBuying"_s)->text(), shown);
+        QVERIFY(!sheet->hasTypedChanges());
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        const QJsonObject saved = storedProducts().first().toObject();
+        QCOMPARE(saved.value(u"id"_s).toInteger(), id);
+        QCOMPARE(saved.value(u"buying_price"_s).toDouble(), 2.675);
+        QCOMPARE(saved.value(u"selling_price"_s).toDouble(), 1234.5);
     }
 
     void scannerTiming() {
