@@ -19,7 +19,8 @@ bool AddProductForm::sameEntries(const AddProductForm& other) const {
     return name == other.name && description == other.description && quantity == other.quantity &&
            buying == other.buying && selling == other.selling && discount == other.discount &&
            reorder == other.reorder && barcode == other.barcode && imageUrl == other.imageUrl &&
-           categoryId == other.categoryId && supplierId == other.supplierId;
+           categoryId == other.categoryId && supplierId == other.supplierId &&
+           newCategory == other.newCategory && newSupplier == other.newSupplier;
 }
 
 double AddProductForm::figure(const QString& text) const {

@@ -24,6 +24,10 @@ struct AddProductForm {
     QString imageUrl;
     std::optional<QString> categoryId;
     std::optional<QString> supplierId;
+    // A category (supplier) typed by a name none of the user's rows carries, trimmed; written with
+    // the product, whose categoryId (supplierId) it then replaces. Empty when none was typed.
+    QString newCategory;
+    QString newSupplier;
     // The user's number locale: the prices and the discount are read in it first, then in the C
     // locale, as every amount field reads its text.
     QLocale numberLocale = QLocale::c();

@@ -393,6 +393,12 @@ QWidget* AddProductSheet::buildLookups() {
         auto* view = new QListView(box);
         view->setTextElideMode(Qt::ElideRight);
         box->setView(view);
+        // A name none of the user's rows carries is added with the product.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->setPlaceholderText(LangService::t(hintKey));
+        box->lineEdit()->setMaxLength(ProductService::lookupNameLength());
+        box->lineEdit()->setAccessibleName(LangService::t(hintKey));
         row->addWidget(box, 1);
         return box;
     };
@@ -496,6 +502,28 @@ void AddProductSheet::fillDropdown(QComboBox* box, const QList<QVariantMap>& row
     box->setCurrentIndex(value ? box->findData(*value) : -1);
 }
 
+void AddProductSheet::readDropdown(const QComboBox* box, const QList<QVariantMap>& rows,
+                                   const std::optional<QString>& chosen, std::optional<QString>& id,
+                                   QString& newName) {
+    id = chosen;
+    newName.clear();
+    // Hidden (the rows did not load) or left blank: the chosen or stored id stays, as the
+    // drop-down offers no empty choice.
+    const QString typed = box->isHidden() ? QString() : box->currentText().trimmed();
+    if (typed.isEmpty())
+        return;
+    const int index = box->currentIndex();
+    if (index >= 0 && box->itemText(index).trimmed() == typed) {
+        id = box->itemData(index).toString();
+        return;
+    }
+    if (const std::optional<QVariantMap> row = ProductService::_lookupNamed(rows, typed)) {
+        id = textOf(row->value(u"id"_s));
+        return;
+    }
+    newName = typed;
+}
+
 int AddProductSheet::currentTab() const {
     return m_pages->currentIndex();
 }
@@ -517,8 +545,8 @@ AddProductForm AddProductSheet::form() const {
     form.reorder = m_reorder->text();
     form.barcode = m_barcode->text();
     form.imageUrl = m_imageUrl->text();
-    form.categoryId = m_categoryId;
-    form.supplierId = m_supplierId;
+    readDropdown(m_category, m_categories, m_categoryId, form.categoryId, form.newCategory);
+    readDropdown(m_supplier, m_suppliers, m_supplierId, form.supplierId, form.newSupplier);
     form.numberLocale = numberLocale();
     return form;
 }
@@ -777,7 +805,9 @@ QCoro::Task<QString> AddProductSheet::showDuplicateWarning(QVariantMap row, bool
 QCoro::Task<void> AddProductSheet::performSave() {
     QPointer<AddProductSheet> self(this);
     setSaving(true);
-    const QVariantMap columns = form().columns();
+    const AddProductForm typed = form();
+    const QVariantMap columns = typed.columns();
+    const ProductLookupNames names{typed.newCategory, typed.newSupplier};
     const ProductService service = m_service;
     const std::optional<QString> id = m_product ? product::idOf(*m_product) : std::nullopt;
     const bool editing = isEditing();
@@ -785,9 +815,9 @@ QCoro::Task<void> AddProductSheet::performSave() {
     bool failed = false;
     try {
         if (editing)
-            co_await service.updateProduct(id.value_or(QString()), columns);
+            co_await service.updateProduct(id.value_or(QString()), columns, names);
         else
-            co_await service.addProduct(columns);
+            co_await service.addProduct(columns, names);
     } catch (...) {
         failed = true;
         failure = CoroutineGuard::describe(std::current_exception());

@@ -99,6 +99,11 @@ private:
     void prefillFromExisting();
     QCoro::Task<void> loadLookups();
     void fillDropdown(QComboBox* box, const QList<QVariantMap>& rows, const std::optional<QString>& value);
+    // What a drop-down holds: the id of the row chosen or named (ignoring case), else `chosen`, and
+    // the typed name when no row carries it.
+    static void readDropdown(const QComboBox* box, const QList<QVariantMap>& rows,
+                             const std::optional<QString>& chosen, std::optional<QString>& id,
+                             QString& newName);
     void recalculate();
     void setSaving(bool saving);
     void refreshScanner();

@@ -3,6 +3,7 @@
 #include "Pages/stock/products/add_product_scanner_tab.h"
 #include "Pages/stock/products/add_product_sheet.h"
 #include "Pages/stock/products/product_dialog.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
@@ -46,9 +47,37 @@ public:
         co_return co_await inner().execute(std::move(query));
     }
 
+    // The same race on a save that carries a new category or supplier.
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
+        if (name == u"save_product"_s && !m_raced) {
+            m_raced = true;
+            Query first =
+                QueryBuilder(nullptr, u"products"_s).insert(params.value(u"product"_s).toObject()).query();
+            QueryResult ignored = co_await inner().execute(std::move(first));
+            Q_UNUSED(ignored);
+        }
+        co_return co_await inner().rpc(std::move(name), std::move(params));
+    }
+
 private:
     bool m_raced = false;
 };
+
+QStringList lookupNames(const QString& table) {
+    QStringList names;
+    const QJsonArray rows =
+        await(supabase().from(table).select(u"name"_s).order(u"id"_s, true).execute()).toArray();
+    for (const QJsonValue& row : rows)
+        names << row.toObject().value(u"name"_s).toString();
+    return names;
+}
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
 
 QJsonArray storedProducts() {
     return await(supabase().from(u"products"_s).select(u"*"_s).order(u"id"_s, true).execute()).toArray();
@@ -123,6 +152,7 @@ private slots:
 
     void init() {
         m_store = std::make_unique<TestBackend>();
+        registerProductFunctions(m_store->backend().functions());
         m_store->signUp(u"owner@example.com"_s);
         m_window = std::make_unique<QWidget>();
         m_window->resize(900, 900);
@@ -530,8 +560,72 @@ private slots:
         // An id that is not among the rows shows the hint and is kept.
         QCOMPARE(supplier->currentIndex(), -1);
         QCOMPARE(sheet->form().supplierId, std::optional<QString>(u"999"_s));
+        category->setCurrentIndex(1);
         emit category->activated(1);
         QCOMPARE(sheet->form().categoryId, std::optional<QString>(category->itemData(1).toString()));
+    }
+
+    // A category or supplier typed by a new name is saved with the product and offered by the next
+    // sheet; a name the user already has, in any case, is that row.
+    void typedNamesAreSavedAndOfferedNextTime_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<QStringList>("suppliers");
+        QTest::addColumn<QString>("saved"); // the product's category name
+        QTest::addRow("new names") << u"  Snacks "_s << u"Acme"_s << QStringList{u"Drinks"_s, u"Snacks"_s}
+                                   << QStringList{u"Acme"_s} << u"Snacks"_s;
+        QTest::addRow("a known name in another case")
+            << u"dRINKS"_s << QString() << QStringList{u"Drinks"_s} << QStringList{} << u"Drinks"_s;
+        QTest::addRow("nothing typed")
+            << QString() << QString() << QStringList{u"Drinks"_s} << QStringList{} << QString();
+    }
+    void typedNamesAreSavedAndOfferedNextTime() {
+        QFETCH(QString, category);
+        QFETCH(QString, supplier);
+        QFETCH(QStringList, categories);
+        QFETCH(QStringList, suppliers);
+        QFETCH(QString, saved);
+        const QString uid = supabase().auth().currentSession()->user.id;
+        m_store->backend().store().runBlocking([&](StoreConnection& c) {
+            c.exec(u"INSERT INTO categories (user_id, name) VALUES (?, ?)"_s, {uid, u"Drinks"_s});
+            return 0;
+        });
+        AddProductSheet* sheet = open();
+        fill(sheet, u"productName"_s, u"Juice"_s);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productCategory"_s)->lineEdit(), category);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productSupplier"_s)->lineEdit(), supplier);
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        QCOMPARE(closedWith(), QVariant(true));
+        QCOMPARE(lookupNames(u"categories"_s), categories);
+        QCOMPARE(lookupNames(u"suppliers"_s), suppliers);
+        const QList<QVariantMap> products = await(ProductService().getProducts());
+        QCOMPARE(products.size(), 1);
+        QCOMPARE(products.first().value(u"category_name"_s).toString(), saved);
+
+        AddProductSheet* next = open();
+        QCOMPARE(itemsOf(next->findChild<QComboBox*>(u"productCategory"_s)), categories);
+        QCOMPARE(itemsOf(next->findChild<QComboBox*>(u"productSupplier"_s)), suppliers);
+        m_sheet->close();
+    }
+
+    void aFailedSaveLeavesNoNewCategory() {
+        auto racing = std::make_unique<RacingBackend>(m_store->backend());
+        Client client(std::move(racing));
+        AddProductSheet* sheet = open(std::nullopt, {}, &client);
+        fill(sheet, u"productName"_s, u"Soap"_s);
+        fill(sheet, u"productBarcode"_s, u"B-9"_s);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productCategory"_s)->lineEdit(), u"Snacks"_s);
+        save(sheet);
+        QTRY_VERIFY(snackText(sheet).startsWith(u"addproduct_error_save_failed "_s));
+        QVERIFY(m_closed->isEmpty());
+        QCOMPARE(storedProducts().size(), 1);
+        QCOMPARE(lookupNames(u"categories"_s), QStringList());
+        // The typed name is still there to save again.
+        QCOMPARE(sheet->form().newCategory, u"Snacks"_s);
+        m_sheet->close();
+        QTRY_VERIFY(!m_sheet);
     }
 
     void failedLookupsShowALine() {
