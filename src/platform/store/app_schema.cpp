@@ -222,9 +222,10 @@ TableDef receiptItems() {
 }
 
 // The per-user lookup lists of the product sheet. Nothing in the application writes them.
+// A user adds a category or supplier by naming it on a product; nothing renames or removes one yet.
 TableDef lookupList(const QString& name) {
     TableDef t = table(name, {identityKey(), userRef(), text(u"name"_s, kNameLength), now()},
-                       writes(owned(), false, false, false));
+                       writes(owned(), true, false, false));
     t.indexes = {{u"user_id"_s, u"name"_s}};
     return t;
 }

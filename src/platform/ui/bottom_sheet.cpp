@@ -1,5 +1,7 @@
 #include "platform/ui/bottom_sheet.h"
 
+#include "platform/ui/dialogs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +46,18 @@ BottomSheet::BottomSheet(QWidget* anyWidgetInWindow, QWidget* content, const Opt
     }
     if (content) {
         layout->addWidget(content, 1);
+    }
+
+    // Back is a shortcut, not a key press: a scroll area in the content takes Alt+Left for itself,
+    // and left to the navigator below it would pop the page under the sheet.
+    for (const QKeySequence& back : {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}) {
+        auto* shortcut = new QShortcut(back, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_options.dismissible) {
+                dismiss();
+            }
+        });
     }
 
     QWidget::hide();
@@ -111,6 +126,37 @@ void BottomSheet::close(const QVariant& result) {
         return;
     }
     animateTo(0.0, true);
+}
+
+void BottomSheet::dismiss() {
+    if (m_closing || m_asking) {
+        return;
+    }
+    if (!holdsUnsavedInput()) {
+        close();
+        return;
+    }
+    m_asking = true;
+    QPointer<BottomSheet> self(this);
+    Dialogs::confirm(this, m_question.title, m_question.text, m_question.discardText, m_question.keepText,
+                     [self](bool discard) {
+                         if (!self) {
+                             return;
+                         }
+                         self->m_asking = false;
+                         if (discard) {
+                             self->close();
+                         }
+                     });
+}
+
+void BottomSheet::setUnsavedInput(std::function<bool()> hasUnsavedInput, const DiscardQuestion& question) {
+    m_hasUnsavedInput = std::move(hasUnsavedInput);
+    m_question = question;
+}
+
+bool BottomSheet::holdsUnsavedInput() const {
+    return m_hasUnsavedInput && m_hasUnsavedInput();
 }
 
 double BottomSheet::heightFraction() const {
@@ -221,13 +267,17 @@ void BottomSheet::handleDrag(QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonRelease && m_dragging) {
         m_dragging = false;
         if (m_fraction < m_options.minFraction) {
-            if (m_options.dismissible) {
+            if (m_options.dismissible && !holdsUnsavedInput()) {
                 close();
                 return;
             }
+            // Springs back; with typed input the question decides whether it goes after all.
             m_fraction = m_options.minFraction;
             layoutPanel();
             update();
+            if (m_options.dismissible) {
+                dismiss();
+            }
         }
     }
 }
@@ -255,8 +305,9 @@ void BottomSheet::paintEvent(QPaintEvent*) {
 void BottomSheet::mousePressEvent(QMouseEvent* event) {
     // The scrim is modal: a press outside the panel never reaches the window below.
     event->accept();
-    if (!m_panel->geometry().contains(event->position().toPoint()) && m_options.dismissible) {
-        close();
+    const bool back = event->button() == Qt::BackButton;
+    if ((back || !m_panel->geometry().contains(event->position().toPoint())) && m_options.dismissible) {
+        dismiss();
     }
 }
 
@@ -264,7 +315,7 @@ void BottomSheet::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
         if (m_options.dismissible) {
-            close();
+            dismiss();
         }
         return;
     }

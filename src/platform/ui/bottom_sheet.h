@@ -3,6 +3,7 @@
 #include "platform/ui/theme_palette.h"
 
 #include <chrono>
+#include <functional>
 
 #include <QColor>
 #include <QPalette>
@@ -37,8 +38,18 @@ inline QColor handleColour(const QPalette& palette) {
 }
 } // namespace OverlayStyle
 
+// What a sheet asks before the user's gesture throws typed input away; the texts come from the
+// caller's language tables.
+struct BottomSheetDiscardQuestion {
+    QString title;
+    QString text;
+    QString discardText;
+    QString keepText;
+};
+
 struct BottomSheetOptions {
-    // Scrim click, Esc and dragging the handle down close the sheet.
+    // Scrim click, Esc, Back (Alt+Left, the mouse's back button) and dragging the handle down close
+    // the sheet.
     bool dismissible = true;
     // With a handle to drag: the panel's height is then a fraction of the window's, between
     // minFraction and maxFraction, starting at initialFraction. Without it the panel fits its content
@@ -61,6 +72,7 @@ class BottomSheet : public QWidget {
 
 public:
     using Options = BottomSheetOptions;
+    using DiscardQuestion = BottomSheetDiscardQuestion;
 
     // `anyWidgetInWindow` picks the window the sheet covers; the sheet takes ownership of `content`.
     BottomSheet(QWidget* anyWidgetInWindow, QWidget* content, const Options& options = {});
@@ -74,8 +86,18 @@ public:
     static BottomSheet* of(const QWidget* widget);
 
     void open();
-    // Slide down and emit closed(result) once; later calls do nothing.
+    // Slide down and emit closed(result) once; later calls do nothing. Never asks: it is how the
+    // content closes after a save or a choice.
     void close(const QVariant& result = {});
+    // Close with nothing as the user's gestures do: while the content holds unsaved input, ask
+    // first and close only when the user chooses to discard it.
+    void dismiss();
+
+    // The content tells through `hasUnsavedInput` whether it holds typed input a dismissal would
+    // lose; while it does, dismiss() asks `question`.
+    void setUnsavedInput(std::function<bool()> hasUnsavedInput, const DiscardQuestion& question);
+    // The discard question is open.
+    bool isAskingToDiscard() const { return m_asking; }
 
     bool isDismissible() const { return m_options.dismissible; }
     bool isOpen() const { return m_open; }
@@ -105,6 +127,7 @@ private:
     void animateTo(qreal progress, bool closing);
     void finishClose();
     void handleDrag(QEvent* event);
+    bool holdsUnsavedInput() const;
 
     Options m_options;
     QPointer<QWidget> m_window;
@@ -121,4 +144,7 @@ private:
     bool m_dragging = false;
     qreal m_dragStartY = 0;
     double m_dragStartFraction = 0;
+    std::function<bool()> m_hasUnsavedInput;
+    DiscardQuestion m_question;
+    bool m_asking = false;
 };

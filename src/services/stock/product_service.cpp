@@ -1,5 +1,7 @@
 #include "services/stock/product_service.h"
 
+#include "platform/store/app_schema.h"
+
 #include <limits>
 
 #include <QDateTime>
@@ -178,19 +180,34 @@ QCoro::Task<QString> nextInternalBarcode(Client* client) {
     }
 }
 
-QCoro::Task<void> insertProduct(Client* client, QVariantMap data) {
+// The product with its new category or supplier, in one store function; the function does the
+// matching again in its transaction, so a list loaded earlier cannot make a duplicate.
+QCoro::Task<void> saveWithNames(Client* client, QJsonObject row, std::optional<QString> id,
+                                ProductLookupNames names) {
+    QJsonObject params{{u"product"_s, row},
+                       {u"category_name"_s, names.category.trimmed()},
+                       {u"supplier_name"_s, names.supplier.trimmed()}};
+    if (id)
+        params.insert(u"id"_s, *id);
+    co_await client->rpc(u"save_product"_s, params);
+}
+
+QCoro::Task<void> insertProduct(Client* client, QVariantMap data, ProductLookupNames names) {
     try {
         const QString uid = uidOf(*client);
         QJsonObject row = QJsonObject::fromVariantMap(data);
         row.insert(u"user_id"_s, uid);
         row.remove(u"id"_s);
-        co_await client->from(kProducts).insert(row);
+        if (!names.isBlank())
+            co_await saveWithNames(client, row, std::nullopt, names);
+        else
+            co_await client->from(kProducts).insert(row);
     } catch (...) {
         rethrowWith(ProductService::addPrefix);
     }
 }
 
-QCoro::Task<void> changeProduct(Client* client, QString id, QVariantMap data) {
+QCoro::Task<void> changeProduct(Client* client, QString id, QVariantMap data, ProductLookupNames names) {
     try {
         const QString uid = uidOf(*client);
         const QString key = id.trimmed();
@@ -200,6 +217,17 @@ QCoro::Task<void> changeProduct(Client* client, QString id, QVariantMap data) {
         row.remove(u"id"_s);
         row.remove(u"created_at"_s);
         row.insert(u"updated_at"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
+        if (!names.isBlank()) {
+            try {
+                co_await saveWithNames(client, row, key, names);
+            } catch (const BackendError& error) {
+                // The function refuses an update that reached no product of the user.
+                if (error.code() == u"P0002"_s)
+                    throw ProductException(ProductService::notFoundMessage);
+                throw;
+            }
+            co_return;
+        }
         // The returned ids tell whether the update reached a row: a product deleted elsewhere (or
         // another user's) must not read as saved.
         const QJsonValue updated = co_await client->from(kProducts)
@@ -260,12 +288,13 @@ QCoro::Task<QString> ProductService::generateInternalBarcode() const {
     return nextInternalBarcode(m_client);
 }
 
-QCoro::Task<void> ProductService::addProduct(QVariantMap data) const {
-    return insertProduct(m_client, std::move(data));
+QCoro::Task<void> ProductService::addProduct(QVariantMap data, ProductLookupNames names) const {
+    return insertProduct(m_client, std::move(data), std::move(names));
 }
 
-QCoro::Task<void> ProductService::updateProduct(QString id, QVariantMap data) const {
-    return changeProduct(m_client, std::move(id), std::move(data));
+QCoro::Task<void> ProductService::updateProduct(QString id, QVariantMap data,
+                                                ProductLookupNames names) const {
+    return changeProduct(m_client, std::move(id), std::move(data), std::move(names));
 }
 
 QCoro::Task<void> ProductService::deleteProduct(QString id) const {
@@ -290,6 +319,25 @@ QVariantMap ProductService::_flattenProductRow(const QJsonObject& row) {
     product.insert(u"created_at"_s, _parseDate(product.value(u"created_at"_s)));
     product.insert(u"updated_at"_s, _parseDate(product.value(u"updated_at"_s)));
     return product;
+}
+
+int ProductService::lookupNameLength() {
+    const TableDef* table = appSchema().table(u"categories"_s);
+    const ColumnDef* name = table ? table->column(u"name"_s) : nullptr;
+    return name ? name->maxLength : 0;
+}
+
+std::optional<QVariantMap> ProductService::_lookupNamed(const QList<QVariantMap>& rows,
+                                                        const QString& typed) {
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const QVariantMap& row : rows) {
+        const QVariant stored = row.value(u"name"_s);
+        if (!stored.isNull() && stored.toString().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    }
+    return std::nullopt;
 }
 
 QVariant ProductService::_parseDate(const QVariant& value) {

@@ -25,9 +25,20 @@ private:
     QString m_message;
 };
 
-// The shop's product catalogue: the only code that writes `products`, and the reader of the
-// user's `categories` and `suppliers`. It keeps no state beyond the client it was given; every
-// query is made for the signed-in user and each call may outlive the service object.
+// Names typed for a product's category and supplier that are saved with it: each is matched,
+// trimmed and ignoring case, against the user's own rows, and added to them when none carries it.
+// A blank name leaves the product's id as given.
+struct ProductLookupNames {
+    QString category;
+    QString supplier;
+
+    bool isBlank() const { return category.trimmed().isEmpty() && supplier.trimmed().isEmpty(); }
+};
+
+// The shop's product catalogue: the only code that writes `products`, `categories` and
+// `suppliers` (a category or supplier is added with the product that first names it). It keeps no state
+// beyond the client it was given; every query is made for the signed-in user and each call may outlive the
+// service object.
 //
 // A product row is a map of every `products` column (null columns as null QVariants, ids as
 // qlonglong), plus `categories` and `suppliers` (the embedded row as a QVariantMap holding
@@ -66,11 +77,14 @@ public:
     // that is not a number), walking up past taken codes. Only proposed: nothing reserves it.
     QCoro::Task<QString> generateInternalBarcode() const;
     // Inserts `data` as the signed-in user's product, without any `id` it holds. A barcode that
-    // another of the user's products carries is refused by the store.
-    QCoro::Task<void> addProduct(QVariantMap data) const;
+    // another of the user's products carries is refused by the store. With `names`, the new
+    // category or supplier is written in the same transaction ("save_product"), so a product that
+    // fails leaves neither behind.
+    QCoro::Task<void> addProduct(QVariantMap data, ProductLookupNames names = {}) const;
     // Writes `data` (never `id` or `created_at`) and the local time as `updated_at` to the user's
-    // product `id`; fails with notFoundMessage when no product of the user has that id.
-    QCoro::Task<void> updateProduct(QString id, QVariantMap data) const;
+    // product `id`; fails with notFoundMessage when no product of the user has that id. `names` as
+    // for addProduct.
+    QCoro::Task<void> updateProduct(QString id, QVariantMap data, ProductLookupNames names = {}) const;
     // Deletes the user's product `id`; an id that names no product of the user changes nothing.
     // Its sales and stock movements stay. A blank id fails with missingIdMessage.
     QCoro::Task<void> deleteProduct(QString id) const;
@@ -87,6 +101,11 @@ public:
     // without "T", an offset or a fraction; no offset means local time) and given as local time;
     // null when it is not a date-time.
     static QVariant _parseDate(const QVariant& value);
+    // The longest name a category or supplier may have, as the schema holds its column.
+    static int lookupNameLength();
+    // The row of `rows` (categories or suppliers as loaded) whose `name`, trimmed, equals `typed`,
+    // trimmed, ignoring case; none for a blank name or when no row carries it.
+    static std::optional<QVariantMap> _lookupNamed(const QList<QVariantMap>& rows, const QString& typed);
 
 private:
     Client* m_client;

@@ -151,7 +151,14 @@ StockStatusColors stockStatusColors(StockStatus status) {
 }
 
 std::optional<double> parseFormDecimal(const QString& text, bool allowNegative, NumberParser::Error* error) {
+    // The C locale reads only the plain form.
+    return parseFormDecimal(text, QLocale::c(), allowNegative, error);
+}
+
+std::optional<double> parseFormDecimal(const QString& text, const QLocale& locale, bool allowNegative,
+                                       NumberParser::Error* error) {
     const auto options = NumberParser::Options()
+                             .withLocale(locale)
                              .withNegative(allowNegative)
                              .withMinimum(-kMaxFormNumber)
                              .withMaximum(kMaxFormNumber);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -55,6 +56,10 @@ StockStatusColors stockStatusColors(StockStatus status);
 // leading "-" only when `allowNegative`, at most kMaxFormNumber in size. No exponents, no
 // group separators, no "nan" or "inf".
 std::optional<double> parseFormDecimal(const QString& text, bool allowNegative = false,
+                                       NumberParser::Error* error = nullptr);
+// The same read in the user's number `locale` first, then as above: "12,5" is 12.5 in German and
+// refused where the comma groups digits, never 125.
+std::optional<double> parseFormDecimal(const QString& text, const QLocale& locale, bool allowNegative = false,
                                        NumberParser::Error* error = nullptr);
 // A whole number typed into a product form (a stock quantity, a reorder level): digits only,
 // within int, not below 0 unless `allowNegative`.

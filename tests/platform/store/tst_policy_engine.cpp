@@ -148,7 +148,11 @@ void TestPolicyEngine::refusedFromValues_data() {
         << u"records"_s << update << QJsonObject{{u"note"_s, u"x"_s}} << false << false << false;
     QTest::newRow("receipt update") << u"receipts"_s << update << QJsonObject{{u"total"_s, 1}} << false
                                     << false << true;
-    QTest::newRow("category insert") << u"categories"_s << insert << QJsonObject{{u"user_id"_s, kA}} << false
+    QTest::newRow("own category") << u"categories"_s << insert << QJsonObject{{u"user_id"_s, kA}} << false
+                                  << false << false;
+    QTest::newRow("supplier for another user")
+        << u"suppliers"_s << insert << QJsonObject{{u"user_id"_s, kB}} << false << false << true;
+    QTest::newRow("category rename") << u"categories"_s << update << QJsonObject{{u"name"_s, u"x"_s}} << false
                                      << false << true;
     QTest::newRow("self promotion") << u"users"_s << upsert
                                     << QJsonObject{{u"id"_s, kA}, {u"is_admin"_s, true}} << false << false

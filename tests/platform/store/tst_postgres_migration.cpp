@@ -104,7 +104,9 @@ void TestPostgresMigration::writesFollowTheAllowedOperations_data() {
     QTest::newRow("records insert") << u"records_insert"_s << true << u"auth.uid()"_s;
     QTest::newRow("users update own") << u"users_update"_s << true << u"\"users\".\"id\" = auth.uid()"_s;
     QTest::newRow("users delete") << u"users_delete"_s << false << QString();
-    QTest::newRow("categories insert") << u"categories_insert"_s << false << QString();
+    QTest::newRow("categories insert") << u"categories_insert"_s << true << u"auth.uid()"_s;
+    QTest::newRow("suppliers insert") << u"suppliers_insert"_s << true << u"auth.uid()"_s;
+    QTest::newRow("categories update") << u"categories_update"_s << false << QString();
     QTest::newRow("receipts update") << u"receipts_update"_s << false << QString();
     QTest::newRow("feed delete by author")
         << u"feed_delete"_s << true << u"\"feed\".\"user_id\" = auth.uid()"_s;

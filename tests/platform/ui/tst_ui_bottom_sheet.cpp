@@ -3,7 +3,9 @@
 
 #include <memory>
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +48,9 @@ private slots:
     void followsTheWindowSize();
     void tabStaysInsideTheSheet();
     void closingRestoresTheFocus();
+    void typedInputIsNotThrownAwayUnasked_data();
+    void typedInputIsNotThrownAwayUnasked();
+    void backIsTakenByTheSheet();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -216,6 +221,117 @@ void TestBottomSheet::closingRestoresTheFocus() {
     QVERIFY(QApplication::focusWidget() != m_below);
     sheet->close();
     QCOMPARE(QApplication::focusWidget(), m_below);
+}
+
+void TestBottomSheet::typedInputIsNotThrownAwayUnasked_data() {
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("discard");
+    for (const QString& gesture : {u"esc"_s, u"scrim"_s, u"alt+left"_s, u"mouse back"_s, u"drag down"_s}) {
+        const QByteArray name = gesture.toUtf8();
+        QTest::addRow("%s, nothing typed", name.constData()) << gesture << false << false;
+        QTest::addRow("%s, keep editing", name.constData()) << gesture << true << false;
+        QTest::addRow("%s, discard", name.constData()) << gesture << true << true;
+    }
+}
+
+void TestBottomSheet::typedInputIsNotThrownAwayUnasked() {
+    QFETCH(QString, gesture);
+    QFETCH(bool, typed);
+    QFETCH(bool, discard);
+    BottomSheet::Options options;
+    options.draggable = true;
+    options.minFraction = 0.25;
+    options.initialFraction = 0.5;
+    options.animation = 0ms;
+    QPointer<BottomSheet> sheet = BottomSheet::show(m_below, form(100), options);
+    auto* first = sheet->findChild<QLineEdit*>(u"first"_s);
+    // The content's own notion of unsaved input: here, anything in its first field.
+    sheet->setUnsavedInput([first] { return !first->text().isEmpty(); },
+                           {u"Discard?"_s, u"Your changes will be lost."_s, u"Discard"_s, u"Keep editing"_s});
+    QSignalSpy closed(sheet.data(), &BottomSheet::closed);
+    if (typed) {
+        QTest::keyClicks(first, u"Soap"_s);
+    }
+
+    if (gesture == u"esc"_s) {
+        QTest::keyClick(first, Qt::Key_Escape);
+    } else if (gesture == u"scrim"_s) {
+        QTest::mouseClick(sheet.data(), Qt::LeftButton, {}, QPoint(10, 10));
+    } else if (gesture == u"alt+left"_s) {
+        QTest::keyClick(first, Qt::Key_Left, Qt::AltModifier);
+    } else if (gesture == u"mouse back"_s) {
+        QTest::mouseClick(sheet->panel(), Qt::BackButton, {}, QPoint(5, 5));
+    } else {
+        QWidget* handle = sheet->findChild<QWidget*>(u"bottomSheetHandle"_s);
+        dragBy(handle, handle->rect().center(), QPoint(0, 250));
+    }
+
+    if (!typed) {
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!m_window->findChild<QMessageBox*>(u"confirmDialog"_s));
+        QTRY_VERIFY(sheet.isNull());
+        return;
+    }
+    QMessageBox* question = m_window->findChild<QMessageBox*>(u"confirmDialog"_s);
+    QVERIFY(question);
+    QTRY_VERIFY(question->isVisible());
+    QVERIFY(sheet->isAskingToDiscard());
+    QCOMPARE(question->text(), u"Your changes will be lost."_s);
+    QCOMPARE(closed.count(), 0);
+    // Asked once: a second gesture while the question is open adds none.
+    sheet->dismiss();
+    QCOMPARE(m_window->findChildren<QMessageBox*>(u"confirmDialog"_s).size(), 1);
+
+    auto* answer = question->findChild<QPushButton*>(discard ? u"dialogConfirm"_s : u"dialogCancel"_s);
+    QCOMPARE(answer->text(), discard ? u"Discard"_s : u"Keep editing"_s);
+    QTest::mouseClick(answer, Qt::LeftButton);
+    if (discard) {
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(closed.at(0).at(0).value<QVariant>(), QVariant());
+        QTRY_VERIFY(sheet.isNull());
+        return;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(closed.count(), 0);
+    QVERIFY(sheet && sheet->isVisible());
+    QVERIFY(!sheet->isAskingToDiscard());
+    QCOMPARE(first->text(), u"Soap"_s);
+    QVERIFY(sheet->heightFraction() >= options.minFraction - 0.01);
+    // Closing after a save never asks.
+    sheet->close(true);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!m_window->findChild<QMessageBox*>(u"confirmDialog"_s) ||
+            !m_window->findChild<QMessageBox*>(u"confirmDialog"_s)->isVisible());
+}
+
+void TestBottomSheet::backIsTakenByTheSheet() {
+    // Alt+Left and the back key close the sheet; the window below never sees them.
+    BottomSheet::Options options;
+    options.animation = 0ms;
+    int reachedBelow = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c)
+            : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            // The modifier's own press may travel on; the back keys must not.
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt)
+                ++*count;
+            return false;
+        }
+    } counter(&reachedBelow);
+    m_window->installEventFilter(&counter);
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Left, Qt::AltModifier}, std::pair{Qt::Key_Back, Qt::NoModifier}}) {
+        QPointer<BottomSheet> sheet = BottomSheet::show(m_below, form(), options);
+        QSignalSpy closed(sheet.data(), &BottomSheet::closed);
+        QTest::keyClick(sheet->findChild<QWidget*>(u"first"_s), key, modifiers);
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(sheet.isNull());
+    }
+    m_window->removeEventFilter(&counter);
+    QCOMPARE(reachedBelow, 0);
 }
 
 QTEST_MAIN(TestBottomSheet)

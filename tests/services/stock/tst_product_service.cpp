@@ -1,4 +1,5 @@
 #include "client/client.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "services/stock/product_service.h"
@@ -72,7 +73,7 @@ qint64 insertProduct(const QString& name, const QJsonValue& barcode = QJsonValue
     return insertProduct(QJsonObject{{u"name"_s, name}, {u"barcode"_s, barcode}});
 }
 
-// Categories and suppliers have no client writer: an operator puts them in.
+// A category or supplier as an earlier product left it.
 qint64 insertLookup(TestBackend& store, const QString& table, const QString& userId, const QString& name) {
     const QString sql = table == u"categories"_s ? u"INSERT INTO categories (user_id, name) VALUES (?, ?)"_s
                                                  : u"INSERT INTO suppliers (user_id, name) VALUES (?, ?)"_s;
@@ -133,6 +134,12 @@ private slots:
     void updateStampsButKeepsIdAndCreatedAt();
     void updateThatReachesNoRowFails_data();
     void updateThatReachesNoRowFails();
+    void newNamesAreSavedWithTheProduct_data();
+    void newNamesAreSavedWithTheProduct();
+    void aFailedSaveLeavesNoNewName_data();
+    void aFailedSaveLeavesNoNewName();
+    void lookupNamed_data();
+    void lookupNamed();
     void deleteKeepsSalesAndMovements();
     void deleteOfAnotherUsersOrMissingRowChangesNothing();
     void deleteWithoutAnIdFails();
@@ -629,6 +636,127 @@ void TestProductService::updateThatReachesNoRowFails() {
     QVERIFY2(failure.startsWith(message), qPrintable(failure));
     QCOMPARE(
         rawCount(store, u"SELECT count(*) FROM products WHERE name = 'Gone' OR updated_at IS NOT NULL"_s), 0);
+}
+
+void TestProductService::newNamesAreSavedWithTheProduct_data() {
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("typedCategory");
+    QTest::addColumn<QString>("typedSupplier");
+    QTest::addColumn<QStringList>("categories");  // the user's, by name, after the save
+    QTest::addColumn<QString>("productCategory"); // its name
+    QTest::addColumn<QString>("productSupplier");
+    // Before each save the user has the category "Drinks" and another user "Tools".
+    QTest::newRow("a new category") << false << u"  Snacks "_s << QString()
+                                    << QStringList{u"Drinks"_s, u"Snacks"_s} << u"Snacks"_s << QString();
+    QTest::newRow("an existing one in another case")
+        << false << u"dRINKS"_s << QString() << QStringList{u"Drinks"_s} << u"Drinks"_s << QString();
+    QTest::newRow("another user's name is not theirs to share")
+        << false << u"Tools"_s << QString() << QStringList{u"Drinks"_s, u"Tools"_s} << u"Tools"_s
+        << QString();
+    QTest::newRow("case folding beyond ASCII")
+        << false << u"ÉPICERIE"_s << QString() << QStringList{u"Drinks"_s, u"ÉPICERIE"_s} << u"ÉPICERIE"_s
+        << QString();
+    QTest::newRow("a new supplier on an update")
+        << true << QString() << u"Acme"_s << QStringList{u"Drinks"_s} << QString() << u"Acme"_s;
+    QTest::newRow("both on an update")
+        << true << u"drinks "_s << u"Acme"_s << QStringList{u"Drinks"_s} << u"Drinks"_s << u"Acme"_s;
+}
+
+void TestProductService::newNamesAreSavedWithTheProduct() {
+    QFETCH(bool, update);
+    QFETCH(QString, typedCategory);
+    QFETCH(QString, typedSupplier);
+    QFETCH(QStringList, categories);
+    QFETCH(QString, productCategory);
+    QFETCH(QString, productSupplier);
+    TestBackend store;
+    registerProductFunctions(store.backend().functions());
+    const QString other = store.signUp(u"baraka@example.com"_s);
+    insertLookup(store, u"categories"_s, other, u"Tools"_s);
+    const QString uid = store.signUp(u"amina@example.com"_s);
+    insertLookup(store, u"categories"_s, uid, u"Drinks"_s);
+    const ProductService service;
+    const QVariantMap columns{{u"name"_s, u"Juice"_s}, {u"category_id"_s, QVariant()}};
+    const ProductLookupNames names{typedCategory, typedSupplier};
+    if (update)
+        await(service.updateProduct(QString::number(insertProduct(u"Juice"_s)), columns, names));
+    else
+        await(service.addProduct(columns, names));
+
+    QCOMPARE(namesOf(await(service.getCategories())), categories);
+    const QList<QVariantMap> products = await(service.getProducts());
+    QCOMPARE(products.size(), 1);
+    QCOMPARE(products.first().value(u"category_name"_s).toString(), productCategory);
+    QCOMPARE(products.first().value(u"supplier_name"_s).toString(), productSupplier);
+    QCOMPARE(products.first().value(u"user_id"_s).toString(), uid);
+    // The other user's list is as it was.
+    QCOMPARE(rawCount(store, u"SELECT count(*) FROM categories WHERE user_id = '"_s + other + u"'"_s), 1);
+}
+
+void TestProductService::aFailedSaveLeavesNoNewName_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a barcode another product carries")
+        << u"barcode"_s << ProductService::addPrefix + u"duplicate key"_s;
+    QTest::newRow("an update that reaches no product")
+        << u"missing"_s << ProductService::updatePrefix + ProductService::notFoundMessage;
+    QTest::newRow("another user's product")
+        << u"theirs"_s << ProductService::updatePrefix + ProductService::notFoundMessage;
+    QTest::newRow("a name past the column's limit")
+        << u"long name"_s << ProductService::addPrefix + u"value too long"_s;
+}
+
+void TestProductService::aFailedSaveLeavesNoNewName() {
+    QFETCH(QString, failure);
+    QFETCH(QString, message);
+    TestBackend store;
+    registerProductFunctions(store.backend().functions());
+    store.signUp(u"baraka@example.com"_s);
+    const qint64 theirs = insertProduct(u"Their soap"_s);
+    store.signUp(u"amina@example.com"_s);
+    const qint64 mine = insertProduct(u"Soap"_s, u"B-1"_s);
+    const ProductService service;
+    const QString supplier =
+        failure == u"long name"_s ? QString(ProductService::lookupNameLength() + 1, u's') : u"Acme"_s;
+    const ProductLookupNames names{u"Snacks"_s, supplier};
+    const QString got = failureOf([&] {
+        if (failure == u"barcode"_s || failure == u"long name"_s) {
+            const QString barcode = failure == u"barcode"_s ? u"B-1"_s : u"B-2"_s;
+            await(service.addProduct({{u"name"_s, u"Tea"_s}, {u"barcode"_s, barcode}}, names));
+        } else {
+            const qint64 id = failure == u"theirs"_s ? theirs : mine + theirs + 100;
+            await(service.updateProduct(QString::number(id), {{u"name"_s, u"Gone"_s}}, names));
+        }
+    });
+    QVERIFY2(got.startsWith(message), qPrintable(got));
+    QCOMPARE(rawCount(store, u"SELECT count(*) FROM categories"_s), 0);
+    QCOMPARE(rawCount(store, u"SELECT count(*) FROM suppliers"_s), 0);
+    QCOMPARE(rawCount(store, u"SELECT count(*) FROM products"_s), 2);
+    QCOMPARE(rawCount(store, u"SELECT count(*) FROM products WHERE name = 'Gone'"_s), 0);
+}
+
+void TestProductService::lookupNamed_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("found");
+    QTest::newRow("same name") << u"Drinks"_s << QVariant(1);
+    QTest::newRow("other case and blanks") << u"  dRinks "_s << QVariant(1);
+    QTest::newRow("a stored trailing blank") << u"tea"_s << QVariant(2);
+    QTest::newRow("beyond ASCII") << u"épicerie"_s << QVariant(3);
+    QTest::newRow("a prefix is not the name") << u"Drink"_s << QVariant();
+    QTest::newRow("blank") << u"  "_s << QVariant();
+}
+
+void TestProductService::lookupNamed() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, found);
+    const QList<QVariantMap> rows{{{u"id"_s, 1}, {u"name"_s, u"Drinks"_s}},
+                                  {{u"id"_s, 2}, {u"name"_s, u"Tea "_s}},
+                                  {{u"id"_s, 3}, {u"name"_s, u"ÉPICERIE"_s}},
+                                  {{u"id"_s, 4}, {u"name"_s, QVariant()}}};
+    const std::optional<QVariantMap> row = ProductService::_lookupNamed(rows, typed);
+    QCOMPARE(row.has_value(), found.isValid());
+    if (row)
+        QCOMPARE(row->value(u"id"_s), found);
 }
 
 void TestProductService::deleteKeepsSalesAndMovements() {

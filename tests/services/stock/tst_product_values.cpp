@@ -34,6 +34,8 @@ private slots:
     void money();
     void formDecimal_data();
     void formDecimal();
+    void formDecimalInALocale_data();
+    void formDecimalInALocale();
     void formWhole_data();
     void formWhole();
 };
@@ -233,6 +235,30 @@ void TestProductValues::formDecimal() {
     const std::optional<double> value = product::parseFormDecimal(text, allowNegative, &error);
     QCOMPARE(value.has_value(), accepted);
     QCOMPARE(error == NumberParser::Error::None, accepted);
+    if (accepted)
+        QCOMPARE(*value, expected);
+}
+
+void TestProductValues::formDecimalInALocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("German comma") << u"de_DE"_s << u"12,5"_s << true << 12.5;
+    QTest::newRow("German grouping") << u"de_DE"_s << u"1.234,5"_s << true << 1234.5;
+    QTest::newRow("C point after the locale") << u"de_DE"_s << u"12.5"_s << true << 12.5;
+    QTest::newRow("Indian comma never merges") << u"en_IN"_s << u"12,5"_s << false << 0.0;
+    QTest::newRow("German bound") << u"de_DE"_s << u"1.000.000.000.000,01"_s << false << 0.0;
+    QTest::newRow("German nan") << u"de_DE"_s << u"nan"_s << false << 0.0;
+}
+
+void TestProductValues::formDecimalInALocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(double, expected);
+    const std::optional<double> value = product::parseFormDecimal(text, QLocale(locale));
+    QCOMPARE(value.has_value(), accepted);
     if (accepted)
         QCOMPARE(*value, expected);
 }

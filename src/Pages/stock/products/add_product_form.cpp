@@ -15,8 +15,16 @@ QVariant textOrNull(const QString& text) {
 
 } // namespace
 
-double AddProductForm::figure(const QString& text) {
-    return product::parseFormDecimal(text, true).value_or(0.0);
+bool AddProductForm::sameEntries(const AddProductForm& other) const {
+    return name == other.name && description == other.description && quantity == other.quantity &&
+           buying == other.buying && selling == other.selling && discount == other.discount &&
+           reorder == other.reorder && barcode == other.barcode && imageUrl == other.imageUrl &&
+           categoryId == other.categoryId && supplierId == other.supplierId &&
+           newCategory == other.newCategory && newSupplier == other.newSupplier;
+}
+
+double AddProductForm::figure(const QString& text) const {
+    return product::parseFormDecimal(text, numberLocale, true).value_or(0.0);
 }
 
 double AddProductForm::effectiveSellingPrice() const {
@@ -53,9 +61,9 @@ QMap<AddProductForm::Field, QString> AddProductForm::errors() const {
         failed.insert(Field::Name, u"addproduct_validation_name_required"_s);
     if (!product::parseFormWhole(quantity))
         failed.insert(Field::Quantity, u"addproduct_validation_quantity"_s);
-    if (!product::parseFormDecimal(buying))
+    if (!product::parseFormDecimal(buying, numberLocale))
         failed.insert(Field::Buying, u"addproduct_validation_required"_s);
-    if (!product::parseFormDecimal(selling))
+    if (!product::parseFormDecimal(selling, numberLocale))
         failed.insert(Field::Selling, u"addproduct_validation_required"_s);
     if (!product::parseFormWhole(reorder))
         failed.insert(Field::Reorder, u"addproduct_validation_quantity"_s);
@@ -69,8 +77,8 @@ QVariantMap AddProductForm::columns() const {
     map.insert(u"category_id"_s, categoryId ? QVariant(*categoryId) : QVariant());
     map.insert(u"supplier_id"_s, supplierId ? QVariant(*supplierId) : QVariant());
     map.insert(u"stock_quantity"_s, qlonglong(product::parseFormWhole(quantity).value_or(0)));
-    map.insert(u"buying_price"_s, product::parseFormDecimal(buying).value_or(0.0));
-    map.insert(u"selling_price"_s, product::parseFormDecimal(selling).value_or(0.0));
+    map.insert(u"buying_price"_s, product::parseFormDecimal(buying, numberLocale).value_or(0.0));
+    map.insert(u"selling_price"_s, product::parseFormDecimal(selling, numberLocale).value_or(0.0));
     map.insert(u"discount_percent"_s, discountPercent());
     map.insert(u"reorder_level"_s, qlonglong(product::parseFormWhole(reorder).value_or(0)));
     map.insert(u"barcode"_s, textOrNull(barcode));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QLocale>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -23,9 +24,20 @@ struct AddProductForm {
     QString imageUrl;
     std::optional<QString> categoryId;
     std::optional<QString> supplierId;
+    // A category (supplier) typed by a name none of the user's rows carries, trimmed; written with
+    // the product, whose categoryId (supplierId) it then replaces. Empty when none was typed.
+    QString newCategory;
+    QString newSupplier;
+    // The user's number locale: the prices and the discount are read in it first, then in the C
+    // locale, as every amount field reads its text.
+    QLocale numberLocale = QLocale::c();
 
-    // A field's text as a number for the figures: a plain decimal, 0 when it is not one.
-    static double figure(const QString& text);
+    // The same entries (every typed text and chosen id) as `other`.
+    bool sameEntries(const AddProductForm& other) const;
+
+    // A field's text as a number for the figures: a decimal as the prices are read, 0 when it is
+    // not one.
+    double figure(const QString& text) const;
 
     double quantityFigure() const { return figure(quantity); }
     double buyingPrice() const { return figure(buying); }

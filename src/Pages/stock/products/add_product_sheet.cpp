@@ -49,7 +49,9 @@ QString textOf(const QVariant& value) {
 
 // A stored number as the field opens with it: a whole number as digits, a floating-point value in
 // its shortest exact form with ".0" after a whole one, so an untouched form saves the same value.
-QString numberText(const QVariant& value) {
+// Where the user's locale would read that text otherwise ("2.675" is 2675 in German), it is
+// written with the locale's decimal sign instead.
+QString numberText(const QVariant& value, const QLocale& locale) {
     if (value.isNull() || !value.isValid())
         return u"0"_s;
     const int type = value.typeId();
@@ -60,6 +62,15 @@ QString numberText(const QVariant& value) {
         QString text = QString::number(number, 'g', QLocale::FloatingPointShortest);
         if (!text.contains(u'.') && !text.contains(u'e'))
             text += u".0"_s;
+        const qsizetype point = text.indexOf(u'.');
+        if (point >= 0 && !text.contains(u'e') &&
+            product::parseFormDecimal(text, locale, true) != std::optional<double>(number)) {
+            QLocale plain = locale;
+            plain.setNumberOptions(QLocale::OmitGroupSeparator);
+            const QString local = plain.toString(number, 'f', int(text.size() - point - 1));
+            if (product::parseFormDecimal(local, locale, true) == std::optional<double>(number))
+                return local;
+        }
         return text;
     }
     return value.toString();
@@ -73,7 +84,7 @@ QString wholeText(const QVariant& value) {
         std::trunc(value.toDouble()) == value.toDouble() &&
         std::abs(value.toDouble()) <= double(product::kMaxWhole))
         return QString::number(qint64(value.toDouble()));
-    return numberText(value);
+    return numberText(value, QLocale::c());
 }
 
 std::optional<QString> idText(const QVariant& value) {
@@ -183,6 +194,7 @@ AddProductSheet::AddProductSheet(std::optional<QVariantMap> product, QList<QVari
     setAttribute(Qt::WA_StyledBackground);
 
     prefillFromExisting();
+    m_opened = form();
     startGuarded(this, loadLookups(), {});
     for (AddProductField* field : {m_quantity, m_buying, m_selling, m_discount})
         connect(field, &AddProductField::textChanged, this, &AddProductSheet::recalculate);
@@ -215,6 +227,11 @@ BottomSheet* AddProductSheet::open(QWidget* anyWidgetInWindow, std::optional<QVa
     surface.setColor(QPalette::Window, palette.surface);
     surface.setColor(QPalette::Mid, palette.border);
     sheet->setPalette(surface);
+    QPointer<AddProductSheet> form(content);
+    sheet->setUnsavedInput([form] { return form && form->hasTypedChanges(); },
+                           {LangService::t(u"common_discard_title"_s),
+                            LangService::t(u"common_discard_text"_s), LangService::t(u"common_discard"_s),
+                            LangService::t(u"common_keep_editing"_s)});
     sheet->open();
     if (adding && content->m_scanner)
         content->m_scanner->field()->setFocus(Qt::OtherFocusReason);
@@ -245,7 +262,11 @@ QWidget* AddProductSheet::buildHead() {
     close->setStyleSheet(u"QToolButton { color: %1; background: %2; border: none; border-radius: 18px; }"
                          "QToolButton:hover, QToolButton:focus { background: %3; }"_s.arg(
                              T::css(p.textSecondary), T::css(p.surfaceAlt), T::css(p.border)));
-    connect(close, &QToolButton::clicked, this, [this] { closeWith({}); });
+    // The close button throws typed input away as Esc does, so it asks the same question.
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (BottomSheet* sheet = BottomSheet::of(this))
+            sheet->dismiss();
+    });
     row->addWidget(close);
     return head;
 }
@@ -372,6 +393,12 @@ QWidget* AddProductSheet::buildLookups() {
         auto* view = new QListView(box);
         view->setTextElideMode(Qt::ElideRight);
         box->setView(view);
+        // A name none of the user's rows carries is added with the product.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->lineEdit()->setPlaceholderText(LangService::t(hintKey));
+        box->lineEdit()->setMaxLength(ProductService::lookupNameLength());
+        box->lineEdit()->setAccessibleName(LangService::t(hintKey));
         row->addWidget(box, 1);
         return box;
     };
@@ -414,14 +441,15 @@ void AddProductSheet::prefillFromExisting() {
     if (!m_product)
         return;
     const QVariantMap& row = *m_product;
+    const QLocale locale = numberLocale();
     m_name->setText(textOf(row.value(u"name"_s)));
     m_description->setText(textOf(row.value(u"description"_s)));
     m_barcode->setText(textOf(row.value(u"barcode"_s)));
     m_imageUrl->setText(textOf(row.value(u"image_url"_s)));
     m_quantity->setText(wholeText(row.value(u"stock_quantity"_s)));
-    m_buying->setText(numberText(row.value(u"buying_price"_s)));
-    m_selling->setText(numberText(row.value(u"selling_price"_s)));
-    m_discount->setText(numberText(row.value(u"discount_percent"_s)));
+    m_buying->setText(numberText(row.value(u"buying_price"_s), locale));
+    m_selling->setText(numberText(row.value(u"selling_price"_s), locale));
+    m_discount->setText(numberText(row.value(u"discount_percent"_s), locale));
     m_reorder->setText(wholeText(row.value(u"reorder_level"_s)));
     m_categoryId = idText(row.value(u"category_id"_s));
     m_supplierId = idText(row.value(u"supplier_id"_s));
@@ -474,6 +502,28 @@ void AddProductSheet::fillDropdown(QComboBox* box, const QList<QVariantMap>& row
     box->setCurrentIndex(value ? box->findData(*value) : -1);
 }
 
+void AddProductSheet::readDropdown(const QComboBox* box, const QList<QVariantMap>& rows,
+                                   const std::optional<QString>& chosen, std::optional<QString>& id,
+                                   QString& newName) {
+    id = chosen;
+    newName.clear();
+    // Hidden (the rows did not load) or left blank: the chosen or stored id stays, as the
+    // drop-down offers no empty choice.
+    const QString typed = box->isHidden() ? QString() : box->currentText().trimmed();
+    if (typed.isEmpty())
+        return;
+    const int index = box->currentIndex();
+    if (index >= 0 && box->itemText(index).trimmed() == typed) {
+        id = box->itemData(index).toString();
+        return;
+    }
+    if (const std::optional<QVariantMap> row = ProductService::_lookupNamed(rows, typed)) {
+        id = textOf(row->value(u"id"_s));
+        return;
+    }
+    newName = typed;
+}
+
 int AddProductSheet::currentTab() const {
     return m_pages->currentIndex();
 }
@@ -495,9 +545,19 @@ AddProductForm AddProductSheet::form() const {
     form.reorder = m_reorder->text();
     form.barcode = m_barcode->text();
     form.imageUrl = m_imageUrl->text();
-    form.categoryId = m_categoryId;
-    form.supplierId = m_supplierId;
+    readDropdown(m_category, m_categories, m_categoryId, form.categoryId, form.newCategory);
+    readDropdown(m_supplier, m_suppliers, m_supplierId, form.supplierId, form.newSupplier);
+    form.numberLocale = numberLocale();
     return form;
+}
+
+bool AddProductSheet::hasTypedChanges() const {
+    return !form().sameEntries(m_opened);
+}
+
+QLocale AddProductSheet::numberLocale() const {
+    // The locale every amount field reads its text in.
+    return CurrencyProvider::of(this).fmt().locale();
 }
 
 QString AddProductSheet::symbol() const {
@@ -745,7 +805,9 @@ QCoro::Task<QString> AddProductSheet::showDuplicateWarning(QVariantMap row, bool
 QCoro::Task<void> AddProductSheet::performSave() {
     QPointer<AddProductSheet> self(this);
     setSaving(true);
-    const QVariantMap columns = form().columns();
+    const AddProductForm typed = form();
+    const QVariantMap columns = typed.columns();
+    const ProductLookupNames names{typed.newCategory, typed.newSupplier};
     const ProductService service = m_service;
     const std::optional<QString> id = m_product ? product::idOf(*m_product) : std::nullopt;
     const bool editing = isEditing();
@@ -753,9 +815,9 @@ QCoro::Task<void> AddProductSheet::performSave() {
     bool failed = false;
     try {
         if (editing)
-            co_await service.updateProduct(id.value_or(QString()), columns);
+            co_await service.updateProduct(id.value_or(QString()), columns, names);
         else
-            co_await service.addProduct(columns);
+            co_await service.addProduct(columns, names);
     } catch (...) {
         failed = true;
         failure = CoroutineGuard::describe(std::current_exception());

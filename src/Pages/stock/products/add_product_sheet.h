@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <QList>
+#include <QLocale>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -79,6 +80,8 @@ public:
     int currentTab() const;
     // The form as typed.
     AddProductForm form() const;
+    // Whether anything differs from what the sheet opened with; dismissing it then asks first.
+    bool hasTypedChanges() const;
     AddProductScannerTab* scannerTab() const { return m_scanner; }
     AddProductMetricsCard* metrics() const { return m_metrics; }
 
@@ -96,6 +99,11 @@ private:
     void prefillFromExisting();
     QCoro::Task<void> loadLookups();
     void fillDropdown(QComboBox* box, const QList<QVariantMap>& rows, const std::optional<QString>& value);
+    // What a drop-down holds: the id of the row chosen or named (ignoring case), else `chosen`, and
+    // the typed name when no row carries it.
+    static void readDropdown(const QComboBox* box, const QList<QVariantMap>& rows,
+                             const std::optional<QString>& chosen, std::optional<QString>& id,
+                             QString& newName);
     void recalculate();
     void setSaving(bool saving);
     void refreshScanner();
@@ -107,10 +115,12 @@ private:
     void snack(const QString& text, bool accent = false);
     void beep();
     QString symbol() const;
+    QLocale numberLocale() const;
     // Checks every field at once and shows the messages; true when all pass.
     bool validate();
 
     std::optional<QVariantMap> m_product;
+    AddProductForm m_opened;
     QList<QVariantMap> m_allProducts;
     Options m_options;
     ProductService m_service;

@@ -165,6 +165,45 @@ private slots:
         QVERIFY(!columns.contains(u"id"_s));
     }
 
+    // The prices and the discount are read in the user's number locale, then the C locale; a comma
+    // is never dropped so that digits merge.
+    void pricesInTheNumberLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("stored"); // -1 when refused
+        QTest::addRow("comma in Germany") << u"de_DE"_s << u"12,5"_s << 12.5;
+        QTest::addRow("grouped in Germany") << u"de_DE"_s << u"1.234,56"_s << 1234.56;
+        QTest::addRow("comma in France") << u"fr_FR"_s << u"39,99"_s << 39.99;
+        QTest::addRow("C point in Spain") << u"es_ES"_s << u"12.5"_s << 12.5;
+        QTest::addRow("comma in India") << u"en_IN"_s << u"12,5"_s << -1.0;
+        QTest::addRow("comma in the C locale") << u"C"_s << u"12,5"_s << -1.0;
+        QTest::addRow("beyond the bound in Germany") << u"de_DE"_s << u"1.000.000.000.000,01"_s << -1.0;
+    }
+    void pricesInTheNumberLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, price);
+        QFETCH(double, stored);
+        AddProductForm form;
+        form.numberLocale = QLocale(locale);
+        form.name = u"Soap"_s;
+        form.buying = price;
+        form.selling = price;
+        form.discount = price;
+        const QMap<Field, QString> errors = form.errors();
+        if (stored < 0) {
+            QCOMPARE(errors.value(Field::Buying), u"addproduct_validation_required"_s);
+            QCOMPARE(errors.value(Field::Selling), u"addproduct_validation_required"_s);
+            QCOMPARE(form.sellingPrice(), 0.0);
+            return;
+        }
+        QVERIFY(errors.isEmpty());
+        const QVariantMap columns = form.columns();
+        QCOMPARE(columns.value(u"buying_price"_s).toDouble(), stored);
+        QCOMPARE(columns.value(u"selling_price"_s).toDouble(), stored);
+        QCOMPARE(columns.value(u"discount_percent"_s).toDouble(), stored);
+        QCOMPARE(form.buyingPrice(), stored);
+    }
+
     void duplicateByName_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QVariant>("ownId");

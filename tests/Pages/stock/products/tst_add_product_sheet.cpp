@@ -3,12 +3,14 @@
 #include "Pages/stock/products/add_product_scanner_tab.h"
 #include "Pages/stock/products/add_product_sheet.h"
 #include "Pages/stock/products/product_dialog.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
 #include "products_harness.h"
+#include "providers/currency_provider.h"
 #include "services/lang_service.h"
 
 #include <memory>
@@ -17,7 +19,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QtTest>
@@ -43,9 +47,37 @@ public:
         co_return co_await inner().execute(std::move(query));
     }
 
+    // The same race on a save that carries a new category or supplier.
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
+        if (name == u"save_product"_s && !m_raced) {
+            m_raced = true;
+            Query first =
+                QueryBuilder(nullptr, u"products"_s).insert(params.value(u"product"_s).toObject()).query();
+            QueryResult ignored = co_await inner().execute(std::move(first));
+            Q_UNUSED(ignored);
+        }
+        co_return co_await inner().rpc(std::move(name), std::move(params));
+    }
+
 private:
     bool m_raced = false;
 };
+
+QStringList lookupNames(const QString& table) {
+    QStringList names;
+    const QJsonArray rows =
+        await(supabase().from(table).select(u"name"_s).order(u"id"_s, true).execute()).toArray();
+    for (const QJsonValue& row : rows)
+        names << row.toObject().value(u"name"_s).toString();
+    return names;
+}
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
 
 QJsonArray storedProducts() {
     return await(supabase().from(u"products"_s).select(u"*"_s).order(u"id"_s, true).execute()).toArray();
@@ -120,6 +152,7 @@ private slots:
 
     void init() {
         m_store = std::make_unique<TestBackend>();
+        registerProductFunctions(m_store->backend().functions());
         m_store->signUp(u"owner@example.com"_s);
         m_window = std::make_unique<QWidget>();
         m_window->resize(900, 900);
@@ -257,6 +290,69 @@ private slots:
         QCOMPARE(row.value(u"reorder_level"_s).toInteger(), 2);
         QVERIFY(row.value(u"barcode"_s).isNull());
         QVERIFY(row.value(u"description"_s).isNull());
+    }
+
+    // The price fields read what is typed in the user's number locale, as every amount field does;
+    // an edited product opens in a form that reads back as what is stored.
+    void pricesAreReadInTheUsersLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored"); // -1 when refused
+        QTest::addRow("euro comma") << u"de_DE"_s << u"12,5"_s << 12.5;
+        QTest::addRow("euro C point") << u"fr_FR"_s << u"12.5"_s << 12.5;
+        QTest::addRow("default locale comma") << u"en_IN"_s << u"12,5"_s << -1.0;
+    }
+    void pricesAreReadInTheUsersLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        AddProductSheet* sheet = open();
+        fill(sheet, u"productName"_s, u"Tea"_s);
+        fill(sheet, u"productBuying"_s, typed);
+        fill(sheet, u"productSelling"_s, typed);
+        save(sheet);
+        if (stored < 0) {
+            QCOMPARE(error(sheet, u"productBuying"_s), u"addproduct_validation_required"_s);
+            QCOMPARE(error(sheet, u"productSelling"_s), u"addproduct_validation_required"_s);
+            m_store->settle();
+            QVERIFY(storedProducts().isEmpty());
+            QVERIFY(m_closed->isEmpty());
+            return;
+        }
+        QTRY_COMPARE(m_closed->size(), 1);
+        const QJsonObject row = storedProducts().first().toObject();
+        QCOMPARE(row.value(u"buying_price"_s).toDouble(), stored);
+        QCOMPARE(row.value(u"selling_price"_s).toDouble(), stored);
+    }
+
+    void anEditOpensWithTextTheLocaleReadsBack_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("German") << u"de_DE"_s << u"2,675"_s;
+        QTest::addRow("Indian") << u"en_IN"_s << u"2.675"_s;
+    }
+    void anEditOpensWithTextTheLocaleReadsBack() {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] { notifier.update(before); });
+        const qint64 id = insertProduct(u"Rice"_s, 2.675, 1234.5, 4, 1);
+        const QVariantMap row = storedProducts().first().toObject().toVariantMap();
+        AddProductSheet* sheet = open(row, {row});
+        QCOMPARE(line(sheet, u"productBuying"_s)->text(), shown);
+        QVERIFY(!sheet->hasTypedChanges());
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        const QJsonObject saved = storedProducts().first().toObject();
+        QCOMPARE(saved.value(u"id"_s).toInteger(), id);
+        QCOMPARE(saved.value(u"buying_price"_s).toDouble(), 2.675);
+        QCOMPARE(saved.value(u"selling_price"_s).toDouble(), 1234.5);
     }
 
     void scannerTiming() {
@@ -464,8 +560,72 @@ private slots:
         // An id that is not among the rows shows the hint and is kept.
         QCOMPARE(supplier->currentIndex(), -1);
         QCOMPARE(sheet->form().supplierId, std::optional<QString>(u"999"_s));
+        category->setCurrentIndex(1);
         emit category->activated(1);
         QCOMPARE(sheet->form().categoryId, std::optional<QString>(category->itemData(1).toString()));
+    }
+
+    // A category or supplier typed by a new name is saved with the product and offered by the next
+    // sheet; a name the user already has, in any case, is that row.
+    void typedNamesAreSavedAndOfferedNextTime_data() {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("supplier");
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<QStringList>("suppliers");
+        QTest::addColumn<QString>("saved"); // the product's category name
+        QTest::addRow("new names") << u"  Snacks "_s << u"Acme"_s << QStringList{u"Drinks"_s, u"Snacks"_s}
+                                   << QStringList{u"Acme"_s} << u"Snacks"_s;
+        QTest::addRow("a known name in another case")
+            << u"dRINKS"_s << QString() << QStringList{u"Drinks"_s} << QStringList{} << u"Drinks"_s;
+        QTest::addRow("nothing typed")
+            << QString() << QString() << QStringList{u"Drinks"_s} << QStringList{} << QString();
+    }
+    void typedNamesAreSavedAndOfferedNextTime() {
+        QFETCH(QString, category);
+        QFETCH(QString, supplier);
+        QFETCH(QStringList, categories);
+        QFETCH(QStringList, suppliers);
+        QFETCH(QString, saved);
+        const QString uid = supabase().auth().currentSession()->user.id;
+        m_store->backend().store().runBlocking([&](StoreConnection& c) {
+            c.exec(u"INSERT INTO categories (user_id, name) VALUES (?, ?)"_s, {uid, u"Drinks"_s});
+            return 0;
+        });
+        AddProductSheet* sheet = open();
+        fill(sheet, u"productName"_s, u"Juice"_s);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productCategory"_s)->lineEdit(), category);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productSupplier"_s)->lineEdit(), supplier);
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        QCOMPARE(closedWith(), QVariant(true));
+        QCOMPARE(lookupNames(u"categories"_s), categories);
+        QCOMPARE(lookupNames(u"suppliers"_s), suppliers);
+        const QList<QVariantMap> products = await(ProductService().getProducts());
+        QCOMPARE(products.size(), 1);
+        QCOMPARE(products.first().value(u"category_name"_s).toString(), saved);
+
+        AddProductSheet* next = open();
+        QCOMPARE(itemsOf(next->findChild<QComboBox*>(u"productCategory"_s)), categories);
+        QCOMPARE(itemsOf(next->findChild<QComboBox*>(u"productSupplier"_s)), suppliers);
+        m_sheet->close();
+    }
+
+    void aFailedSaveLeavesNoNewCategory() {
+        auto racing = std::make_unique<RacingBackend>(m_store->backend());
+        Client client(std::move(racing));
+        AddProductSheet* sheet = open(std::nullopt, {}, &client);
+        fill(sheet, u"productName"_s, u"Soap"_s);
+        fill(sheet, u"productBarcode"_s, u"B-9"_s);
+        QTest::keyClicks(sheet->findChild<QComboBox*>(u"productCategory"_s)->lineEdit(), u"Snacks"_s);
+        save(sheet);
+        QTRY_VERIFY(snackText(sheet).startsWith(u"addproduct_error_save_failed "_s));
+        QVERIFY(m_closed->isEmpty());
+        QCOMPARE(storedProducts().size(), 1);
+        QCOMPARE(lookupNames(u"categories"_s), QStringList());
+        // The typed name is still there to save again.
+        QCOMPARE(sheet->form().newCategory, u"Snacks"_s);
+        m_sheet->close();
+        QTRY_VERIFY(!m_sheet);
     }
 
     void failedLookupsShowALine() {
@@ -476,6 +636,84 @@ private slots:
         QVERIFY(line->text().startsWith(u"addproduct_error_load_lookups "_s));
         QVERIFY(line->text().contains(u"No authenticated user found."_s));
         QVERIFY(sheet->findChild<QComboBox*>(u"productCategory"_s)->isHidden());
+    }
+
+    // Esc, a click outside, Back and the close button throw typed input away only once the user
+    // says so; a sheet that holds what it opened with closes at once.
+    void dismissingAsksBeforeLosingTypedInput_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed"); // into the name field; empty for none
+        QTest::addColumn<bool>("discard");
+        for (const QString& gesture : {u"esc"_s, u"scrim"_s, u"back"_s, u"close button"_s}) {
+            const QByteArray name = gesture.toUtf8();
+            QTest::addRow("%s, adding, untouched", name.constData())
+                << gesture << false << QString() << false;
+            QTest::addRow("%s, editing, untouched", name.constData())
+                << gesture << true << QString() << false;
+            QTest::addRow("%s, keep editing", name.constData()) << gesture << false << u"Soap"_s << false;
+            QTest::addRow("%s, discard", name.constData()) << gesture << false << u"Soap"_s << true;
+            QTest::addRow("%s, edited, discard", name.constData()) << gesture << true << u" Bar"_s << true;
+        }
+    }
+
+    void dismissingAsksBeforeLosingTypedInput() {
+        QFETCH(QString, gesture);
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        QFETCH(bool, discard);
+        const QVariantMap row{{u"id"_s, qlonglong(3)},
+                              {u"name"_s, u"Rice"_s},
+                              {u"buying_price"_s, 2.675},
+                              {u"selling_price"_s, 4.0},
+                              {u"stock_quantity"_s, qlonglong(8)},
+                              {u"category_id"_s, qlonglong(2)}};
+        AddProductSheet* sheet = editing ? open(row) : open();
+        QLineEdit* name = line(sheet, u"productName"_s);
+        const QString before = name->text();
+        if (!typed.isEmpty()) {
+            QTest::keyClicks(name, typed);
+            name->setFocus();
+        }
+        QWidget* focused = typed.isEmpty() && !editing ? sheet->scannerTab()->field() : name;
+        if (gesture == u"esc"_s)
+            QTest::keyClick(focused, Qt::Key_Escape);
+        else if (gesture == u"scrim"_s)
+            QTest::mouseClick(m_sheet.data(), Qt::LeftButton, {}, QPoint(5, 5));
+        else if (gesture == u"back"_s)
+            QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(sheet->findChild<QWidget*>(u"sheetClose"_s), Qt::LeftButton);
+
+        const auto question = [this] { return m_window->findChild<QMessageBox*>(u"confirmDialog"_s); };
+        if (typed.isEmpty()) {
+            QTRY_COMPARE(m_closed->size(), 1);
+            QVERIFY(!question());
+            QVERIFY(!closedWith().isValid() || closedWith().isNull());
+            return;
+        }
+        QTRY_VERIFY(question() && question()->isVisible());
+        QCOMPARE(question()->text(), u"common_discard_text"_s);
+        QVERIFY(m_closed->isEmpty());
+        QTest::mouseClick(
+            question()->findChild<QPushButton*>(discard ? u"dialogConfirm"_s : u"dialogCancel"_s),
+            Qt::LeftButton);
+        if (discard) {
+            QTRY_COMPARE(m_closed->size(), 1);
+            QVERIFY(!closedWith().isValid() || closedWith().isNull());
+            m_store->settle();
+            QVERIFY(storedProducts().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!question() || !question()->isVisible());
+        QVERIFY(m_closed->isEmpty());
+        QVERIFY(m_sheet && m_sheet->isVisible());
+        QCOMPARE(name->text(), before + typed);
+        // Saving still closes without a question.
+        fill(sheet, u"productName"_s, u"Soap"_s);
+        save(sheet);
+        QTRY_COMPARE(m_closed->size(), 1);
+        QCOMPARE(closedWith(), QVariant(true));
     }
 
     void generatingABarcode() {
