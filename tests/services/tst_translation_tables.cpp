@@ -56,7 +56,8 @@ QSet<QString> keysLookedUpIn(const QString& text) {
 
 // Counted texts, LangService::plural(u"key"_s, n ...): the table holds "key_one" and "key_other".
 QSet<QString> pluralKeysLookedUpIn(const QString& text) {
-    static const QRegularExpression call(uR"re(\bLangService::plural\(\s*u"((?:[^"\\]|\\.)*)"_s)re"_s);
+    static const QRegularExpression call(
+        uR"re(\bLangService::plural\(\s*u\x22((?:[^\x22\\]|\\.)*)\x22_s)re"_s);
     QSet<QString> keys;
     for (const QRegularExpressionMatch& match : call.globalMatch(text)) {
         keys.insert(match.captured(1) + u"_one"_s);
