@@ -311,31 +311,25 @@ QString LangService::plural(const QString& key, qint64 count, const LangArgs& ar
 QString LangService::plural(const QString& key, qint64 count, const QLocale& figures, const LangArgs& args) {
     const QString formKey = key + u'_' + pluralForm(state().currentLanguage, count);
     const QString otherKey = key + u"_other"_s;
-    const QString form = state().strings.contains(formKey) ? formKey : otherKey;
+    // Without the form, "_other"; without either, the form's key shows, as t() shows a key.
+    const QJsonObject& strings = state().strings;
+    const QString form = strings.contains(formKey) || !strings.contains(otherKey) ? formKey : otherKey;
     LangArgs all{{u"count"_s, figures.toString(count)}};
     all.append(args);
     return t(form, all);
 }
 
 QString LangService::withDigitsOf(const QString& text, const QLocale& figures) {
-    const QString zero = figures.zeroDigit();
-    if (zero == u"0"_s)
+    const QList<uint> zero = QStringView(figures.zeroDigit()).toUcs4();
+    if (zero.isEmpty())
         return text;
     QString result;
     result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            if (zero.size() == 1) {
-                result += QChar(char16_t(zero.at(0).unicode() + (c.unicode() - u'0')));
-            } else {
-                // A zero outside the basic plane: its digits follow it there too.
-                const char32_t base = QStringView(zero).toUcs4().value(0);
-                const char32_t digit = base + char32_t(c.unicode() - u'0');
-                result += QString::fromUcs4(&digit, 1);
-            }
-        } else {
-            result += c;
-        }
+    for (const uint c : QStringView(text).toUcs4()) {
+        // Any decimal digit, Latin or another script's, becomes the same digit of `figures`.
+        const int value = QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
+        const char32_t out = value >= 0 ? char32_t(zero.first() + uint(value)) : char32_t(c);
+        result += QString::fromUcs4(&out, 1);
     }
     return result;
 }
