@@ -84,8 +84,8 @@ public:
     static QString plural(const QString& key, qint64 count, const QLocale& figures,
                           const LangArgs& args = {});
 
-    // `text` with its ASCII digits written in the digits of `figures`, so a date or a count
-    // shown beside an amount uses the amount's digits.
+    // `text` with every decimal digit (Latin, Arabic-Indic, …) written in the digits of
+    // `figures`, so a date or a count shown beside an amount uses the amount's digits.
     static QString withDigitsOf(const QString& text, const QLocale& figures);
 
     // The direction a language is written in ("ar", "ar_EG": right to left); screens mirror with it.

@@ -392,6 +392,9 @@ private slots:
         QTest::addRow("Arabic-Indic")
             << u"ar_EG"_s << u"19 ديسمبر 2025"_s << u"\u0661\u0669 ديسمبر \u0662\u0660\u0662\u0665"_s;
         QTest::addRow("only digits change") << u"ar_SA"_s << u"x-0.9"_s << u"x-\u0660.\u0669"_s;
+        QTest::addRow("Arabic-Indic back to Latin")
+            << u"en_US"_s << u"\u0661\u0669 ديسمبر"_s << u"19 ديسمبر"_s;
+        QTest::addRow("Devanagari to Latin") << u"hi_IN"_s << u"\u0967\u0968"_s << u"12"_s;
     }
     void digitsOfAnotherLocale() {
         QFETCH(QString, locale);
