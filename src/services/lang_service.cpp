@@ -268,6 +268,72 @@ LangNotifier& LangService::langNotifier() {
     return notifier;
 }
 
+QLocale LangService::locale() {
+    return localeOf(state().currentLanguage);
+}
+
+QLocale LangService::localeOf(const QString& code) {
+    // QLocale fills in the language's main region; a code it does not know gives C.
+    const QLocale locale(code);
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString LangService::pluralForm(const QString& code, qint64 count) {
+    const QString language = code.section(u'_', 0, 0).section(u'-', 0, 0).toLower();
+    const qint64 n = count < 0 ? -count : count;
+    if (language == u"ar"_s) {
+        const qint64 tail = n % 100;
+        if (n == 0)
+            return u"zero"_s;
+        if (n == 1)
+            return u"one"_s;
+        if (n == 2)
+            return u"two"_s;
+        if (tail >= 3 && tail <= 10)
+            return u"few"_s;
+        if (tail >= 11)
+            return u"many"_s;
+        return u"other"_s;
+    }
+    // French, Portuguese and Hindi count 0 with 1; English, Spanish and Swahili only 1.
+    static const QStringList zeroIsOne{u"fr"_s, u"pt"_s, u"hi"_s};
+    if (n == 1 || (n == 0 && zeroIsOne.contains(language)))
+        return u"one"_s;
+    return u"other"_s;
+}
+
+QString LangService::plural(const QString& key, qint64 count, const LangArgs& args) {
+    return plural(key, count, locale(), args);
+}
+
+QString LangService::plural(const QString& key, qint64 count, const QLocale& figures, const LangArgs& args) {
+    const QString formKey = key + u'_' + pluralForm(state().currentLanguage, count);
+    const QString otherKey = key + u"_other"_s;
+    // Without the form, "_other"; without either, the form's key shows, as t() shows a key.
+    const QJsonObject& strings = state().strings;
+    const QString form = strings.contains(formKey) || !strings.contains(otherKey) ? formKey : otherKey;
+    LangArgs all{{u"count"_s, figures.toString(count)}};
+    all.append(args);
+    return t(form, all);
+}
+
+QString LangService::withDigitsOf(const QString& text, const QLocale& figures) {
+    const QList<uint> zero = QStringView(figures.zeroDigit()).toUcs4();
+    if (zero.isEmpty())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const uint c : QStringView(text).toUcs4()) {
+        // Any decimal digit, Latin or another script's, becomes the same digit of `figures`.
+        const int value = QChar::category(c) == QChar::Number_DecimalDigit ? QChar::digitValue(c) : -1;
+        const char32_t out = value >= 0 ? char32_t(zero.first() + uint(value)) : char32_t(c);
+        result += QString::fromUcs4(&out, 1);
+    }
+    return result;
+}
+
 Qt::LayoutDirection LangService::direction(const QString& code) {
     static const QStringList rightToLeft{u"ar"_s, u"fa"_s, u"he"_s, u"ur"_s};
     const QString language = code.section(u'_', 0, 0).section(u'-', 0, 0).toLower();

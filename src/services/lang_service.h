@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -67,6 +68,26 @@ public:
     // Whether `code` has the shape of a language code ("sw", "fil", "pt_BR", "zh-Hant"); only
     // such codes are turned into an asset path.
     static bool isLanguageCode(const QString& code);
+    // The locale of the shown language, for dates, month and day names and figures: the
+    // language's main region ("hi" → hi_IN, "ar" → ar_EG, which writes Arabic-Indic digits);
+    // English (US) for a code the platform does not know.
+    static QLocale locale();
+    static QLocale localeOf(const QString& code);
+
+    // The plural form of `count` in `code`, by the CLDR cardinal rules of the shipped languages
+    // ("zero", "one", "two", "few", "many", "other"); Arabic uses all six, the others "one"
+    // and "other".
+    static QString pluralForm(const QString& code, qint64 count);
+    // The text of "<key>_<form>" for `count` in the current language, "<key>_other" when the
+    // table has no such form; "{count}" is `count` written by `figures`, then `args` apply.
+    static QString plural(const QString& key, qint64 count, const LangArgs& args = {});
+    static QString plural(const QString& key, qint64 count, const QLocale& figures,
+                          const LangArgs& args = {});
+
+    // `text` with every decimal digit (Latin, Arabic-Indic, …) written in the digits of
+    // `figures`, so a date or a count shown beside an amount uses the amount's digits.
+    static QString withDigitsOf(const QString& text, const QLocale& figures);
+
     // The direction a language is written in ("ar", "ar_EG": right to left); screens mirror with it.
     static Qt::LayoutDirection direction(const QString& code);
 };

@@ -292,6 +292,116 @@ private slots:
         QCOMPARE(LangService::currentLanguage(), u"en"_s);
         QCOMPARE(changed.count(), 0);
     }
+
+    void localeFollowsTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("month"); // March, short
+        QTest::addColumn<QString>("zero");
+        QTest::addRow("English") << u"en"_s << u"en_US"_s << u"Mar"_s << u"0"_s;
+        QTest::addRow("Hindi") << u"hi"_s << u"hi_IN"_s << u"मार्च"_s << u"0"_s;
+        QTest::addRow("Arabic") << u"ar"_s << u"ar_EG"_s << u"مارس"_s << u"\u0660"_s;
+        QTest::addRow("Spanish") << u"es"_s << u"es_ES"_s << u"mar"_s << u"0"_s;
+        QTest::addRow("French") << u"fr"_s << u"fr_FR"_s << u"mars"_s << u"0"_s;
+        QTest::addRow("Portuguese") << u"pt"_s << u"pt_BR"_s << u"mar."_s << u"0"_s;
+        QTest::addRow("Swahili") << u"sw"_s << u"sw_TZ"_s << u"Mac"_s << u"0"_s;
+        QTest::addRow("unknown code") << u"xx"_s << u"en_US"_s << u"Mar"_s << u"0"_s;
+    }
+    void localeFollowsTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        QFETCH(QString, month);
+        QFETCH(QString, zero);
+        writeTable(code, R"({"greeting": "-"})");
+        await(LangService::setLanguage(code));
+        QCOMPARE(LangService::locale().name(), locale);
+        QCOMPARE(LangService::locale().monthName(3, QLocale::ShortFormat), month);
+        QCOMPARE(LangService::locale().zeroDigit(), zero);
+    }
+
+    void pluralForms_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("form");
+        QTest::addRow("en 0") << u"en"_s << qint64(0) << u"other"_s;
+        QTest::addRow("en 1") << u"en"_s << qint64(1) << u"one"_s;
+        QTest::addRow("en 2") << u"en"_s << qint64(2) << u"other"_s;
+        QTest::addRow("en -1") << u"en"_s << qint64(-1) << u"one"_s;
+        QTest::addRow("es 0") << u"es"_s << qint64(0) << u"other"_s;
+        QTest::addRow("sw 1") << u"sw"_s << qint64(1) << u"one"_s;
+        QTest::addRow("fr 0") << u"fr"_s << qint64(0) << u"one"_s;
+        QTest::addRow("fr 2") << u"fr"_s << qint64(2) << u"other"_s;
+        QTest::addRow("pt_BR 0") << u"pt_BR"_s << qint64(0) << u"one"_s;
+        QTest::addRow("hi 0") << u"hi"_s << qint64(0) << u"one"_s;
+        QTest::addRow("hi 5") << u"hi"_s << qint64(5) << u"other"_s;
+        QTest::addRow("ar 0") << u"ar"_s << qint64(0) << u"zero"_s;
+        QTest::addRow("ar 1") << u"ar"_s << qint64(1) << u"one"_s;
+        QTest::addRow("ar 2") << u"ar"_s << qint64(2) << u"two"_s;
+        QTest::addRow("ar 3") << u"ar"_s << qint64(3) << u"few"_s;
+        QTest::addRow("ar 10") << u"ar"_s << qint64(10) << u"few"_s;
+        QTest::addRow("ar 11") << u"ar"_s << qint64(11) << u"many"_s;
+        QTest::addRow("ar 99") << u"ar"_s << qint64(99) << u"many"_s;
+        QTest::addRow("ar 100") << u"ar"_s << qint64(100) << u"other"_s;
+        QTest::addRow("ar 102") << u"ar"_s << qint64(102) << u"other"_s;
+        QTest::addRow("ar 103") << u"ar"_s << qint64(103) << u"few"_s;
+        QTest::addRow("ar 111") << u"ar"_s << qint64(111) << u"many"_s;
+    }
+    void pluralForms() {
+        QFETCH(QString, code);
+        QFETCH(qint64, count);
+        QFETCH(QString, form);
+        QCOMPARE(LangService::pluralForm(code, count), form);
+    }
+
+    void pluralTexts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("en one") << u"en"_s << qint64(1) << u"1 product"_s;
+        QTest::addRow("en other") << u"en"_s << qint64(3) << u"3 products"_s;
+        QTest::addRow("en zero is other") << u"en"_s << qint64(0) << u"0 products"_s;
+        QTest::addRow("en grouped") << u"en"_s << qint64(1200) << u"1,200 products"_s;
+        QTest::addRow("ar two") << u"ar"_s << qint64(2) << u"منتجان"_s;
+        QTest::addRow("ar few in Arabic digits") << u"ar"_s << qint64(3) << u"\u0663 منتجات"_s;
+        QTest::addRow("ar form missing falls to other") << u"ar"_s << qint64(11) << u"\u0661\u0661 منتج"_s;
+    }
+    void pluralTexts() {
+        QFETCH(QString, code);
+        QFETCH(qint64, count);
+        QFETCH(QString, expected);
+        writeTable(u"en"_s, R"({"products_one": "{count} product", "products_other": "{count} products"})");
+        writeTable(u"ar"_s, R"({"products_one": "منتج واحد", "products_two": "منتجان",
+                                "products_few": "{count} منتجات", "products_other": "{count} منتج"})");
+        await(LangService::setLanguage(code));
+        QCOMPARE(LangService::plural(u"products"_s, count), expected);
+    }
+
+    void pluralFiguresAndArguments() {
+        writeTable(u"en"_s, R"({"items_other": "{count} items in {name}"})");
+        await(LangService::setLanguage(u"en"_s));
+        QCOMPARE(LangService::plural(u"items"_s, 4, QLocale(QLocale::Arabic, QLocale::Egypt),
+                                     {{u"name"_s, u"Cart"_s}}),
+                 u"\u0664 items in Cart"_s);
+    }
+
+    void digitsOfAnotherLocale_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("Latin stays") << u"en_US"_s << u"19 Dec 2025"_s << u"19 Dec 2025"_s;
+        QTest::addRow("Arabic-Indic")
+            << u"ar_EG"_s << u"19 ديسمبر 2025"_s << u"\u0661\u0669 ديسمبر \u0662\u0660\u0662\u0665"_s;
+        QTest::addRow("only digits change") << u"ar_SA"_s << u"x-0.9"_s << u"x-\u0660.\u0669"_s;
+        QTest::addRow("Arabic-Indic back to Latin")
+            << u"en_US"_s << u"\u0661\u0669 ديسمبر"_s << u"19 ديسمبر"_s;
+        QTest::addRow("Devanagari to Latin") << u"hi_IN"_s << u"\u0967\u0968"_s << u"12"_s;
+    }
+    void digitsOfAnotherLocale() {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(LangService::withDigitsOf(text, QLocale(locale)), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLangService)

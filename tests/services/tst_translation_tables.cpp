@@ -54,13 +54,35 @@ QSet<QString> keysLookedUpIn(const QString& text) {
     return keys;
 }
 
+// Counted texts, LangService::plural(u"key"_s, n ...): the table holds "key_one" and "key_other".
+QSet<QString> pluralKeysLookedUpIn(const QString& text) {
+    static const QRegularExpression call(
+        uR"re(\bLangService::plural\(\s*u\x22((?:[^\x22\\]|\\.)*)\x22_s)re"_s);
+    QSet<QString> keys;
+    for (const QRegularExpressionMatch& match : call.globalMatch(text)) {
+        keys.insert(match.captured(1) + u"_one"_s);
+        keys.insert(match.captured(1) + u"_other"_s);
+    }
+    return keys;
+}
+
+// The forms a language may add beside a counted text's "_one" and "_other" (Arabic uses them).
+bool isExtraPluralForm(const QString& key, const QSet<QString>& englishKeys) {
+    static const QRegularExpression form(u"\\A(.+)_(zero|two|few|many)\\z"_s);
+    const QRegularExpressionMatch match = form.match(key);
+    return match.hasMatch() && englishKeys.contains(match.captured(1) + u"_other"_s);
+}
+
 QSet<QString> keysLookedUpInCode() {
     QSet<QString> keys;
     QDirIterator it(kSource + u"/src"_s, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            keys.unite(keysLookedUpIn(QString::fromUtf8(file.readAll())));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString text = QString::fromUtf8(file.readAll());
+            keys.unite(keysLookedUpIn(text));
+            keys.unite(pluralKeysLookedUpIn(text));
+        }
     }
     return keys;
 }
@@ -104,11 +126,13 @@ private slots:
         QTest::addRow("other functions ending in t")
             << uR"(text(u"name"_s), select(u"id"_s))"_s << QStringList();
         QTest::addRow("member call") << uR"(row.t(u"x"_s); other->t(u"y"_s))"_s << QStringList();
+        QTest::addRow("counted text") << uR"(LangService::plural(u"shop_products"_s, n))"_s
+                                      << QStringList{u"shop_products_one"_s, u"shop_products_other"_s};
     }
     void scannerFindsLookUps() {
         QFETCH(QString, code);
         QFETCH(QStringList, keys);
-        QCOMPARE(keysLookedUpIn(code), QSet<QString>(keys.begin(), keys.end()));
+        QCOMPARE(keysLookedUpIn(code) + pluralKeysLookedUpIn(code), QSet<QString>(keys.begin(), keys.end()));
     }
 
     void englishHasEveryKeyTheCodeLooksUp() {
@@ -150,15 +174,25 @@ private slots:
         const QJsonObject table = readObject(kSource + u"/assets/lang/"_s + language + u".json"_s, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const QSet<QString> missing = keysOf(reference) - keysOf(table);
-        const QSet<QString> extra = keysOf(table) - keysOf(reference);
+        QSet<QString> extra = keysOf(table) - keysOf(reference);
+        const QSet<QString> englishKeys = keysOf(reference);
+        extra.removeIf([&](const QString& key) { return isExtraPluralForm(key, englishKeys); });
         QVERIFY2(missing.isEmpty(), qPrintable(u"missing: "_s + listed(missing)));
         QVERIFY2(extra.isEmpty(), qPrintable(u"not in en.json: "_s + listed(extra)));
         for (auto it = table.begin(); it != table.end(); ++it) {
             QVERIFY2(it.value().isString() && !it.value().toString().isEmpty(), qPrintable(it.key()));
             // A translation keeps the placeholders that the code fills in.
-            QVERIFY2(placeholders(it.value().toString()) ==
-                         placeholders(reference.value(it.key()).toString()),
-                     qPrintable(it.key()));
+            // An extra plural form may leave "{count}" out ("منتجان"), as the "_one" form may.
+            const QString englishKey = isExtraPluralForm(it.key(), englishKeys)
+                                           ? it.key().section(u'_', 0, -2) + u"_other"_s
+                                           : it.key();
+            QSet<QString> expected = placeholders(reference.value(englishKey).toString());
+            QSet<QString> found = placeholders(it.value().toString());
+            if (englishKey != it.key() || englishKey.endsWith(u"_one"_s)) {
+                expected.remove(u"{count}"_s);
+                found.remove(u"{count}"_s);
+            }
+            QVERIFY2(found == expected, qPrintable(it.key()));
         }
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "providers/money_format.h"
+#include "services/lang_service.h"
 #include "services/receipts/receipt_model.h"
 
 #include <algorithm>
@@ -174,7 +175,9 @@ void ReceiptCard::setReceipt(const ReceiptModel& receipt, const QString& issuer,
                              const MoneyFormat& money) {
     m_number->setText(u"Receipt No: "_s + receipt.receiptNumber());
     m_issuer->setText(issuer);
-    m_date->setText(receipt.formattedDate() + u"  ·  "_s + receipt.formattedTime());
+    // The date's figures are written as the receipt's amounts are.
+    m_date->setText(LangService::withDigitsOf(receipt.formattedDate() + u"  ·  "_s + receipt.formattedTime(),
+                                              money.locale()));
 
     // Every amount of the column gets the width of the widest one, so the column stays straight.
     QStringList amounts;

@@ -2,6 +2,7 @@
 
 #include "Pages/reports/chart_paint.h"
 #include "Pages/reports/reports_theme.h"
+#include "services/lang_service.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,7 +90,7 @@ void BarChart::paintEvent(QPaintEvent*) {
     const int count = int(m_months.size());
     for (int i = 0; i < count; ++i) {
         xs.append(ChartScale::slotCentre(i, count, plot));
-        labels.append(m_months.at(i).month);
+        labels.append(ChartScale::monthLabel(m_months.at(i).month, LangService::locale(), m_money.locale()));
     }
     ChartPaint::monthAxis(painter, xs, labels, plot.bottom(), T::bottomAxisHeight);
 

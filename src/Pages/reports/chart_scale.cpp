@@ -1,10 +1,15 @@
 #include "Pages/reports/chart_scale.h"
 
 #include "providers/money_format.h"
+#include "services/lang_service.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
 
 namespace ChartScale {
 
@@ -169,6 +174,18 @@ int sliceAt(const QPointF& point, const QPointF& centre, const QList<double>& va
 
 QString percentText(double percentage) {
     return QString::number(percentage, 'f', 1) + QLatin1Char('%');
+}
+
+QString monthLabel(const QString& key, const QLocale& names, const QLocale& figures) {
+    // The keys are written with English month abbreviations, whatever the language.
+    static const QStringList months{u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
+                                    u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
+    const qsizetype month = months.indexOf(key.section(u' ', 0, 0));
+    if (month < 0)
+        return key;
+    const QString year = key.section(u' ', 1);
+    const QString name = names.monthName(int(month) + 1, QLocale::ShortFormat);
+    return year.isEmpty() ? name : name + u' ' + LangService::withDigitsOf(year, figures);
 }
 
 } // namespace ChartScale

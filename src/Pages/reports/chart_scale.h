@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QList>
+#include <QLocale>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -90,5 +91,9 @@ int sliceAt(const QPointF& point, const QPointF& centre, const QList<double>& va
             std::optional<int> touched);
 // A slice's title: the percentage with one decimal and "%".
 QString percentText(double percentage);
+// A month key of the reports ("Mar 26") as the language names the month, its year written in the
+// digits of `figures` (the screen's money format): "मार्च 26", "مارس ٢٦". A key it cannot read
+// comes back as it is.
+QString monthLabel(const QString& key, const QLocale& names, const QLocale& figures);
 
 } // namespace ChartScale

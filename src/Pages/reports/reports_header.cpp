@@ -40,13 +40,13 @@ ReportsHeader::ReportsHeader(QWidget* parent)
     refresh();
 }
 
-QString ReportsHeader::monthText(const QDate& date) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, u"MMM yyyy"_s);
+QString ReportsHeader::monthText(const QDate& date, const QLocale& figures) {
+    return LangService::withDigitsOf(LangService::locale().toString(date, u"MMM yyyy"_s), figures);
 }
 
-void ReportsHeader::refresh() {
+void ReportsHeader::refresh(const QLocale& figures) {
     m_title->setText(LangService::t(u"report_title"_s));
-    m_subtitle->setText(monthText(QDate::currentDate()) + u"  ·  "_s +
+    m_subtitle->setText(monthText(QDate::currentDate(), figures) + u"  ·  "_s +
                         LangService::t(u"report_appbar_sub"_s));
 }
 

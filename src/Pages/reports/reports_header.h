@@ -1,5 +1,8 @@
 #pragma once
 
+#include "services/lang_service.h"
+
+#include <QLocale>
 #include <QWidget>
 
 class ElidedLabel;
@@ -13,12 +16,14 @@ public:
     explicit ReportsHeader(QWidget* parent = nullptr);
 
     // Reads the texts again (the month changes, so does the language).
-    void refresh();
+    // The month's figures are written in the digits of `figures` (the page's money format).
+    void refresh(const QLocale& figures = LangService::locale());
     QString title() const;
     QString subtitle() const;
 
-    // The current month as "MMM yyyy" in US English, whatever the language: "Mar 2026".
-    static QString monthText(const QDate& date);
+    // The month as the language writes it ("MMM yyyy": "Mar 2026", "मार्च 2026"), in the digits
+    // of `figures`.
+    static QString monthText(const QDate& date, const QLocale& figures);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include "Pages/reports/bar_chart.h"
 #include "Pages/reports/best_seller_row.h"
 #include "Pages/reports/best_seller_tab.h"
+#include "Pages/reports/chart_scale.h"
 #include "Pages/reports/line_chart.h"
 #include "Pages/reports/report_advice_tile.h"
 #include "Pages/reports/report_advisor_card.h"
@@ -245,7 +246,7 @@ void ReportsPage::build() {
         m_volumeTab = nullptr;
     }
     // The month in the header moves on while the tab stays alive.
-    m_header->refresh();
+    m_header->refresh(_fmt().locale());
     auto* body = new QWidget;
     body->setObjectName(u"reportsBody"_s);
     auto* column = new QVBoxLayout(body);
@@ -365,7 +366,7 @@ QWidget* ReportsPage::_expenseLineSection() {
     QStringList labels;
     for (const MonthlyExpense& month : std::as_const(m_monthlyExpenses)) {
         values.append(month.amount);
-        labels.append(month.month);
+        labels.append(ChartScale::monthLabel(month.month, LangService::locale(), _fmt().locale()));
     }
     ReportCard* card = _card(u"reportsExpenseCard"_s);
     card->column()->addWidget(_cardHeader(Theme::Icon::chartLine, Theme::Chart::expenseLine,
@@ -384,7 +385,7 @@ QWidget* ReportsPage::_incomeLineSection() {
     QStringList labels;
     for (const MonthlyIncome& month : std::as_const(m_monthlyIncome)) {
         values.append(month.amount);
-        labels.append(month.month);
+        labels.append(ChartScale::monthLabel(month.month, LangService::locale(), _fmt().locale()));
     }
     ReportCard* card = _card(u"reportsIncomeCard"_s);
     card->column()->addWidget(_cardHeader(Theme::Icon::chartLineUp, Theme::Chart::incomeLine,
@@ -588,9 +589,7 @@ QWidget* ReportsPage::_revenueList() {
         content.name = item.itemName;
         content.figure = money.format(item.revenue);
         content.fraction = ReportFigures::proportion(item.revenue, leader);
-        content.caption =
-            QString::number(item.salesCount) + u' ' +
-            LangService::t(item.salesCount == 1 ? u"report_sale_singular"_s : u"report_sale_plural"_s);
+        content.caption = LangService::plural(u"report_sales_count"_s, item.salesCount, money.locale());
         auto* row = new BestSellerRow(content, rows);
         row->setObjectName(u"reportsSellerRow_%1"_s.arg(i));
         column->addWidget(row);

@@ -1,5 +1,7 @@
 #include "services/receipts/receipt_texts.h"
 
+#include "services/lang_service.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -24,18 +26,11 @@ QString receiptNumber(qint64 id) {
 }
 
 QString formattedDate(const QDateTime& date) {
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDate day = date.date();
-    return QString::number(day.day()) + u' ' + QLatin1StringView(months[day.month() - 1]) + u' ' +
-           QString::number(day.year());
+    return LangService::locale().toString(date.date(), u"d MMM yyyy"_s);
 }
 
 QString formattedTime(const QDateTime& date) {
-    const QTime time = date.time();
-    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::number(hour12) + u':' + QString::number(time.minute()).rightJustified(2, u'0') +
-           (time.hour() < 12 ? u" AM"_s : u" PM"_s);
+    return LangService::locale().toString(date.time(), u"h:mm AP"_s);
 }
 
 QString paymentLabel(const QString& method) {

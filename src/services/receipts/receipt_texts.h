@@ -13,9 +13,9 @@ enum class PaymentIcon { Money, QrCode, CreditCard };
 
 // "#" + the id padded with zeros to six digits; a longer id is not cut.
 QString receiptNumber(qint64 id);
-// "5 Mar 2025" with English month abbreviations, whatever the locale.
+// "5 Mar 2025", as the shown language writes the day, month and year ("5 मार्च 2025").
 QString formattedDate(const QDateTime& date);
-// "12:05 AM", "1:30 PM".
+// "12:05 AM", "1:30 PM", as the shown language writes them.
 QString formattedTime(const QDateTime& date);
 // Case-insensitive: "upi" gives "UPI", "card" gives "Card", anything else "Cash".
 QString paymentLabel(const QString& method);

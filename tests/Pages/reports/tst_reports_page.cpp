@@ -28,6 +28,7 @@
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/held_backend.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -137,6 +138,59 @@ private slots:
         LangService::reset();
     }
 
+    // In Hindi and Arabic nothing on the page is English: month names, counts and every label
+    // come from the language; figures are written in the money format's digits.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addColumn<QString>("twoSales");
+        QTest::addColumn<QString>("oneSale");
+        QTest::addRow("Hindi, rupees") << u"hi"_s << u"en_IN"_s << u"2 बिक्रियाँ"_s << u"1 बिक्री"_s;
+        QTest::addRow("Arabic, rupees") << u"ar"_s << u"en_IN"_s << u"عمليتا بيع"_s << u"عملية بيع واحدة"_s;
+        QTest::addRow("Arabic, riyals") << u"ar"_s << u"ar_SA"_s << u"عمليتا بيع"_s << u"عملية بيع واحدة"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        QFETCH(QString, twoSales);
+        QFETCH(QString, oneSale);
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(code));
+        CurrencyProvider::notifier().update(
+            UserPreferences().withCurrencyCode(u"X"_s).withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        const QLocale figures(locale);
+        const Workspaces ws = signUp(u"ada@example.com"_s);
+        sale(ws.business, u"Bread"_s, 200);
+        sale(ws.business, u"Bread"_s, 100);
+        sale(ws.business, u"Milk"_s, 250);
+        expense(ws.business, u"Food"_s, 30);
+        auto page = openPage(ws.business);
+        LangService::setTableFolder({});
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(page->showRevenue());
+
+        const QStringList english =
+            ShownTexts::withLatinWords(ShownTexts::of(page.get()), {u"Bread"_s, u"Milk"_s, u"Food"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+
+        const QList<BestSellerRow*> rows = sellerRows(page.get());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0)->content().caption, LangService::withDigitsOf(twoSales, figures));
+        QCOMPARE(rows.at(1)->content().caption, oneSale);
+
+        const QDate today = QDate::currentDate();
+        const QString month = LangService::locale().monthName(today.month(), QLocale::ShortFormat);
+        const QString year = LangService::withDigitsOf(QString::number(today.year()), figures);
+        auto* header = child<ReportsHeader>(page.get(), u"reportsHeader"_s);
+        QVERIFY2(header->subtitle().contains(month) && header->subtitle().contains(year),
+                 qPrintable(header->subtitle()));
+        auto* chart = child<LineChart>(page.get(), u"reportsIncomeChart"_s);
+        QVERIFY(chart);
+        QCOMPARE(chart->labels().size(), 6);
+        QCOMPARE(chart->labels().last(),
+                 month + u' ' + LangService::withDigitsOf(QString::number(today.year() % 100), figures));
+    }
+
     void showsTheFigures() {
         const Workspaces ws = signUp(u"ada@example.com"_s);
         sale(ws.business, u"Tea"_s, 100);
@@ -150,7 +204,8 @@ private slots:
         auto* header = child<ReportsHeader>(page.get(), u"reportsHeader"_s);
         QCOMPARE(header->title(), u"report_title"_s);
         QCOMPARE(header->subtitle(),
-                 ReportsHeader::monthText(QDate::currentDate()) + u"  ·  report_appbar_sub"_s);
+                 ReportsHeader::monthText(QDate::currentDate(), CurrencyProvider::notifier().fmt().locale()) +
+                     u"  ·  report_appbar_sub"_s);
 
         auto* income = child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s);
         auto* spent = child<ReportKpiTile>(page.get(), u"reportsKpiExpense"_s);
@@ -310,9 +365,9 @@ private slots:
         QCOMPARE(rows.at(0)->content().name, u"Bread"_s);
         QCOMPARE(rows.at(0)->badge()->text(), u"🥇"_s);
         QCOMPARE(rows.at(0)->bar()->fraction(), 1.0);
-        QCOMPARE(rows.at(0)->content().caption, u"2 report_sale_plural"_s);
+        QCOMPARE(rows.at(0)->content().caption, u"report_sales_count_other"_s);
         QCOMPARE(rows.at(1)->content().name, u"Milk"_s);
-        QCOMPARE(rows.at(1)->content().caption, u"1 report_sale_singular"_s);
+        QCOMPARE(rows.at(1)->content().caption, u"report_sales_count_one"_s);
         QCOMPARE(rows.at(1)->bar()->fraction(), 250.0 / 300.0);
         QCOMPARE(rows.at(2)->badge()->text(), u"🥉"_s);
         QCOMPARE(rows.at(3)->badge()->text(), u"4"_s);

@@ -1,4 +1,5 @@
 #include "platform/money/money.h"
+#include "services/lang_service.h"
 #include "services/receipts/receipt_item.h"
 #include "services/receipts/receipt_item_model.h"
 #include "services/receipts/receipt_model.h"
@@ -6,7 +7,10 @@
 #include "services/receipts/receipt_service.h"
 #include "services/receipts/receipt_service_exception.h"
 #include "services/receipts/receipt_texts.h"
+#include "support/await_task.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +64,35 @@ private slots:
         QFETCH(QString, time);
         QCOMPARE(ReceiptTexts::formattedDate(when), date);
         QCOMPARE(ReceiptTexts::formattedTime(when), time);
+    }
+
+    void dateAndTimeFollowTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("Hindi") << u"hi"_s << u"5 मार्च 2025"_s << u"1:30 PM"_s;
+        QTest::newRow("Arabic") << u"ar"_s << u"\u0665 مارس \u0662\u0660\u0662\u0665"_s
+                                << u"\u0661:\u0663\u0660 م"_s;
+        QTest::newRow("French") << u"fr"_s << u"5 mars 2025"_s << u"1:30 PM"_s;
+    }
+    void dateAndTimeFollowTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QTemporaryDir tables;
+        QFile table(tables.filePath(code + u".json"_s));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(R"({"greeting": "-"})");
+        table.close();
+        LangService::setTableFolder(tables.path());
+        await(LangService::load(code));
+        const QDateTime when(QDate(2025, 3, 5), QTime(13, 30));
+        const QString shownDate = ReceiptTexts::formattedDate(when);
+        const QString shownTime = ReceiptTexts::formattedTime(when);
+        LangService::setTableFolder({});
+        LangService::reset();
+        QCOMPARE(shownDate, date);
+        QCOMPARE(shownTime, time);
     }
 
     void paymentLabel_data() {
