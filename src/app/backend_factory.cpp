@@ -7,6 +7,7 @@
 #include "platform/store/app_schema.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
+#include "platform/store/stock_store_functions.h"
 
 #include <stdexcept>
 
@@ -31,6 +32,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
     registerReceiptFunctions(backend->functions());
     registerRecordsFunctions(backend->functions());
+    registerStockFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 
