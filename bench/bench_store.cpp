@@ -8,6 +8,7 @@
 #include "platform/store/query_executor.h"
 #include "platform/store/sql_functions.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_connection.h"
 #include "platform/store/value_codec.h"
 
 #include <QCoreApplication>
@@ -253,6 +254,34 @@ void BM_BarcodeLookup(benchmark::State& state) {
     }
 }
 
+// The barcode lookup's floor: the same row with its category and supplier names by one prepared
+// statement on the store's own connection.
+void BM_BarcodeLookupFloor(benchmark::State& state) {
+    World& w = world();
+    const QByteArray uid = w.userId.toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(c.handle(),
+                           "SELECT p.*, c.name, s.name FROM products p"
+                           " LEFT JOIN categories c ON c.id = p.category_id"
+                           " LEFT JOIN suppliers s ON s.id = p.supplier_id"
+                           " WHERE p.user_id = ? AND p.barcode = ?",
+                           -1, &stmt, nullptr);
+        int i = 0;
+        for (auto _ : state) {
+            const QByteArray barcode = u"QVR-%1"_s.arg((i++ * 7919) % kProducts, 6, 10, QChar(u'0')).toUtf8();
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 2, barcode.constData(), int(barcode.size()), SQLITE_STATIC);
+            int columns = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                columns += sqlite3_column_count(stmt);
+            sqlite3_reset(stmt);
+            benchmark::DoNotOptimize(columns);
+        }
+        sqlite3_finalize(stmt);
+    });
+}
+
 // A month's sum over the records, made on the device as the screens do.
 void BM_MonthSum(benchmark::State& state) {
     World& w = world();
@@ -325,6 +354,7 @@ BENCHMARK(BM_ClientSelectPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CallerLookup)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarcodeLookup)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarcodeLookupFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MonthSum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstrFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikeContains)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
+#include "platform/store/stock_store_functions.h"
 
 #include <stdexcept>
 
@@ -33,6 +34,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerReceiptFunctions(backend->functions());
     registerRecordsFunctions(backend->functions());
     registerProductFunctions(backend->functions());
+    registerStockFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

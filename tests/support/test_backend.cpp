@@ -4,6 +4,7 @@
 #include "platform/store/app_schema.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/store/stock_store_functions.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,9 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     options.auth.clock = clock;
     options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
     auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
-    // The records screens read their figures through this function, as in the application.
+    // The records and stock screens read their figures through these functions, as in the application.
     registerRecordsFunctions(backend->functions());
+    registerStockFunctions(backend->functions());
     return backend;
 }
 

@@ -260,6 +260,9 @@ TableDef sales() {
               writes(owned({{u"product_id"_s, u"products"_s}}), true, false, false));
     t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
     t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"product_id"_s}};
+    // The stock figures: a product's latest sales, and every sale's units and total without the rows.
+    t.indexes.append({u"product_id"_s, u"created_at"_s});
+    t.indexes.append({u"user_id"_s, u"product_id"_s, u"quantity"_s, u"total_amount"_s});
     return t;
 }
 
@@ -557,7 +560,8 @@ Schema buildSchema() {
     Schema schema;
     // 2: a user's barcodes became unique; opening a version-1 file adds the key.
     // 3: receipts keep their issuer's name; opening an older file adds the column.
-    schema.version = 3;
+    // 4: indexes for the stock figures the store computes; opening an older file adds them.
+    schema.version = 4;
     schema.tables = {users(),
                      workspaces(),
                      records(),

@@ -3,6 +3,8 @@
 #include "platform/money/money.h"
 #include "platform/store/like_pattern.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -134,6 +136,36 @@ void centsFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_int64(context, cents->cents());
 }
 
+// A stock or unit count read leniently, as the stock alerts read the JSON the client gives: a
+// number becomes a double first (so beyond 2^53 it is the double's value), cut toward zero, and
+// 0 when it is missing, not finite or no longer exact; columns of counts are typed, so no text.
+qint64 leniently(sqlite3_value* value) {
+    const int type = sqlite3_value_numeric_type(value);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
+        return 0;
+    const double number = std::trunc(sqlite3_value_double(value));
+    return std::isfinite(number) && std::fabs(number) <= 9007199254740992.0 ? qint64(number) : 0;
+}
+
+void wholeFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    sqlite3_result_int64(context, leniently(args[0]));
+}
+
+// The lenient counts summed; a sum past 64 bits stops at its end rather than fail an alert list.
+void unitsStep(sqlite3_context* context, int, sqlite3_value** args) {
+    auto* sum = static_cast<qint64*>(sqlite3_aggregate_context(context, sizeof(qint64)));
+    if (!sum)
+        return;
+    const qint64 value = leniently(args[0]);
+    if (__builtin_add_overflow(*sum, value, sum))
+        *sum = value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+void unitsFinal(sqlite3_context* context) {
+    auto* sum = static_cast<qint64*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_int64(context, sum ? *sum : 0);
+}
+
 } // namespace
 
 void registerSqlFunctions(sqlite3* db) {
@@ -147,4 +179,7 @@ void registerSqlFunctions(sqlite3* db) {
     sqlite3_create_function_v2(db, "tr_lower", 1, flags, nullptr, &lowerFunction, nullptr, nullptr, nullptr);
     // tr_cents(amount): whole cents as Money::fromAmount gives them.
     sqlite3_create_function_v2(db, "tr_cents", 1, flags, nullptr, &centsFunction, nullptr, nullptr, nullptr);
+    // tr_whole(count) and the aggregate tr_units(count): a count read and summed leniently.
+    sqlite3_create_function_v2(db, "tr_whole", 1, flags, nullptr, &wholeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tr_units", 1, flags, nullptr, nullptr, &unitsStep, &unitsFinal, nullptr);
 }

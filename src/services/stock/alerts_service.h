@@ -25,8 +25,9 @@ private:
     QString m_message;
 };
 
-// The stock alerts, computed on the device from the signed-in user's products and the sales and
-// stock movements of those products (the same in both workspaces). Each call reads afresh; the
+// The stock alerts of the signed-in user's products and the sales and stock movements of those
+// products (the same in both workspaces), each list selected and ordered in the store
+// ("stock_alerts", stock_store_functions.h). Each call reads afresh; the
 // calls are independent and may run at the same time. Numbers are read leniently (_toInt), so no
 // stored value makes an alert fail; backend failures reach the caller unchanged.
 class AlertsService {

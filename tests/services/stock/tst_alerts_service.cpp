@@ -5,9 +5,12 @@
 #include "support/manual_clock.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
@@ -86,6 +89,66 @@ AlertItem item(const QString& name, qint64 stock, qint64 reorder) {
     return alert;
 }
 
+// The alert lists as the service made them on the device before the store computed them: every
+// product and every sale read, counted and sorted here. The store's lists must equal these.
+struct ComputedLists {
+    QList<AlertItem> low, out, fast, dead, reorder;
+};
+
+ComputedLists computedInCode(const QDateTime& now) {
+    const QJsonArray products = await(supabase()
+                                          .from(u"products"_s)
+                                          .select(u"*"_s)
+                                          .eq(u"user_id"_s, uid())
+                                          .order(u"id"_s, true)
+                                          .execute())
+                                    .toArray();
+    const auto unitsSince = [](const QDateTime& since) {
+        QHash<qint64, qint64> units;
+        const QJsonArray sales =
+            await(supabase().from(u"sales"_s).select(u"*"_s).gte(u"created_at"_s, iso(since)).execute())
+                .toArray();
+        for (const QJsonValue& sale : sales)
+            units[AlertsService::_toInt(sale[u"product_id"_s])] += AlertsService::_toInt(sale[u"quantity"_s]);
+        return units;
+    };
+    const QHash<qint64, qint64> week = unitsSince(now.addDays(-7));
+    const QHash<qint64, qint64> month = unitsSince(now.addDays(-30));
+    ComputedLists lists;
+    for (const QJsonValue& value : products) {
+        const QJsonObject row = value.toObject();
+        const qint64 id = AlertsService::_toInt(row[u"id"_s]);
+        AlertItem alert = item(row[u"name"_s].toString(), AlertsService::_toInt(row[u"stock_quantity"_s]),
+                               AlertsService::_toInt(row[u"reorder_level"_s]));
+        const qint64 stock = alert.stockQuantity;
+        if (stock <= 0)
+            lists.out << alert;
+        else if (stock <= alert.reorderLevel)
+            lists.low << alert;
+        if (stock > 0 && !month.contains(id))
+            lists.dead << alert;
+        const qint64 units = week.value(id);
+        if (units >= 20) {
+            AlertItem fast = alert;
+            fast.unitsSold = units;
+            lists.fast << fast;
+        }
+        if (units > 0 &&
+            (stock <= alert.reorderLevel || double(stock) - double(units) < double(alert.reorderLevel))) {
+            AlertItem reorder = alert;
+            reorder.weeklySales = double(units);
+            reorder.suggestedQuantity = qint64(std::ceil(double(units) * 4.0));
+            lists.reorder << reorder;
+        }
+    }
+    std::stable_sort(lists.fast.begin(), lists.fast.end(),
+                     [](const AlertItem& a, const AlertItem& b) { return a.unitsSold > b.unitsSold; });
+    std::stable_sort(lists.reorder.begin(), lists.reorder.end(), [](const AlertItem& a, const AlertItem& b) {
+        return a.suggestedQuantity > b.suggestedQuantity;
+    });
+    return lists;
+}
+
 } // namespace
 
 class TestAlertsService : public QObject {
@@ -113,6 +176,7 @@ private slots:
     void recentActivityIsTheTenNewestMovements();
     void otherUsersRowsNeverCount();
     void fortyThousandProductsInOneMembershipFilter();
+    void storeListsEqualTheListsComputedInCode();
 };
 
 void TestAlertsService::toInt_data() {
@@ -456,6 +520,47 @@ void TestAlertsService::fortyThousandProductsInOneMembershipFilter() {
     QCOMPARE(activity.size(), 1);
     QCOMPARE(activity.first().productName, u"Item 39999"_s);
     QCOMPARE(activity.first().quantity, 7);
+}
+
+void TestAlertsService::storeListsEqualTheListsComputedInCode() {
+    TestBackend store;
+    // Another user's rows never count.
+    store.signUp(u"bob@example.com"_s);
+    addSale(addProduct(u"Bob's tea"_s, 3, 5), 30, kNow.addDays(-1));
+    store.signUp(u"ada@example.com"_s);
+    // Stocks from negative to large, equal stocks and equal sales (ties keep product order),
+    // missing numbers, nameless products and the ends of the stock column.
+    const QList<std::optional<qint64>> stocks{
+        -7, -1, 0, 1, 2, 2, 3, 5, 5, 8, 20, std::nullopt, 2147483647, -2147483648LL};
+    const QList<std::optional<qint64>> levels{0, 2, 5, std::nullopt, 40};
+    QList<qint64> ids;
+    for (int i = 0; i < 70; ++i) {
+        const QString name = i % 11 == 4 ? QString() : u"P%1"_s.arg(i);
+        ids << addProduct(name, stocks.at(i % stocks.size()), levels.at((i / 3) % levels.size()));
+    }
+    for (int i = 0; i < ids.size(); ++i) {
+        // Within the week, within the month but not the week, and older, in repeating patterns.
+        if (i % 3 == 0)
+            addSale(ids.at(i), 10 + (i % 4) * 5, kNow.addDays(-1));
+        if (i % 4 == 1)
+            addSale(ids.at(i), 10, kNow.addDays(-6));
+        if (i % 5 == 2)
+            addSale(ids.at(i), 4, kNow.addDays(-20));
+        if (i % 7 == 3)
+            addSale(ids.at(i), 50, kNow.addDays(-45));
+        if (i % 9 == 5)
+            addSale(ids.at(i), -2, kNow.addDays(-2)); // a return
+    }
+
+    const ComputedLists expected = computedInCode(kNow);
+    const AlertsService alerts = service();
+    QVERIFY(!expected.low.isEmpty() && !expected.out.isEmpty() && !expected.fast.isEmpty() &&
+            !expected.dead.isEmpty() && !expected.reorder.isEmpty());
+    QCOMPARE(await(alerts.getLowStockAlerts()), expected.low);
+    QCOMPARE(await(alerts.getOutOfStockAlerts()), expected.out);
+    QCOMPARE(await(alerts.getFastSellingAlerts()), expected.fast);
+    QCOMPARE(await(alerts.getDeadStockAlerts()), expected.dead);
+    QCOMPARE(await(alerts.getReorderSuggestions()), expected.reorder);
 }
 
 QTEST_GUILESS_MAIN(TestAlertsService)

@@ -1,0 +1,180 @@
+// The stock alerts at 1,000, 10,000 and 100,000 products and as many sales of one user, beside
+// their floor: the same lists by hand-written statements on the store's connection. The peak
+// resident memory of the process is reported with each run.
+
+#include "client/client.h"
+#include "platform/embedded/embedded_backend.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/stock_store_functions.h"
+#include "platform/store/store_connection.h"
+#include "services/stock/alerts_service.h"
+
+#include <map>
+#include <memory>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <qcoro/qcorotask.h>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
+
+struct World {
+    QTemporaryDir dir;
+    std::unique_ptr<Client> client;
+    EmbeddedBackend* backend = nullptr;
+    QString userId;
+};
+
+World& world(int size) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World>& slot = worlds[size];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<World>();
+    World& w = *slot;
+    EmbeddedBackend::Options options;
+    options.dataDir = w.dir.path();
+    options.schema = appSchema();
+    options.auth.fastHashing = true;
+    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
+    registerStockFunctions(backend->functions());
+    w.backend = backend.get();
+    w.client = std::make_unique<Client>(std::move(backend));
+    const AuthResponse response = QCoro::waitFor(w.client->auth().signUp(
+        u"bench@example.com"_s, u"bench-password"_s, QJsonObject{{u"name"_s, u"Bench"_s}}));
+    w.userId = response.user->id;
+    const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        StoreConnection::Transaction tx(c);
+        // Stocks 0..99 against reorder level 10: about a tenth low, a hundredth out.
+        for (int i = 0; i < size; ++i)
+            c.exec(u"INSERT INTO products (user_id, name, stock_quantity, reorder_level, buying_price, "
+                   "selling_price, created_at) VALUES (?, ?, ?, 10, 2.5, 4.0, ?)"_s,
+                   {w.userId, u"Item %1"_s.arg(i), (i * 37) % 100, now});
+        // Sales over the last 60 days, a few products selling fast.
+        for (int i = 0; i < size; ++i) {
+            const qint64 product = i % 50 == 0 ? 1 + (i % 7) : 1 + (qint64(i) * 7919) % size;
+            c.exec(u"INSERT INTO sales (product_id, user_id, quantity, unit_price, total_amount, created_at) "
+                   "VALUES (?, ?, ?, 4.0, ?, ?)"_s,
+                   {product, w.userId, 1 + i % 4, 4.0 * (1 + i % 4),
+                    now - qint64(i) * (60 * kMicrosPerDay / size)});
+        }
+        for (int i = 0; i < size / 10; ++i)
+            c.exec(u"INSERT INTO stock_movements (product_id, movement_type, quantity, created_at) "
+                   "VALUES (?, 'restock', 5, ?)"_s,
+                   {1 + (qint64(i) * 31) % size, now - qint64(i) * kMicrosPerDay / 100});
+        tx.commit();
+    });
+    return w;
+}
+
+void reportMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The page's load: the six lists, started together and awaited, as AlertsPage does.
+void BM_Alerts(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const AlertsService service(*w.client);
+    for (auto _ : state) {
+        QCoro::Task<QList<AlertItem>> low = service.getLowStockAlerts();
+        QCoro::Task<QList<AlertItem>> out = service.getOutOfStockAlerts();
+        QCoro::Task<QList<AlertItem>> fast = service.getFastSellingAlerts();
+        QCoro::Task<QList<AlertItem>> dead = service.getDeadStockAlerts();
+        QCoro::Task<QList<AlertItem>> reorder = service.getReorderSuggestions();
+        QCoro::Task<QList<StockMovementItem>> activity = service.getRecentActivity();
+        qsizetype rows = QCoro::waitFor(std::move(low)).size() + QCoro::waitFor(std::move(out)).size();
+        rows += QCoro::waitFor(std::move(fast)).size() + QCoro::waitFor(std::move(dead)).size();
+        rows += QCoro::waitFor(std::move(reorder)).size() + QCoro::waitFor(std::move(activity)).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    reportMemory(state);
+}
+
+// The floor: each list by one hand-written statement on the store's connection, every row stepped.
+void BM_AlertsFloor(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const QByteArray uid = w.userId.toUtf8();
+    const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+    const qint64 week = now - 7 * kMicrosPerDay;
+    const qint64 month = now - 30 * kMicrosPerDay;
+    struct Statement {
+        const char* sql;
+        qint64 since;
+    };
+    const Statement statements[] = {
+        {"SELECT id, name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
+         " AND stock_quantity > 0 AND stock_quantity <= reorder_level ORDER BY id",
+         0},
+        {"SELECT id, name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
+         " AND coalesce(stock_quantity, 0) <= 0 ORDER BY id",
+         0},
+        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, sum(s.quantity) FROM sales s"
+         " JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1 AND s.created_at >= ?2"
+         " AND p.user_id = ?1 GROUP BY p.id HAVING sum(s.quantity) >= 20 ORDER BY 5 DESC, p.id",
+         week},
+        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level FROM products p WHERE p.user_id = ?1"
+         " AND p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
+         " AND s.user_id = ?1 AND s.created_at >= ?2) ORDER BY p.id",
+         month},
+        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, sum(s.quantity) FROM sales s"
+         " JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1 AND s.created_at >= ?2"
+         " AND p.user_id = ?1 GROUP BY p.id HAVING sum(s.quantity) > 0 AND (p.stock_quantity <="
+         " p.reorder_level OR p.stock_quantity - sum(s.quantity) < p.reorder_level) ORDER BY p.id",
+         week},
+        {"SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM stock_movements m"
+         " JOIN products p ON p.id = m.product_id WHERE p.user_id = ?1"
+         " ORDER BY m.created_at DESC, m.id DESC LIMIT 10",
+         0},
+    };
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        std::vector<sqlite3_stmt*> prepared;
+        for (const Statement& statement : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(c.handle(), statement.sql, -1, &stmt, nullptr);
+            prepared.push_back(stmt);
+        }
+        for (auto _ : state) {
+            qint64 rows = 0;
+            for (size_t i = 0; i < prepared.size(); ++i) {
+                sqlite3_stmt* stmt = prepared[i];
+                sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+                if (statements[i].since)
+                    sqlite3_bind_int64(stmt, 2, statements[i].since);
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    ++rows;
+                sqlite3_reset(stmt);
+            }
+            benchmark::DoNotOptimize(rows);
+        }
+        for (sqlite3_stmt* stmt : prepared)
+            sqlite3_finalize(stmt);
+    });
+    reportMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_Alerts)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlertsFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "platform/store/stock_store_functions.h"
+
+#include "client/backend_error.h"
+#include "platform/store/store_connection.h"
+#include "platform/store/store_functions.h"
+#include "platform/store/value_codec.h"
+
+#include <optional>
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void badParameter(const QString& what) {
+    throw BackendError(u"22023"_s, u"stock_alerts: "_s + what);
+}
+
+qint64 sinceOf(const QJsonObject& params) {
+    const QJsonValue value = params.value(u"since"_s);
+    const std::optional<qint64> micros =
+        value.isString() ? ValueCodec::parseTimestamp(value.toString()) : std::nullopt;
+    if (!micros)
+        badParameter(u"\"since\" is not an ISO 8601 time"_s);
+    return *micros;
+}
+
+QJsonValue jsonOf(const QVariant& value) {
+    return value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value);
+}
+
+// The columns every product list returns, in this order.
+const QString kProductColumns = u"p.id, p.name, p.stock_quantity, p.reorder_level"_s;
+
+QJsonArray productRows(const QList<QVariantList>& rows) {
+    QJsonArray list;
+    for (const QVariantList& row : rows)
+        list.append(QJsonObject{{u"id"_s, jsonOf(row.at(0))},
+                                {u"name"_s, jsonOf(row.at(1))},
+                                {u"stock_quantity"_s, jsonOf(row.at(2))},
+                                {u"reorder_level"_s, jsonOf(row.at(3))},
+                                {u"units"_s, row.size() > 4 ? jsonOf(row.at(4)) : QJsonValue(0)}});
+    return list;
+}
+
+QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    // The rows rules of `products` and `sales`: a user lists only their own.
+    if (caller.role != Caller::Role::User || caller.userId.isEmpty())
+        throw BackendError(u"42501"_s, u"permission denied for function stock_alerts"_s);
+    const QString list = params.value(u"list"_s).toString();
+    const QString& uid = caller.userId;
+    const QString stock = u"tr_whole(p.stock_quantity)"_s;
+    const QString reorder = u"tr_whole(p.reorder_level)"_s;
+
+    if (list == u"low"_s || list == u"out"_s) {
+        const QString status = list == u"low"_s
+                                   ? QString(stock + u" > 0 AND "_s + stock + u" <= "_s + reorder)
+                                   : QString(stock + u" <= 0"_s);
+        return productRows(connection.query(u"SELECT "_s + kProductColumns +
+                                                u" FROM products p"
+                                                " WHERE p.user_id = ? AND "_s +
+                                                status + u" ORDER BY p.id"_s,
+                                            {uid}));
+    }
+    if (list == u"dead"_s) {
+        // One probe of sales(product_id, created_at) per product in stock.
+        return productRows(connection.query(
+            u"SELECT "_s + kProductColumns + u" FROM products p WHERE p.user_id = ? AND "_s + stock +
+                u" > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
+                " AND s.user_id = ? AND s.created_at >= ?) ORDER BY p.id"_s,
+            {uid, uid, sinceOf(params)}));
+    }
+    if (list == u"fast"_s || list == u"reorder"_s) {
+        // The week's sales through sales(user_id, created_at), summed per product.
+        const QString units = u"tr_units(s.quantity)"_s;
+        // Compared as reals, as the suggestion is computed, so no stored extreme can overflow.
+        const QString having =
+            list == u"fast"_s ? QString(units + u" >= 20 ORDER BY 5 DESC, p.id"_s)
+                              : QString(units + u" > 0 AND ("_s + stock + u" <= "_s + reorder +
+                                        u" OR CAST("_s + stock + u" AS REAL) - CAST("_s + units +
+                                        u" AS REAL) < CAST("_s + reorder + u" AS REAL)) ORDER BY p.id"_s);
+        return productRows(connection.query(
+            u"SELECT "_s + kProductColumns + u", "_s + units +
+                u" FROM sales s JOIN products p ON p.id = s.product_id"
+                " WHERE s.user_id = ? AND s.created_at >= ? AND p.user_id = ? GROUP BY p.id HAVING "_s +
+                having,
+            {uid, sinceOf(params), uid}));
+    }
+    if (list == u"activity"_s) {
+        // The id breaks ties between movements of the same instant (one sale writes several).
+        QJsonArray activity;
+        const QList<QVariantList> rows = connection.query(
+            u"SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM stock_movements m"
+            " JOIN products p ON p.id = m.product_id WHERE p.user_id = ?"
+            " ORDER BY m.created_at DESC, m.id DESC LIMIT 10"_s,
+            {uid});
+        for (const QVariantList& row : rows)
+            activity.append(QJsonObject{
+                {u"product_id"_s, jsonOf(row.at(0))},
+                {u"name"_s, jsonOf(row.at(1))},
+                {u"movement_type"_s, jsonOf(row.at(2))},
+                {u"quantity"_s, jsonOf(row.at(3))},
+                {u"created_at"_s,
+                 row.at(4).isNull() ? QJsonValue() : ValueCodec::formatTimestamp(row.at(4).toLongLong())}});
+        return activity;
+    }
+    badParameter(u"\"list\" is none of low, out, fast, dead, reorder, activity"_s);
+}
+
+} // namespace
+
+void registerStockFunctions(StoreFunctions& functions) {
+    functions.define(u"stock_alerts"_s, &stockAlerts);
+}
