@@ -224,8 +224,10 @@ QWidget* RecordsPage::buildContent() {
         m_sections->addWidget(section, 1, Qt::AlignTop);
     }
     column->addLayout(m_sections);
-    // Room below the last section for the floating add button and the navigation bar.
-    column->addSpacing(T::Size::bottomSpace);
+    // Room below the last section for the floating add button and the navigation bar: scrolled to
+    // the end, the last row's amount and edit hint sit above the button, never under it.
+    column->addSpacing(std::max(T::Size::bottomSpace, T::Size::fabMargin + T::Size::fabLift +
+                                                          T::Size::fabSize + T::Size::sectionGap));
     column->addStretch(1);
     centre->addWidget(inner, 1);
     scroller->setWidget(body);

@@ -10,11 +10,14 @@
 #include "providers/currency_provider.h"
 #include "records_driver.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -611,6 +614,35 @@ private slots:
         QTest::mouseClick(chooser->findChild<QPushButton*>(button), Qt::LeftButton);
         QTRY_VERIFY(!openSheet<RecordTypeSheet>(&alone));
         QCOMPARE(window.navigator->depth(), 2);
+    }
+
+    // Scrolled to the end, the last row's amount, edit hint and delete button sit clear of the
+    // floating button.
+    void theAddButtonCoversNoRowAtTheEnd() {
+        Account account;
+        // Five of each: no see-all button below the last row lifts it.
+        for (int i = 0; i < 5; ++i) {
+            account.sale(account.personal, u"Sale %1"_s.arg(i), 100 + i, daysAgo(i + 1));
+            account.expense(account.personal, u"Cost %1"_s.arg(i), 10 + i, daysAgo(i + 1));
+        }
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        auto* scroller = page->findChild<QScrollArea*>(u"recordsScroller"_s);
+        QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect button = page->findChild<QToolButton*>(u"addRecordButton"_s)->geometry();
+        QList<RecordRow*> rows = page->findChildren<RecordRow*>();
+        QVERIFY(!rows.isEmpty());
+        RecordRow* last = *std::max_element(rows.cbegin(), rows.cend(), [page](RecordRow* a, RecordRow* b) {
+            return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+        });
+        for (const QString& part : {u"recordAmount"_s, u"recordEditHint"_s, u"recordDeleteButton"_s}) {
+            auto* widget = last->findChild<QWidget*>(part);
+            QVERIFY(widget);
+            const QRect shown(widget->mapTo(page, QPoint()), widget->size());
+            QVERIFY2(!shown.intersects(button), qPrintable(part));
+        }
     }
 
     // Pictures of the page, a sheet and the all-records page, narrow and wide, when a folder for
