@@ -126,7 +126,7 @@ private slots:
         QTest::mouseClick(seeAll, Qt::LeftButton);
         AllRecordsPage* all = nullptr;
         QTRY_VERIFY((all = qobject_cast<AllRecordsPage*>(window.navigator->current())));
-        QCOMPARE(ids(all->records()), ids(made));
+        QTRY_COMPARE(ids(all->records()), ids(made));
     }
 
     void sectionSumsCoverEverythingTilesOnlyThePeriod() {
@@ -698,11 +698,8 @@ private slots:
         QTest::qWait(300);
         window.window.grab().save(folder + u"/all_records_"_s + tag + u".png"_s);
         auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
-        RecordRow* swiped = row(all, all->records().at(1).id());
-        swiped->setOffset(-140);
         RecordsStyle::showFloatingError(all, LangService::t(u"error_could_not_delete_record"_s));
-        window.window.grab().save(folder + u"/all_records_swipe_"_s + tag + u".png"_s);
-        swiped->setOffset(0);
+        window.window.grab().save(folder + u"/all_records_error_"_s + tag + u".png"_s);
         QTest::keyClicks(all->findChild<QLineEdit*>(u"allRecordsSearch"_s), u"zzz"_s);
         QTest::qWait(100);
         window.window.grab().save(folder + u"/all_records_empty_"_s + tag + u".png"_s);
