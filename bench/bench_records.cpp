@@ -3,6 +3,7 @@
 // The page runs on the offscreen platform; its longest UI-thread block is the largest gap between
 // the ticks of a 1 ms timer while it loads, and the peak resident memory of the process is reported.
 
+#include "Pages/records/all_records_page.h"
 #include "Pages/records/records_page.h"
 #include "client/client.h"
 #include "platform/embedded/embedded_backend.h"
@@ -182,36 +183,81 @@ void BM_RecordsPage(benchmark::State& state) {
     reportMemory(state);
 }
 
-// The whole all-time section of sales, as the see-all list reads it when it opens.
-void BM_AllSales(benchmark::State& state) {
+// Runs `body` while a 1 ms timer ticks and answers the largest gap between ticks: the longest
+// block of the UI thread.
+template <class Body>
+qint64 longestBlockOf(Body&& body) {
+    QElapsedTimer ticks;
+    ticks.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer pulse;
+    pulse.setInterval(1);
+    QObject::connect(&pulse, &QTimer::timeout, [&] {
+        const qint64 at = ticks.nsecsElapsed();
+        longest = std::max(longest, at - last);
+        last = at;
+    });
+    pulse.start();
+    body();
+    pulse.stop();
+    return longest;
+}
+
+// The see-all list of sales: built, shown and its first page on screen.
+void BM_AllSalesFirstPage(benchmark::State& state) {
     World& w = world(int(state.range(0)));
-    const RecordsService service(*w.client);
-    const int count = int(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getNewest(w.workspaceId, u"sale"_s, count)));
+    qint64 longestBlock = 0;
+    for (auto _ : state) {
+        longestBlock =
+            std::max(longestBlock, longestBlockOf([&] {
+                         AllRecordsPage page(u"Sales"_s, 0xE092, 0xFF10B981, RecordsService(*w.client),
+                                             w.workspaceId, u"sale"_s, 0, Money(), {}, {}, {});
+                         page.resize(420, 860);
+                         page.show();
+                         while (page.isLoading() || page.records().isEmpty())
+                             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                         QCoreApplication::processEvents();
+                     }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
     reportMemory(state);
 }
 
-void BM_AllSalesFloor(benchmark::State& state) {
+// A search keystroke once the pause has passed: the store's search of the list's first page.
+void BM_AllSalesSearch(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const RecordsService service(*w.client);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(
+            service.getPage(w.workspaceId, u"sale"_s, RecordSearch{u"item 42"_s, {}}, 0, 100)));
+}
+
+// The first page of sales as one statement.
+void BM_AllSalesFirstPageFloor(benchmark::State& state) {
     floorStatement(
         state,
         "SELECT id, amount FROM records WHERE user_id = ?1 AND workspace_id = ?2 AND type = 'sale' "
-        "ORDER BY created_at DESC",
+        "ORDER BY created_at DESC LIMIT 100",
         2);
 }
 
-// The reports page's six requests, as it sends them side by side.
+// The searched first page as one statement.
+void BM_AllSalesSearchFloor(benchmark::State& state) {
+    floorStatement(
+        state,
+        "SELECT id, amount FROM records WHERE user_id = ?1 AND workspace_id = ?2 AND type = 'sale' "
+        "AND (item_name LIKE '%item 42%' OR note LIKE '%item 42%') ORDER BY created_at DESC LIMIT 100",
+        2);
+}
+
+// The reports page's one request, as it sends it.
 void BM_Reports(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     const ReportsService service(*w.client);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getMonthlyExpenses(w.workspaceId)));
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getMonthlyIncome(w.workspaceId)));
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getCategoryBreakdown(w.workspaceId)));
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getIncomeVsExpense(w.workspaceId)));
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getTopRevenueItems(w.workspaceId)));
-        benchmark::DoNotOptimize(QCoro::waitFor(service.getTopVolumeItems(w.workspaceId)));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(service.getReport(w.workspaceId)));
     reportMemory(state);
 }
 
@@ -233,8 +279,10 @@ BENCHMARK(BM_RecordsPageFloor) SIZES;
 BENCHMARK(BM_RecordsPage) SIZES;
 BENCHMARK(BM_MonthSumFloor) SIZES;
 BENCHMARK(BM_MonthSum) SIZES;
-BENCHMARK(BM_AllSalesFloor) SIZES;
-BENCHMARK(BM_AllSales) SIZES;
+BENCHMARK(BM_AllSalesFirstPageFloor) SIZES;
+BENCHMARK(BM_AllSalesFirstPage) SIZES;
+BENCHMARK(BM_AllSalesSearchFloor) SIZES;
+BENCHMARK(BM_AllSalesSearch) SIZES;
 BENCHMARK(BM_ReportsFloor) SIZES;
 BENCHMARK(BM_Reports) SIZES;
 

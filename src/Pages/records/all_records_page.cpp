@@ -1,22 +1,35 @@
 #include "Pages/records/all_records_page.h"
 
-#include "Pages/records/record_row.h"
+#include "Pages/records/all_records_model.h"
+#include "Pages/records/record_row_delegate.h"
 #include "Pages/records/records_section.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 
+#include <cmath>
+
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
-#include <QScrollArea>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,14 +39,23 @@ namespace S = RecordsStyle;
 
 namespace {
 constexpr int kListMaxWidth = 920;
+// Rows left below the view before the next page is read.
+constexpr int kNearEndRows = 10;
+// A drag toward the start past this share of the row asks to delete, as the row's swipe does.
+constexpr double kSwipeShare = 0.4;
 } // namespace
 
-AllRecordsPage::AllRecordsPage(const QString& title, char32_t icon, QRgb color, QList<Record> records,
+AllRecordsPage::AllRecordsPage(const QString& title, char32_t icon, QRgb color, RecordsService service,
+                               qint64 workspaceId, QString type, qint64 count, std::optional<Money> sum,
                                DeleteFn onDelete, EditFn onEditSale, EditFn onEditExpense, QWidget* parent)
     : QWidget(parent)
     , m_title(title)
     , m_color(color)
-    , m_records(std::move(records))
+    , m_service(service)
+    , m_workspaceId(workspaceId)
+    , m_type(std::move(type))
+    , m_count(count)
+    , m_sum(sum)
     , m_onDelete(std::move(onDelete))
     , m_onEditSale(std::move(onEditSale))
     , m_onEditExpense(std::move(onEditExpense)) {
@@ -48,17 +70,10 @@ AllRecordsPage::AllRecordsPage(const QString& title, char32_t icon, QRgb color, 
     column->setSpacing(0);
     column->addWidget(buildHeader(icon));
 
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(u"allRecordsScroller"_s);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
+    auto* body = new QWidget(this);
     body->setObjectName(u"allRecordsBody"_s);
-    body->setAutoFillBackground(true);
-    body->setPalette(background);
     auto* centre = new QHBoxLayout(body);
-    centre->setContentsMargins(T::Size::pagePadding, T::Size::pagePadding, T::Size::pagePadding, 32);
+    centre->setContentsMargins(T::Size::pagePadding, T::Size::pagePadding, T::Size::pagePadding, 0);
     auto* list = new QWidget(body);
     list->setMaximumWidth(kListMaxWidth);
     auto* listColumn = new QVBoxLayout(list);
@@ -77,9 +92,14 @@ AllRecordsPage::AllRecordsPage(const QString& title, char32_t icon, QRgb color, 
         "QLineEdit:focus { border: 1.5px solid %5; }"_s.arg(
             S::css(T::Colour::surface), S::css(T::Colour::border), QString::number(T::Size::fieldRadius),
             S::css(T::Colour::text), S::css(m_color)));
+    // The store is asked once typing pauses, not at every keystroke.
+    m_debounce = new QTimer(this);
+    m_debounce->setSingleShot(true);
+    m_debounce->setInterval(kDebounceMs);
+    connect(m_debounce, &QTimer::timeout, this, &AllRecordsPage::restartSearch);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_query = text;
-        rebuildRows();
+        m_debounce->start();
     });
     listColumn->addWidget(m_search);
 
@@ -90,18 +110,64 @@ AllRecordsPage::AllRecordsPage(const QString& title, char32_t icon, QRgb color, 
     m_hint->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::faint)));
     listColumn->addWidget(m_hint);
 
-    m_rowsHost = new QWidget(list);
-    m_rows = new QVBoxLayout(m_rowsHost);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(8);
-    listColumn->addWidget(m_rowsHost);
-    listColumn->addStretch(1);
-    centre->addWidget(list, 1);
-    scroller->setWidget(body);
-    column->addWidget(scroller, 1);
+    m_body = new QStackedWidget(list);
+    m_model = new AllRecordsModel(this);
+    m_delegate = new RecordRowDelegate(this);
+    m_list = new QListView(m_body);
+    m_list->setObjectName(u"allRecordsList"_s);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMouseTracking(true);
+    m_list->setCursor(Qt::PointingHandCursor);
+    m_list->setAccessibleName(LangService::t(u"record_all"_s) + u" "_s + m_title);
+    m_list->setStyleSheet(u"QListView { background: transparent; } QListView::item:selected { background: "
+                          "transparent; }"_s);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreIfNear(); });
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreIfNear(); });
+    m_body->addWidget(m_list);
 
-    CurrencyProvider::of(this, [this] { rebuild(); });
-    rebuild();
+    m_empty = new QWidget(m_body);
+    m_empty->setObjectName(u"allRecordsEmpty"_s);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(0, 48, 0, 48);
+    emptyColumn->setSpacing(10);
+    emptyColumn->addWidget(S::iconLabel(T::Icon::inbox, 48, T::Colour::faint, m_empty));
+    m_emptyText = new PlainLabel(m_empty);
+    m_emptyText->setObjectName(u"allRecordsEmptyText"_s);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setFont(S::font(14));
+    m_emptyText->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));
+    emptyColumn->addWidget(m_emptyText);
+    emptyColumn->addStretch(1);
+    m_body->addWidget(m_empty);
+    listColumn->addWidget(m_body, 1);
+    centre->addWidget(list, 1);
+    column->addWidget(body, 1);
+
+    CurrencyProvider::of(this, [this] {
+        m_delegate->setFormat(CurrencyProvider::of(this).fmt());
+        applySummary();
+        m_list->viewport()->update();
+    });
+    m_delegate->setFormat(CurrencyProvider::of(this).fmt());
+    applySummary();
+    restartSearch();
+}
+
+AllRecordsPage::~AllRecordsPage() = default;
+
+const QList<Record>& AllRecordsPage::records() const {
+    return m_model->records();
 }
 
 QWidget* AllRecordsPage::buildHeader(char32_t icon) {
@@ -156,68 +222,199 @@ QWidget* AllRecordsPage::buildHeader(char32_t icon) {
     return header;
 }
 
-QList<Record> AllRecordsPage::filtered() const {
-    const QString trimmed = m_query.trimmed();
-    if (trimmed.isEmpty())
-        return m_records;
-    const QString q = trimmed.toLower();
-    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
-    QList<Record> kept;
-    for (const Record& record : m_records) {
-        // The amount is matched as it is shown (symbol and grouping), and not lower-cased.
-        if (record.label().toLower().contains(q) || record.note().value_or(QString()).toLower().contains(q) ||
-            fmt.formatExact(record.amount()).contains(q))
-            kept.append(record);
-    }
-    return kept;
+RecordSearch AllRecordsPage::searchFor(const QString& query, const MoneyFormat& fmt) {
+    RecordSearch search{query.trimmed(), std::nullopt};
+    if (search.text.isEmpty())
+        return search;
+    const QString text = search.text;
+    // The amount is matched as it is shown (symbol and grouping): the query is read as a number
+    // without them and kept only when the amount's own text holds it.
+    QString bare = text;
+    if (!fmt.symbol().isEmpty())
+        bare.remove(fmt.symbol());
+    bare.remove(fmt.locale().groupSeparator());
+    bare = bare.trimmed();
+    bool ok = false;
+    double value = fmt.locale().toDouble(bare, &ok);
+    if (!ok)
+        value = QLocale::c().toDouble(bare, &ok);
+    if (!ok || !std::isfinite(value) || !fmt.formatExact(value).contains(text))
+        return search;
+    const bool cents = bare.contains(fmt.locale().decimalPoint());
+    const double low = cents ? value : std::trunc(value);
+    search.amount = std::pair{low, low + (cents ? 0.01 : 1.0)};
+    return search;
 }
 
-void AllRecordsPage::rebuild() {
+void AllRecordsPage::applySummary() {
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
-    // Count and sum cover the working copy, not the search result.
-    m_summary->setText(QString::number(m_records.size()) + u" "_s + LangService::t(u"record_entries"_s) +
-                       u"  ·  "_s + LangService::t(u"record_total"_s) + u" "_s +
-                       RecordsSection::sumText(RecordsSection::sumOf(m_records), fmt));
-    rebuildRows();
+    // Count and sum cover the whole section, not the search result.
+    m_summary->setText(QString::number(m_count) + u" "_s + LangService::t(u"record_entries"_s) + u"  ·  "_s +
+                       LangService::t(u"record_total"_s) + u" "_s + RecordsSection::sumText(m_sum, fmt));
 }
 
-void AllRecordsPage::rebuildRows() {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
-    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
-    const QList<Record> shown = filtered();
-    if (shown.isEmpty()) {
-        auto* empty = new QWidget(m_rowsHost);
-        empty->setObjectName(u"allRecordsEmpty"_s);
-        auto* column = new QVBoxLayout(empty);
-        column->setContentsMargins(0, 48, 0, 48);
-        column->setSpacing(10);
-        column->addWidget(S::iconLabel(T::Icon::inbox, 48, T::Colour::faint, empty));
-        const QString text = m_query.isEmpty()
-                                 ? LangService::t(u"record_no_records_yet"_s)
-                                 : LangService::t(u"record_no_results_for"_s) + u" \""_s + m_query + u"\""_s;
-        auto* label = new PlainLabel(text, empty);
-        label->setObjectName(u"allRecordsEmptyText"_s);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        label->setFont(S::font(14));
-        label->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));
-        column->addWidget(label);
-        m_rows->addWidget(empty);
+void AllRecordsPage::applyEmpty() {
+    if (m_model->rowCount() > 0 || m_loading) {
+        m_body->setCurrentWidget(m_list);
         return;
     }
-    for (const Record& record : shown) {
-        auto* row = new RecordRow(record, fmt, m_rowsHost);
-        connect(row, &RecordRow::editRequested, this, &AllRecordsPage::edit);
-        connect(row, &RecordRow::deleteConfirmed, this,
-                [this](const Record& r) { runGuarded(this, [this, r] { return deleteRecord(r); }, {}); });
-        m_rows->addWidget(row);
+    m_emptyText->setText(m_appliedQuery.isEmpty() ? LangService::t(u"record_no_records_yet"_s)
+                                                  : LangService::t(u"record_no_results_for"_s) + u" \""_s +
+                                                        m_appliedQuery + u"\""_s);
+    m_body->setCurrentWidget(m_empty);
+}
+
+void AllRecordsPage::restartSearch() {
+    m_debounce->stop();
+    m_appliedQuery = m_query;
+    runGuarded(this, [this] { return _loadPage(true); }, {});
+}
+
+void AllRecordsPage::loadMoreIfNear() {
+    if (m_loading || !m_hasMore || m_model->rowCount() == 0)
+        return;
+    // Counted from the rows' fixed height, not the scroll range, which the view updates later.
+    const int rowHeight = T::Size::rowHeight + RecordRowDelegate::kGap;
+    const int seenRows =
+        (m_list->verticalScrollBar()->value() + m_list->viewport()->height()) / rowHeight + 1;
+    if (m_model->rowCount() - seenRows <= kNearEndRows)
+        runGuarded(this, [this] { return _loadPage(false); }, {});
+}
+
+QCoro::Task<void> AllRecordsPage::_loadPage(bool first) {
+    const LoadGeneration::Token token = first ? m_loads.next() : m_loads.current();
+    QPointer<AllRecordsPage> self(this);
+    const int from = first ? 0 : int(m_model->rowCount());
+    const RecordSearch search = searchFor(m_appliedQuery, CurrencyProvider::of(this).fmt());
+    m_loading = true;
+    QList<Record> page;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QList<Record>> reading =
+            m_service.getPage(m_workspaceId, m_type, search, from, kPageSize);
+        page = co_await std::move(reading);
+    } catch (...) {
+        failure = CoroutineGuard::describe(std::current_exception());
+    }
+    // A newer search has taken over: its answer decides.
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    m_loading = false;
+    if (failure) {
+        m_hasMore = false;
+        S::showFloatingError(this, *failure);
+        applyEmpty();
+        co_return;
+    }
+    m_hasMore = page.size() == kPageSize;
+    if (first)
+        m_model->setRecords(std::move(page));
+    else
+        m_model->append(page);
+    applyEmpty();
+    // A first page shorter than the view has no scrolling to ask for the next one.
+    QTimer::singleShot(0, this, [this] { loadMoreIfNear(); });
+}
+
+std::optional<Record> AllRecordsPage::recordAt(const QPoint& viewportPos) const {
+    const QModelIndex index = m_list->indexAt(viewportPos);
+    if (!index.isValid())
+        return std::nullopt;
+    return m_model->at(index.row());
+}
+
+bool AllRecordsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                m_pressAt = mouse->position().toPoint();
+                m_pressed = true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !m_pressed)
+                break;
+            m_pressed = false;
+            const std::optional<Record> record = recordAt(m_pressAt);
+            if (!record)
+                break;
+            const QModelIndex index = m_list->indexAt(m_pressAt);
+            const QRect row = m_list->visualRect(index);
+            const int moved = mouse->position().toPoint().x() - m_pressAt.x();
+            // A drag from the end toward the start lets the row go, as the row's swipe does.
+            const int towardStart = layoutDirection() == Qt::RightToLeft ? moved : -moved;
+            if (towardStart > row.width() * kSwipeShare) {
+                askToDelete(*record);
+                return true;
+            }
+            if (std::abs(moved) > 10)
+                return true;
+            if (RecordRowDelegate::deleteRect(row, layoutDirection()).contains(m_pressAt))
+                askToDelete(*record);
+            else
+                edit(*record);
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            const std::optional<Record> record = recordAt(menuEvent->pos());
+            if (!record)
+                break;
+            auto* menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            QAction* editAction = menu->addAction(LangService::t(u"record_edit"_s));
+            editAction->setObjectName(u"recordEditAction"_s);
+            QAction* deleteAction = menu->addAction(LangService::t(u"common_delete"_s));
+            deleteAction->setObjectName(u"recordDeleteAction"_s);
+            const Record target = *record;
+            connect(editAction, &QAction::triggered, this, [this, target] { edit(target); });
+            connect(deleteAction, &QAction::triggered, this, [this, target] { askToDelete(target); });
+            menu->popup(menuEvent->globalPos());
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex current = m_list->currentIndex();
+        if (current.isValid()) {
+            const Record record = m_model->at(current.row());
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Space:
+                edit(record);
+                return true;
+            case Qt::Key_Delete:
+                askToDelete(record);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AllRecordsPage::askToDelete(const Record& record) {
+    const QString text = LangService::t(u"record_delete_confirm"_s) + u" \""_s + record.label() + u"\"?"_s;
+    QPointer<AllRecordsPage> self(this);
+    Dialogs::confirm(this, LangService::t(u"record_delete_title"_s), text, LangService::t(u"common_delete"_s),
+                     LangService::t(u"common_cancel"_s), [self, record](bool yes) {
+                         if (self && yes)
+                             runGuarded(self.data(), [self, record] { return self->deleteRecord(record); },
+                                        {});
+                     });
+    // The confirming answer is the destructive one: it is shown in red.
+    const auto boxes = findChildren<QMessageBox*>(u"confirmDialog"_s, Qt::FindDirectChildrenOnly);
+    if (!boxes.isEmpty()) {
+        if (auto* yes = boxes.last()->findChild<QPushButton*>(u"dialogConfirm"_s))
+            yes->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(S::css(T::Colour::expense)));
     }
 }
 
@@ -226,27 +423,36 @@ void AllRecordsPage::edit(const Record& record) {
     if (!open)
         return;
     QPointer<AllRecordsPage> self(this);
-    open(record, [self](const Record& stored) {
-        if (self)
-            self->replace(stored);
+    const Record before = record;
+    open(record, [self, before](const Record& stored) {
+        if (!self)
+            return;
+        self->countChange(before, -1);
+        self->countChange(stored, 1);
+        self->replace(stored);
     });
 }
 
 void AllRecordsPage::replace(const Record& stored) {
-    bool changed = false;
-    for (Record& record : m_records) {
-        if (record.id() == stored.id()) {
-            record = stored;
-            changed = true;
-        }
+    m_model->replace(stored);
+    applySummary();
+}
+
+void AllRecordsPage::countChange(const Record& record, int delta) {
+    m_count = std::max<qint64>(0, m_count + delta);
+    const std::optional<Money> amount = Money::tryFromAmount(record.amount());
+    if (!m_sum || !amount) {
+        m_sum.reset();
+        return;
     }
-    if (changed)
-        rebuild();
+    m_sum = delta > 0 ? m_sum->checkedAdd(*amount) : m_sum->checkedSubtract(*amount);
 }
 
 QCoro::Task<void> AllRecordsPage::deleteRecord(Record record) {
-    m_records.removeIf([&](const Record& r) { return r.id() == record.id(); });
-    rebuild();
+    m_model->remove(record.id());
+    countChange(record, -1);
+    applySummary();
+    applyEmpty();
     if (!m_onDelete)
         co_return;
     QPointer<AllRecordsPage> self(this);
@@ -254,7 +460,9 @@ QCoro::Task<void> AllRecordsPage::deleteRecord(Record record) {
     const bool deleted = co_await std::move(deleting);
     if (!self || deleted)
         co_return;
-    m_records.prepend(record);
-    rebuild();
+    m_model->prepend(record);
+    countChange(record, 1);
+    applySummary();
+    applyEmpty();
     S::showFloatingError(this, LangService::t(u"error_could_not_delete_record"_s));
 }

@@ -224,8 +224,10 @@ QWidget* RecordsPage::buildContent() {
         m_sections->addWidget(section, 1, Qt::AlignTop);
     }
     column->addLayout(m_sections);
-    // Room below the last section for the floating add button and the navigation bar.
-    column->addSpacing(T::Size::bottomSpace);
+    // Room below the last section for the floating add button and the navigation bar: scrolled to
+    // the end, the last row's amount and edit hint sit above the button, never under it.
+    column->addSpacing(std::max(T::Size::bottomSpace, T::Size::fabMargin + T::Size::fabLift +
+                                                          T::Size::fabSize + T::Size::sectionGap));
     column->addStretch(1);
     centre->addWidget(inner, 1);
     scroller->setWidget(body);
@@ -560,14 +562,10 @@ QCoro::Task<void> RecordsPage::_openAll(RecordsSection::Kind kind) {
     const RecordsSection::Look look = RecordsSection::look(kind);
     const bool salesKind = kind == RecordsSection::Kind::Sales;
     QPointer<RecordsPage> self(this);
-    // The list reads the section's records when it is opened; the page itself holds only a few.
+    // The list reads its rows itself, page by page; the header shows the section's figures.
     const qint64 count = salesKind ? m_totals.salesCount : m_totals.expensesCount;
-    QCoro::Task<QList<Record>> reading = m_service.getNewest(
-        m_workspaceId, salesKind ? u"sale"_s : u"expense"_s, int(std::clamp<qint64>(count, 1, INT_MAX)));
-    const QList<Record> shown = co_await std::move(reading);
-    Navigator* navigator = self ? Navigator::of(self) : nullptr;
-    if (!navigator)
-        co_return;
+    const Money sum = salesKind ? m_totals.sales : m_totals.expenses;
+    Navigator* navigator = Navigator::of(this);
     AllRecordsPage::DeleteFn onDelete = [self](Record record) {
         if (!self)
             return notDeleted();
@@ -579,7 +577,9 @@ QCoro::Task<void> RecordsPage::_openAll(RecordsSection::Kind kind) {
                 self->_openSheet(sheet, record, std::move(onSaved));
         };
     };
-    navigator->push(new AllRecordsPage(LangService::t(look.titleKey), look.icon, look.accent, shown,
+    navigator->push(new AllRecordsPage(LangService::t(look.titleKey), look.icon, look.accent, m_service,
+                                       m_workspaceId, salesKind ? u"sale"_s : u"expense"_s, count, sum,
                                        std::move(onDelete), editAs(RecordEntrySheet::Kind::Sale),
                                        editAs(RecordEntrySheet::Kind::Expense)));
+    co_return;
 }

@@ -42,7 +42,7 @@ namespace Theme = ReportsTheme;
 
 namespace {
 
-// The answer of one of the six chart requests: its value, or the text of its failure.
+// The answer of the charts request: its value, or the text of its failure.
 template <class T>
 struct Settled {
     std::optional<T> value;
@@ -168,39 +168,23 @@ QCoro::Task<void> ReportsPage::_loadCharts(bool quiet) {
         build();
     }
 
-    // All six start before any is awaited, so they run side by side.
-    auto expenses = settle(m_service.getMonthlyExpenses(workspace));
-    auto income = settle(m_service.getMonthlyIncome(workspace));
-    auto categories = settle(m_service.getCategoryBreakdown(workspace));
-    auto versus = settle(m_service.getIncomeVsExpense(workspace));
-    auto revenue = settle(m_service.getTopRevenueItems(workspace));
-    auto volume = settle(m_service.getTopVolumeItems(workspace));
-    const Settled<QList<MonthlyExpense>> expensesDone = co_await std::move(expenses);
-    const Settled<QList<MonthlyIncome>> incomeDone = co_await std::move(income);
-    const Settled<QList<CategoryBreakdown>> categoriesDone = co_await std::move(categories);
-    const Settled<QList<IncomeVsExpense>> versusDone = co_await std::move(versus);
-    const Settled<QList<TopRevenueItem>> revenueDone = co_await std::move(revenue);
-    const Settled<QList<TopVolumeItem>> volumeDone = co_await std::move(volume);
+    // One request answers every chart, so the store reads the records once per figure kind.
+    auto report = settle(m_service.getReport(workspace));
+    const Settled<ReportsOverview> done = co_await std::move(report);
     // A newer load (the picker, the shell, a retry) has taken over: this answer is stale.
     if (!self || !m_loads.isCurrent(token))
         co_return;
 
-    const std::optional<QString> failure = expensesDone.error     ? expensesDone.error
-                                           : incomeDone.error     ? incomeDone.error
-                                           : categoriesDone.error ? categoriesDone.error
-                                           : versusDone.error     ? versusDone.error
-                                           : revenueDone.error    ? revenueDone.error
-                                                                  : volumeDone.error;
-    if (failure) {
+    if (done.error) {
         // The lists keep the last good load's values; the error view hides them.
-        m_error = failure;
+        m_error = done.error;
     } else {
-        m_monthlyExpenses = *expensesDone.value;
-        m_monthlyIncome = *incomeDone.value;
-        m_categories = *categoriesDone.value;
-        m_incomeVsExpense = *versusDone.value;
-        m_topRevenue = *revenueDone.value;
-        m_topVolume = *volumeDone.value;
+        m_monthlyExpenses = done.value->monthlyExpenses;
+        m_monthlyIncome = done.value->monthlyIncome;
+        m_categories = done.value->categories;
+        m_incomeVsExpense = done.value->incomeVsExpense;
+        m_topRevenue = done.value->topRevenue;
+        m_topVolume = done.value->topVolume;
     }
     m_loading = false;
     m_touchedIndex.reset();

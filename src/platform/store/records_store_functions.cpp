@@ -178,6 +178,53 @@ QJsonValue recordsSellers(StoreConnection& connection, const QJsonObject& params
     return sellers;
 }
 
+QJsonArray sellersOf(const QList<QVariantList>& rows) {
+    QJsonArray sellers;
+    for (const QVariantList& row : rows)
+        sellers.append(QJsonObject{{u"item_name"_s, row.at(0).toString()},
+                                   {u"count"_s, row.at(1).toLongLong()},
+                                   {u"cents"_s, row.at(2).toLongLong()}});
+    return sellers;
+}
+
+// What the reports page shows, in one request: the months of both types, the categories of the
+// last month of the bounds, and the top sellers by revenue and by units from one grouping of the
+// sales (materialised, so the sales are read once for both rankings).
+QJsonValue recordsReport(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    Scope scope = scopeOf(u"records_report"_s, params, caller);
+    const QJsonArray bounds = params.value(u"bounds"_s).toArray();
+    if (bounds.size() < 2)
+        badParameter(u"\"bounds\" needs at least two times"_s);
+    QJsonObject monthParams = params;
+    monthParams.remove(u"type"_s);
+    const QJsonValue months = recordsMonths(connection, monthParams, caller);
+    QJsonObject categoryParams{{u"workspace_id"_s, params.value(u"workspace_id"_s)},
+                               {u"from"_s, bounds.at(bounds.size() - 2)},
+                               {u"to"_s, bounds.last()}};
+    const QJsonValue categories = recordsCategories(connection, categoryParams, caller);
+
+    const qint64 limit = params.value(u"limit"_s).toInteger(5);
+    const QString name = u"trim(item_name, ' ' || char(9, 10, 11, 12, 13))"_s;
+    const QString sql =
+        u"WITH sellers AS MATERIALIZED (SELECT "_s + name +
+        u" AS name, count(*) AS units, sum(tr_cents(amount)) AS cents, min(rowid) AS first"_s + scope.sql +
+        u" AND type = 'sale' AND item_name IS NOT NULL AND "_s + name +
+        u" <> '' GROUP BY 1) "
+        "SELECT * FROM (SELECT 0, name, units, cents FROM sellers ORDER BY cents DESC, first LIMIT ?) "
+        "UNION ALL "
+        "SELECT * FROM (SELECT 1, name, units, cents FROM sellers ORDER BY units DESC, first LIMIT ?)"_s;
+    QVariantList binds = scope.binds;
+    binds << limit << limit;
+    QList<QVariantList> revenue;
+    QList<QVariantList> volume;
+    for (const QVariantList& row : summed(connection, sql, binds))
+        (row.at(0).toInt() == 0 ? revenue : volume).append(row.mid(1));
+    return QJsonObject{{u"months"_s, months},
+                       {u"categories"_s, categories},
+                       {u"revenue"_s, sellersOf(revenue)},
+                       {u"volume"_s, sellersOf(volume)}};
+}
+
 } // namespace
 
 void registerRecordsFunctions(StoreFunctions& functions) {
@@ -185,4 +232,5 @@ void registerRecordsFunctions(StoreFunctions& functions) {
     functions.define(u"records_months"_s, &recordsMonths);
     functions.define(u"records_categories"_s, &recordsCategories);
     functions.define(u"records_sellers"_s, &recordsSellers);
+    functions.define(u"records_report"_s, &recordsReport);
 }

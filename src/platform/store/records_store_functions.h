@@ -17,4 +17,7 @@ class StoreFunctions;
 //   the order each was first written.
 // - "records_sellers" {"by": "revenue" | "count", "limit"}: [{"item_name", "count", "cents"}] per
 //   trimmed item name, blank names left out, highest first, the first written first among equals.
+// - "records_report" {"bounds", "limit"}: the page's figures in one request,
+//   {"months": as records_months of both types, "categories": as records_categories between the
+//   last two bounds, "revenue" and "volume": as records_sellers by revenue and by count}.
 void registerRecordsFunctions(StoreFunctions& functions);

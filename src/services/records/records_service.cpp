@@ -26,6 +26,28 @@ QJsonObject newRow(const QString& uid, const QString& type, const QString& nameC
     return row;
 }
 
+// A value inside "..." of an `or` list: backslash and quote are taken as they are.
+QString quoted(const QString& value) {
+    QString out = u"\""_s;
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'"')
+            out += u'\\';
+        out += c;
+    }
+    return out + u'"';
+}
+
+// `%text%` with the pattern characters of the text escaped.
+QString containsPattern(const QString& text) {
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
 } // namespace
 
 RecordsException::RecordsException(const QString& message)
@@ -88,6 +110,38 @@ QCoro::Task<QList<Record>> RecordsService::getNewest(qint64 workspaceId, QString
                                 .order(u"created_at"_s, false)
                                 .range(0, limit - 1);
     QList<Record> records;
+    for (const QJsonValue& row : rows.toArray())
+        records.append(Record::fromMap(row.toObject()));
+    co_return records;
+}
+
+QString RecordsService::_searchFilter(const QString& labelColumn, const RecordSearch& search) {
+    const QString text = search.text.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QString pattern = quoted(containsPattern(text));
+    QString filter = labelColumn + u".ilike."_s + pattern + u",note.ilike."_s + pattern;
+    if (search.amount)
+        filter += u",and(amount.gte."_s + QString::number(search.amount->first, 'g', 17) + u",amount.lt."_s +
+                  QString::number(search.amount->second, 'g', 17) + u')';
+    return filter;
+}
+
+QCoro::Task<QList<Record>> RecordsService::getPage(qint64 workspaceId, QString type, RecordSearch search,
+                                                   int from, int count) const {
+    const QString uid = _uid();
+    QueryBuilder query = m_client->from(u"records"_s)
+                             .select(u"*"_s)
+                             .eq(u"user_id"_s, uid)
+                             .eq(u"workspace_id"_s, workspaceId)
+                             .eq(u"type"_s, type);
+    const QString filter = _searchFilter(type == u"sale"_s ? u"item_name"_s : u"category"_s, search);
+    if (!filter.isEmpty())
+        query.orFilter(filter);
+    query.order(u"created_at"_s, false).range(from, from + count - 1);
+    const QJsonValue rows = co_await query.execute();
+    QList<Record> records;
+    records.reserve(rows.toArray().size());
     for (const QJsonValue& row : rows.toArray())
         records.append(Record::fromMap(row.toObject()));
     co_return records;

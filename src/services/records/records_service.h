@@ -5,12 +5,19 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+// What a records list is searched for: text in the label or note, or an amount range.
+struct RecordSearch {
+    QString text;
+    std::optional<std::pair<double, double>> amount;
+};
 
 // A failure the records service raises itself; what() is "Exception: " followed by message().
 class RecordsException : public std::runtime_error {
@@ -39,6 +46,11 @@ public:
     QCoro::Task<QList<Record>> getRecords(qint64 workspaceId) const;
     // The newest `limit` records of one type ("sale" or "expense"), newest first.
     QCoro::Task<QList<Record>> getNewest(qint64 workspaceId, QString type, int limit) const;
+    // One page of a type's records, newest first: rows `from` to `from + count - 1` of those the
+    // search keeps. The search is done by the store: a record is kept when its label or note holds
+    // `search.text` in any case, or its amount lies in `search.amount` ([low, high)).
+    QCoro::Task<QList<Record>> getPage(qint64 workspaceId, QString type, RecordSearch search, int from,
+                                       int count) const;
     // Start inclusive, end exclusive; both sent as UTC text. Summed by the store in whole cents.
     QCoro::Task<RecordSummary> getSummary(QDateTime start, QDateTime end, qint64 workspaceId) const;
     // All time: how many sales and expenses there are and what each adds up to.
@@ -56,6 +68,8 @@ public:
 
     // The session's user id; throws notAuthenticatedMessage without a session.
     QString _uid() const;
+    // The `or` alternatives of a search, in the hosted service's syntax; empty when it keeps all.
+    static QString _searchFilter(const QString& labelColumn, const RecordSearch& search);
     // UTC ISO-8601 with milliseconds and "Z".
     static QString _utcBound(const QDateTime& time);
     // "sale" rows to sales, "expense" rows to expenses, others nowhere; summed in whole cents.

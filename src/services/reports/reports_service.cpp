@@ -131,6 +131,39 @@ QList<Seller> sellers(const QJsonArray& rows) {
     return list;
 }
 
+QList<TopRevenueItem> revenueOf(const QJsonArray& sellers) {
+    QList<TopRevenueItem> top;
+    for (const QJsonValue& value : sellers) {
+        const QJsonObject seller = value.toObject();
+        top.append(TopRevenueItem{seller.value(u"item_name"_s).toString(),
+                                  units(Money::fromCents(seller.value(u"cents"_s).toInteger())),
+                                  int(seller.value(u"count"_s).toInteger())});
+    }
+    return top;
+}
+
+QList<TopVolumeItem> volumeOf(const QJsonArray& sellers) {
+    QList<TopVolumeItem> top;
+    for (const QJsonValue& value : sellers) {
+        const QJsonObject seller = value.toObject();
+        top.append(TopVolumeItem{seller.value(u"item_name"_s).toString(),
+                                 int(seller.value(u"count"_s).toInteger()),
+                                 units(Money::fromCents(seller.value(u"cents"_s).toInteger()))});
+    }
+    return top;
+}
+
+// One row per category with its cents: the same grouping and shares as for rows.
+QList<CategoryBreakdown> categoriesOf(const QJsonArray& sums) {
+    QJsonArray rows;
+    for (const QJsonValue& value : sums) {
+        const QJsonObject sum = value.toObject();
+        rows.append(QJsonObject{{u"category"_s, sum.value(u"category"_s)},
+                                {u"amount"_s, Money::fromCents(sum.value(u"cents"_s).toInteger()).amount()}});
+    }
+    return ReportsService::_categoryBreakdown(rows);
+}
+
 } // namespace
 
 ReportsException::ReportsException(const QString& message)
@@ -306,15 +339,7 @@ QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint6
                                  {u"from"_s, _localBound(_monthStart(now, 0))},
                                  {u"to"_s, _localBound(_monthStart(now, 1))}};
         const QJsonValue sums = co_await m_client->rpc(u"records_categories"_s, params);
-        // One row per category with its cents: the same grouping and shares as for rows.
-        QJsonArray rows;
-        for (const QJsonValue& value : sums.toArray()) {
-            const QJsonObject sum = value.toObject();
-            rows.append(
-                QJsonObject{{u"category"_s, sum.value(u"category"_s)},
-                            {u"amount"_s, Money::fromCents(sum.value(u"cents"_s).toInteger()).amount()}});
-        }
-        co_return _categoryBreakdown(rows);
+        co_return categoriesOf(sums.toArray());
     } catch (...) {
         rethrowWith(kCategories);
     }
@@ -323,14 +348,7 @@ QCoro::Task<QList<CategoryBreakdown>> ReportsService::getCategoryBreakdown(qint6
 QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 workspaceId) const {
     try {
         const QJsonArray sellers = co_await topSellers(*m_client, workspaceId, u"revenue"_s);
-        QList<TopRevenueItem> top;
-        for (const QJsonValue& value : sellers) {
-            const QJsonObject seller = value.toObject();
-            top.append(TopRevenueItem{seller.value(u"item_name"_s).toString(),
-                                      units(Money::fromCents(seller.value(u"cents"_s).toInteger())),
-                                      int(seller.value(u"count"_s).toInteger())});
-        }
-        co_return top;
+        co_return revenueOf(sellers);
     } catch (...) {
         rethrowWith(kRevenue);
     }
@@ -339,14 +357,7 @@ QCoro::Task<QList<TopRevenueItem>> ReportsService::getTopRevenueItems(qint64 wor
 QCoro::Task<QList<TopVolumeItem>> ReportsService::getTopVolumeItems(qint64 workspaceId) const {
     try {
         const QJsonArray sellers = co_await topSellers(*m_client, workspaceId, u"count"_s);
-        QList<TopVolumeItem> top;
-        for (const QJsonValue& value : sellers) {
-            const QJsonObject seller = value.toObject();
-            top.append(TopVolumeItem{seller.value(u"item_name"_s).toString(),
-                                     int(seller.value(u"count"_s).toInteger()),
-                                     units(Money::fromCents(seller.value(u"cents"_s).toInteger()))});
-        }
-        co_return top;
+        co_return volumeOf(sellers);
     } catch (...) {
         rethrowWith(kVolume);
     }
@@ -365,5 +376,33 @@ QCoro::Task<QList<WorkspaceInfo>> ReportsService::getWorkspaces() const {
         co_return workspaces;
     } catch (...) {
         rethrowWith(kWorkspaces);
+    }
+}
+
+QCoro::Task<ReportsOverview> ReportsService::getReport(qint64 workspaceId) const {
+    try {
+        const QDateTime now = m_clock->now();
+        _uid();
+        const QJsonObject params{
+            {u"workspace_id"_s, workspaceId}, {u"bounds"_s, monthBounds(now)}, {u"limit"_s, 5}};
+        const QJsonObject answer = (co_await m_client->rpc(u"records_report"_s, params)).toObject();
+        // The monthly lines are the same month sums read three ways.
+        const auto cents = byMonth(answer.value(u"months"_s).toArray());
+        const QStringList keys = _sixMonthKeys(now);
+        ReportsOverview figures;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const double income = units(cents.value({u"sale"_s, i}));
+            const double expense = units(cents.value({u"expense"_s, i}));
+            figures.monthlyIncome.append(MonthlyIncome{keys.at(i), income});
+            figures.monthlyExpenses.append(MonthlyExpense{keys.at(i), expense});
+            figures.incomeVsExpense.append(IncomeVsExpense{keys.at(i), income, expense});
+        }
+        figures.categories = categoriesOf(answer.value(u"categories"_s).toArray());
+        figures.topRevenue = revenueOf(answer.value(u"revenue"_s).toArray());
+        figures.topVolume = volumeOf(answer.value(u"volume"_s).toArray());
+        co_return figures;
+    } catch (...) {
+        // The page names the first list that failed; with one request that is the expenses.
+        rethrowWith(kExpenses);
     }
 }

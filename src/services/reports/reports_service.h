@@ -6,6 +6,7 @@
 #include "services/reports/income_vs_expense.h"
 #include "services/reports/monthly_expense.h"
 #include "services/reports/monthly_income.h"
+#include "services/reports/reports_overview.h"
 #include "services/reports/top_revenue_item.h"
 #include "services/reports/top_volume_item.h"
 #include "services/reports/workspace_info.h"
@@ -55,6 +56,8 @@ public:
     QCoro::Task<QList<TopVolumeItem>> getTopVolumeItems(qint64 workspaceId) const;
     // Highest id first.
     QCoro::Task<QList<WorkspaceInfo>> getWorkspaces() const;
+    // Everything the page shows at once, from one request: the same figures as the six calls above.
+    QCoro::Task<ReportsOverview> getReport(qint64 workspaceId) const;
 
     // The rules below are public so they can be tested one by one, with their own "now".
 

@@ -1,13 +1,19 @@
+#include "Pages/records/all_records_model.h"
 #include "Pages/records/all_records_page.h"
 #include "Pages/records/record_entry_sheet.h"
+#include "Pages/records/record_row_delegate.h"
 #include "Pages/records/records_theme.h"
 #include "providers/currency_provider.h"
 #include "records_driver.h"
 
 #include <algorithm>
+#include <tuple>
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -23,9 +29,32 @@ QDateTime daysAgo(int days) {
     return QDateTime(QDate::currentDate().addDays(-days), QTime(12, 0));
 }
 
-Record local(const QString& id, const QString& item, double amount, const std::optional<QString>& note,
-             const QString& type = u"sale"_s) {
-    return Record(id, u"u-1"_s, type, item, item, amount, note, QDateTime::currentDateTime());
+QListView* listOf(const AllRecordsPage* all) {
+    return all->findChild<QListView*>(u"allRecordsList"_s);
+}
+
+// The ids of the rows the list shows, top to bottom.
+QStringList listIds(const AllRecordsPage* all) {
+    return all->findChild<QWidget*>(u"allRecordsEmpty"_s)->isVisible() ? QStringList{} : ids(all->records());
+}
+
+// Where the list shows the record, in its viewport.
+QRect rowRect(const AllRecordsPage* all, const QString& id) {
+    const auto* model = qobject_cast<const AllRecordsModel*>(listOf(all)->model());
+    const int at = model->rowOf(id);
+    return at < 0 ? QRect() : listOf(all)->visualRect(model->index(at));
+}
+
+// A drag from the row's end toward its start, past the threshold.
+void swipeInList(AllRecordsPage* all, const QString& id) {
+    const QRect r = rowRect(all, id);
+    drag(listOf(all)->viewport(), QPoint(r.right() - 10, r.center().y()), QPoint(-int(r.width() * 0.7), 0),
+         1);
+}
+
+void tapRow(AllRecordsPage* all, const QString& id) {
+    const QRect r = rowRect(all, id);
+    QTest::mouseClick(listOf(all)->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 30, r.center().y()));
 }
 
 } // namespace
@@ -83,16 +112,30 @@ private slots:
     void search() {
         QFETCH(QString, query);
         QFETCH(QStringList, found);
-        const QList<Record> records{local(u"a"_s, u"Tea"_s, 1500, u"Morning rush"_s),
-                                    local(u"b"_s, u"Éclair"_s, 250, std::nullopt),
-                                    local(u"c"_s, u"Rent"_s, 80, u"for the tea shop"_s, u"expense"_s),
-                                    local(u"d"_s, u"Tea leaves"_s, 12, std::nullopt)};
+        Account account;
+        // Made oldest first, so the list shows a, b, c, d.
+        const QList<std::tuple<QString, double, std::optional<QString>>> made{
+            {u"Tea leaves"_s, 12, std::nullopt},
+            {u"Rent"_s, 80, u"for the tea shop"_s},
+            {u"Éclair"_s, 250, std::nullopt},
+            {u"Tea"_s, 1500, u"Morning rush"_s}};
+        QHash<QString, QString> name;
+        const QStringList keys{u"d"_s, u"c"_s, u"b"_s, u"a"_s};
+        for (qsizetype i = 0; i < made.size(); ++i) {
+            const auto& [item, amount, note] = made.at(i);
+            name.insert(account.sale(account.personal, item, amount, daysAgo(10 - int(i)), note).id(),
+                        keys.at(i));
+        }
         Window window;
         auto* all = new AllRecordsPage(u"Sales"_s, RecordsTheme::Icon::sale, RecordsTheme::Colour::sale,
-                                       records, {}, {}, {});
+                                       RecordsService(account.store.client()), account.personal, u"sale"_s, 4,
+                                       Money::fromCents(184200), {}, {}, {});
         window.navigator->push(all, Navigator::Transition::None);
+        QAbstractItemModelTester tester(listOf(all)->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(all->findChild<QLineEdit*>(u"allRecordsSearch"_s)->placeholderText(),
                  LangService::t(u"record_search"_s) + u" sales…"_s);
+        QTRY_COMPARE(all->records().size(), 4);
         // Typed key by key where the test's keyboard has the keys; the symbol arrives as one insertion.
         auto* search = all->findChild<QLineEdit*>(u"allRecordsSearch"_s);
         if (std::all_of(query.cbegin(), query.cend(), [](QChar c) { return c.unicode() < 0x100; }))
@@ -100,26 +143,82 @@ private slots:
         else
             search->insert(query);
         QCOMPARE(all->query(), query);
-        QCOMPARE(ids(all->filtered()), found);
-        QCOMPARE(rowIds(all), found);
+        // The store is asked once the typing pauses.
+        QTRY_COMPARE(all->appliedQuery(), query);
+        QTRY_VERIFY(!all->isLoading());
+        QStringList shown;
+        for (const QString& id : listIds(all))
+            shown.append(name.value(id));
+        QCOMPARE(shown, found);
         if (found.isEmpty()) {
             QCOMPARE(text(all, u"allRecordsEmptyText"_s),
                      LangService::t(u"record_no_results_for"_s) + u" \""_s + query + u"\""_s);
         } else {
-            QVERIFY(!all->findChild<QWidget*>(u"allRecordsEmpty"_s));
+            QVERIFY(!all->findChild<QWidget*>(u"allRecordsEmpty"_s)->isVisible());
         }
-        // Count and sum cover the whole copy, whatever the search keeps.
+        // Count and sum cover the whole section, whatever the search keeps.
         QCOMPARE(text(all, u"allRecordsSummary"_s), u"4 "_s + LangService::t(u"record_entries"_s) +
                                                         u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                         u" "_s + money(1842));
     }
 
+    // The list reads a page at a time and the next one only when scrolled near its end.
+    void readsInPages() {
+        Account account;
+        const int made = AllRecordsPage::kPageSize * 2 + 5;
+        account.store.backend().store().runBlocking([&](StoreConnection& c) {
+            for (int i = 0; i < made; ++i)
+                c.exec(u"INSERT INTO records (user_id, workspace_id, type, item_name, amount, created_at) "
+                       "VALUES (?, ?, 'sale', ?, ?, ?)"_s,
+                       {account.userId, account.personal, u"Item %1"_s.arg(i), 1.0 + i,
+                        (QDateTime::currentMSecsSinceEpoch() - qint64(i) * 60000) * 1000});
+        });
+        Window window;
+        auto* all = new AllRecordsPage(u"Sales"_s, RecordsTheme::Icon::sale, RecordsTheme::Colour::sale,
+                                       RecordsService(account.store.client()), account.personal, u"sale"_s,
+                                       made, Money(), {}, {}, {});
+        window.navigator->push(all, Navigator::Transition::None);
+        QTRY_COMPARE(all->records().size(), AllRecordsPage::kPageSize);
+        QTRY_VERIFY(!all->isLoading());
+        QCOMPARE(all->records().first().itemName(), std::optional<QString>(u"Item 0"_s));
+        // Nothing more is read while the view is far from the end.
+        QCoreApplication::processEvents();
+        QCOMPARE(all->records().size(), AllRecordsPage::kPageSize);
+        QListView* list = listOf(all);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+                return all->records().size() == made;
+            }(),
+            20000);
+        QTRY_VERIFY(!all->hasMore());
+        QCOMPARE(all->records().last().itemName(), std::optional<QString>(u"Item %1"_s.arg(made - 1)));
+    }
+
+    // A row is painted with the texts the records page's row shows.
+    void rowsShowTheirTexts() {
+        Account account;
+        Window window;
+        Opened o = openAll(account, window);
+        QListView* list = listOf(o.all);
+        QTRY_COMPARE(o.all->records().size(), 6);
+        const QModelIndex first = list->model()->index(0, 0);
+        QCOMPARE(first.data().toString(), o.made.at(0).label());
+        auto* delegate = qobject_cast<RecordRowDelegate*>(list->itemDelegate());
+        QVERIFY(delegate);
+        const QRect row = list->visualRect(first);
+        QVERIFY(row.contains(delegate->amountRect(row, o.made.at(0), Qt::LeftToRight)));
+        QVERIFY(row.contains(RecordRowDelegate::deleteRect(row, Qt::LeftToRight)));
+    }
+
     void anEmptyListSaysSo() {
         Window window;
-        auto* all = new AllRecordsPage(u"Sales"_s, RecordsTheme::Icon::sale, RecordsTheme::Colour::sale, {},
-                                       {}, {}, {});
+        Account account;
+        auto* all = new AllRecordsPage(u"Sales"_s, RecordsTheme::Icon::sale, RecordsTheme::Colour::sale,
+                                       RecordsService(account.store.client()), account.personal, u"sale"_s, 0,
+                                       Money(), {}, {}, {});
         window.navigator->push(all, Navigator::Transition::None);
-        QCOMPARE(text(all, u"allRecordsEmptyText"_s), LangService::t(u"record_no_records_yet"_s));
+        QTRY_COMPARE(text(all, u"allRecordsEmptyText"_s), LangService::t(u"record_no_records_yet"_s));
         QCOMPARE(text(all, u"allRecordsTitle"_s), LangService::t(u"record_all"_s) + u" Sales"_s);
     }
 
@@ -127,13 +226,13 @@ private slots:
         Account account;
         Window window;
         Opened o = openAll(account, window);
-        QCOMPARE(ids(o.all->records()), ids(o.made));
+        QTRY_COMPARE(ids(o.all->records()), ids(o.made));
         QCOMPARE(text(o.all, u"allRecordsSummary"_s), u"6 "_s + LangService::t(u"record_entries"_s) +
                                                           u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                           u" "_s + money(2100));
         const Record target = o.made.at(0); // today's, 600
         QTRY_COMPARE(text(o.page, u"revenueAmount"_s), money(600));
-        swipeToDelete(row(o.all, target.id()));
+        swipeInList(o.all, target.id());
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = confirmDialog(&window.window)));
         answer(box, true);
@@ -141,7 +240,7 @@ private slots:
         QCOMPARE(text(o.all, u"allRecordsSummary"_s), u"5 "_s + LangService::t(u"record_entries"_s) +
                                                           u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                           u" "_s + money(1500));
-        QVERIFY(!row(o.all, target.id()));
+        QVERIFY(!rowRect(o.all, target.id()).isValid());
         // The records page keeps the newest it showed, less the deleted one, and counts five.
         QCOMPARE(ids(o.page->records()), ids(o.made.mid(1, 4)));
         QCOMPARE(o.page->totals().salesCount, 5);
@@ -156,8 +255,12 @@ private slots:
         Window window;
         Opened o = openAll(account, window);
         const Record target = o.made.at(3);
+        QTRY_COMPARE(o.all->records().size(), 6);
         account.store.signOut();
-        swipeToDelete(row(o.all, target.id()));
+        // The delete button of the row, as a click.
+        const QRect r = rowRect(o.all, target.id());
+        QTest::mouseClick(listOf(o.all)->viewport(), Qt::LeftButton, {},
+                          RecordRowDelegate::deleteRect(r, Qt::LeftToRight).center());
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = confirmDialog(&window.window)));
         answer(box, true);
@@ -165,7 +268,7 @@ private slots:
         QCOMPARE(snackText(o.all), LangService::t(u"error_could_not_delete_record"_s));
         QCOMPARE(o.all->records().first().id(), target.id());
         QCOMPARE(o.all->records().size(), 6);
-        QCOMPARE(rowIds(o.all).first(), target.id());
+        QCOMPARE(listIds(o.all).first(), target.id());
         QCOMPARE(o.page->records().first().id(), target.id());
         QCOMPARE(o.page->records().size(), 5);
         QCOMPARE(o.page->totals().salesCount, 6);
@@ -176,8 +279,8 @@ private slots:
         Window window;
         Opened o = openAll(account, window);
         const Record target = o.made.at(2);
-        RecordRow* r = row(o.all, target.id());
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(30, r->height() / 2));
+        QTRY_COMPARE(o.all->records().size(), 6);
+        tapRow(o.all, target.id());
         RecordEntrySheet* sheet = nullptr;
         QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
         // The sheet opens above this page and works on the records page.
@@ -195,12 +298,11 @@ private slots:
         QCOMPARE(ids(o.all->records()), ids(o.made));
         QCOMPARE(o.all->records().at(2).amount(), 444.4);
         QCOMPARE(o.all->records().at(2).itemName(), std::optional<QString>(u"Renamed"_s));
-        QCOMPARE(text(row(o.all, target.id()), u"recordLabel"_s), u"Renamed"_s);
+        QCOMPARE(listOf(o.all)->model()->index(2, 0).data().toString(), u"Renamed"_s);
         QCOMPARE(o.page->records().at(2).amount(), 444.4);
 
         // Reopened, it shows what was saved, so saving again writes nothing old back.
-        r = row(o.all, target.id());
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(30, r->height() / 2));
+        tapRow(o.all, target.id());
         QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
         QCOMPARE(sheet->findChild<QLineEdit*>(u"sheetName"_s)->text(), u"Renamed"_s);
         QCOMPARE(sheet->findChild<QLineEdit*>(u"sheetAmount"_s)->text(), u"444.4"_s);

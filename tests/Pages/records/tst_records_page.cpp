@@ -10,11 +10,14 @@
 #include "providers/currency_provider.h"
 #include "records_driver.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -123,7 +126,7 @@ private slots:
         QTest::mouseClick(seeAll, Qt::LeftButton);
         AllRecordsPage* all = nullptr;
         QTRY_VERIFY((all = qobject_cast<AllRecordsPage*>(window.navigator->current())));
-        QCOMPARE(ids(all->records()), ids(made));
+        QTRY_COMPARE(ids(all->records()), ids(made));
     }
 
     void sectionSumsCoverEverythingTilesOnlyThePeriod() {
@@ -613,6 +616,35 @@ private slots:
         QCOMPARE(window.navigator->depth(), 2);
     }
 
+    // Scrolled to the end, the last row's amount, edit hint and delete button sit clear of the
+    // floating button.
+    void theAddButtonCoversNoRowAtTheEnd() {
+        Account account;
+        // Five of each: no see-all button below the last row lifts it.
+        for (int i = 0; i < 5; ++i) {
+            account.sale(account.personal, u"Sale %1"_s.arg(i), 100 + i, daysAgo(i + 1));
+            account.expense(account.personal, u"Cost %1"_s.arg(i), 10 + i, daysAgo(i + 1));
+        }
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+        auto* scroller = page->findChild<QScrollArea*>(u"recordsScroller"_s);
+        QTRY_VERIFY(scroller->verticalScrollBar()->maximum() > 0);
+        scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect button = page->findChild<QToolButton*>(u"addRecordButton"_s)->geometry();
+        QList<RecordRow*> rows = page->findChildren<RecordRow*>();
+        QVERIFY(!rows.isEmpty());
+        RecordRow* last = *std::max_element(rows.cbegin(), rows.cend(), [page](RecordRow* a, RecordRow* b) {
+            return a->mapTo(page, QPoint()).y() < b->mapTo(page, QPoint()).y();
+        });
+        for (const QString& part : {u"recordAmount"_s, u"recordEditHint"_s, u"recordDeleteButton"_s}) {
+            auto* widget = last->findChild<QWidget*>(part);
+            QVERIFY(widget);
+            const QRect shown(widget->mapTo(page, QPoint()), widget->size());
+            QVERIFY2(!shown.intersects(button), qPrintable(part));
+        }
+    }
+
     // Pictures of the page, a sheet and the all-records page, narrow and wide, when a folder for
     // them is given (TALLYROW_SCREENSHOT_DIR); nothing is checked here.
     void screenshots_data() {
@@ -666,11 +698,8 @@ private slots:
         QTest::qWait(300);
         window.window.grab().save(folder + u"/all_records_"_s + tag + u".png"_s);
         auto* all = qobject_cast<AllRecordsPage*>(window.navigator->current());
-        RecordRow* swiped = row(all, all->records().at(1).id());
-        swiped->setOffset(-140);
         RecordsStyle::showFloatingError(all, LangService::t(u"error_could_not_delete_record"_s));
-        window.window.grab().save(folder + u"/all_records_swipe_"_s + tag + u".png"_s);
-        swiped->setOffset(0);
+        window.window.grab().save(folder + u"/all_records_error_"_s + tag + u".png"_s);
         QTest::keyClicks(all->findChild<QLineEdit*>(u"allRecordsSearch"_s), u"zzz"_s);
         QTest::qWait(100);
         window.window.grab().save(folder + u"/all_records_empty_"_s + tag + u".png"_s);

@@ -588,13 +588,13 @@ private slots:
             auto* picker = child<ReportsWorkspacePicker>(page.get(), u"reportsWorkspacePicker"_s);
             emit picker->activated(0);
             QCOMPARE(page->workspaceId(), ws.business);
-            QTRY_COMPARE(store.backend().waiting(), 6);
+            QTRY_COMPARE(store.backend().waiting(), 1);
             emit picker->activated(1);
         } else {
             store.backend().hold(HeldBackend::recordsOf(ws.business));
             page = std::make_unique<ReportsPage>(ws.business);
             page->show();
-            QTRY_COMPARE(store.backend().waiting(), 6);
+            QTRY_COMPARE(store.backend().waiting(), 1);
             page->setWorkspaceId(ws.personal);
         }
         QSignalSpy applied(page.get(), &ReportsPage::chartsApplied);
@@ -605,7 +605,7 @@ private slots:
 
         // The older load answers last and is dropped.
         store.backend().release();
-        QTRY_COMPARE(store.backend().passed(), 6);
+        QTRY_COMPARE(store.backend().passed(), 1);
         QCoreApplication::processEvents();
         QCOMPARE(applied.count(), 1);
         QVERIFY(!page->loading());
@@ -618,6 +618,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // The page reads all its charts in one request.
     void closedWhileLoading() {
         m_store.reset();
         HeldStore store;
@@ -625,11 +626,11 @@ private slots:
         store.backend().hold(HeldBackend::recordsOf(ws.business));
         auto page = std::make_unique<ReportsPage>(ws.business);
         page->show();
-        QTRY_COMPARE(store.backend().waiting(), 6);
+        QTRY_COMPARE(store.backend().waiting(), 1);
         // The answers arrive for a page that is gone; nothing touches it.
         page.reset();
         store.backend().release();
-        QTRY_COMPARE(store.backend().passed(), 6);
+        QTRY_COMPARE(store.backend().passed(), 1);
         QCoreApplication::processEvents();
     }
 

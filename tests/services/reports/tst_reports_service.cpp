@@ -69,6 +69,9 @@ private slots:
     void emptyWorkspace();
     void readsTheStore();
     void storeFiguresFollowTheRules();
+
+private:
+    void sameAsTheSixCalls(const ReportsService& service, qint64 ws);
 };
 
 void TestReportsService::initTestCase() {
@@ -273,6 +276,8 @@ void TestReportsService::signedOutMessages() {
              u"Exception: Failed to load top revenue items: "_s + tail);
     QCOMPARE(failureOf([&] { await(service.getTopVolumeItems(1)); }),
              u"Exception: Failed to load top volume items: "_s + tail);
+    QCOMPARE(failureOf([&] { await(service.getReport(1)); }),
+             u"Exception: Failed to load monthly expenses: "_s + tail);
     QCOMPARE(failureOf([&] { await(service.getWorkspaces()); }),
              u"Exception: Failed to load workspaces: "_s + tail);
     try {
@@ -304,6 +309,7 @@ void TestReportsService::emptyWorkspace() {
     QVERIFY(await(service.getCategoryBreakdown(ws)).isEmpty());
     QVERIFY(await(service.getTopRevenueItems(ws)).isEmpty());
     QVERIFY(await(service.getTopVolumeItems(ws)).isEmpty());
+    sameAsTheSixCalls(service, ws);
 }
 
 void TestReportsService::readsTheStore() {
@@ -341,6 +347,7 @@ void TestReportsService::readsTheStore() {
              (QList<CategoryBreakdown>{{u"Rent"_s, 70, 70}, {u"Food"_s, 30, 30}}));
     QCOMPARE(await(service.getTopRevenueItems(ws)), (QList<TopRevenueItem>{{u"Tea"_s, 10.3, 2}}));
     QCOMPARE(await(service.getTopVolumeItems(ws)), (QList<TopVolumeItem>{{u"Tea"_s, 2, 10.3}}));
+    sameAsTheSixCalls(service, ws);
 }
 
 // The store's sums and rankings are the rules' own answer for the same rows: ties keep the order
@@ -386,6 +393,18 @@ void TestReportsService::storeFiguresFollowTheRules() {
     QCOMPARE(await(service.getCategoryBreakdown(ws)).first(), (CategoryBreakdown{u"Other"_s, 6, 50}));
     const QDateTime now = QDateTime::currentDateTime();
     QCOMPARE(await(service.getIncomeVsExpense(ws)), ReportsService::_incomeVsExpense(rows, now));
+    sameAsTheSixCalls(service, ws);
+}
+
+// The page's one request answers what the six calls answer, list by list.
+void TestReportsService::sameAsTheSixCalls(const ReportsService& service, qint64 ws) {
+    const ReportsOverview figures = await(service.getReport(ws));
+    QCOMPARE(figures.monthlyExpenses, await(service.getMonthlyExpenses(ws)));
+    QCOMPARE(figures.monthlyIncome, await(service.getMonthlyIncome(ws)));
+    QCOMPARE(figures.categories, await(service.getCategoryBreakdown(ws)));
+    QCOMPARE(figures.incomeVsExpense, await(service.getIncomeVsExpense(ws)));
+    QCOMPARE(figures.topRevenue, await(service.getTopRevenueItems(ws)));
+    QCOMPARE(figures.topVolume, await(service.getTopVolumeItems(ws)));
 }
 
 QTEST_GUILESS_MAIN(TestReportsService)
