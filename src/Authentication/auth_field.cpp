@@ -3,6 +3,7 @@
 #include "Authentication/auth_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -140,7 +141,8 @@ void AuthField::setTextHidden(bool hidden) {
     m_edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);
     if (m_toggle) {
         m_toggle->setText(IconFont::glyph(hidden ? kEyeSlash : kEye));
-        m_toggle->setToolTip(hidden ? u"Show password"_s : u"Hide password"_s);
+        m_toggle->setToolTip(hidden ? LangService::t(u"auth_show_password"_s)
+                                    : LangService::t(u"auth_hide_password"_s));
         m_toggle->setAccessibleName(m_toggle->toolTip());
     }
 }

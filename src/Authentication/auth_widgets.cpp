@@ -1,5 +1,7 @@
 #include "Authentication/auth_widgets.h"
 
+#include "services/lang_service.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,7 +38,7 @@ QWidget* AuthWidgets::orDivider(QWidget* parent) {
         rule->setFixedHeight(1);
         layout->addWidget(rule, 1);
         if (side == 0) {
-            layout->addWidget(roleLabel(u"OR"_s, u"divider"_s, row));
+            layout->addWidget(roleLabel(LangService::t(u"auth_or"_s), u"divider"_s, row));
         }
     }
     return row;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
+#include "services/lang_service.h"
 
 #include <QEvent>
 #include <QToolButton>
@@ -23,8 +24,8 @@ BackControl::BackControl(QWidget* screen)
     m_button->setArrowType(Qt::NoArrow);
     m_button->setFont(IconFont::font(20));
     m_button->setText(IconFont::glyph(kArrowLeft));
-    m_button->setToolTip(u"Back"_s);
-    m_button->setAccessibleName(u"Back"_s);
+    m_button->setToolTip(LangService::t(u"auth_back"_s));
+    m_button->setAccessibleName(m_button->toolTip());
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFixedSize(kSize, kSize);
     m_button->hide();

@@ -175,7 +175,7 @@ public:
         column->addWidget(word);
         column->addSpacing(10);
 
-        auto* tagline = roleLabel(u"TAKE CONTROL OF YOUR TALLYROW"_s, u"tagline"_s, this);
+        auto* tagline = roleLabel(LangService::t(u"login_tagline"_s), u"tagline"_s, this);
         tagline->setAlignment(Qt::AlignCenter);
         column->addWidget(tagline);
         column->addSpacing(22);
@@ -186,11 +186,11 @@ public:
         column->addWidget(rule, 0, Qt::AlignHCenter);
         column->addSpacing(22);
 
-        auto* first = roleLabel(u"Manage your finances smarter with AI Coach,"_s, u"brandLine"_s, this);
+        auto* first = roleLabel(LangService::t(u"login_brand_line"_s), u"brandLine"_s, this);
         first->setAlignment(Qt::AlignCenter);
         column->addWidget(first);
         column->addSpacing(4);
-        auto* second = roleLabel(u"safer and globally."_s, u"brandLineGold"_s, this);
+        auto* second = roleLabel(LangService::t(u"login_brand_line_gold"_s), u"brandLineGold"_s, this);
         second->setAlignment(Qt::AlignCenter);
         column->addWidget(second);
         column->addStretch(1);
@@ -333,14 +333,14 @@ QWidget* Login::buildForm() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    column->addWidget(roleLabel(u"Welcome back"_s, u"heading"_s, form));
+    column->addWidget(roleLabel(LangService::t(u"login_welcome_back"_s), u"heading"_s, form));
     column->addSpacing(6);
-    column->addWidget(roleLabel(u"Sign in to continue to your dashboard"_s, u"subheading"_s, form));
+    column->addWidget(roleLabel(LangService::t(u"login_subtitle"_s), u"subheading"_s, form));
     column->addSpacing(28);
 
     m_email = new AuthField(u"loginEmail"_s,
                             {.label = {},
-                             .hint = u"Email address"_s,
+                             .hint = LangService::t(u"login_email_hint"_s),
                              .icon = AuthWidgets::envelopeGlyph,
                              .secret = false,
                              .emailKeyboard = true},
@@ -349,7 +349,7 @@ QWidget* Login::buildForm() {
     column->addSpacing(14);
     m_password = new AuthField(u"loginPassword"_s,
                                {.label = {},
-                                .hint = u"Password"_s,
+                                .hint = LangService::t(u"login_password_hint"_s),
                                 .icon = AuthWidgets::lockGlyph,
                                 .secret = true,
                                 .emailKeyboard = false},
@@ -364,25 +364,27 @@ QWidget* Login::buildForm() {
     auto* shield = roleLabel(IconFont::glyph(kShieldCheck), u"hintIcon"_s, hint);
     shield->setFont(IconFont::font(14));
     hintRow->addWidget(shield);
-    hintRow->addWidget(roleLabel(u"Password must be at least 6 characters"_s, u"hint"_s, hint), 1);
+    hintRow->addWidget(roleLabel(LangService::t(u"login_password_rule"_s), u"hint"_s, hint), 1);
     column->addWidget(hint);
     column->addSpacing(24);
 
-    m_signIn = new AuthButton(u"SIGN IN"_s, form);
+    m_signIn = new AuthButton(LangService::t(u"login_sign_in"_s), form);
     m_signIn->setObjectName(u"loginSignIn"_s);
     column->addWidget(m_signIn);
     column->addSpacing(22);
     column->addWidget(AuthWidgets::orDivider(form));
     column->addSpacing(22);
 
-    m_google = AuthWidgets::roleButton(u"Continue with Google"_s, u"outline"_s, u"loginGoogle"_s, form);
+    m_google =
+        AuthWidgets::roleButton(LangService::t(u"login_google"_s), u"outline"_s, u"loginGoogle"_s, form);
     m_google->setIcon(googleIcon());
     m_google->setIconSize(QSize(AuthTheme::googleImageSize + kGoogleGap, AuthTheme::googleImageSize));
     column->addWidget(m_google);
     column->addSpacing(26);
 
     const AuthWidgets::LinkRow footer =
-        AuthWidgets::linkRow(u"Don't have an account?"_s, u"Sign up"_s, u"loginSignUp"_s, form);
+        AuthWidgets::linkRow(LangService::t(u"login_no_account"_s), LangService::t(u"login_sign_up_link"_s),
+                             u"loginSignUp"_s, form);
     m_signUp = footer.link;
     column->addWidget(footer.row);
 
@@ -410,18 +412,18 @@ bool Login::validate() {
     // The form checks its fields only when "SIGN IN" is pressed.
     const QString email = m_email->text();
     if (email.trimmed().isEmpty()) {
-        m_email->setError(u"Email is required"_s);
+        m_email->setError(LangService::t(u"login_email_required"_s));
     } else if (!email.contains(u'@')) {
-        m_email->setError(u"Enter a valid email"_s);
+        m_email->setError(LangService::t(u"login_email_invalid"_s));
     } else {
         m_email->setError({});
     }
     // The password is counted as typed, blanks included.
     const QString password = m_password->text();
     if (password.isEmpty()) {
-        m_password->setError(u"Password is required"_s);
+        m_password->setError(LangService::t(u"login_password_required"_s));
     } else if (password.size() < 6) {
-        m_password->setError(u"At least 6 characters required"_s);
+        m_password->setError(LangService::t(u"login_password_short"_s));
     } else {
         m_password->setError({});
     }

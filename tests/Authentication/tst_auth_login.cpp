@@ -6,6 +6,7 @@
 #include "screen_harness.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,17 +98,17 @@ private slots:
     void validatesOnlyOnSubmit_data() {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("emailError"); // keys of the tables
         QTest::addColumn<QString>("passwordError");
 
-        QTest::addRow("both empty") << u""_s << u""_s << u"Email is required"_s << u"Password is required"_s;
-        QTest::addRow("blanks only") << u"    "_s << kPassword << u"Email is required"_s << u""_s;
-        QTest::addRow("no at sign") << u"ada.example.com"_s << kPassword << u"Enter a valid email"_s << u""_s;
+        QTest::addRow("both empty") << u""_s << u""_s << u"login_email_required"_s
+                                    << u"login_password_required"_s;
+        QTest::addRow("blanks only") << u"    "_s << kPassword << u"login_email_required"_s << u""_s;
+        QTest::addRow("no at sign") << u"ada.example.com"_s << kPassword << u"login_email_invalid"_s << u""_s;
         QTest::addRow("at without dot passes") << u"ada@example"_s << kPassword << u""_s << u""_s;
-        QTest::addRow("five characters")
-            << kEmail << u"12345"_s << u""_s << u"At least 6 characters required"_s;
+        QTest::addRow("five characters") << kEmail << u"12345"_s << u""_s << u"login_password_short"_s;
         QTest::addRow("five with blanks counts as typed")
-            << kEmail << u" 1234"_s << u""_s << u"At least 6 characters required"_s;
+            << kEmail << u" 1234"_s << u""_s << u"login_password_short"_s;
         QTest::addRow("six blanks pass") << kEmail << u"      "_s << u""_s << u""_s;
     }
 
@@ -123,8 +125,11 @@ private slots:
         QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), QString());
 
         QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
-        QCOMPARE(visibleError(m_login, u"loginEmailError"_s), emailError);
-        QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), passwordError);
+        // The data names the keys; the screen shows their texts.
+        QCOMPARE(visibleError(m_login, u"loginEmailError"_s),
+                 emailError.isEmpty() ? QString() : LangService::t(emailError));
+        QCOMPARE(visibleError(m_login, u"loginPasswordError"_s),
+                 passwordError.isEmpty() ? QString() : LangService::t(passwordError));
         const bool valid = emailError.isEmpty() && passwordError.isEmpty();
         // A refused attempt may already have ended (the throttle answers at once), so only the
         // invalid rows can be checked for "no attempt started".
@@ -244,6 +249,33 @@ private slots:
         QTest::mouseClick(button(m_login, u"loginSignUp"_s), Qt::LeftButton);
         QCOMPARE(m_harness->topRoute(), u"/Signup"_s);
         QCOMPARE(m_harness->navigator->depth(), 2);
+    }
+
+    // The whole sign-in screen, its refusals and its tooltips in Hindi and Arabic.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        const auto restore = qScopeGuard([this] { LangService::setTableFolder(m_tables.path()); });
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(code));
+        openLogin();
+        type(edit(m_login, u"loginPassword"_s), u"123"_s);
+        QTest::mouseClick(button(m_login, u"loginSignIn"_s), Qt::LeftButton);
+        QCOMPARE(visibleError(m_login, u"loginEmailError"_s), LangService::t(u"login_email_required"_s));
+        QCOMPARE(visibleError(m_login, u"loginPasswordError"_s), LangService::t(u"login_password_short"_s));
+
+        // Names that stay as they are; the brand line's colour markup is not text.
+        const QStringList names{u"Quenvar"_s, u"Tallyrow"_s, u"Google"_s, u"AI"_s, u"Coach"_s};
+        QStringList shown = ShownTexts::of(m_login);
+        static const QRegularExpression markup(u"<[^>]*>"_s);
+        for (QString& text : shown)
+            text.remove(markup);
+        const QStringList english = ShownTexts::withLatinWords(shown, names);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
     }
 
     void eyeButtonShowsThePassword() {

@@ -5,6 +5,7 @@
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
@@ -45,7 +46,7 @@ ReceiptAppBar::ReceiptAppBar(QWidget* page, const QString& prefix, const QString
     m_back->setParent(this);
     m_back->setObjectName(prefix + u"Back"_s);
     m_back->setArrowType(Qt::NoArrow);
-    m_back->setToolTip(u"Back"_s);
+    m_back->setToolTip(LangService::t(u"receipt_back"_s));
     styleIconButton(m_back, ReceiptTheme::iconBack);
     m_row->addWidget(m_back);
 

@@ -114,12 +114,12 @@ ReceiptCard::ReceiptCard(QWidget* parent)
     auto* heads = new QHBoxLayout;
     heads->setContentsMargins(0, 10, 0, 10);
     heads->setSpacing(8);
-    heads->addWidget(columnHead(u"ITEM"_s, this), 1);
-    auto* quantityHead = columnHead(u"QTY"_s, this);
+    heads->addWidget(columnHead(LangService::t(u"receipt_column_item"_s), this), 1);
+    auto* quantityHead = columnHead(LangService::t(u"receipt_column_qty"_s), this);
     quantityHead->setFixedWidth(ReceiptTheme::quantityColumn);
     quantityHead->setAlignment(Qt::AlignCenter);
     heads->addWidget(quantityHead);
-    m_amountHead = columnHead(u"AMOUNT"_s, this);
+    m_amountHead = columnHead(LangService::t(u"receipt_column_amount"_s), this);
     m_amountHead->setFixedWidth(ReceiptTheme::amountColumn);
     m_amountHead->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     heads->addWidget(m_amountHead);
@@ -136,8 +136,9 @@ ReceiptCard::ReceiptCard(QWidget* parent)
 
     auto* totalRow = new QHBoxLayout;
     totalRow->setContentsMargins(0, 12, 0, 12);
-    totalRow->addWidget(ReceiptWidgets::text(u"TOTAL"_s, ReceiptTheme::bodyFont, QFont::Bold,
-                                             ReceiptTheme::textPrimary, this),
+    totalRow->addWidget(ReceiptWidgets::text(LangService::t(u"receipt_column_total"_s),
+                                             ReceiptTheme::bodyFont, QFont::Bold, ReceiptTheme::textPrimary,
+                                             this),
                         0, Qt::AlignVCenter);
     totalRow->addStretch(1);
     m_total = ReceiptWidgets::text(QString(), ReceiptTheme::totalFont, QFont::ExtraBold,
@@ -151,11 +152,11 @@ ReceiptCard::ReceiptCard(QWidget* parent)
     auto* blocks = new QHBoxLayout;
     blocks->setSpacing(12);
     QLabel* personIcon = nullptr;
-    blocks->addWidget(infoBlock(&personIcon, ReceiptTheme::iconUser, u"Billed to"_s, &m_billedTo,
-                                u"receiptCardBilledTo"_s, this),
+    blocks->addWidget(infoBlock(&personIcon, ReceiptTheme::iconUser, LangService::t(u"receipt_billed_to"_s),
+                                &m_billedTo, u"receiptCardBilledTo"_s, this),
                       1);
-    blocks->addWidget(infoBlock(&m_paymentIcon, ReceiptTheme::iconMoney, u"Payment"_s, &m_payment,
-                                u"receiptCardPayment"_s, this),
+    blocks->addWidget(infoBlock(&m_paymentIcon, ReceiptTheme::iconMoney, LangService::t(u"receipt_payment"_s),
+                                &m_payment, u"receiptCardPayment"_s, this),
                       1);
     column->addLayout(blocks);
     column->addSpacing(18);
@@ -173,7 +174,9 @@ ReceiptCard::ReceiptCard(QWidget* parent)
 
 void ReceiptCard::setReceipt(const ReceiptModel& receipt, const QString& issuer, const QString& footer,
                              const MoneyFormat& money) {
-    m_number->setText(u"Receipt No: "_s + receipt.receiptNumber());
+    m_number->setText(
+        LangService::t(u"receipt_number_label"_s,
+                       {{u"number"_s, LangService::withDigitsOf(receipt.receiptNumber(), money.locale())}}));
     m_issuer->setText(issuer);
     // The date's figures are written as the receipt's amounts are.
     m_date->setText(LangService::withDigitsOf(receipt.formattedDate() + u"  ·  "_s + receipt.formattedTime(),
@@ -195,8 +198,11 @@ void ReceiptCard::setReceipt(const ReceiptModel& receipt, const QString& issuer,
     }
     for (qsizetype i = 0; i < receipt.items().size(); ++i) {
         const ReceiptItemModel& item = receipt.items().at(i);
-        m_itemRows->addWidget(buildItemRow(item.name(), money.formatExact(item.price()) + u" each"_s,
-                                           QString::number(item.quantity()), amounts.at(i), amountWidth));
+        m_itemRows->addWidget(buildItemRow(
+            item.name(),
+            LangService::t(u"receipt_price_each"_s, {{u"price"_s, money.formatExact(item.price())}}),
+            LangService::withDigitsOf(QString::number(item.quantity()), money.locale()), amounts.at(i),
+            amountWidth));
     }
     m_items->setVisible(!receipt.items().isEmpty());
 

@@ -29,8 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSomethingWrong = u"Something went wrong."_s;
-
 std::optional<QString> searchOf(const QString& text) {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
@@ -190,7 +188,7 @@ void ReceiptHistoryPage::_fetchReceipts() {
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {
-                failure = kSomethingWrong;
+                failure = LangService::t(u"receipt_error_something"_s);
             }
             if (!self || !m_loads.isCurrent(load))
                 co_return;
@@ -224,7 +222,7 @@ void ReceiptHistoryPage::_fetchMore() {
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {
-                failure = kSomethingWrong;
+                failure = LangService::t(u"receipt_error_something"_s);
             }
             if (!self || !m_loads.isCurrent(load))
                 co_return;

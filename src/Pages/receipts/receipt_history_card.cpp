@@ -6,6 +6,7 @@
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "providers/money_format.h"
+#include "services/lang_service.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -41,8 +42,11 @@ ReceiptHistoryCard::ReceiptHistoryCard(ReceiptRecord record, const MoneyFormat& 
     name->setWordWrap(true);
     texts->addWidget(name);
     auto* when =
-        ReceiptWidgets::text(m_record.formattedDate() + u"  ·  "_s + m_record.formattedTime(),
-                             ReceiptTheme::smallFont, QFont::Normal, ReceiptTheme::textSecondary, this);
+        // The date's figures are written as the card's amount is.
+        ReceiptWidgets::text(
+            LangService::withDigitsOf(m_record.formattedDate() + u"  ·  "_s + m_record.formattedTime(),
+                                      money.locale()),
+            ReceiptTheme::smallFont, QFont::Normal, ReceiptTheme::textSecondary, this);
     when->setObjectName(u"receiptHistoryDate"_s);
     texts->addWidget(when);
     top->addLayout(texts, 1);
@@ -58,8 +62,9 @@ ReceiptHistoryCard::ReceiptHistoryCard(ReceiptRecord record, const MoneyFormat& 
     strip->setSpacing(6);
     strip->addWidget(ReceiptWidgets::icon(ReceiptTheme::iconTag, ReceiptTheme::iconSmall,
                                           ReceiptTheme::textHint, m_strip));
-    auto* number = ReceiptWidgets::text(m_record.receiptNumber(), ReceiptTheme::smallFont, QFont::DemiBold,
-                                        ReceiptTheme::textSecondary, m_strip);
+    auto* number =
+        ReceiptWidgets::text(LangService::withDigitsOf(m_record.receiptNumber(), money.locale()),
+                             ReceiptTheme::smallFont, QFont::DemiBold, ReceiptTheme::textSecondary, m_strip);
     number->setObjectName(u"receiptHistoryNumber"_s);
     strip->addWidget(number);
     strip->addStretch(1);

@@ -4,6 +4,7 @@
 #include "Pages/receipts/receipt_widgets.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
@@ -46,7 +47,7 @@ ReceiptLineCard::ReceiptLineCard(const QString& name, const QString& details, co
     side->addWidget(m_amount, 0, Qt::AlignRight);
     m_delete = new QToolButton(this);
     m_delete->setObjectName(u"receiptLineDelete"_s);
-    m_delete->setToolTip(u"Remove"_s);
+    m_delete->setToolTip(LangService::t(u"receipt_remove"_s));
     m_delete->setAutoRaise(true);
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setText(IconFont::glyph(ReceiptTheme::iconTrash));

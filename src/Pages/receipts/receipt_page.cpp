@@ -12,6 +12,7 @@
 #include "platform/ui/share_dialog.h"
 #include "platform/ui/widget_image.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "services/receipts/receipt_repository.h"
 
 #include <stdexcept>
@@ -30,11 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kUnexpected = u"An unexpected error occurred. Please try again."_s;
-const QString kNotFound = u"Receipt not found."_s;
-const QString kNoMessage = u"Something went wrong."_s;
-const QString kShareFailed = u"Could not share receipt: "_s;
 
 // The region the shared image shows: a white margin around the card, with the card's soft shadow
 // drawn inside it.
@@ -87,8 +83,9 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    m_appBar = new ReceiptAppBar(this, u"receiptPage"_s, u"Receipt"_s);
-    m_reload = m_appBar->addAction(u"receiptReload"_s, ReceiptTheme::iconRefresh, u"Reload"_s);
+    m_appBar = new ReceiptAppBar(this, u"receiptPage"_s, LangService::t(u"receipt_title"_s));
+    m_reload = m_appBar->addAction(u"receiptReload"_s, ReceiptTheme::iconRefresh,
+                                   LangService::t(u"receipt_reload"_s));
     connect(m_reload, &QToolButton::clicked, this, &ReceiptPage::_loadReceipt);
     layout->addWidget(m_appBar);
     layout->addWidget(ReceiptWidgets::hairline(this));
@@ -104,14 +101,14 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
         new BusySpinner(ReceiptTheme::spinner, QColor::fromRgba(ReceiptTheme::brand), m_loadingView), 0,
         Qt::AlignHCenter);
     loadingColumn->addSpacing(14);
-    auto* loadingText = ReceiptWidgets::text(u"Loading receipt…"_s, ReceiptTheme::bodyFont, QFont::Normal,
-                                             ReceiptTheme::textSecondary, m_loadingView);
+    auto* loadingText = ReceiptWidgets::text(LangService::t(u"receipt_loading"_s), ReceiptTheme::bodyFont,
+                                             QFont::Normal, ReceiptTheme::textSecondary, m_loadingView);
     loadingText->setObjectName(u"receiptLoadingText"_s);
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);
     m_body->addWidget(m_loadingView);
 
-    m_errorView = ReceiptWidgets::errorView(u"receipt"_s, u"Try Again"_s, m_body);
+    m_errorView = ReceiptWidgets::errorView(u"receipt"_s, LangService::t(u"receipt_try_again"_s), m_body);
     connect(m_errorView, &ErrorView::retryRequested, this, &ReceiptPage::_loadReceipt);
     m_body->addWidget(m_errorView);
 
@@ -149,7 +146,7 @@ ReceiptPage::ReceiptPage(qint64 receiptId, QString companyName, ReceiptRepositor
     ReceiptWidgets::setBackground(shareBar, ReceiptTheme::card);
     auto* shareRow = new QHBoxLayout(shareBar);
     shareRow->setContentsMargins(ReceiptTheme::pagePadding, 12, ReceiptTheme::pagePadding, 12);
-    m_share = new BusyButton(u"Share Receipt"_s, ReceiptWidgets::primaryBusyLook(), shareBar);
+    m_share = new BusyButton(LangService::t(u"receipt_share"_s), ReceiptWidgets::primaryBusyLook(), shareBar);
     m_share->setObjectName(u"receiptShareButton"_s);
     ReceiptWidgets::stylePrimaryButton(m_share, ReceiptTheme::iconShare);
     m_share->spinner()->setObjectName(u"receiptShareSpinner"_s);
@@ -181,7 +178,8 @@ QString ReceiptPage::issuerName() const {
 
 QString ReceiptPage::footerText() const {
     const QString name = issuer();
-    return name.isEmpty() ? u"Thank you for using Quenvar"_s : u"Thank you for choosing "_s + name;
+    return name.isEmpty() ? LangService::t(u"receipt_thanks_default"_s)
+                          : LangService::t(u"receipt_thanks_named"_s, {{u"name"_s, name}});
 }
 
 QWidget* ReceiptPage::captureRegion() const {
@@ -198,7 +196,8 @@ QString ReceiptPage::shareFileName(const QString& receiptNumber) {
 }
 
 QString ReceiptPage::shareSubject(const ReceiptModel& receipt) {
-    return u"Receipt "_s + receipt.receiptNumber() + u" — "_s + receipt.customerName();
+    return LangService::t(u"receipt_share_subject"_s,
+                          {{u"number"_s, receipt.receiptNumber()}, {u"name"_s, receipt.customerName()}});
 }
 
 void ReceiptPage::_loadReceipt() {
@@ -218,7 +217,7 @@ void ReceiptPage::_loadReceipt() {
             } catch (const ReceiptFetchException& error) {
                 failure = error.message();
             } catch (...) {
-                failure = kUnexpected;
+                failure = LangService::t(u"receipt_error_unexpected"_s);
             }
             if (!self)
                 co_return;
@@ -230,16 +229,21 @@ void ReceiptPage::_loadReceipt() {
 }
 
 void ReceiptPage::render() {
-    m_appBar->setTitle(m_receipt ? u"Receipt "_s + m_receipt->receiptNumber() : u"Receipt"_s);
+    m_appBar->setTitle(
+        m_receipt ? LangService::t(
+                        u"receipt_title_number"_s,
+                        {{u"number"_s, LangService::withDigitsOf(m_receipt->receiptNumber(),
+                                                                 CurrencyProvider::of(this).fmt().locale())}})
+                  : LangService::t(u"receipt_title"_s));
     m_reload->setVisible(m_receipt.has_value());
     m_reload->setEnabled(!m_loading);
     if (m_loading) {
         m_body->setCurrentWidget(m_loadingView);
     } else if (m_error) {
-        m_errorView->setMessage(m_error->isEmpty() ? kNoMessage : *m_error);
+        m_errorView->setMessage(m_error->isEmpty() ? LangService::t(u"receipt_error_something"_s) : *m_error);
         m_body->setCurrentWidget(m_errorView);
     } else if (!m_receipt) {
-        m_errorView->setMessage(kNotFound);
+        m_errorView->setMessage(LangService::t(u"receipt_error_not_found"_s));
         m_body->setCurrentWidget(m_errorView);
     } else {
         renderCard();
@@ -296,10 +300,13 @@ void ReceiptPage::_shareReceipt() {
         m_shareOpener(this, content);
     } catch (const std::exception& error) {
         if (self)
-            ReceiptWidgets::showError(this, kShareFailed + QString::fromUtf8(error.what()));
+            ReceiptWidgets::showError(this, LangService::t(u"receipt_error_share"_s,
+                                                           {{u"reason"_s, QString::fromUtf8(error.what())}}));
     } catch (...) {
         if (self)
-            ReceiptWidgets::showError(this, kShareFailed + CoroutineGuard::unknownErrorMessage());
+            ReceiptWidgets::showError(this,
+                                      LangService::t(u"receipt_error_share"_s,
+                                                     {{u"reason"_s, CoroutineGuard::unknownErrorMessage()}}));
     }
     if (self)
         setSharing(false);

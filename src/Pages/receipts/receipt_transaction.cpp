@@ -39,13 +39,14 @@ constexpr int kMaxQuantity = 1'000'000;
 struct PaymentChoice {
     QString method;
     char32_t icon;
-    QString label;
+    QString labelKey;
 };
 
 const QList<PaymentChoice>& paymentChoices() {
-    static const QList<PaymentChoice> choices{{u"cash"_s, ReceiptTheme::iconMoney, u"Cash"_s},
-                                              {u"upi"_s, ReceiptTheme::iconQrCode, u"UPI"_s},
-                                              {u"card"_s, ReceiptTheme::iconCreditCard, u"Card"_s}};
+    static const QList<PaymentChoice> choices{
+        {u"cash"_s, ReceiptTheme::iconMoney, u"receipt_pay_cash"_s},
+        {u"upi"_s, ReceiptTheme::iconQrCode, u"receipt_pay_upi"_s},
+        {u"card"_s, ReceiptTheme::iconCreditCard, u"receipt_pay_card"_s}};
     return choices;
 }
 
@@ -93,7 +94,7 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_appBar = new ReceiptAppBar(this, u"receiptForm"_s, u"New Receipt"_s);
+    m_appBar = new ReceiptAppBar(this, u"receiptForm"_s, LangService::t(u"receipt_new"_s));
     layout->addWidget(m_appBar);
     layout->addWidget(ReceiptWidgets::hairline(this));
 
@@ -117,9 +118,12 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     auto* formColumn = new QVBoxLayout(m_formColumn);
     formColumn->setContentsMargins(0, 0, 0, 0);
     formColumn->setSpacing(ReceiptTheme::sectionGap);
-    formColumn->addWidget(section(u"PARTY DETAILS"_s, buildPartyCard(m_formColumn), m_formColumn));
-    formColumn->addWidget(section(u"PAYMENT METHOD"_s, buildPaymentCard(m_formColumn), m_formColumn));
-    formColumn->addWidget(section(u"ADD ITEM"_s, buildItemCard(m_formColumn), m_formColumn));
+    formColumn->addWidget(
+        section(LangService::t(u"receipt_section_party"_s), buildPartyCard(m_formColumn), m_formColumn));
+    formColumn->addWidget(
+        section(LangService::t(u"receipt_section_payment"_s), buildPaymentCard(m_formColumn), m_formColumn));
+    formColumn->addWidget(
+        section(LangService::t(u"receipt_section_add_item"_s), buildItemCard(m_formColumn), m_formColumn));
     formColumn->addStretch(1);
     m_columns->addWidget(m_formColumn, 1, Qt::AlignTop);
     m_itemsSection = buildItemsSection(m_columnsHost);
@@ -134,7 +138,7 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     ReceiptWidgets::setBackground(bottomBar, ReceiptTheme::card);
     auto* bottomRow = new QHBoxLayout(bottomBar);
     bottomRow->setContentsMargins(ReceiptTheme::pagePadding, 12, ReceiptTheme::pagePadding, 12);
-    m_generate = new BusyButton(u"Generate Receipt"_s, ReceiptWidgets::primaryBusyLook());
+    m_generate = new BusyButton(LangService::t(u"receipt_generate"_s), ReceiptWidgets::primaryBusyLook());
     m_generate->setObjectName(u"generateReceiptButton"_s);
     ReceiptWidgets::stylePrimaryButton(m_generate, ReceiptTheme::iconReceipt);
     m_generate->spinner()->setObjectName(u"generateReceiptSpinner"_s);
@@ -156,15 +160,32 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
 
 ReceiptTransaction::~ReceiptTransaction() = default;
 
+QString ReceiptTransaction::invalidItemMessage() {
+    return LangService::t(u"receipt_error_invalid_item"_s);
+}
+
+QString ReceiptTransaction::buyerMissingMessage() {
+    return LangService::t(u"receipt_error_buyer_missing"_s);
+}
+
+QString ReceiptTransaction::noItemsMessage() {
+    return LangService::t(u"receipt_error_no_items"_s);
+}
+
+QString ReceiptTransaction::unexpectedMessage() {
+    return LangService::t(u"receipt_error_unexpected_try_again"_s);
+}
+
 QWidget* ReceiptTransaction::buildPartyCard(QWidget* parent) {
     QFrame* card = ReceiptWidgets::card(u"receiptPartyCard"_s, parent);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(ReceiptTheme::cardPadding, ReceiptTheme::cardPadding,
                                ReceiptTheme::cardPadding, ReceiptTheme::cardPadding);
     column->setSpacing(10);
-    m_company =
-        ReceiptWidgets::field(u"companyNameField"_s, u"Company Name"_s, ReceiptTheme::iconBuildings, card);
-    m_buyer = ReceiptWidgets::field(u"buyerNameField"_s, u"Buyer Name *"_s, ReceiptTheme::iconUser, card);
+    m_company = ReceiptWidgets::field(u"companyNameField"_s, LangService::t(u"receipt_company_name"_s),
+                                      ReceiptTheme::iconBuildings, card);
+    m_buyer = ReceiptWidgets::field(u"buyerNameField"_s, LangService::t(u"receipt_buyer_name"_s),
+                                    ReceiptTheme::iconUser, card);
     column->addWidget(m_company);
     column->addWidget(m_buyer);
     return card;
@@ -177,7 +198,8 @@ QWidget* ReceiptTransaction::buildPaymentCard(QWidget* parent) {
                             ReceiptTheme::cardPadding);
     row->setSpacing(ReceiptTheme::tileGap);
     for (const PaymentChoice& choice : paymentChoices()) {
-        auto* tile = new ReceiptPaymentTile(choice.method, choice.icon, choice.label, card);
+        auto* tile =
+            new ReceiptPaymentTile(choice.method, choice.icon, LangService::t(choice.labelKey), card);
         connect(tile, &QAbstractButton::clicked, this,
                 [this, method = choice.method] { selectPayment(method); });
         row->addWidget(tile, 1);
@@ -192,18 +214,19 @@ QWidget* ReceiptTransaction::buildItemCard(QWidget* parent) {
     column->setContentsMargins(ReceiptTheme::cardPadding, ReceiptTheme::cardPadding,
                                ReceiptTheme::cardPadding, ReceiptTheme::cardPadding);
     column->setSpacing(10);
-    m_itemName = ReceiptWidgets::field(u"itemNameField"_s, u"Item Name"_s, ReceiptTheme::iconPackage, card);
+    m_itemName = ReceiptWidgets::field(u"itemNameField"_s, LangService::t(u"receipt_item_name"_s),
+                                       ReceiptTheme::iconPackage, card);
     column->addWidget(m_itemName);
     auto* numbers = new QHBoxLayout;
     numbers->setSpacing(10);
-    m_quantity = ReceiptWidgets::field(u"quantityField"_s, u"Quantity"_s, 0, card);
+    m_quantity = ReceiptWidgets::field(u"quantityField"_s, LangService::t(u"receipt_quantity"_s), 0, card);
     m_quantity->setInputMethodHints(Qt::ImhDigitsOnly);
     m_price = ReceiptWidgets::field(u"priceField"_s, QString(), 0, card);
     m_price->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     numbers->addWidget(m_quantity, 1);
     numbers->addWidget(m_price, 1);
     column->addLayout(numbers);
-    m_addItem = new QPushButton(u"Add Item"_s, card);
+    m_addItem = new QPushButton(LangService::t(u"receipt_add_item"_s), card);
     m_addItem->setObjectName(u"addItemButton"_s);
     ReceiptWidgets::styleSecondaryButton(m_addItem, ReceiptTheme::iconPlus);
     column->addWidget(m_addItem);
@@ -256,7 +279,7 @@ void ReceiptTransaction::_addItem() {
         return;
     }
     if (name.isEmpty() || !price || !quantity) {
-        ReceiptWidgets::showError(this, invalidItemMessage);
+        ReceiptWidgets::showError(this, invalidItemMessage());
         return;
     }
     // The total is an amount too: it stays within the money unit's bound.
@@ -283,9 +306,9 @@ void ReceiptTransaction::_removeItem(qsizetype position) {
 
 std::optional<QString> ReceiptTransaction::_validateBeforeSubmit() const {
     if (m_buyer->text().trimmed().isEmpty())
-        return buyerMissingMessage;
+        return buyerMissingMessage();
     if (m_lines.isEmpty())
-        return noItemsMessage;
+        return noItemsMessage();
     return std::nullopt;
 }
 
@@ -309,7 +332,7 @@ void ReceiptTransaction::_submit() {
             } catch (const ReceiptServiceException& error) {
                 failure = error.message();
             } catch (...) {
-                failure = unexpectedMessage;
+                failure = unexpectedMessage();
             }
             // Gone, or popped and waiting to be deleted: nothing of this form is shown any more.
             Navigator* navigator = self ? Navigator::of(this) : nullptr;
@@ -351,21 +374,24 @@ void ReceiptTransaction::rebuildLines() {
         const ReceiptItem& line = m_lines.at(i);
         auto* card = new ReceiptLineCard(
             line.name(),
-            u"Qty: "_s + QString::number(line.quantity()) + u"  ·  "_s + money.formatExact(line.price()) +
-                u" each"_s,
+            LangService::t(
+                u"receipt_line_detail"_s,
+                {{u"quantity"_s, LangService::withDigitsOf(QString::number(line.quantity()), money.locale())},
+                 {u"price"_s, money.formatExact(line.price())}}),
             money.formatExact(ReceiptAmounts::line(line.price(), line.quantity())), m_itemsSection);
         connect(card, &ReceiptLineCard::removeRequested, this, [this, i] { _removeItem(i); });
         m_lineList->addWidget(card);
     }
-    m_itemsTitle->setText(u"ITEMS  ("_s + QString::number(m_lines.size()) + u')');
-    m_itemsTotal->setText(u"Total  "_s + money.formatExact(ReceiptAmounts::total(m_lines)));
+    m_itemsTitle->setText(LangService::plural(u"receipt_items_count"_s, m_lines.size(), money.locale()));
+    m_itemsTotal->setText(LangService::t(u"receipt_items_total"_s,
+                                         {{u"amount"_s, money.formatExact(ReceiptAmounts::total(m_lines))}}));
     m_itemsSection->setVisible(!m_lines.isEmpty());
     m_generate->setEnabled(!m_submitting && !m_lines.isEmpty());
     arrange();
 }
 
 void ReceiptTransaction::refreshMoney() {
-    m_price->setPlaceholderText(u"Price ("_s + _currencySymbol() + u')');
+    m_price->setPlaceholderText(LangService::t(u"receipt_price_hint"_s, {{u"symbol"_s, _currencySymbol()}}));
     rebuildLines();
 }
 

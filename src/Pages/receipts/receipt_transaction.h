@@ -25,10 +25,10 @@ class ReceiptTransaction : public QWidget {
 
 public:
     // The form's fixed messages.
-    static inline const QString invalidItemMessage = QStringLiteral("Enter a valid item name and price.");
-    static inline const QString buyerMissingMessage = QStringLiteral("Please enter the buyer name.");
-    static inline const QString noItemsMessage = QStringLiteral("Please add at least one item.");
-    static inline const QString unexpectedMessage = QStringLiteral("Something went wrong. Please try again.");
+    static QString invalidItemMessage();
+    static QString buyerMissingMessage();
+    static QString noItemsMessage();
+    static QString unexpectedMessage();
 
     // Issues through the process-wide client's ReceiptService.
     explicit ReceiptTransaction(QWidget* parent = nullptr);

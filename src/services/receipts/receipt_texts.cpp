@@ -30,19 +30,29 @@ QString formattedDate(const QDateTime& date) {
 }
 
 QString formattedTime(const QDateTime& date) {
-    return LangService::locale().toString(date.time(), u"h:mm AP"_s);
+    const QLocale locale = LangService::locale();
+    const QTime time = date.time();
+    // The platform's Hindi data writes the day half in Latin letters ("PM"), so the tables name
+    // it; the platform's own text stays where a table has none.
+    const QString half = time.hour() < 12
+                             ? LangService::t(u"receipt_time_am"_s, {}, locale.amText().toUpper())
+                             : LangService::t(u"receipt_time_pm"_s, {}, locale.pmText().toUpper());
+    // Without a day-half marker "h" counts to 23, so the twelve-hour clock is written out.
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return locale.toString(QTime(hour, time.minute()), u"h:mm"_s) + u' ' + half;
 }
 
 QString paymentLabel(const QString& method) {
     switch (paymentIcon(method)) {
+    // The English names stay the answer where no table is loaded.
     case PaymentIcon::QrCode:
-        return u"UPI"_s;
+        return LangService::t(u"receipt_pay_upi"_s, {}, u"UPI"_s);
     case PaymentIcon::CreditCard:
-        return u"Card"_s;
+        return LangService::t(u"receipt_pay_card"_s, {}, u"Card"_s);
     case PaymentIcon::Money:
         break;
     }
-    return u"Cash"_s;
+    return LangService::t(u"receipt_pay_cash"_s, {}, u"Cash"_s);
 }
 
 PaymentIcon paymentIcon(const QString& method) {

@@ -84,6 +84,12 @@ inline void installEnglish(const QTemporaryDir& folder) {
     await(LangService::load(QStringLiteral("en")));
 }
 
+// The shipped table of `code`, for a screen built after it; installEnglish brings English back.
+inline void showIn(const QString& code) {
+    LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + QStringLiteral("/assets/lang"));
+    await(LangService::load(code));
+}
+
 // Issues a receipt through the service as the form would.
 inline ReceiptPayload issue(const QString& buyer, QList<ReceiptItem> items,
                             const QString& method = QStringLiteral("cash"),

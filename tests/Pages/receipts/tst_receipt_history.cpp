@@ -9,6 +9,7 @@
 #include "receipt_harness.h"
 #include "support/held_backend.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -262,6 +264,42 @@ private slots:
         QTest::mouseClick(retry, Qt::LeftButton);
         QTRY_COMPARE(shownNames(page), QStringList{u"Asha"_s});
         QVERIFY(!page->error());
+    }
+
+    // The list in Hindi and Arabic; a card's number and date in the digits of its amount.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addRow("Hindi, rupees") << u"hi"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, rupees") << u"ar"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, riyals") << u"ar"_s << u"ar_SA"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        const auto restore = qScopeGuard([&] {
+            notifier.update(before);
+            ReceiptTestSupport::installEnglish(m_tables);
+        });
+        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        ReceiptTestSupport::showIn(code);
+        const QLocale figures(locale);
+        ReceiptTestSupport::issue(u"Asha"_s, {ReceiptItem(u"Scarf"_s, 2, 14.9)}, u"card"_s);
+        auto* page = m_harness->push(new ReceiptHistoryPage);
+        QTRY_COMPARE(shownNames(page).size(), 1);
+
+        const QStringList english = ShownTexts::withLatinWords(ShownTexts::of(page), {u"Asha"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        ReceiptHistoryCard* card = page->findChild<ReceiptHistoryCard*>(u"receiptHistoryCard"_s);
+        const ReceiptRecord& record = card->record();
+        QCOMPARE(
+            label(card, u"receiptHistoryDate"_s),
+            LangService::withDigitsOf(record.formattedDate() + u"  ·  "_s + record.formattedTime(), figures));
+        QCOMPARE(label(card, u"receiptHistoryNumber"_s),
+                 LangService::withDigitsOf(record.receiptNumber(), figures));
+        QCOMPARE(label(card, u"receiptHistoryPaymentLabel"_s), LangService::t(u"receipt_pay_card"_s));
     }
 
     void aCardOpensItsReceiptWithItsCompany() {

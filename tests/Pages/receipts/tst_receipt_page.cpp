@@ -5,8 +5,10 @@
 #include "platform/ui/error_view.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/share_dialog.h"
+#include "providers/currency_provider.h"
 #include "receipt_harness.h"
 #include "services/receipts/receipt_repository.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -143,6 +146,48 @@ private slots:
         QCOMPARE(label(page, u"receiptCardFooter"_s), footer);
         QVERIFY(page->findChild<QPushButton*>(u"receiptShareButton"_s)->isEnabled());
         QCOMPARE(page->findChild<QPushButton*>(u"receiptShareButton"_s)->text(), u"Share Receipt"_s);
+    }
+
+    // The printed receipt in Hindi and Arabic: its texts from the tables, its number, quantities
+    // and date in the digits of its amounts.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addRow("Hindi, rupees") << u"hi"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, rupees") << u"ar"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, riyals") << u"ar"_s << u"ar_SA"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        const auto restore = qScopeGuard([&] {
+            notifier.update(before);
+            ReceiptTestSupport::installEnglish(m_tables);
+        });
+        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        ReceiptTestSupport::showIn(code);
+        const QLocale figures(locale);
+        const qint64 id = ashasReceipt();
+        ReceiptPage* page = open(id);
+        QCOMPARE(label(page, u"receiptLoadingText"_s), LangService::t(u"receipt_loading"_s));
+        QTRY_VERIFY(page->receipt().has_value());
+
+        const QStringList english = ShownTexts::withLatinWords(
+            ShownTexts::of(page), {u"Asha"_s, u"Tea"_s, u"Rice"_s, u"Bag"_s, u"Quenvar"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        const QString number = LangService::withDigitsOf(ReceiptTexts::receiptNumber(id), figures);
+        QCOMPARE(label(page, u"receiptCardNumber"_s),
+                 LangService::t(u"receipt_number_label"_s, {{u"number"_s, number}}));
+        QCOMPARE(title(page), LangService::t(u"receipt_title_number"_s, {{u"number"_s, number}}));
+        QCOMPARE(labels(page, u"receiptItemQuantity"_s),
+                 LangService::withDigitsOf(u"2|1|3"_s, figures).split(u'|'));
+        const ReceiptModel& receipt = *page->receipt();
+        QCOMPARE(label(page, u"receiptCardDate"_s),
+                 LangService::withDigitsOf(receipt.formattedDate() + u"  ·  "_s + receipt.formattedTime(),
+                                           figures));
+        QCOMPARE(label(page, u"receiptCardPayment"_s), LangService::t(u"receipt_pay_upi"_s));
     }
 
     void aReceiptWithoutLinesShowsItsHeader() {

@@ -8,6 +8,7 @@
 #include "receipt_harness.h"
 #include "services/lang_service.h"
 #include "services/receipts/receipt_repository.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -180,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("lines");
 
-        const QString invalid = ReceiptTransaction::invalidItemMessage;
+        const QString invalid = ReceiptTransaction::invalidItemMessage();
         const QString tooLarge = LangService::t(u"error_amount_too_large"_s);
         QTest::newRow("fractional quantity")
             << u"Asha"_s << u"Tea"_s << u"1.5"_s << u"10"_s << false << invalid << 0;
@@ -210,11 +211,11 @@ private slots:
         QTest::newRow("item name of blanks")
             << u"Asha"_s << u"   "_s << u"1"_s << u"5"_s << false << invalid << 0;
         QTest::newRow("empty buyer") << u""_s << u"Tea"_s << u"1"_s << u"5"_s << true
-                                     << ReceiptTransaction::buyerMissingMessage << 1;
+                                     << ReceiptTransaction::buyerMissingMessage() << 1;
         QTest::newRow("buyer of blanks") << u"   "_s << u"Tea"_s << u"1"_s << u"5"_s << true
-                                         << ReceiptTransaction::buyerMissingMessage << 1;
+                                         << ReceiptTransaction::buyerMissingMessage() << 1;
         QTest::newRow("no lines") << u"Asha"_s << u""_s << u""_s << u""_s << true
-                                  << ReceiptTransaction::noItemsMessage << 0;
+                                  << ReceiptTransaction::noItemsMessage() << 0;
     }
     void refusesWhatIsNoReceipt() {
         QFETCH(QString, buyer);
@@ -331,6 +332,48 @@ private slots:
         QCOMPARE(lineCards().at(0)->amount(), u"$25"_s);
         QCOMPARE(child<PlainLabel>(u"receiptItemsTotal"_s)->text(), u"Total  $25"_s);
         notifier.update(before);
+    }
+
+    // The form, its lines and its messages in Hindi and Arabic; every figure in the money's digits.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addColumn<QString>("items");  // the lines' title for two lines, in Latin digits
+        QTest::addRow("Hindi, rupees") << u"hi"_s << u"en_IN"_s << u"आइटम  (2)"_s;
+        QTest::addRow("Arabic, rupees") << u"ar"_s << u"en_IN"_s << u"الأصناف  (2)"_s;
+        QTest::addRow("Arabic, riyals") << u"ar"_s << u"ar_SA"_s << u"الأصناف  (2)"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        QFETCH(QString, items);
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        const auto restore = qScopeGuard([&] {
+            notifier.update(before);
+            ReceiptTestSupport::installEnglish(m_tables);
+        });
+        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        ReceiptTestSupport::showIn(code);
+        m_form = m_harness->push(new ReceiptTransaction);
+        const QLocale figures(locale);
+
+        addLine(u"Tea"_s, u"2"_s, u"12.50"_s);
+        addLine(u"Rice"_s, u"3"_s, u"4"_s);
+        QCOMPARE(lineCards().size(), 2);
+        const QStringList english =
+            ShownTexts::withLatinWords(ShownTexts::of(m_form), {u"Tea"_s, u"Rice"_s, u"UPI"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        QCOMPARE(child<PlainLabel>(u"receiptItemsTitle"_s)->text(),
+                 LangService::withDigitsOf(items, figures));
+        QVERIFY2(lineCards().at(1)->details().contains(LangService::withDigitsOf(u"3"_s, figures)),
+                 qPrintable(lineCards().at(1)->details()));
+
+        // A refusal reads in the language too.
+        QTest::mouseClick(child<QPushButton>(u"generateReceiptButton"_s), Qt::LeftButton);
+        QCOMPARE(m_harness->snackText(), LangService::t(u"receipt_error_buyer_missing"_s));
+        QVERIFY2(ShownTexts::withLatinWords({m_harness->snackText()}, {}).isEmpty(),
+                 qPrintable(m_harness->snackText()));
     }
 
     // Prices and quantities are read in the user's number locale, then the C locale.

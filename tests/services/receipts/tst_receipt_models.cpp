@@ -95,6 +95,30 @@ private slots:
         QCOMPARE(shownTime, time);
     }
 
+    // With the shipped tables the day half reads in the language, never in Latin letters.
+    void theDayHalfFollowsTheTable_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("morning");
+        QTest::addColumn<QString>("afternoon");
+        QTest::newRow("English") << u"en"_s << u"9:05 AM"_s << u"1:30 PM"_s;
+        QTest::newRow("Hindi") << u"hi"_s << u"9:05 पूर्वाह्न"_s << u"1:30 अपराह्न"_s;
+        QTest::newRow("Arabic") << u"ar"_s << u"\u0669:\u0660\u0665 ص"_s << u"\u0661:\u0663\u0660 م"_s;
+    }
+    void theDayHalfFollowsTheTable() {
+        QFETCH(QString, code);
+        QFETCH(QString, morning);
+        QFETCH(QString, afternoon);
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(code));
+        const QString shownMorning = ReceiptTexts::formattedTime(QDateTime(QDate(2025, 3, 5), QTime(9, 5)));
+        const QString shownAfternoon =
+            ReceiptTexts::formattedTime(QDateTime(QDate(2025, 3, 5), QTime(13, 30)));
+        LangService::setTableFolder({});
+        LangService::reset();
+        QCOMPARE(shownMorning, morning);
+        QCOMPARE(shownAfternoon, afternoon);
+    }
+
     void paymentLabel_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("label");
