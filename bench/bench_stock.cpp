@@ -1,5 +1,6 @@
-// The stock alerts at 1,000, 10,000 and 100,000 products and as many sales of one user, beside
-// their floor: the same lists by hand-written statements on the store's connection. The peak
+// The stock alerts and the stock dashboard at 1,000, 10,000 and 100,000 products and as many sales
+// of one user, beside their floors: the same answers by hand-written statements on the store's
+// connection. The peak
 // resident memory of the process is reported with each run.
 
 #include "client/client.h"
@@ -9,6 +10,7 @@
 #include "platform/store/stock_store_functions.h"
 #include "platform/store/store_connection.h"
 #include "services/stock/alerts_service.h"
+#include "services/stock/stock_dashboard_service.h"
 
 #include <map>
 #include <memory>
@@ -166,10 +168,76 @@ void BM_AlertsFloor(benchmark::State& state) {
     reportMemory(state);
 }
 
+// The dashboard's load, as StockDashboardPage asks for it.
+void BM_Dashboard(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const StockDashboardService service(*w.client);
+    for (auto _ : state) {
+        const DashboardData data = QCoro::waitFor(service.getDashboard(u"TZS"_s));
+        benchmark::DoNotOptimize(data.totalProducts);
+    }
+    reportMemory(state);
+}
+
+// The floor: the same figures by plain statements (SQLite's own sums, no money rules), every row
+// stepped.
+void BM_DashboardFloor(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const QByteArray uid = w.userId.toUtf8();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 start = now.date().startOfDay().toMSecsSinceEpoch() * 1000;
+    const qint64 end = now.date().addDays(1).startOfDay().toMSecsSinceEpoch() * 1000;
+    const char* statements[] = {
+        "SELECT count(*), sum(stock_quantity > 0 AND stock_quantity <= reorder_level),"
+        " sum(coalesce(stock_quantity, 0) <= 0), sum(NOT EXISTS (SELECT 1 FROM sales s"
+        " WHERE s.product_id = p.id AND s.user_id = ?1)), sum(buying_price * stock_quantity)"
+        " FROM products p WHERE p.user_id = ?1",
+        "SELECT name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
+        " AND coalesce(stock_quantity, 0) <= coalesce(reorder_level, 0) OR (user_id = ?1"
+        " AND coalesce(stock_quantity, 0) <= 0) ORDER BY coalesce(stock_quantity, 0), id LIMIT 10",
+        "SELECT sum(s.total_amount), sum(s.total_amount - coalesce(p.buying_price, 0) * s.quantity),"
+        " sum(s.quantity) FROM sales s LEFT JOIN products p ON p.id = s.product_id"
+        " WHERE s.user_id = ?1 AND s.created_at >= ?2 AND s.created_at < ?3",
+        "SELECT s.product_id, p.name, sum(s.quantity), sum(s.total_amount), min(s.id) FROM sales s"
+        " LEFT JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1 GROUP BY s.product_id"
+        " ORDER BY 3 DESC, 5 LIMIT 5",
+        "SELECT s.id, s.product_id, s.quantity, s.total_amount, s.created_at, p.name FROM sales s"
+        " LEFT JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1"
+        " ORDER BY s.created_at DESC, s.id DESC LIMIT 5",
+    };
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        std::vector<sqlite3_stmt*> prepared;
+        for (const char* sql : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr);
+            prepared.push_back(stmt);
+        }
+        for (auto _ : state) {
+            qint64 rows = 0;
+            for (sqlite3_stmt* stmt : prepared) {
+                sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+                if (sqlite3_bind_parameter_count(stmt) >= 3) {
+                    sqlite3_bind_int64(stmt, 2, start);
+                    sqlite3_bind_int64(stmt, 3, end);
+                }
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    ++rows;
+                sqlite3_reset(stmt);
+            }
+            benchmark::DoNotOptimize(rows);
+        }
+        for (sqlite3_stmt* stmt : prepared)
+            sqlite3_finalize(stmt);
+    });
+    reportMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Alerts)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlertsFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dashboard)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DashboardFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -166,6 +166,9 @@ void unitsFinal(sqlite3_context* context) {
     sqlite3_result_int64(context, sum ? *sum : 0);
 }
 
+// The stock dashboard's money sums, defined at the end of the file.
+void registerMoneySums(sqlite3* db);
+
 } // namespace
 
 void registerSqlFunctions(sqlite3* db) {
@@ -182,4 +185,84 @@ void registerSqlFunctions(sqlite3* db) {
     // tr_whole(count) and the aggregate tr_units(count): a count read and summed leniently.
     sqlite3_create_function_v2(db, "tr_whole", 1, flags, nullptr, &wholeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "tr_units", 1, flags, nullptr, nullptr, &unitsStep, &unitsFinal, nullptr);
+    registerMoneySums(db);
 }
+
+// ---- Money sums of the stock dashboard --------------------------------------------------------
+
+namespace {
+
+// A money figure summed over many rows as the stock dashboard sums it: exact in whole cents while
+// that fits; an amount or a sum past the money unit's range carries on as a double, which cannot
+// wrap; an amount that is not finite is left out. The rows come in the caller's order, so a
+// statement that needs one figure feeds them ordered.
+struct MoneyTotal {
+    qint64 cents; // zeroed by SQLite with the rest of the aggregate context
+    double beyond;
+
+    bool addCents(Money amount) {
+        const std::optional<Money> sum = Money::fromCents(cents).checkedAdd(amount);
+        if (!sum)
+            return false;
+        cents = sum->cents();
+        return true;
+    }
+    void addAmount(double amount) {
+        if (!std::isfinite(amount))
+            return;
+        const std::optional<Money> amountCents = Money::tryFromAmount(amount);
+        if (!amountCents || !addCents(*amountCents))
+            beyond += amount;
+    }
+};
+
+// A stored number, 0 when it is missing (numeric columns hold no text).
+double numberOr0(sqlite3_value* value) {
+    const int type = sqlite3_value_numeric_type(value);
+    return type == SQLITE_INTEGER || type == SQLITE_FLOAT ? sqlite3_value_double(value) : 0;
+}
+
+// Cents of one side of a sale's profit; none beyond ±10^15 units, where a double holds no cents.
+std::optional<Money> profitSideCents(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
+        return std::nullopt;
+    return Money::tryFromAmount(amount);
+}
+
+void moneyStep(sqlite3_context* context, int, sqlite3_value** args) {
+    if (auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(context, sizeof(MoneyTotal))))
+        total->addAmount(numberOr0(args[0]));
+}
+
+// One sale's profit as sale_profit.h defines it (the paid total minus the goods at the buying
+// price, the cost rounded once), in cents where it fits and as a double beyond.
+void profitStep(sqlite3_context* context, int, sqlite3_value** args) {
+    auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(context, sizeof(MoneyTotal)));
+    if (!total)
+        return;
+    const double paid = numberOr0(args[0]);
+    const double buying = numberOr0(args[1]);
+    const double quantity = numberOr0(args[2]);
+    const std::optional<Money> paidCents = profitSideCents(paid);
+    const std::optional<Money> costCents = profitSideCents(buying * quantity);
+    if (paidCents && costCents)
+        if (const std::optional<Money> profit = paidCents->checkedSubtract(*costCents))
+            if (total->addCents(*profit))
+                return;
+    total->addAmount(paid - buying * quantity);
+}
+
+void moneyFinal(sqlite3_context* context) {
+    const auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(context, 0));
+    sqlite3_result_double(context, total ? Money::fromCents(total->cents).amount() + total->beyond : 0.0);
+}
+
+void registerMoneySums(sqlite3* db) {
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    // tr_money(amount) and tr_profit(total, buying_price, quantity): money sums that never wrap.
+    sqlite3_create_function_v2(db, "tr_money", 1, flags, nullptr, nullptr, &moneyStep, &moneyFinal, nullptr);
+    sqlite3_create_function_v2(db, "tr_profit", 3, flags, nullptr, nullptr, &profitStep, &moneyFinal,
+                               nullptr);
+}
+
+} // namespace

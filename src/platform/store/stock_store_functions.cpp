@@ -108,8 +108,98 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
     badParameter(u"\"list\" is none of low, out, fast, dead, reorder, activity"_s);
 }
 
+// Micros of the ISO 8601 time in `params[key]`.
+qint64 timeOf(const QJsonObject& params, const QString& key, const QString& function) {
+    const QJsonValue value = params.value(key);
+    const std::optional<qint64> micros =
+        value.isString() ? ValueCodec::parseTimestamp(value.toString()) : std::nullopt;
+    if (!micros)
+        throw BackendError(u"22023"_s, function + u": \""_s + key + u"\" is not an ISO 8601 time"_s);
+    return *micros;
+}
+
+QJsonValue stockDashboard(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    if (caller.role != Caller::Role::User || caller.userId.isEmpty())
+        throw BackendError(u"42501"_s, u"permission denied for function stock_dashboard"_s);
+    const QString& uid = caller.userId;
+    const QString function = u"stock_dashboard"_s;
+    const qint64 start = timeOf(params, u"start"_s, function);
+    const qint64 end = timeOf(params, u"end"_s, function);
+    // Counts read as the stock screens read them: null is 0 (product::stockStatus).
+    const QString products = u"SELECT p.id AS id, p.name AS name, tr_whole(p.stock_quantity) AS st,"
+                             " tr_whole(p.reorder_level) AS lv, p.buying_price AS bp FROM products p"
+                             " WHERE p.user_id = ?"_s;
+    QJsonObject answer;
+
+    // One pass over the products; the money sum takes them by id, so its figure is one figure.
+    const QVariantList counts =
+        connection
+            .query(u"SELECT count(*), coalesce(sum(st > 0 AND st <= lv), 0), coalesce(sum(st <= 0), 0),"
+                   " coalesce(sum(NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = q.id"
+                   " AND s.user_id = ?)), 0),"
+                   " tr_money(coalesce(CAST(bp AS REAL), 0.0) * CAST(st AS REAL)) FROM ("_s +
+                       products + u" ORDER BY p.id) q"_s,
+                   {uid, uid})
+            .constFirst();
+    answer.insert(u"products"_s, counts.at(0).toLongLong());
+    answer.insert(u"low"_s, counts.at(1).toLongLong());
+    answer.insert(u"out"_s, counts.at(2).toLongLong());
+    answer.insert(u"unsold"_s, counts.at(3).toLongLong());
+    answer.insert(u"stock_value"_s, counts.at(4).toDouble());
+
+    // Low or out, lowest stock first, equal stocks by id.
+    QJsonArray low;
+    for (const QVariantList& row :
+         connection.query(u"SELECT name, st, lv FROM ("_s + products +
+                              u") WHERE st <= 0 OR st <= lv ORDER BY st, id LIMIT 10"_s,
+                          {uid}))
+        low.append(QJsonObject{{u"name"_s, jsonOf(row.at(0))},
+                               {u"stock_quantity"_s, jsonOf(row.at(1))},
+                               {u"reorder_level"_s, jsonOf(row.at(2))}});
+    answer.insert(u"low_stock"_s, low);
+
+    // Today's sales in id order; the buying price is the caller's own product's, 0 when it is gone.
+    const QVariantList today =
+        connection
+            .query(u"SELECT tr_money(total), tr_profit(total, buying, quantity), tr_units(quantity) FROM ("
+                   "SELECT s.total_amount AS total, p.buying_price AS buying, s.quantity AS quantity"
+                   " FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ?"
+                   " WHERE s.user_id = ? AND s.created_at >= ? AND s.created_at < ? ORDER BY s.id)"_s,
+                   {uid, uid, start, end})
+            .constFirst();
+    answer.insert(u"revenue_today"_s, today.at(0).toDouble());
+    answer.insert(u"profit_today"_s, today.at(1).toDouble());
+    answer.insert(u"units_today"_s, today.at(2).toLongLong());
+
+    // The five best sellers of all time through sales(user_id, product_id, quantity, total_amount):
+    // most units first, equal units in the order of their first sale. Only their revenue is summed
+    // row by row, in id order.
+    QJsonArray top;
+    const QList<QVariantList> sellers = connection.query(
+        u"SELECT t.product_id, t.units, p.name FROM (SELECT s.product_id AS product_id,"
+        " tr_units(s.quantity) AS units, min(s.id) AS first FROM sales s WHERE s.user_id = ?"
+        " GROUP BY s.product_id ORDER BY 2 DESC, 3 LIMIT 5) t"
+        " LEFT JOIN products p ON p.id = t.product_id AND p.user_id = ? ORDER BY t.units DESC, t.first"_s,
+        {uid, uid});
+    for (const QVariantList& row : sellers) {
+        const QVariantList revenue =
+            connection
+                .query(u"SELECT tr_money(total_amount) FROM (SELECT total_amount FROM sales"
+                       " WHERE user_id = ? AND product_id = ? ORDER BY id)"_s,
+                       {uid, row.at(0)})
+                .constFirst();
+        top.append(QJsonObject{{u"product_id"_s, jsonOf(row.at(0))},
+                               {u"units"_s, jsonOf(row.at(1))},
+                               {u"name"_s, jsonOf(row.at(2))},
+                               {u"revenue"_s, revenue.at(0).toDouble()}});
+    }
+    answer.insert(u"top_products"_s, top);
+    return answer;
+}
+
 } // namespace
 
 void registerStockFunctions(StoreFunctions& functions) {
     functions.define(u"stock_alerts"_s, &stockAlerts);
+    functions.define(u"stock_dashboard"_s, &stockDashboard);
 }

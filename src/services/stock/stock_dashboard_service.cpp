@@ -3,7 +3,6 @@
 #include "platform/money/money.h"
 #include "providers/currency_provider.h"
 #include "services/stock/product_values.h"
-#include "services/stock/sale_profit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,101 +110,22 @@ private:
     double m_beyond = 0;
 };
 
-// One sale's profit, in cents where it fits (sale_profit.h); beyond, as a double.
-void addProfit(MoneySum& sum, const QJsonObject& row) {
-    try {
-        if (sum.addCents(Money::fromCents(saleRowProfitCents(row))))
-            return;
-    } catch (const std::out_of_range&) {
-    }
-    const QJsonValue product = row.value(u"products"_s);
-    const double buying =
-        product.isObject() ? numberOr0(product.toObject(), u"products"_s, u"buying_price"_s) : 0;
-    sum.addAmount(numberOr0(row, u"sales"_s, u"total_amount"_s) -
-                  buying * numberOr0(row, u"sales"_s, u"quantity"_s));
-}
-
-// ---- The six reads ------------------------------------------------------------------------------
-
-struct TodayFigures {
-    MoneySum revenue;
-    MoneySum profit;
-    qint64 units = 0;
-};
-
-struct ProductIds {
-    qint64 count = 0;
-    QSet<qint64> ids;
-};
-
-struct TopSellers {
-    QList<TopProduct> top;
-    QSet<qint64> soldIds;
-};
+// ---- The two reads -----------------------------------------------------------------------------
 
 QCoro::Task<QJsonArray> rowsOf(QueryBuilder query) {
     const QJsonValue rows = co_await query;
     co_return rows.toArray();
 }
 
-QCoro::Task<TodayFigures> revenueTodayAndProductsSold(Client* client, QString uid, QString start,
-                                                      QString end) {
-    QueryBuilder query = client->from(u"sales"_s);
-    query.select(u"quantity, unit_price, total_amount, products(buying_price)"_s)
-        .eq(u"user_id"_s, uid)
-        .gte(u"created_at"_s, start)
-        .lt(u"created_at"_s, end);
-    const QJsonArray rows = co_await rowsOf(std::move(query));
-    TodayFigures figures;
-    for (const QJsonValue& value : rows) {
-        const QJsonObject row = value.toObject();
-        const qint64 quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
-        numberOr0(row, u"sales"_s, u"unit_price"_s); // read strictly, though profit no longer needs it
-        figures.revenue.addAmount(numberOr0(row, u"sales"_s, u"total_amount"_s));
-        addProfit(figures.profit, row);
-        figures.units = add(figures.units, quantity);
-    }
-    co_return figures;
-}
-
-QCoro::Task<ProductIds> totalProducts(Client* client, QString uid) {
-    QueryBuilder query = client->from(u"products"_s);
-    query.select(u"id"_s).eq(u"user_id"_s, uid);
-    const QJsonArray rows = co_await rowsOf(std::move(query));
-    ProductIds products;
-    products.count = rows.size();
-    for (const QJsonValue& value : rows)
-        products.ids.insert(requiredWhole(value.toObject(), u"products"_s, u"id"_s));
-    co_return products;
-}
-
-QCoro::Task<double> inventoryValue(Client* client, QString uid) {
-    QueryBuilder query = client->from(u"products"_s);
-    query.select(u"buying_price, stock_quantity"_s).eq(u"user_id"_s, uid);
-    const QJsonArray rows = co_await rowsOf(std::move(query));
-    MoneySum sum;
-    for (const QJsonValue& value : rows) {
-        const QJsonObject row = value.toObject();
-        const double buying = numberOr0(row, u"products"_s, u"buying_price"_s);
-        const qint64 stock = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
-        sum.addAmount(buying * double(stock));
-    }
-    co_return sum.amount();
-}
-
-QCoro::Task<QJsonArray> allProducts(Client* client, QString uid) {
-    QueryBuilder query = client->from(u"products"_s);
-    query.select(u"name, stock_quantity, reorder_level"_s).eq(u"user_id"_s, uid);
-    co_return co_await rowsOf(std::move(query));
-}
-
-QCoro::Task<TopSellers> topProducts(Client* client, QString uid) {
-    QueryBuilder query = client->from(u"sales"_s);
-    query.select(u"product_id, quantity, total_amount, products(name)"_s).eq(u"user_id"_s, uid);
-    const QJsonArray rows = co_await rowsOf(std::move(query));
-    TopSellers sellers;
-    sellers.top = StockDashboardService::_topProducts(rows, &sellers.soldIds);
-    co_return sellers;
+// Every figure but the newest sales, counted, summed and ranked by the store (stock_dashboard).
+QCoro::Task<QJsonObject> storeFigures(Client* client, QString start, QString end) {
+    QJsonObject params;
+    params.insert(u"start"_s, start);
+    params.insert(u"end"_s, end);
+    const QJsonValue answer = co_await client->rpc(u"stock_dashboard"_s, params);
+    if (!answer.isObject())
+        rowError(u"stock_dashboard"_s, u"answer"_s, u"an object"_s);
+    co_return answer.toObject();
 }
 
 QCoro::Task<QList<RecentSale>> recentSales(Client* client, QString uid, QDateTime now, QTimeZone zone) {
@@ -280,39 +200,45 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
     const QString start = StockTime::bound(today.startOfDay(zone));
     const QString end = StockTime::bound(today.addDays(1).startOfDay(zone));
 
-    QCoro::Task<TodayFigures> todayRead = revenueTodayAndProductsSold(client, uid, start, end);
-    QCoro::Task<ProductIds> countRead = totalProducts(client, uid);
-    QCoro::Task<double> valueRead = inventoryValue(client, uid);
-    QCoro::Task<QJsonArray> productsRead = allProducts(client, uid);
-    QCoro::Task<TopSellers> topRead = topProducts(client, uid);
+    QCoro::Task<QJsonObject> figuresRead = storeFigures(client, start, end);
     QCoro::Task<QList<RecentSale>> recentRead = recentSales(client, uid, now, zone);
 
     std::exception_ptr failure;
-    const std::optional<TodayFigures> todayFigures = co_await settled(std::move(todayRead), &failure);
-    const std::optional<ProductIds> products = co_await settled(std::move(countRead), &failure);
-    const std::optional<double> value = co_await settled(std::move(valueRead), &failure);
-    const std::optional<QJsonArray> productRows = co_await settled(std::move(productsRead), &failure);
-    const std::optional<TopSellers> sellers = co_await settled(std::move(topRead), &failure);
+    const std::optional<QJsonObject> figures = co_await settled(std::move(figuresRead), &failure);
     const std::optional<QList<RecentSale>> recent = co_await settled(std::move(recentRead), &failure);
     if (failure)
         std::rethrow_exception(failure);
 
     DashboardData data;
-    data.revenueToday = todayFigures->revenue.amount();
-    data.profitToday = todayFigures->profit.amount();
-    data.productsSoldToday = todayFigures->units;
-    data.totalProducts = products->count;
-    data.inventoryValue = *value;
-    data.lowStockItems = _calculateLowStock(*productRows, &data.lowStockCount, &data.outOfStockCount);
+    data.revenueToday = figures->value(u"revenue_today"_s).toDouble();
+    data.profitToday = figures->value(u"profit_today"_s).toDouble();
+    data.productsSoldToday = figures->value(u"units_today"_s).toInteger();
+    data.totalProducts = figures->value(u"products"_s).toInteger();
+    data.inventoryValue = figures->value(u"stock_value"_s).toDouble();
+    data.lowStockCount = figures->value(u"low"_s).toInteger();
+    data.outOfStockCount = figures->value(u"out"_s).toInteger();
+    for (const QJsonValue& value : figures->value(u"low_stock"_s).toArray()) {
+        const QJsonObject row = value.toObject();
+        data.lowStockItems.append({textOr(row, u"products"_s, u"name"_s, u"Unknown"_s),
+                                   wholeOr0(row, u"products"_s, u"stock_quantity"_s),
+                                   wholeOr0(row, u"products"_s, u"reorder_level"_s)});
+    }
     const qint64 toReorder = data.lowStockCount + data.outOfStockCount;
     data.inventoryHealth = _calculateInventoryHealth(data.totalProducts, toReorder);
-    data.topProducts = sellers->top;
+    for (const QJsonValue& value : figures->value(u"top_products"_s).toArray()) {
+        const QJsonObject row = value.toObject();
+        TopProduct product;
+        product.rank = int(data.topProducts.size()) + 1;
+        product.name = textOr(row, u"products"_s, u"name"_s, u"Unknown"_s);
+        product.emoji = _getEmojiForProduct(product.name);
+        product.unitsSold = row.value(u"units"_s).toInteger();
+        product.revenue = row.value(u"revenue"_s).toDouble();
+        data.topProducts.append(product);
+    }
     data.recentSales = *recent;
-    qint64 unsold = 0;
-    for (const qint64 id : products->ids)
-        unsold += sellers->soldIds.contains(id) ? 0 : 1;
-    data.insights = _generateAiInsights(data.lowStockItems, toReorder, data.topProducts, unsold,
-                                        data.inventoryValue, data.inventoryHealth, currencyCode);
+    data.insights = _generateAiInsights(data.lowStockItems, toReorder, data.topProducts,
+                                        figures->value(u"unsold"_s).toInteger(), data.inventoryValue,
+                                        data.inventoryHealth, currencyCode);
     co_return data;
 }
 

@@ -11,22 +11,25 @@
 #include <QTimeZone>
 #include <qcoro/qcorotask.h>
 
-// Every figure of the stock dashboard, computed on the device from the signed-in user's `products`
-// and `sales` rows (the same in both workspaces). Nothing is cached and nothing is written.
+// Every figure of the stock dashboard from the signed-in user's `products` and `sales` rows (the
+// same in both workspaces): counted, summed and ranked by the store's "stock_dashboard", so the
+// page reads only what it shows. Nothing is cached and nothing is written.
 class StockDashboardService {
 public:
     // `clock` and `zone` decide what "today" is and how sale times read; tests pass their own.
     explicit StockDashboardService(Client& client = supabase(), Clock& clock = systemClock(),
                                    QTimeZone zone = QTimeZone::systemTimeZone());
 
-    // Six reads at once; any failure, or a row value of the wrong kind, fails the whole call.
+    // Two reads at once (the store's figures and the newest sales); any failure, or a row value of
+    // the wrong kind, fails the whole call.
     // Without a session: DashboardData::empty(), without a request. The reorder-spend insight
     // names the currency code of CurrencyProvider's preferences.
     QCoro::Task<DashboardData> getDashboard() const;
     // The same with the currency code given.
     QCoro::Task<DashboardData> getDashboard(QString currencyCode) const;
 
-    // The rules below are public so they can be tested one by one.
+    // The rules below are public so they can be tested one by one; _calculateLowStock and
+    // _topProducts compute in code what the store answers, and tests hold the two equal.
 
     // Products low or out of stock by product::stockStatus (null counting 0), lowest stock first
     // (equal stocks keep their row order), at most ten; `lowCount` and `outCount` get how many of

@@ -1,15 +1,19 @@
 #include "client/client.h"
+#include "platform/money/money.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "providers/currency_provider.h"
 #include "services/stock/alerts_service.h"
+#include "services/stock/sale_profit.h"
 #include "services/stock/stock_dashboard_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
 #include "support/test_backend.h"
 
+#include <cmath>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <QJsonArray>
@@ -93,6 +97,100 @@ QStringList texts(const QList<AiInsight>& insights) {
 
 const QDateTime kNow = at(2026, 3, 3, 15, 0);
 
+// ---- The dashboard as it was computed in code, to hold the store's answer against -------------
+
+// A money sum exact in cents while it fits, then carried on as a double; not finite left out.
+struct CodeSum {
+    Money cents;
+    double beyond = 0;
+    bool addCents(Money amount) {
+        const std::optional<Money> sum = cents.checkedAdd(amount);
+        if (sum)
+            cents = *sum;
+        return sum.has_value();
+    }
+    void addAmount(double amount) {
+        if (!std::isfinite(amount))
+            return;
+        const std::optional<Money> amountCents = Money::tryFromAmount(amount);
+        if (!amountCents || !addCents(*amountCents))
+            beyond += amount;
+    }
+    double amount() const { return cents.amount() + beyond; }
+};
+
+// Every product and sale the user reads, in id order, counted, summed and ranked here.
+DashboardData computedInCode(const QDateTime& now) {
+    const QString uid = supabase().auth().currentSession()->user.id;
+    const QJsonArray products = await(supabase()
+                                          .from(u"products"_s)
+                                          .select(u"id, name, stock_quantity, reorder_level, buying_price"_s)
+                                          .eq(u"user_id"_s, uid)
+                                          .order(u"id"_s, true)
+                                          .execute())
+                                    .toArray();
+    const QJsonArray sales =
+        await(
+            supabase()
+                .from(u"sales"_s)
+                .select(u"id, product_id, quantity, total_amount, created_at, products(name, buying_price)"_s)
+                .eq(u"user_id"_s, uid)
+                .order(u"id"_s, true)
+                .execute())
+            .toArray();
+    const QDate today = now.toTimeZone(kZone).date();
+    const QDateTime start = today.startOfDay(kZone);
+    const QDateTime end = today.addDays(1).startOfDay(kZone);
+
+    DashboardData data;
+    CodeSum value;
+    for (const QJsonValue& product : products)
+        value.addAmount(product[u"buying_price"_s].toDouble() *
+                        double(product[u"stock_quantity"_s].toInteger()));
+    data.inventoryValue = value.amount();
+    data.totalProducts = products.size();
+    data.lowStockItems =
+        StockDashboardService::_calculateLowStock(products, &data.lowStockCount, &data.outOfStockCount);
+
+    CodeSum revenue;
+    CodeSum profit;
+    for (const QJsonValue& sale : sales) {
+        const QDateTime when = QDateTime::fromString(sale[u"created_at"_s].toString(), Qt::ISODateWithMs);
+        if (when < start || when >= end)
+            continue;
+        const double total = sale[u"total_amount"_s].toDouble();
+        const double quantity = sale[u"quantity"_s].toDouble();
+        revenue.addAmount(total);
+        data.productsSoldToday += sale[u"quantity"_s].toInteger();
+        try {
+            if (profit.addCents(Money::fromCents(saleRowProfitCents(sale.toObject()))))
+                continue;
+        } catch (const std::out_of_range&) {
+        }
+        profit.addAmount(total - sale[u"products"_s][u"buying_price"_s].toDouble() * quantity);
+    }
+    data.revenueToday = revenue.amount();
+    data.profitToday = profit.amount();
+
+    QSet<qint64> sold;
+    data.topProducts = StockDashboardService::_topProducts(sales, &sold);
+    qint64 unsold = 0;
+    for (const QJsonValue& product : products)
+        unsold += sold.contains(product[u"id"_s].toInteger()) ? 0 : 1;
+    const qint64 toReorder = data.lowStockCount + data.outOfStockCount;
+    data.inventoryHealth = StockDashboardService::_calculateInventoryHealth(data.totalProducts, toReorder);
+    data.insights =
+        StockDashboardService::_generateAiInsights(data.lowStockItems, toReorder, data.topProducts, unsold,
+                                                   data.inventoryValue, data.inventoryHealth, u"TZS"_s);
+    return data;
+}
+
+qint64 insertRow(const QString& table, QJsonObject row) {
+    row.insert(u"user_id"_s, supabase().auth().currentSession()->user.id);
+    const QJsonValue stored = await(supabase().from(table).insert(row).select(u"id"_s).single().execute());
+    return stored.toObject().value(u"id"_s).toInteger();
+}
+
 } // namespace
 
 class TestStockDashboardService : public QObject {
@@ -135,6 +233,8 @@ private slots:
     void saleOfAGoneProductIsUnknown();
     void recentSalesAreTheFiveNewestWithTimeLabels();
     void aFailedReadFailsTheCall();
+    void storeFiguresEqualTheFiguresComputedInCode_data();
+    void storeFiguresEqualTheFiguresComputedInCode();
 };
 
 void TestStockDashboardService::initTestCase() {
@@ -600,6 +700,94 @@ void TestStockDashboardService::aFailedReadFailsTheCall() {
     addProduct({u"Tea"_s, 1, 5, 1});
     store.backend().store().runBlocking([](StoreConnection& c) { c.exec(u"DROP TABLE sales"_s, {}); });
     QVERIFY(failureOf([] { dashboardAt(kNow); }).contains(u"sales"_s));
+}
+
+void TestStockDashboardService::storeFiguresEqualTheFiguresComputedInCode_data() {
+    QTest::addColumn<int>("bigProducts"); // at the form's largest stock and price
+    QTest::addColumn<int>("bigSales");    // of one of them, today
+    QTest::newRow("a shop's figures") << 0 << 0;
+    QTest::newRow("one product the form accepts") << 1 << 1;
+    // Fifty in stock and forty-eight sold are past the money unit's range.
+    QTest::newRow("past the money range") << 50 << 48;
+}
+
+void TestStockDashboardService::storeFiguresEqualTheFiguresComputedInCode() {
+    QFETCH(int, bigProducts);
+    QFETCH(int, bigSales);
+    TestBackend store;
+    const QDateTime now = at(2026, 3, 29, 12, 0); // Berlin's 23-hour day
+    // Another user's rows never count.
+    store.signUp(u"bob@example.com"_s);
+    const qint64 bobs = insertRow(u"products"_s, {{u"name"_s, u"Bob's tea"_s},
+                                                  {u"stock_quantity"_s, 1},
+                                                  {u"reorder_level"_s, 9},
+                                                  {u"buying_price"_s, 3}});
+    insertRow(u"sales"_s, {{u"product_id"_s, bobs},
+                           {u"quantity"_s, 500},
+                           {u"total_amount"_s, 999.99},
+                           {u"created_at"_s, iso(now.addSecs(-60))}});
+    store.signUp(u"ada@example.com"_s);
+
+    // Stocks from negative to the column's ends with ties, missing numbers, nameless products and
+    // prices with cents that binary fractions do not hold.
+    const QList<QJsonValue> stocks{-7,         -1,           0, 1, 2, 2, 3, 5, 5, 8, 20, QJsonValue(),
+                                   2147483647, -2147483648LL};
+    const QList<QJsonValue> levels{0, 2, 5, QJsonValue(), 40};
+    const QList<QJsonValue> prices{0.1, 0.29, 1.005, QJsonValue(), 12'345.67, 0};
+    QList<qint64> ids;
+    for (int i = 0; i < 60; ++i)
+        ids << insertRow(u"products"_s,
+                         {{u"name"_s, i % 11 == 4 ? QJsonValue() : QJsonValue(u"P%1"_s.arg(i))},
+                          {u"stock_quantity"_s, stocks.at(i % stocks.size())},
+                          {u"reorder_level"_s, levels.at((i / 3) % levels.size())},
+                          {u"buying_price"_s, prices.at(i % prices.size())}});
+    // Sales inside and just outside today's local day, with equal units across products (ties
+    // rank by first sale), nulls, returns, and a product that is gone.
+    const QList<QDateTime> times{now.addSecs(-30),
+                                 at(2026, 3, 29, 0, 0),
+                                 at(2026, 3, 28, 23, 59, 59, 999),
+                                 at(2026, 3, 29, 23, 59, 59, 999),
+                                 at(2026, 3, 30, 0, 0),
+                                 now.addDays(-40)};
+    for (int i = 0; i < 90; ++i) {
+        const qint64 product = ids.at((i * 7) % 23);
+        const QJsonValue quantity = i % 13 == 6 ? QJsonValue() : QJsonValue(i % 9 == 5 ? -2 : 1 + i % 4);
+        const QJsonValue total = i % 17 == 8 ? QJsonValue() : QJsonValue(0.1 * (1 + i % 4) + (i % 5) * 3.33);
+        insertRow(u"sales"_s, {{u"product_id"_s, product},
+                               {u"quantity"_s, quantity},
+                               {u"total_amount"_s, total},
+                               {u"created_at"_s, iso(times.at(i % times.size()))}});
+    }
+    const qint64 gone = insertRow(u"products"_s, {{u"name"_s, u"Gone"_s}, {u"buying_price"_s, 4}});
+    insertRow(u"sales"_s, {{u"product_id"_s, gone},
+                           {u"quantity"_s, 3},
+                           {u"total_amount"_s, 15.5},
+                           {u"created_at"_s, iso(now.addSecs(-90))}});
+    removeProduct(gone);
+
+    QList<qint64> big;
+    for (int i = 0; i < bigProducts; ++i)
+        big << insertRow(u"products"_s, {{u"name"_s, u"Gold %1"_s.arg(i)},
+                                         {u"stock_quantity"_s, 2'000'000},
+                                         {u"reorder_level"_s, 5},
+                                         {u"buying_price"_s, 999'999'999}});
+    for (int i = 0; i < bigSales; ++i)
+        insertRow(u"sales"_s, {{u"product_id"_s, big.first()},
+                               {u"quantity"_s, 2'000'000},
+                               {u"total_amount"_s, 2'000'000.0 * 1'000'000'000.5},
+                               {u"created_at"_s, iso(now.addSecs(-i))}});
+
+    DashboardData expected = computedInCode(now);
+    QVERIFY(expected.lowStockItems.size() == 10 && expected.topProducts.size() == 5);
+    QVERIFY(expected.revenueToday != 0 && expected.profitToday != 0 && expected.productsSoldToday != 0);
+    const DashboardData answered = dashboardAt(now);
+    expected.recentSales = answered.recentSales; // read as before, not from the store's figures
+    QCOMPARE(answered.lowStockItems, expected.lowStockItems);
+    QCOMPARE(answered.topProducts, expected.topProducts);
+    QCOMPARE(answered.inventoryValue, expected.inventoryValue);
+    QCOMPARE(answered.revenueToday, expected.revenueToday);
+    QCOMPARE(answered.profitToday, expected.profitToday);
+    QCOMPARE(answered, expected);
 }
 
 QTEST_GUILESS_MAIN(TestStockDashboardService)
