@@ -452,7 +452,9 @@ std::array<qint64, 5> AlertsPage::sidebarCounts() const {
 QList<QWidget*> AlertsPage::rowsOf(int section, int limit) {
     const auto reorder = [this] { _showReorderSnack(); };
     QList<QWidget*> rows;
-    const auto take = [limit](qsizetype size) { return limit < 0 ? size : std::min<qsizetype>(size, limit); };
+    const qsizetype cap = limit < 0 ? AlertsTheme::Overview::maxListRows
+                                    : std::min<qsizetype>(limit, AlertsTheme::Overview::maxListRows);
+    const auto take = [cap](qsizetype size) { return std::min<qsizetype>(size, cap); };
     switch (section) {
     case 1:
         for (qsizetype i = 0; i < take(m_lowStock.size()); ++i)
@@ -481,6 +483,9 @@ QList<QWidget*> AlertsPage::rowsOf(int section, int limit) {
     default:
         break;
     }
+    // A whole list cut at its most rows says how many it leaves out; a short overview list does not.
+    if (const qsizetype left = sizeOf(section) - rows.size(); limit < 0 && left > 0)
+        rows << AlertsSection::moreRows(left, m_colours);
     return rows;
 }
 

@@ -88,6 +88,20 @@ QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours) {
     return box;
 }
 
+QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours) {
+    auto* text = new PlainLabel(LangService::plural(u"alerts_more_rows"_s, count));
+    text->setObjectName(u"alertsSectionMore"_s);
+    text->setAlignment(Qt::AlignCenter);
+    text->setContentsMargins(8, 10, 8, 10);
+    QFont f = text->font();
+    f.setPixelSize(Sec::emptyFont);
+    text->setFont(f);
+    QPalette p = text->palette();
+    p.setColor(QPalette::WindowText, colours.textSecondary);
+    text->setPalette(p);
+    return text;
+}
+
 QWidget* card(const QList<QWidget*>& rows, const AlertsTheme::Colours& colours) {
     auto* box = new AlertsCard(colours);
     box->setObjectName(u"alertsSectionCard"_s);

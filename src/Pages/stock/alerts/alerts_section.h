@@ -29,6 +29,8 @@ QWidget* head(const QString& title, std::optional<qint64> count, const AlertsThe
 
 // The grey empty text of a section with its icon.
 QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours);
+// The last line of a list cut at its most rows: how many more there are.
+QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours);
 
 // One card holding `rows` in order (the card takes them).
 QWidget* card(const QList<QWidget*>& rows, const AlertsTheme::Colours& colours);

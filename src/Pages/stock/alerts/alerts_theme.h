@@ -127,6 +127,9 @@ inline constexpr int wideFrom = 900;
 // How many rows the overview shows of each list; the reorder suggestions show all of theirs.
 namespace Overview {
 inline constexpr int alertRows = 5;
+// The most rows one list shows: a shop's thousands of slow products would otherwise be thousands
+// of widgets; the head still counts them all.
+inline constexpr int maxListRows = 100;
 inline constexpr int activityRows = 8;
 } // namespace Overview
 

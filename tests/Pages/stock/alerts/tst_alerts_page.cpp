@@ -4,6 +4,7 @@
 #include "Pages/stock/alerts/alert_rows.h"
 #include "Pages/stock/alerts/alerts_page.h"
 #include "Pages/stock/alerts/alerts_sidebar.h"
+#include "Pages/stock/alerts/alerts_theme.h"
 #include "Pages/stock/alerts/alerts_top_bar.h"
 #include "client/client.h"
 #include "platform/ui/error_view.h"
@@ -529,6 +530,26 @@ private slots:
         QCOMPARE(host.page->errorText(), std::nullopt);
         QCOMPARE(host.bodyIndex(), kContent);
         QCOMPARE(rowsIn(host.find(u"alertsSection1"_s)), 7);
+    }
+
+    // A list of a real shop's size shows its first rows and says how many more there are; its
+    // head still counts them all.
+    void aLongListShowsItsFirstRowsAndCountsTheRest() {
+        const int idle = AlertsTheme::Overview::maxListRows + 30;
+        for (int i = 0; i < idle; ++i)
+            addProduct(u"Idle %1"_s.arg(i), 4, 1);
+        Host host(420);
+        QVERIFY(host.loaded());
+        QCOMPARE(host.page->summary().deadStock, idle);
+        auto* dead = host.find(u"alertsSection4"_s);
+        QVERIFY(dead);
+        QCOMPARE(rowsIn(dead), AlertsTheme::Overview::maxListRows);
+        QCOMPARE(pillOf(dead), QString::number(idle));
+        auto* more = dead->findChild<PlainLabel*>(u"alertsSectionMore"_s);
+        QVERIFY(more);
+        QCOMPARE(more->text(), LangService::plural(u"alerts_more_rows"_s, 30));
+        // A list within the limit has no such line.
+        QVERIFY(!host.find(u"alertsSection1"_s)->findChild<PlainLabel*>(u"alertsSectionMore"_s));
     }
 
     void darkPaletteFollowsTheShell() {
