@@ -421,8 +421,10 @@ private slots:
         const Record drop = account.sale(account.personal, u"Drop"_s, 7);
         Window window;
         RecordsPage* page = showPage(window, account.personal);
-        RecordRow* target = row(page, drop.id());
+        RecordRow* target = nullptr;
         const auto trigger = [&] {
+            // The sections may still be rebuilt by a later answer (the totals): take the row shown.
+            QTRY_VERIFY((target = row(page, drop.id())) && target->isVisible());
             if (way == u"button"_s) {
                 auto* button = target->findChild<QToolButton*>(u"recordDeleteButton"_s);
                 QVERIFY(button && button->isVisible());
