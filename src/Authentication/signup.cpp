@@ -14,6 +14,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
 #include "platform/verification/email_verifier.h"
+#include "services/lang_service.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -92,7 +93,7 @@ QWidget* Signup::buildContent() {
     brand->setAlignment(Qt::AlignCenter);
     column->addWidget(brand);
     column->addSpacing(4);
-    auto* subtitle = roleLabel(u"Create your account"_s, u"subheading"_s, content);
+    auto* subtitle = roleLabel(LangService::t(u"signup_subtitle"_s), u"subheading"_s, content);
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
     column->addSpacing(26);
@@ -104,24 +105,25 @@ QWidget* Signup::buildContent() {
     form->setContentsMargins(28, 28, 28, 26);
     form->setSpacing(0);
 
-    m_name = buildField(u"signupName"_s, u"Full Name"_s, u"Enter your name"_s, kUser, false, card);
+    m_name = buildField(u"signupName"_s, LangService::t(u"signup_name_label"_s),
+                        LangService::t(u"signup_name_hint"_s), kUser, false, card);
     form->addWidget(m_name);
     form->addSpacing(16);
-    m_email = buildField(u"signupEmail"_s, u"Email Address"_s, u"Enter your email"_s,
-                         AuthWidgets::envelopeGlyph, false, card);
+    m_email = buildField(u"signupEmail"_s, LangService::t(u"signup_email_label"_s),
+                         LangService::t(u"signup_email_hint"_s), AuthWidgets::envelopeGlyph, false, card);
     m_email->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     form->addWidget(m_email);
     form->addSpacing(16);
-    m_password = buildField(u"signupPassword"_s, u"Password"_s, u"Min. 6 characters"_s,
-                            AuthWidgets::lockGlyph, true, card);
+    m_password = buildField(u"signupPassword"_s, LangService::t(u"signup_password_label"_s),
+                            LangService::t(u"signup_password_hint"_s), AuthWidgets::lockGlyph, true, card);
     form->addWidget(m_password);
     form->addSpacing(16);
-    m_confirm = buildField(u"signupConfirm"_s, u"Confirm Password"_s, u"Re-enter password"_s,
-                           AuthWidgets::lockGlyph, true, card);
+    m_confirm = buildField(u"signupConfirm"_s, LangService::t(u"signup_confirm_label"_s),
+                           LangService::t(u"signup_confirm_hint"_s), AuthWidgets::lockGlyph, true, card);
     form->addWidget(m_confirm);
     form->addSpacing(26);
 
-    m_submit = new AuthButton(u"SIGN UP"_s, card);
+    m_submit = new AuthButton(LangService::t(u"signup_submit"_s), card);
     m_submit->setObjectName(u"signupSubmit"_s);
     form->addWidget(m_submit);
     form->addSpacing(20);
@@ -129,7 +131,8 @@ QWidget* Signup::buildContent() {
     form->addSpacing(18);
 
     const AuthWidgets::LinkRow footer =
-        AuthWidgets::linkRow(u"Already have an account?"_s, u"Sign in"_s, u"signupSignIn"_s, card);
+        AuthWidgets::linkRow(LangService::t(u"signup_have_account"_s),
+                             LangService::t(u"signup_sign_in_link"_s), u"signupSignIn"_s, card);
     m_signIn = footer.link;
     form->addWidget(footer.row);
 
@@ -171,25 +174,25 @@ std::optional<QString> Signup::validate(const QString& name, const QString& emai
     const QString p = password.trimmed();
     const QString c = confirmation.trimmed();
     if (n.isEmpty()) {
-        return u"Please enter your name."_s;
+        return LangService::t(u"signup_name_required"_s);
     }
     if (e.isEmpty()) {
-        return u"Please enter your email."_s;
+        return LangService::t(u"signup_email_required"_s);
     }
     if (!e.contains(u'@') || !e.contains(u'.')) {
-        return u"Please enter a valid email."_s;
+        return LangService::t(u"signup_email_invalid"_s);
     }
     if (p.isEmpty()) {
-        return u"Please enter a password."_s;
+        return LangService::t(u"signup_password_required"_s);
     }
     if (p.size() < 6) {
-        return u"Password must be at least 6 characters."_s;
+        return LangService::t(u"signup_password_short"_s);
     }
     if (c.isEmpty()) {
-        return u"Please confirm your password."_s;
+        return LangService::t(u"signup_confirm_required"_s);
     }
     if (p != c) {
-        return u"Passwords do not match."_s;
+        return LangService::t(u"signup_password_mismatch"_s);
     }
     return std::nullopt;
 }
@@ -204,18 +207,18 @@ QString Signup::friendlyFirebaseError(std::exception_ptr error) {
         // Not the vendor's: no code.
     }
     if (code == u"invalid-email") {
-        return u"Please enter a valid email address."_s;
+        return LangService::t(u"signup_error_invalid_email"_s);
     }
     if (code == u"email-already-in-use") {
-        return u"This email is already registered. Please log in instead."_s;
+        return LangService::t(u"signup_error_email_in_use"_s);
     }
     if (code == u"weak-password") {
-        return u"Password is too weak. Use at least 6 characters."_s;
+        return LangService::t(u"signup_error_weak_password"_s);
     }
     if (code == u"too-many-requests") {
-        return u"Too many attempts. Please wait a while and try again."_s;
+        return LangService::t(u"signup_error_too_many_requests"_s);
     }
-    return u"Could not start verification: "_s + CoroutineGuard::describe(error);
+    return LangService::t(u"signup_error_start_failed"_s, {{u"reason"_s, CoroutineGuard::describe(error)}});
 }
 
 void Signup::signupp() {
@@ -303,11 +306,11 @@ void Signup::updateButton() {
     if (m_cooldown > 0) {
         m_submit->setEnabled(false);
         m_submit->setArrowShown(false);
-        m_submit->setText(u"Wait %1s…"_s.arg(m_cooldown));
+        m_submit->setText(LangService::t(u"signup_wait"_s, {{u"seconds"_s, QString::number(m_cooldown)}}));
     } else {
         m_submit->setEnabled(true);
         m_submit->setArrowShown(true);
-        m_submit->setText(u"SIGN UP"_s);
+        m_submit->setText(LangService::t(u"signup_submit"_s));
     }
 }
 

@@ -1,12 +1,16 @@
 #include "Authentication/signup.h"
 #include "platform/verification/email_verifier.h"
 #include "screen_harness.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
 #include "support/fake_email_verifier.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +33,12 @@ class TestSignup : public QObject {
     Q_OBJECT
 
 private slots:
+    // The messages below are the English entries of the tables.
+    void initTestCase() {
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(u"en"_s));
+    }
+
     void init() {
         m_backend = std::make_unique<TestBackend>();
         auto verifier = std::make_unique<FakeEmailVerifier>();
@@ -217,6 +227,25 @@ private slots:
         QCOMPARE(confirmation->echoMode(), QLineEdit::Password);
         QTest::mouseClick(m_signup->findChild<QAbstractButton*>(u"signupConfirmToggle"_s), Qt::LeftButton);
         QCOMPARE(confirmation->echoMode(), QLineEdit::Normal);
+    }
+
+    // The whole sign-up screen and its refusals in Hindi and Arabic.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        const auto restore = qScopeGuard([] { await(LangService::load(u"en"_s)); });
+        await(LangService::load(code));
+        m_signup = new Signup(*m_clock);
+        m_harness->navigator->push(m_signup);
+        QTest::mouseClick(submit(), Qt::LeftButton);
+        QCOMPARE(m_harness->snackText(), LangService::t(u"signup_name_required"_s));
+
+        const QStringList english = ShownTexts::withLatinWords(ShownTexts::of(m_signup), {u"Quenvar"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
     }
 
 private:
