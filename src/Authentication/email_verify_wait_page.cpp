@@ -11,6 +11,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/verification/email_verifier.h"
+#include "services/lang_service.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -102,11 +103,11 @@ void EmailVerifyWaitPage::buildLayout() {
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(18);
 
-    auto* title = roleLabel(u"Verify Your Email"_s, u"heading"_s, content);
+    auto* title = roleLabel(LangService::t(u"verify_title"_s), u"heading"_s, content);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     column->addSpacing(12);
-    auto* sent = roleLabel(u"We've sent a verification link to"_s, u"muted"_s, content);
+    auto* sent = roleLabel(LangService::t(u"verify_sent_to"_s), u"muted"_s, content);
     sent->setAlignment(Qt::AlignCenter);
     column->addWidget(sent);
     column->addSpacing(6);
@@ -146,26 +147,27 @@ void EmailVerifyWaitPage::buildLayout() {
     auto* waitRow = new QHBoxLayout();
     waitRow->setSpacing(10);
     waitRow->addWidget(new BusySpinner(16, QColor::fromRgb(AuthTheme::gold), waiting), 0, Qt::AlignTop);
-    auto* waitText = roleLabel(u"Waiting for you to click the link in your email…"_s, u"muted"_s, waiting);
+    auto* waitText = roleLabel(LangService::t(u"verify_waiting"_s), u"muted"_s, waiting);
     waitText->setWordWrap(true);
     waitRow->addWidget(waitText, 1);
     waitingColumn->addLayout(waitRow);
 
-    m_checkNow =
-        AuthWidgets::roleButton(u"I've verified my email"_s, u"outline"_s, u"verifyCheckNow"_s, waiting);
+    m_checkNow = AuthWidgets::roleButton(LangService::t(u"verify_check_now"_s), u"outline"_s,
+                                         u"verifyCheckNow"_s, waiting);
     waitingColumn->addWidget(m_checkNow);
 
     auto* resendRow = new QHBoxLayout();
     resendRow->setSpacing(0);
     resendRow->addStretch(1);
-    resendRow->addWidget(roleLabel(u"Didn't get the email?  "_s, u"muted"_s, waiting));
+    resendRow->addWidget(roleLabel(LangService::t(u"verify_no_email"_s) + u"  "_s, u"muted"_s, waiting));
     m_resendStates = new QStackedWidget(waiting);
     m_resendStates->setObjectName(u"verifyResendStates"_s);
     m_resendStates->addWidget(new BusySpinner(12, QColor::fromRgb(AuthTheme::gold)));
     m_resendWait = roleLabel(QString(), u"resendWait"_s, nullptr);
     m_resendWait->setObjectName(u"verifyResendWait"_s);
     m_resendStates->addWidget(m_resendWait);
-    m_resend = AuthWidgets::roleButton(u"Resend"_s, u"link"_s, u"verifyResend"_s, nullptr);
+    m_resend =
+        AuthWidgets::roleButton(LangService::t(u"verify_resend"_s), u"link"_s, u"verifyResend"_s, nullptr);
     m_resendStates->addWidget(m_resend);
     m_resendStates->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     resendRow->addWidget(m_resendStates);
@@ -181,7 +183,7 @@ void EmailVerifyWaitPage::buildLayout() {
     busyColumn->setSpacing(14);
     busyColumn->addStretch(1);
     busyColumn->addWidget(new BusySpinner(28, QColor::fromRgb(AuthTheme::gold), busy), 0, Qt::AlignHCenter);
-    auto* busyText = roleLabel(u"Setting up your account…"_s, u"muted"_s, busy);
+    auto* busyText = roleLabel(LangService::t(u"verify_setting_up"_s), u"muted"_s, busy);
     busyText->setAlignment(Qt::AlignCenter);
     busyColumn->addWidget(busyText);
     busyColumn->addStretch(1);
@@ -189,7 +191,8 @@ void EmailVerifyWaitPage::buildLayout() {
     column->addWidget(card);
     column->addSpacing(18);
 
-    m_back = AuthWidgets::roleButton(u"Back to Sign Up"_s, u"textButton"_s, u"verifyBack"_s, content);
+    m_back =
+        AuthWidgets::roleButton(LangService::t(u"verify_back"_s), u"textButton"_s, u"verifyBack"_s, content);
     column->addWidget(m_back, 0, Qt::AlignHCenter);
 
     connect(m_checkNow, &QPushButton::clicked, this, &EmailVerifyWaitPage::checkNow);
@@ -270,7 +273,7 @@ void EmailVerifyWaitPage::checkNow() {
                    }
                    self->setBusy(false);
                    self->showSnack(failure ? withoutExceptionPrefix(CoroutineGuard::describe(failure))
-                                           : u"Email not verified yet. Please check your inbox."_s,
+                                           : LangService::t(u"verify_not_yet"_s),
                                    true);
                },
                {});
@@ -318,7 +321,7 @@ void EmailVerifyWaitPage::completeSignup() {
                    // Shown and led on before anything else is awaited: a gate still on the stack gets the
                    // sign-up's signed-in event queued, and must find its route gone, not this page.
                    if (isScreenShown(self)) {
-                       self->showSnack(u"Email verified! Account created 🎉"_s);
+                       self->showSnack(LangService::t(u"verify_account_created"_s));
                        Navigator::of(self)->replaceAllNamed(u"/Login"_s);
                    }
                    if (openedSession) {
@@ -372,9 +375,11 @@ void EmailVerifyWaitPage::resend() {
                    }
                    if (failure) {
                        // Nothing is taken off this text; the cooldown is not restarted.
-                       self->showSnack(u"Could not resend: "_s + CoroutineGuard::describe(failure), true);
+                       self->showSnack(LangService::t(u"verify_resend_failed"_s,
+                                                      {{u"reason"_s, CoroutineGuard::describe(failure)}}),
+                                       true);
                    } else {
-                       self->showSnack(u"Verification email resent 📧"_s);
+                       self->showSnack(LangService::t(u"verify_resent"_s));
                        self->startResendCooldown();
                    }
                    self->setResending(false);
@@ -403,7 +408,8 @@ void EmailVerifyWaitPage::updateResendLine() {
     if (m_resending) {
         m_resendStates->setCurrentIndex(Sending);
     } else if (m_resendCooldown > 0) {
-        m_resendWait->setText(u"Resend in %1s"_s.arg(m_resendCooldown));
+        m_resendWait->setText(
+            LangService::t(u"verify_resend_in"_s, {{u"seconds"_s, QString::number(m_resendCooldown)}}));
         m_resendStates->setCurrentIndex(CountingDown);
     } else {
         m_resendStates->setCurrentIndex(Ready);
@@ -417,8 +423,7 @@ void EmailVerifyWaitPage::updateOutboxNote() {
     const QString location = source ? source->lastMessageLocation() : QString();
     m_outboxNote->setText(location.isEmpty()
                               ? QString()
-                              : u"No mail is sent from this installation: the message was written to "_s +
-                                    location);
+                              : LangService::t(u"verify_outbox_note"_s, {{u"location"_s, location}}));
     m_outboxNote->setVisible(!location.isEmpty());
 }
 

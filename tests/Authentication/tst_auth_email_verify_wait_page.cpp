@@ -3,15 +3,18 @@
 #include "platform/store/sqlite_store.h"
 #include "screen_harness.h"
 #include "services/auth_services.h"
+#include "services/lang_service.h"
 #include "support/await_task.h"
 #include "support/fake_email_verifier.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <coroutine>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -127,6 +130,12 @@ class TestEmailVerifyWaitPage : public QObject {
     Q_OBJECT
 
 private slots:
+    // The messages below are the English entries of the tables.
+    void initTestCase() {
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(u"en"_s));
+    }
+
     void init() {
         m_backend = std::make_unique<TestBackend>();
         auto counting = std::make_unique<CountingBackend>(m_backend->backend());
@@ -386,6 +395,35 @@ private slots:
         QTRY_VERIFY(!m_page);
         m_clock->advance(6s);
         QVERIFY(m_verifier->calls.isEmpty());
+    }
+
+    // The whole page, its countdown and its refusal in Hindi and Arabic; the address and the
+    // file the message went to are the user's own.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        const auto restore = qScopeGuard([] { await(LangService::load(u"en"_s)); });
+        await(LangService::load(code));
+        const QString location = u"/data/outbox/verify-1.eml"_s;
+        m_verifier->messageLocation = location;
+        openPage();
+        QCOMPARE(resendLine(), LangService::t(u"verify_resend_in"_s, {{u"seconds"_s, u"45"_s}}));
+        QTest::mouseClick(button(u"verifyCheckNow"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_harness->snackText(), LangService::t(u"verify_not_yet"_s));
+
+        QStringList shown = ShownTexts::of(m_page);
+        shown.removeAll(kEmail);
+        for (QString& text : shown)
+            text.remove(location);
+        const QStringList english = ShownTexts::withLatinWords(shown, {});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+
+        m_clock->advance(45s);
+        QCOMPARE(resendLine(), LangService::t(u"verify_resend"_s));
     }
 
 private:
