@@ -3,6 +3,7 @@
 #include "Pages/setup/setup_paint.h"
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
+#include "services/lang_service.h"
 
 #include <QPainter>
 
@@ -25,9 +26,10 @@ CompletionBar::CompletionBar(QWidget* parent)
 }
 
 QString CompletionBar::label(int segment) {
-    static const std::array<QString, kSegments> labels = {u"Language"_s, u"Currency"_s, u"Country"_s,
-                                                          u"Workspace"_s};
-    return segment >= 0 && segment < kSegments ? labels[size_t(segment)] : QString();
+    // Looked up on every call: the shown language may change while the process runs.
+    static const std::array<QString, kSegments> keys = {u"setup_step_language"_s, u"setup_step_currency"_s,
+                                                        u"setup_step_country"_s, u"setup_step_workspace"_s};
+    return segment >= 0 && segment < kSegments ? LangService::t(keys[size_t(segment)]) : QString();
 }
 
 void CompletionBar::setLit(int segment, bool lit) {

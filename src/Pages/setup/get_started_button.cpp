@@ -4,6 +4,7 @@
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
 #include "platform/ui/busy_spinner.h"
+#include "services/lang_service.h"
 
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -24,7 +25,7 @@ GetStartedButton::GetStartedButton(QColor shadow, QColor gradientFrom, QColor gr
                                 SetupTheme::kSpinnerLook, this))
     , m_scale(new SetupTween(this, SetupTheme::kButtonPress, QEasingCurve::InOutQuad, 1)) {
     setObjectName(u"setupGetStarted"_s);
-    setText(u"Get Started"_s);
+    setText(LangService::t(u"setup_get_started"_s));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -42,7 +43,7 @@ void GetStartedButton::setLoading(bool loading) {
     m_loading = loading;
     m_spinner->setVisible(loading);
     setCursor(loading ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setAccessibleDescription(loading ? u"Saving"_s : QString());
+    setAccessibleDescription(loading ? LangService::t(u"setup_saving"_s) : QString());
     update();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "services/user_preferences_service.h"
 
 #include <QBoxLayout>
@@ -34,8 +35,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kSaveFailed = u"Could not save preferences. Please try again."_s;
 
 // The fixed band at the top: a diagonal navy-to-teal gradient with two faint circles.
 class HeaderBand : public QWidget {
@@ -175,7 +174,8 @@ QWidget* SetupPage::buildHeader() {
     column->setContentsMargins(SetupPaint::kShadowMargin, 22, SetupPaint::kShadowMargin, 18);
     column->setSpacing(0);
 
-    auto* pill = new HeaderPill(IconFont::glyph(SetupTheme::kIconSparkle) + u"  FINANCE APP"_s, content);
+    auto* pill = new HeaderPill(
+        IconFont::glyph(SetupTheme::kIconSparkle) + u"  "_s + LangService::t(u"setup_pill"_s), content);
     QFont pillFont = SetupPaint::textFont(SetupTheme::kPillFont, QFont::Bold);
     pillFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     pillFont.setFamilies(pillFont.families() + QStringList{QString::fromLatin1(IconFont::familyName)});
@@ -184,13 +184,13 @@ QWidget* SetupPage::buildHeader() {
     column->addWidget(pill, 0, Qt::AlignLeft);
     column->addSpacing(14);
 
-    auto* title = textLabel(u"Welcome aboard! 👋"_s, SetupTheme::kTitleFont, QFont::ExtraBold,
+    auto* title = textLabel(LangService::t(u"setup_title"_s), SetupTheme::kTitleFont, QFont::ExtraBold,
                             SetupTheme::kHeaderText, content);
     title->setObjectName(u"setupTitle"_s);
     column->addWidget(title);
     column->addSpacing(6);
-    auto* subtitle = textLabel(u"Set up your account once and\nyou're good to go."_s,
-                               SetupTheme::kSubtitleFont, QFont::Normal, SetupTheme::kHeaderSubtext, content);
+    auto* subtitle = textLabel(LangService::t(u"setup_subtitle"_s), SetupTheme::kSubtitleFont, QFont::Normal,
+                               SetupTheme::kHeaderSubtext, content);
     subtitle->setObjectName(u"setupSubtitle"_s);
     column->addWidget(subtitle);
     column->addSpacing(18);
@@ -214,20 +214,24 @@ QWidget* SetupPage::buildBody() {
     m_bodyColumn->setContentsMargins(0, 22, 0, 32);
     m_bodyColumn->setSpacing(10);
 
-    m_bodyColumn->addWidget(sectionLabel(u"01"_s, SetupTheme::kIconTranslate, u"Language"_s,
-                                         u"Choose your preferred app language"_s));
+    m_bodyColumn->addWidget(sectionLabel(u"01"_s, SetupTheme::kIconTranslate,
+                                         LangService::t(u"setup_language_title"_s),
+                                         LangService::t(u"setup_language_subtitle"_s)));
     m_bodyColumn->addWidget(buildLanguageGrid());
     m_bodyColumn->addSpacing(SetupTheme::kSectionSpacing - 10);
-    m_bodyColumn->addWidget(sectionLabel(u"02"_s, SetupTheme::kIconCoins, u"Currency"_s,
-                                         u"Select the currency for all transactions"_s));
+    m_bodyColumn->addWidget(sectionLabel(u"02"_s, SetupTheme::kIconCoins,
+                                         LangService::t(u"setup_currency_title"_s),
+                                         LangService::t(u"setup_currency_subtitle"_s)));
     m_bodyColumn->addWidget(buildCurrencyCard());
     m_bodyColumn->addSpacing(SetupTheme::kSectionSpacing - 10);
-    m_bodyColumn->addWidget(sectionLabel(u"03"_s, SetupTheme::kIconGlobe, u"Country"_s,
-                                         u"Your country helps localise features"_s));
+    m_bodyColumn->addWidget(sectionLabel(u"03"_s, SetupTheme::kIconGlobe,
+                                         LangService::t(u"setup_country_title"_s),
+                                         LangService::t(u"setup_country_subtitle"_s)));
     m_bodyColumn->addWidget(buildCountryCard());
     m_bodyColumn->addSpacing(SetupTheme::kSectionSpacing - 10);
-    m_bodyColumn->addWidget(sectionLabel(u"04"_s, SetupTheme::kIconBriefcase, u"Workspace Name"_s,
-                                         u"Give your personal workspace a name"_s));
+    m_bodyColumn->addWidget(sectionLabel(u"04"_s, SetupTheme::kIconBriefcase,
+                                         LangService::t(u"setup_workspace_title"_s),
+                                         LangService::t(u"setup_workspace_subtitle"_s)));
     m_bodyColumn->addWidget(buildWorkspaceCard());
 
     m_summary = new SummaryCard(m_body);
@@ -312,9 +316,9 @@ QWidget* SetupPage::buildCurrencyCard() {
     m_currencySelector = new SetupSelector(m_currencyCard);
     m_currencySelector->setObjectName(u"setupCurrencySelector"_s);
     m_currencySelector->setLoading(true);
-    m_currencyPicker = new SetupPicker(
-        {u"setupCurrency"_s, u"Search by name or code…"_s, u" currencies"_s, u"No currencies found"_s},
-        m_currencyCard);
+    m_currencyPicker = new SetupPicker({u"setupCurrency"_s, LangService::t(u"setup_currency_search_hint"_s),
+                                        u"setup_currency_count"_s, LangService::t(u"setup_currency_empty"_s)},
+                                       m_currencyCard);
     layout->addWidget(m_currencySelector);
     layout->addWidget(m_currencyPicker);
     connect(m_currencySelector, &QAbstractButton::clicked, this, &SetupPage::toggleCurrencyPicker);
@@ -337,8 +341,9 @@ QWidget* SetupPage::buildCountryCard() {
     m_countrySelector = new SetupSelector(m_countryCard);
     m_countrySelector->setObjectName(u"setupCountrySelector"_s);
     m_countrySelector->setBadge(IconFont::glyph(SetupTheme::kIconGlobe), true);
-    m_countryPicker = new SetupPicker(
-        {u"setupCountry"_s, u"Search country…"_s, QString(), u"No countries found"_s}, m_countryCard);
+    m_countryPicker = new SetupPicker({u"setupCountry"_s, LangService::t(u"setup_country_search_hint"_s),
+                                       QString(), LangService::t(u"setup_country_empty"_s)},
+                                      m_countryCard);
     layout->addWidget(m_countrySelector);
     layout->addWidget(m_countryPicker);
     connect(m_countrySelector, &QAbstractButton::clicked, this, &SetupPage::toggleCountryPicker);
@@ -363,7 +368,7 @@ QWidget* SetupPage::buildWorkspaceCard() {
     m_workspaceIcon->setObjectName(u"setupWorkspaceIcon"_s);
     m_workspaceField = new QLineEdit(m_workspaceCard);
     m_workspaceField->setObjectName(u"setupWorkspaceName"_s);
-    m_workspaceField->setPlaceholderText(u"e.g. My Finances or Amina's Shop"_s);
+    m_workspaceField->setPlaceholderText(LangService::t(u"setup_workspace_hint"_s));
     m_workspaceField->setFont(SetupPaint::textFont(SetupTheme::kBodyFont + 1, QFont::DemiBold));
     m_workspaceField->setMinimumHeight(SetupTheme::kSearchHeight);
     SetupPaint::styleLineEdit(m_workspaceField);
@@ -520,7 +525,7 @@ void SetupPage::snack() {
     if (!isVisible()) {
         return;
     }
-    SnackBar* bar = SnackBar::show(this, kSaveFailed);
+    SnackBar* bar = SnackBar::show(this, LangService::t(u"setup_save_failed"_s));
     if (!bar) {
         return;
     }
@@ -582,15 +587,15 @@ void SetupPage::refresh() {
         m_currencySelector->setTexts({}, m_selectedCurrency->name(), m_selectedCurrency->code());
     } else {
         m_currencySelector->setBadge(u"?"_s, false);
-        m_currencySelector->setTexts({}, u"Select currency"_s, {});
+        m_currencySelector->setTexts({}, LangService::t(u"setup_select_currency"_s), {});
     }
     m_currencySelector->setChosen(hasCurrency);
     m_currencyCard->setChosen(hasCurrency);
 
     if (hasCountry) {
-        m_countrySelector->setTexts(u"Country"_s, m_selectedCountry, {});
+        m_countrySelector->setTexts(LangService::t(u"setup_step_country"_s), m_selectedCountry, {});
     } else {
-        m_countrySelector->setTexts({}, u"Select country"_s, {});
+        m_countrySelector->setTexts({}, LangService::t(u"setup_select_country"_s), {});
     }
     m_countrySelector->setChosen(hasCountry);
     m_countryCard->setChosen(hasCountry);

@@ -6,6 +6,7 @@
 #include "Pages/setup/setup_tween.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QAbstractListModel>
 #include <QFrame>
@@ -200,7 +201,7 @@ SetupPicker::SetupPicker(Texts texts, QWidget* parent)
     layout->addWidget(m_count);
     layout->addWidget(m_list);
     layout->addWidget(m_empty);
-    m_count->setVisible(!m_texts.countSuffix.isEmpty());
+    m_count->setVisible(!m_texts.countKey.isEmpty());
 
     connect(m_search, &SetupSearchField::textChanged, this, &SetupPicker::searchChanged);
     connect(m_list, &QListView::clicked, this, &SetupPicker::choose);
@@ -214,8 +215,10 @@ void SetupPicker::setEntries(QList<SetupPickerEntry> entries) {
     const bool any = count > 0;
     m_list->setVisible(any);
     m_empty->setVisible(!any);
-    m_count->setVisible(any && !m_texts.countSuffix.isEmpty());
-    m_count->setText(QString::number(count) + m_texts.countSuffix);
+    m_count->setVisible(any && !m_texts.countKey.isEmpty());
+    if (!m_texts.countKey.isEmpty()) {
+        m_count->setText(LangService::plural(m_texts.countKey, count));
+    }
     m_list->scrollToTop();
 }
 

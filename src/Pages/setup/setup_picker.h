@@ -31,7 +31,7 @@ public:
     struct Texts {
         QString namePrefix; // prefix of the children's object names, e.g. "setupCurrency"
         QString searchHint;
-        QString countSuffix; // e.g. " currencies"; empty for no count line
+        QString countKey; // counted text of the tables, e.g. "setup_currency_count"; empty for no count line
         QString emptyText;
     };
 

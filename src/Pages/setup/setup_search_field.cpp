@@ -3,6 +3,7 @@
 #include "Pages/setup/setup_paint.h"
 #include "Pages/setup/setup_theme.h"
 #include "platform/ui/icon_font.h"
+#include "services/lang_service.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -34,7 +35,7 @@ SetupSearchField::SetupSearchField(const QString& namePrefix, const QString& hin
     m_clear->setObjectName(namePrefix + u"SearchClear"_s);
     m_clear->setFont(IconFont::font(SetupTheme::kSmallFont));
     m_clear->setText(IconFont::glyph(SetupTheme::kIconClose));
-    m_clear->setAccessibleName(u"Clear search"_s);
+    m_clear->setAccessibleName(LangService::t(u"setup_clear_search"_s));
     m_clear->setCursor(Qt::PointingHandCursor);
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);

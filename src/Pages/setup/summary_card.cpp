@@ -5,6 +5,7 @@
 #include "Pages/setup/setup_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ SummaryCard::SummaryCard(QWidget* parent)
     auto* check = new QLabel(IconFont::glyph(SetupTheme::kIconCheckCircle), this);
     check->setFont(IconFont::font(SetupTheme::kIconFont + 2));
     SetupPaint::setTextColour(check, QColor::fromRgba(SetupTheme::kAccent));
-    auto* allSet = new QLabel(u"ALL SET"_s, this);
+    auto* allSet = new QLabel(LangService::t(u"setup_all_set"_s), this);
     allSet->setObjectName(u"setupSummaryTitle"_s);
     QFont titleFont = SetupPaint::textFont(SetupTheme::kSmallFont + 1, QFont::Bold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -68,24 +69,27 @@ SummaryCard::SummaryCard(QWidget* parent)
     head->addStretch(1);
     layout->addLayout(head);
 
-    static const std::array<QString, RowCount> labels = {u"Language"_s, u"Currency"_s, u"Country"_s,
-                                                         u"Workspace"_s};
+    // The rows' object names stay English; their shown labels come from the tables.
+    static const std::array<QString, RowCount> names = {u"Language"_s, u"Currency"_s, u"Country"_s,
+                                                        u"Workspace"_s};
+    static const std::array<QString, RowCount> keys = {u"setup_step_language"_s, u"setup_step_currency"_s,
+                                                       u"setup_step_country"_s, u"setup_step_workspace"_s};
     for (int row = 0; row < RowCount; ++row) {
         auto* line = new QHBoxLayout;
         line->setSpacing(12);
         auto* badge = new BadgeLabel(this);
-        badge->setObjectName(u"setupSummary"_s + labels[size_t(row)] + u"Badge"_s);
+        badge->setObjectName(u"setupSummary"_s + names[size_t(row)] + u"Badge"_s);
         badge->setFont(SetupPaint::textFont(SetupTheme::kBodyFont + 2, QFont::Bold));
         SetupPaint::setTextColour(badge, QColor::fromRgba(SetupTheme::kAccent));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* label = new QLabel(labels[size_t(row)].toUpper(), this);
+        auto* label = new QLabel(LangService::t(keys[size_t(row)]).toUpper(), this);
         QFont labelFont = SetupPaint::textFont(SetupTheme::kSmallFont - 1, QFont::DemiBold);
         labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         label->setFont(labelFont);
         SetupPaint::setTextColour(label, QColor::fromRgba(SetupTheme::kTextSecondary));
         auto* value = new PlainLabel(this);
-        value->setObjectName(u"setupSummary"_s + labels[size_t(row)]);
+        value->setObjectName(u"setupSummary"_s + names[size_t(row)]);
         value->setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
         value->setWordWrap(true);
         value->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);

@@ -10,6 +10,7 @@
 #include "services/user_preferences.h"
 #include "setup_driver.h"
 #include "support/await_task.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,8 @@ private slots:
     void failedSaveShowsTheSnackAndKeepsTheChoices_data();
     void failedSaveShowsTheSnackAndKeepsTheChoices();
     void saveFinishingAfterThePageLeftChangesNothing();
+    void readsInTheLanguage_data();
+    void readsInTheLanguage();
 
 private:
     SetupPage* openPage(const QByteArray& catalogue = kCatalogue);
@@ -108,6 +112,9 @@ private:
 void TestSetupPage::initTestCase() {
     QVERIFY(m_config.isValid());
     Navigator::setAnimationsEnabled(false);
+    // The texts below are the English entries of the tables.
+    LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+    await(LangService::load(u"en"_s));
 }
 
 void TestSetupPage::init() {
@@ -551,6 +558,47 @@ void TestSetupPage::saveFinishingAfterThePageLeftChangesNothing() {
     QCOMPARE(m_navigator->depth(), 1);
     QVERIFY(!m_pushed.contains(u"setupRedirect"_s));
     QVERIFY(!m_pushed.contains(kGate));
+}
+
+// The whole page, its pickers, its summary and its painted labels in Hindi and Arabic; the names of
+// languages, currencies and countries and the typed workspace are data, not English left in the code.
+void TestSetupPage::readsInTheLanguage_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addRow("Hindi") << u"hi"_s;
+    QTest::addRow("Arabic") << u"ar"_s;
+}
+
+void TestSetupPage::readsInTheLanguage() {
+    QFETCH(QString, code);
+    const auto restore = qScopeGuard([] { await(LangService::load(u"en"_s)); });
+    await(LangService::load(code));
+    SetupPage* page = openPage();
+    QTRY_VERIFY(!currencySelector(page)->isLoading());
+    QCOMPARE(countrySelector(page)->title(), LangService::t(u"setup_select_country"_s));
+    QVERIFY(pickCountry(page, u"Kenya"_s));
+    typeWorkspace(page, u"Duka"_s);
+    QVERIFY(summary(page)->isVisible());
+    QCOMPARE(countrySelector(page)->caption(), LangService::t(u"setup_step_country"_s));
+    QTest::mouseClick(currencySelector(page), Qt::LeftButton);
+    QTest::mouseClick(countrySelector(page), Qt::LeftButton);
+    QTRY_VERIFY(currencyPicker(page)->isOpen() && countryPicker(page)->isOpen());
+
+    QCOMPARE(CompletionBar::label(3), LangService::t(u"setup_step_workspace"_s));
+    QCOMPARE(child<QToolButton>(page, u"setupCurrencySearchClear"_s)->accessibleName(),
+             LangService::t(u"setup_clear_search"_s));
+    QCOMPARE(getStarted(page)->text(), LangService::t(u"setup_get_started"_s));
+
+    QStringList names{u"Kenya"_s, u"Duka"_s, u"Tanzanian"_s, u"Shilling"_s, u"TZS"_s, u"TSh"_s};
+    // The checker sees "Espa" in "Español": the names are allowed word by word.
+    static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
+    for (const SetupChoices::LangOption& option : SetupChoices::langOptions()) {
+        for (const QRegularExpressionMatch& match :
+             word.globalMatch(option.nativeName + u' ' + option.englishName)) {
+            names << match.captured();
+        }
+    }
+    const QStringList english = ShownTexts::withLatinWords(ShownTexts::of(page), names);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
 }
 
 QTEST_MAIN(TestSetupPage)
