@@ -54,6 +54,8 @@ private slots:
         m_prefs = std::make_unique<DevicePreferences>(m_dir->filePath(u"preferences.ini"_s));
         LangService::reset();
         LangService::setPreferences(m_prefs.get());
+        // The shipped English texts, as the application shows them.
+        await(LangService::load(u"en"_s));
     }
 
     void cleanup() {
