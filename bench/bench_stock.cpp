@@ -1,8 +1,10 @@
 // The stock alerts and the stock dashboard at 1,000, 10,000 and 100,000 products and as many sales
 // of one user, beside their floors: the same answers by hand-written statements on the store's
-// connection. The peak
-// resident memory of the process is reported with each run.
+// connection, and the products page's load. The peak resident memory of the process is reported
+// with each run; the page runs on the offscreen platform, and its longest UI-thread block is the
+// largest gap between the ticks of a 1 ms timer while it loads.
 
+#include "Pages/stock/products/products_page.h"
 #include "client/client.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
@@ -16,10 +18,13 @@
 #include <memory>
 #include <sys/resource.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
@@ -232,15 +237,49 @@ void BM_DashboardFloor(benchmark::State& state) {
     reportMemory(state);
 }
 
+// The products page as the user sees it after sign-in: built, shown wide and loaded.
+void BM_ProductsPage(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    qint64 longestBlock = 0;
+    for (auto _ : state) {
+        QElapsedTimer ticks;
+        ticks.start();
+        qint64 last = 0;
+        QTimer pulse;
+        pulse.setInterval(1);
+        QObject::connect(&pulse, &QTimer::timeout, [&] {
+            const qint64 at = ticks.nsecsElapsed();
+            longestBlock = std::max(longestBlock, at - last);
+            last = at;
+        });
+        pulse.start();
+        {
+            ProductsPage page({}, *w.client);
+            page.resize(1280, 820);
+            page.show();
+            while (page.isLoading())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents();
+            benchmark::DoNotOptimize(page.filteredProducts().size());
+        }
+        pulse.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
+    reportMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_Alerts)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlertsFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dashboard)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DashboardFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsPage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "services/stock/product_service.h"
 
 #include "platform/store/app_schema.h"
+#include "platform/work/off_thread.h"
 
 #include <limits>
 
@@ -89,13 +90,22 @@ qint64 nextCounter(const QString& barcode) {
 QCoro::Task<QList<QVariantMap>> loadProducts(Client* client) {
     try {
         const QString uid = uidOf(*client);
-        const QJsonValue rows = co_await client->from(kProducts)
-                                    .select(kProductSelect)
-                                    .eq(u"user_id"_s, uid)
-                                    .order(u"created_at"_s);
-        QList<QVariantMap> products;
-        for (const QJsonValue& row : rows.toArray())
-            products.append(ProductService::_flattenProductRow(row.toObject()));
+        QJsonValue rows = co_await client->from(kProducts)
+                              .select(kProductSelect)
+                              .eq(u"user_id"_s, uid)
+                              .order(u"created_at"_s);
+        // Tens of thousands of rows take seconds to convert: the window's thread must not wait.
+        auto convert = [rows = std::move(rows)] {
+            const QJsonArray array = rows.toArray();
+            QList<QVariantMap> products;
+            products.reserve(array.size());
+            for (const QJsonValue& row : array)
+                products.append(ProductService::_flattenProductRow(row.toObject()));
+            return products;
+        };
+        // Named rather than a temporary inside the co_await: the compiler mishandles such temporaries.
+        QCoro::Task<QList<QVariantMap>> converting = offThread(std::move(convert));
+        QList<QVariantMap> products = co_await std::move(converting);
         co_return products;
     } catch (...) {
         rethrowWith(ProductService::loadProductsPrefix);

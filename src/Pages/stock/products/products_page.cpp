@@ -9,6 +9,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
+#include "platform/work/off_thread.h"
 #include "services/stock/product_values.h"
 #include "services/stock/stock_tables.h"
 #include "services/table_changes.h"
@@ -134,16 +135,21 @@ void ProductsPage::build(const ShopTabContext& context) {
     context.follow(this, [this](const Palette& palette) { setShopPalette(palette); });
 }
 
+ProductsPage::ProductCounts ProductsPage::ProductCounts::of(const QList<QVariantMap>& rows) {
+    return {ProductCatalogue::lowStockCount(rows), ProductCatalogue::outOfStockCount(rows),
+            ProductCatalogue::averageProfit(rows)};
+}
+
 int ProductsPage::lowStockCount() const {
-    return ProductCatalogue::lowStockCount(m_allProducts);
+    return m_counts.lowStock;
 }
 
 int ProductsPage::outOfStockCount() const {
-    return ProductCatalogue::outOfStockCount(m_allProducts);
+    return m_counts.outOfStock;
 }
 
 double ProductsPage::avgProfit() const {
-    return ProductCatalogue::averageProfit(m_allProducts);
+    return m_counts.averageProfit;
 }
 
 BottomSheet* ProductsPage::openSheet() const {
@@ -263,14 +269,41 @@ QCoro::Task<void> ProductsPage::load(bool quiet) {
     // A page that is gone, or a newer load, drops this answer.
     if (!self || !m_loads.isCurrent(token))
         co_return;
-    m_loading = false;
     if (failed) {
+        m_loading = false;
         m_error = failure;
         push();
         co_return;
     }
-    m_allProducts = rows;
-    applyFilters();
+    // The filter, the sort and the counts walk every row: done away from the window's thread, with
+    // the choices as they are now.
+    const QString search = m_search->text();
+    const ProductFilter filter = m_filter;
+    const ProductSortColumn column = m_sortColumn;
+    const bool ascending = m_sortAscending;
+    // Named rather than a temporary inside the co_await: the compiler mishandles such temporaries.
+    auto order = [rows = std::move(rows), search, filter, column, ascending] {
+        LoadedProducts shown;
+        shown.counts = ProductCounts::of(rows);
+        shown.filtered = ProductCatalogue::applyFilters(rows, search, filter, column, ascending);
+        shown.all = rows;
+        return shown;
+    };
+    QCoro::Task<LoadedProducts> ordering = offThread(std::move(order));
+    LoadedProducts loaded = co_await std::move(ordering);
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    m_loading = false;
+    m_allProducts = std::move(loaded.all);
+    m_counts = loaded.counts;
+    // A choice changed while the rows were being ordered: order them again as it now stands.
+    if (search != m_search->text() || filter != m_filter || column != m_sortColumn ||
+        ascending != m_sortAscending) {
+        applyFilters();
+        co_return;
+    }
+    m_filteredProducts = std::move(loaded.filtered);
+    push();
 }
 
 void ProductsPage::applyFilters() {
@@ -344,6 +377,7 @@ QCoro::Task<void> ProductsPage::deleteProduct(QVariantMap row) {
     QPointer<ProductsPage> self(this);
     const std::optional<QString> id = product::idOf(row);
     m_allProducts.removeIf([&](const QVariantMap& each) { return sameRow(each, row, id); });
+    m_counts = ProductCounts::of(m_allProducts);
     applyFilters();
 
     const ProductService service = m_service;
@@ -360,6 +394,7 @@ QCoro::Task<void> ProductsPage::deleteProduct(QVariantMap row) {
         co_return;
     if (failed) {
         m_allProducts.append(row);
+        m_counts = ProductCounts::of(m_allProducts);
         applyFilters();
         snack(u"Failed to delete product: "_s + failure);
         co_return;

@@ -101,6 +101,20 @@ private:
     void startSheet(std::optional<QVariantMap> existing);
     void snack(const QString& text);
 
+    // The figures over all rows, counted when the rows change rather than on every redraw.
+    struct ProductCounts {
+        int lowStock = 0;
+        int outOfStock = 0;
+        double averageProfit = 0;
+
+        static ProductCounts of(const QList<QVariantMap>& rows);
+    };
+    struct LoadedProducts {
+        QList<QVariantMap> all;
+        QList<QVariantMap> filtered;
+        ProductCounts counts;
+    };
+
     Client* m_client;
     ProductService m_service;
     Palette m_palette;
@@ -115,6 +129,7 @@ private:
 
     QList<QVariantMap> m_allProducts;
     QList<QVariantMap> m_filteredProducts;
+    ProductCounts m_counts;
     ProductFilter m_filter = ProductFilter::all;
     ProductSortColumn m_sortColumn = ProductSortColumn::name;
     bool m_sortAscending = true;

@@ -215,6 +215,23 @@ private slots:
         QCOMPARE(wide->text(), u" abc s"_s);
     }
 
+    void choicesMadeDuringALoadApplyToItsRows() {
+        seed();
+        auto* shown = new ProductsPage({}, m_window.get());
+        shown->setGeometry(0, 0, 1280, 820);
+        m_window->show();
+        // The rows are ordered away from the window's thread; a sort chosen meanwhile still holds.
+        while (shown->isLoading()) {
+            shown->setSort(ProductSortColumn::stock);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
+        const QStringList ascending{u"Soap"_s, u"Rice"_s, u"Tea"_s};
+        const QStringList descending{u"Tea"_s, u"Rice"_s, u"Soap"_s};
+        QCOMPARE(namesOf(shown->filteredProducts()), shown->sortAscending() ? ascending : descending);
+        QCOMPARE(shown->outOfStockCount(), 1);
+    }
+
     void sortingFromTheHeaderAndThePill() {
         seed();
         ProductsPage* shown = page(1280);
