@@ -8,21 +8,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-void colour(QWidget* widget, QPalette::ColorRole role, QRgb rgba) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor::fromRgba(rgba));
-    widget->setPalette(palette);
-}
-
-QFont sized(const QFont& base, int pixelSize, bool bold) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-} // namespace
+using CrashLook::colour;
+using CrashLook::sized;
 
 CrashApp::CrashApp(const QString& errorText, QWidget* parent)
     : QWidget(parent) {

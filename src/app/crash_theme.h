@@ -2,6 +2,10 @@
 
 #include "platform/ui/shell_theme.h"
 
+#include <QFont>
+#include <QPalette>
+#include <QWidget>
+
 namespace ShellTheme {
 
 // The start-up failure screens.
@@ -24,3 +28,19 @@ inline constexpr int stackButtonsBelow = 640;
 } // namespace Crash
 
 } // namespace ShellTheme
+
+// The start-up failure screens' two small styling steps.
+namespace CrashLook {
+inline void colour(QWidget* widget, QPalette::ColorRole role, QRgb rgba) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, QColor::fromRgba(rgba));
+    widget->setPalette(palette);
+}
+
+inline QFont sized(const QFont& base, int pixelSize, bool bold) {
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+} // namespace CrashLook

@@ -14,20 +14,10 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using CrashLook::colour;
+using CrashLook::sized;
 
 namespace {
-void colour(QWidget* widget, QPalette::ColorRole role, QRgb rgba) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, QColor::fromRgba(rgba));
-    widget->setPalette(palette);
-}
-
-QFont sized(const QFont& base, int pixelSize, bool bold) {
-    QFont font = base;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
 
 QString text(const QString& key, const QString& english, const LangArgs& args = {}) {
     return LangService::t(key, args, english);
