@@ -11,13 +11,13 @@
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
+#include "screen_bench.h"
 #include "services/records/records_service.h"
 #include "services/reports/reports_service.h"
 
 #include <chrono>
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,11 +36,7 @@ namespace {
 
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<Client> client;
-    EmbeddedBackend* backend = nullptr;
-    QString userId;
+struct World : BenchStore {
     qint64 workspaceId = 0;
 };
 
@@ -51,17 +47,7 @@ World& world(int records) {
         return *slot;
     slot = std::make_unique<World>();
     World& w = *slot;
-    EmbeddedBackend::Options options;
-    options.dataDir = w.dir.path();
-    options.schema = appSchema();
-    options.auth.fastHashing = true;
-    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
-    registerRecordsFunctions(backend->functions());
-    w.backend = backend.get();
-    w.client = std::make_unique<Client>(std::move(backend));
-    const AuthResponse response = QCoro::waitFor(w.client->auth().signUp(
-        u"bench@example.com"_s, u"bench-password"_s, QJsonObject{{u"name"_s, u"Bench"_s}}));
-    w.userId = response.user->id;
+    openBenchStore(w, registerRecordsFunctions);
     QCoro::waitFor(
         w.client->from(u"workspaces"_s)
             .insert(QJsonObject{{u"user_id"_s, w.userId}, {u"name"_s, u"Shop"_s}, {u"type"_s, u"business"_s}})
@@ -88,12 +74,6 @@ World& world(int records) {
         tx.commit();
     });
     return w;
-}
-
-void reportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // Runs `sql` with `binds` on the worker and steps every row: one hand-written statement.
@@ -183,27 +163,6 @@ void BM_RecordsPage(benchmark::State& state) {
     reportMemory(state);
 }
 
-// Runs `body` while a 1 ms timer ticks and answers the largest gap between ticks: the longest
-// block of the UI thread.
-template <class Body>
-qint64 longestBlockOf(Body&& body) {
-    QElapsedTimer ticks;
-    ticks.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer pulse;
-    pulse.setInterval(1);
-    QObject::connect(&pulse, &QTimer::timeout, [&] {
-        const qint64 at = ticks.nsecsElapsed();
-        longest = std::max(longest, at - last);
-        last = at;
-    });
-    pulse.start();
-    body();
-    pulse.stop();
-    return longest;
-}
-
 // The see-all list of sales: built, shown and its first page on screen.
 void BM_AllSalesFirstPage(benchmark::State& state) {
     World& w = world(int(state.range(0)));
@@ -287,10 +246,5 @@ BENCHMARK(BM_ReportsFloor) SIZES;
 BENCHMARK(BM_Reports) SIZES;
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }

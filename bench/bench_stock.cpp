@@ -11,12 +11,12 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
 #include "platform/store/store_connection.h"
+#include "screen_bench.h"
 #include "services/stock/alerts_service.h"
 #include "services/stock/stock_dashboard_service.h"
 
 #include <map>
 #include <memory>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,12 +36,7 @@ namespace {
 
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
-struct World {
-    QTemporaryDir dir;
-    std::unique_ptr<Client> client;
-    EmbeddedBackend* backend = nullptr;
-    QString userId;
-};
+struct World : BenchStore {};
 
 World& world(int size) {
     static std::map<int, std::unique_ptr<World>> worlds;
@@ -50,17 +45,7 @@ World& world(int size) {
         return *slot;
     slot = std::make_unique<World>();
     World& w = *slot;
-    EmbeddedBackend::Options options;
-    options.dataDir = w.dir.path();
-    options.schema = appSchema();
-    options.auth.fastHashing = true;
-    auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
-    registerStockFunctions(backend->functions());
-    w.backend = backend.get();
-    w.client = std::make_unique<Client>(std::move(backend));
-    const AuthResponse response = QCoro::waitFor(w.client->auth().signUp(
-        u"bench@example.com"_s, u"bench-password"_s, QJsonObject{{u"name"_s, u"Bench"_s}}));
-    w.userId = response.user->id;
+    openBenchStore(w, registerStockFunctions);
     const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
     w.backend->store().runBlocking([&](StoreConnection& c) {
         StoreConnection::Transaction tx(c);
@@ -84,12 +69,6 @@ World& world(int size) {
         tx.commit();
     });
     return w;
-}
-
-void reportMemory(benchmark::State& state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // The page's load: the six lists, started together and awaited, as AlertsPage does.
@@ -242,27 +221,15 @@ void BM_ProductsPage(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     qint64 longestBlock = 0;
     for (auto _ : state) {
-        QElapsedTimer ticks;
-        ticks.start();
-        qint64 last = 0;
-        QTimer pulse;
-        pulse.setInterval(1);
-        QObject::connect(&pulse, &QTimer::timeout, [&] {
-            const qint64 at = ticks.nsecsElapsed();
-            longestBlock = std::max(longestBlock, at - last);
-            last = at;
-        });
-        pulse.start();
-        {
-            ProductsPage page({}, *w.client);
-            page.resize(1280, 820);
-            page.show();
-            while (page.isLoading())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            QCoreApplication::processEvents();
-            benchmark::DoNotOptimize(page.filteredProducts().size());
-        }
-        pulse.stop();
+        longestBlock = std::max(longestBlock, longestBlockOf([&] {
+                                    ProductsPage page({}, *w.client);
+                                    page.resize(1280, 820);
+                                    page.show();
+                                    while (page.isLoading())
+                                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    QCoreApplication::processEvents();
+                                    benchmark::DoNotOptimize(page.filteredProducts().size());
+                                }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
@@ -278,10 +245,5 @@ BENCHMARK(BM_DashboardFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchm
 BENCHMARK(BM_ProductsPage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runScreenBenchmarks(argc, argv);
 }
