@@ -3,6 +3,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
+#include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/receipts/receipt_service.h"
 #include "support/await_task.h"
@@ -89,6 +90,29 @@ inline void showIn(const QString& code) {
     LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + QStringLiteral("/assets/lang"));
     await(LangService::load(code));
 }
+
+// For one test: screens built meanwhile read in `code`, with the money (and so every figure)
+// written by `locale` and the symbol `symbol`; English and the user's money format come back after.
+class ShownIn {
+public:
+    ShownIn(const QTemporaryDir& tables, const QString& code, const QString& locale,
+            const QString& symbol = QStringLiteral("¤"))
+        : m_tables(tables)
+        , m_before(CurrencyProvider::notifier().prefs()) {
+        CurrencyProvider::notifier().update(m_before.withCurrencySymbol(symbol).withCurrencyLocale(locale));
+        showIn(code);
+    }
+    ~ShownIn() {
+        CurrencyProvider::notifier().update(m_before);
+        installEnglish(m_tables);
+    }
+    ShownIn(const ShownIn&) = delete;
+    ShownIn& operator=(const ShownIn&) = delete;
+
+private:
+    const QTemporaryDir& m_tables;
+    UserPreferences m_before;
+};
 
 // Issues a receipt through the service as the form would.
 inline ReceiptPayload issue(const QString& buyer, QList<ReceiptItem> items,

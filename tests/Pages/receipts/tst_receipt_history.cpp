@@ -277,14 +277,7 @@ private slots:
     void readsInTheLanguage() {
         QFETCH(QString, code);
         QFETCH(QString, locale);
-        CurrencyNotifier& notifier = CurrencyProvider::notifier();
-        const UserPreferences before = notifier.prefs();
-        const auto restore = qScopeGuard([&] {
-            notifier.update(before);
-            ReceiptTestSupport::installEnglish(m_tables);
-        });
-        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
-        ReceiptTestSupport::showIn(code);
+        const ReceiptTestSupport::ShownIn shown(m_tables, code, locale);
         const QLocale figures(locale);
         ReceiptTestSupport::issue(u"Asha"_s, {ReceiptItem(u"Scarf"_s, 2, 14.9)}, u"card"_s);
         auto* page = m_harness->push(new ReceiptHistoryPage);

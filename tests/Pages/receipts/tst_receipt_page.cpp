@@ -160,14 +160,7 @@ private slots:
     void readsInTheLanguage() {
         QFETCH(QString, code);
         QFETCH(QString, locale);
-        CurrencyNotifier& notifier = CurrencyProvider::notifier();
-        const UserPreferences before = notifier.prefs();
-        const auto restore = qScopeGuard([&] {
-            notifier.update(before);
-            ReceiptTestSupport::installEnglish(m_tables);
-        });
-        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
-        ReceiptTestSupport::showIn(code);
+        const ReceiptTestSupport::ShownIn shown(m_tables, code, locale);
         const QLocale figures(locale);
         const qint64 id = ashasReceipt();
         ReceiptPage* page = open(id);

@@ -347,14 +347,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, locale);
         QFETCH(QString, items);
-        CurrencyNotifier& notifier = CurrencyProvider::notifier();
-        const UserPreferences before = notifier.prefs();
-        const auto restore = qScopeGuard([&] {
-            notifier.update(before);
-            ReceiptTestSupport::installEnglish(m_tables);
-        });
-        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
-        ReceiptTestSupport::showIn(code);
+        const ReceiptTestSupport::ShownIn shown(m_tables, code, locale);
         m_form = m_harness->push(new ReceiptTransaction);
         const QLocale figures(locale);
 
