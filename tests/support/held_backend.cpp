@@ -80,24 +80,16 @@ void HeldBackend::open(Caught& caught, std::optional<QString> failure) {
     emit caught.gate.opened();
 }
 
-QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
-    ++m_started;
-    if (m_failure)
-        throw BackendError(u"08006"_s, *m_failure);
-    std::shared_ptr<Caught> caught;
-    if (m_holding && (!m_which || m_which(query))) {
-        caught = std::make_shared<Caught>();
-        caught->query = query;
-        m_caught.append(caught);
-    }
-    ++m_inFlight;
-    QueryResult result;
-    try {
-        result = co_await inner().execute(std::move(query));
-    } catch (...) {
-        --m_inFlight;
-        throw;
-    }
+std::shared_ptr<HeldBackend::Caught> HeldBackend::catchIfHeld(const Query& query) {
+    if (!m_holding || (m_which && !m_which(query)))
+        return nullptr;
+    auto caught = std::make_shared<Caught>();
+    caught->query = query;
+    m_caught.append(caught);
+    return caught;
+}
+
+QCoro::Task<void> HeldBackend::holdAnswer(std::shared_ptr<Caught> caught) {
     if (caught && !caught->released) {
         ++m_held;
         ++m_waiting;
@@ -110,6 +102,22 @@ QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
     --m_inFlight;
     if (caught && caught->failure)
         throw BackendError(u"08006"_s, *caught->failure);
+}
+
+QCoro::Task<QueryResult> HeldBackend::execute(Query query) {
+    ++m_started;
+    if (m_failure)
+        throw BackendError(u"08006"_s, *m_failure);
+    const std::shared_ptr<Caught> caught = catchIfHeld(query);
+    ++m_inFlight;
+    QueryResult result;
+    try {
+        result = co_await inner().execute(std::move(query));
+    } catch (...) {
+        --m_inFlight;
+        throw;
+    }
+    co_await holdAnswer(caught);
     co_return result;
 }
 
@@ -121,12 +129,7 @@ QCoro::Task<QJsonValue> HeldBackend::rpc(QString name, QJsonObject params) {
     asQuery.table = name;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it)
         asQuery.filters.append(Filter{it.key(), FilterOp::Eq, it.value()});
-    std::shared_ptr<Caught> caught;
-    if (m_holding && (!m_which || m_which(asQuery))) {
-        caught = std::make_shared<Caught>();
-        caught->query = asQuery;
-        m_caught.append(caught);
-    }
+    const std::shared_ptr<Caught> caught = catchIfHeld(asQuery);
     ++m_inFlight;
     QJsonValue result;
     try {
@@ -135,18 +138,7 @@ QCoro::Task<QJsonValue> HeldBackend::rpc(QString name, QJsonObject params) {
         --m_inFlight;
         throw;
     }
-    if (caught && !caught->released) {
-        ++m_held;
-        ++m_waiting;
-        caught->waiting = true;
-        co_await qCoro(&caught->gate, &HoldGate::opened);
-        caught->waiting = false;
-        --m_waiting;
-        ++m_passed;
-    }
-    --m_inFlight;
-    if (caught && caught->failure)
-        throw BackendError(u"08006"_s, *caught->failure);
+    co_await holdAnswer(caught);
     co_return result;
 }
 

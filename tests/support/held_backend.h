@@ -80,6 +80,10 @@ private:
         std::optional<QString> failure;
     };
     void open(Caught& caught, std::optional<QString> failure);
+    // The record of a request the gate holds; none when it passes.
+    std::shared_ptr<Caught> catchIfHeld(const Query& query);
+    // Waits, once the answer is in, until a held request is released; then ends it in flight.
+    QCoro::Task<void> holdAnswer(std::shared_ptr<Caught> caught);
 
     bool m_holding = false;
     Which m_which;
