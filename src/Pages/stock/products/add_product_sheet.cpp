@@ -194,6 +194,10 @@ AddProductSheet::AddProductSheet(std::optional<QVariantMap> product, QList<QVari
     setAttribute(Qt::WA_StyledBackground);
 
     prefillFromExisting();
+    if (!isEditing() && !m_options.barcode.isEmpty()) {
+        m_barcode->setText(m_options.barcode);
+        m_tabs->setCurrentIndex(0);
+    }
     m_opened = form();
     startGuarded(this, loadLookups(), {});
     for (AddProductField* field : {m_quantity, m_buying, m_selling, m_discount})
@@ -204,7 +208,7 @@ AddProductSheet::AddProductSheet(std::optional<QVariantMap> product, QList<QVari
     if (!isEditing()) {
         QPointer<AddProductSheet> self(this);
         QTimer::singleShot(0, this, [self] {
-            if (self && self->m_scanner)
+            if (self && self->m_scanner && self->m_options.barcode.isEmpty())
                 self->m_scanner->field()->setFocus(Qt::OtherFocusReason);
         });
     }
@@ -233,7 +237,7 @@ BottomSheet* AddProductSheet::open(QWidget* anyWidgetInWindow, std::optional<QVa
                             LangService::t(u"common_discard_text"_s), LangService::t(u"common_discard"_s),
                             LangService::t(u"common_keep_editing"_s)});
     sheet->open();
-    if (adding && content->m_scanner)
+    if (adding && content->m_scanner && content->m_options.barcode.isEmpty())
         content->m_scanner->field()->setFocus(Qt::OtherFocusReason);
     else
         content->m_name->editor()->setFocus(Qt::OtherFocusReason);

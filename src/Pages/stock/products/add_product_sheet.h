@@ -37,6 +37,8 @@ struct AddProductSheetOptions {
     // Plays the scan beep; the shipped beep through the sound player when empty. A beep that
     // cannot play never holds up the lookup.
     std::function<void()> beep;
+    // A new product starts with this code: the manual form opens with it in the barcode field.
+    QString barcode;
 };
 
 // The sheet in which a product is added or edited. Adding offers the manual form and the scanner
