@@ -10,13 +10,12 @@
 #include "Pages/stock/common/shop_paint.h"
 #include "platform/device/clipboard.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/share_dialog.h"
 #include "platform/ui/snack_bar.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
-
-#include <memory>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -60,10 +59,8 @@ void setTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(palette);
 }
 
-// An icon of the shop's font as a button icon.
 QIcon glyphIcon(char32_t icon, const QColor& colour) {
-    const std::unique_ptr<IconGlyph> glyph(shopGlyph(icon, 16, colour));
-    return QIcon(glyph->grab());
+    return IconFont::icon(icon, 16, colour);
 }
 
 // A small text button with an icon, on the display or in a header.
@@ -367,6 +364,8 @@ QWidget* CalculatorPage::buildPercentages() {
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFocusPolicy(Qt::TabFocus);
         chip->setMinimumHeight(36);
+        // Six chips share a narrow row however wide their texts are.
+        chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(chip, &QPushButton::clicked, this, [this, percent] { _applyPercentChip(percent); });
         row->addWidget(chip, 1);
         m_chips << chip;
@@ -411,16 +410,16 @@ QWidget* CalculatorPage::buildTip() {
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(10);
     row->addWidget(shopGlyph(T::Icon::lightBulb, 18, QColor::fromRgb(T::tealDeep), tip), 0, Qt::AlignTop);
-    auto* text = new QLabel(tip);
-    text->setObjectName(u"calculatorTipText"_s);
+    // The bold label and the text as plain labels: neither is ever read as markup.
+    const QColor ink = QColor::fromRgb(T::tealDeep);
+    auto* label = textLabel(u"calculatorTipLabel"_s, LangService::t(u"calculator_tip_label"_s).trimmed(),
+                            T::smallFont + 1, true, tip);
+    auto* text = textLabel(u"calculatorTipText"_s, LangService::t(u"calculator_tip_text"_s), T::smallFont + 1,
+                           false, tip);
     text->setWordWrap(true);
-    text->setTextFormat(Qt::RichText);
-    text->setText(u"<b style='color:%1'>%2</b><span style='color:%3'>%4</span>"_s.arg(
-        QColor::fromRgb(T::tealDeep).name(), LangService::t(u"calculator_tip_label"_s).toHtmlEscaped(),
-        QColor::fromRgb(T::tealDeep).name(), LangService::t(u"calculator_tip_text"_s).toHtmlEscaped()));
-    QFont font = text->font();
-    font.setPixelSize(T::smallFont + 1);
-    text->setFont(font);
+    setTextColour(label, ink);
+    setTextColour(text, ink);
+    row->addWidget(label, 0, Qt::AlignTop);
     row->addWidget(text, 1);
     return tip;
 }
