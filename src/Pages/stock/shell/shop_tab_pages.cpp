@@ -1,6 +1,7 @@
 #include "Pages/stock/shell/shop_tab_pages.h"
 
 #include "Pages/stock/alerts/alerts_page.h"
+#include "Pages/stock/calculator/calculator_page.h"
 #include "Pages/stock/checkout/sales_page.h"
 #include "Pages/stock/common/stock_placeholder.h"
 #include "Pages/stock/dashboard/stock_dashboard_page.h"
@@ -18,6 +19,8 @@ QWidget* makeShopTab(int index, const ShopTabContext& context) {
         return new SalesPage(context);
     if (index == ShopTabs::alerts)
         return new AlertsPage(context);
+    if (index == ShopTabs::calculator)
+        return new CalculatorPage(context);
     const ShopTabEntry& entry = ShopTabs::entries().at(index);
     // The other tabs stand in as placeholders until their pages land; the last one stays one.
     auto* page = new StockPlaceholder(LangService::t(entry.labelKey), entry.icon, context.palette);
