@@ -409,7 +409,9 @@ void EmailVerifyWaitPage::updateResendLine() {
         m_resendStates->setCurrentIndex(Sending);
     } else if (m_resendCooldown > 0) {
         m_resendWait->setText(
-            LangService::t(u"verify_resend_in"_s, {{u"seconds"_s, QString::number(m_resendCooldown)}}));
+            // The seconds in the shown language's digits.
+            LangService::t(u"verify_resend_in"_s,
+                           {{u"seconds"_s, LangService::locale().toString(m_resendCooldown)}}));
         m_resendStates->setCurrentIndex(CountingDown);
     } else {
         m_resendStates->setCurrentIndex(Ready);

@@ -246,7 +246,7 @@ void SplashLogo::paintEvent(QPaintEvent*) {
 LoadingView::LoadingView(QWidget* parent)
     : QWidget(parent)
     , m_logo(new SplashLogo(this))
-    , m_title(textLabel(u"splashTitle"_s, u"Finance"_s, T::titleSize, true, this))
+    , m_title(textLabel(u"splashTitle"_s, LangService::t(u"splash_title"_s), T::titleSize, true, this))
     , m_loading(textLabel(u"splashLoading"_s,
                           LangService::t(u"loading"_s, {}, u"Getting things ready\u2026"_s), T::textSize,
                           false, this))

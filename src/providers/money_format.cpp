@@ -1,6 +1,7 @@
 #include "providers/money_format.h"
 
 #include "platform/money/money.h"
+#include "services/lang_service.h"
 
 #include <cmath>
 
@@ -14,6 +15,10 @@ QLocale localeOrEnglish(const QString& name) {
         return QLocale(QLocale::English, QLocale::UnitedStates);
     return locale;
 }
+
+constexpr char16_t kLeftToRightIsolate = 0x2066;
+constexpr char16_t kRightToLeftIsolate = 0x2067;
+constexpr char16_t kPopIsolate = 0x2069;
 
 } // namespace
 
@@ -30,7 +35,7 @@ QString MoneyFormat::format(double amount) const {
     if (whole == 0)
         whole = 0; // also turns -0 into 0
     const QString digits = m_locale.toCurrencyString(std::abs(whole), m_symbol, 0);
-    return whole < 0 ? m_locale.negativeSign() + digits : digits;
+    return inLine(whole < 0 ? m_locale.negativeSign() + digits : digits);
 }
 
 QString MoneyFormat::formatExact(double amount) const {
@@ -41,5 +46,14 @@ QString MoneyFormat::formatExact(double amount) const {
     if (!cents || cents->cents() % 100 == 0)
         return format(amount);
     const QString digits = m_locale.toCurrencyString(std::abs(cents->amount()), m_symbol, 2);
-    return *cents < Money() ? m_locale.negativeSign() + digits : digits;
+    return inLine(*cents < Money() ? m_locale.negativeSign() + digits : digits);
+}
+
+QString MoneyFormat::inLine(const QString& text) const {
+    // Only a right-to-left line reorders the figure; left-to-right texts stay as they always were.
+    if (text.isEmpty() || LangService::direction(LangService::currentLanguage()) != Qt::RightToLeft)
+        return text;
+    const char16_t open =
+        m_locale.textDirection() == Qt::RightToLeft ? kRightToLeftIsolate : kLeftToRightIsolate;
+    return QChar(open) + text + QChar(kPopIsolate);
 }

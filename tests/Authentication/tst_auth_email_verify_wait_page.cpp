@@ -411,7 +411,8 @@ private slots:
         const QString location = u"/data/outbox/verify-1.eml"_s;
         m_verifier->messageLocation = location;
         openPage();
-        QCOMPARE(resendLine(), LangService::t(u"verify_resend_in"_s, {{u"seconds"_s, u"45"_s}}));
+        const QString seconds = code == u"ar"_s ? u"\u0664\u0665"_s : u"45"_s;
+        QCOMPARE(resendLine(), LangService::t(u"verify_resend_in"_s, {{u"seconds"_s, seconds}}));
         QTest::mouseClick(button(u"verifyCheckNow"_s), Qt::LeftButton);
         QTRY_COMPARE(m_harness->snackText(), LangService::t(u"verify_not_yet"_s));
 

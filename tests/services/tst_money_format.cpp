@@ -1,9 +1,12 @@
 #include "providers/currency_provider.h"
 #include "providers/money_format.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
 
 #include <limits>
 #include <memory>
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +87,48 @@ private slots:
         QFETCH(double, amount);
         QFETCH(QString, expected);
         QCOMPARE(MoneyFormat(locale, symbol).formatExact(amount), expected);
+    }
+
+    // In a right-to-left language a money text is one isolate in its locale's direction, the sign
+    // inside it, so the minus stays in front ("-₹3,64,858", never "₹3,64,858-"); left-to-right
+    // languages keep the plain text.
+    void aRightToLeftLineKeepsTheFiguresOrder_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<QString>("whole");
+        const QString lri = u"\u2066"_s;
+        const QString rli = u"\u2067"_s;
+        const QString pdi = u"\u2069"_s;
+        QTest::addRow("Arabic, rupees, negative")
+            << u"ar"_s << u"en_IN"_s << -364858.0 << lri + u"-₹3,64,858"_s + pdi
+            << lri + u"-₹3,64,858"_s + pdi;
+        QTest::addRow("Arabic, rupees, cents")
+            << u"ar"_s << u"en_IN"_s << -12.5 << lri + u"-₹12.50"_s + pdi << lri + u"-₹13"_s + pdi;
+        QTest::addRow("Arabic, riyals")
+            << u"ar"_s << u"ar_SA"_s << -5.0 << rli + MoneyFormat(u"ar_SA"_s, u"₹"_s).format(-5.0) + pdi
+            << rli + MoneyFormat(u"ar_SA"_s, u"₹"_s).format(-5.0) + pdi;
+        QTest::addRow("Hindi unchanged")
+            << u"hi"_s << u"en_IN"_s << -364858.0 << u"-₹3,64,858"_s << u"-₹3,64,858"_s;
+    }
+    void aRightToLeftLineKeepsTheFiguresOrder() {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(double, amount);
+        QFETCH(QString, exact);
+        QFETCH(QString, whole);
+        const auto english = qScopeGuard([] { LangService::reset(); });
+        await(LangService::load(language));
+        const MoneyFormat money(locale, u"₹"_s);
+        QCOMPARE(money.formatExact(amount), exact);
+        QCOMPARE(money.format(amount), whole);
+        // A sign written before a figure goes inside the isolate too.
+        const QString signedText = money.inLine(u"+"_s + money.formatExact(-amount));
+        QVERIFY2(language == u"hi"_s ? signedText == u"+"_s + money.formatExact(-amount)
+                                     : signedText.startsWith(exact.front()) && signedText.at(1) == u'+',
+                 qPrintable(signedText));
+        QCOMPARE(money.format(qQNaN()), MoneyFormat::noAmount);
     }
 
     void noAmountIsNoFigure_data() {

@@ -13,6 +13,7 @@
 #include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
@@ -21,7 +22,9 @@
 
 #include <QBoxLayout>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -79,6 +82,12 @@ QWidget* section(const QString& label, QWidget* card, QWidget* parent) {
     return block;
 }
 
+bool isBackKey(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+           (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier) ||
+           event->key() == Qt::Key_Back;
+}
+
 } // namespace
 
 ReceiptTransaction::ReceiptTransaction(QWidget* parent)
@@ -95,6 +104,10 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_appBar = new ReceiptAppBar(this, u"receiptForm"_s, LangService::t(u"receipt_new"_s));
+    // The bar's button pops at once; here it asks first, as the keys do.
+    QToolButton* back = m_appBar->backButton();
+    disconnect(back, &QToolButton::clicked, back, nullptr);
+    connect(back, &QToolButton::clicked, this, &ReceiptTransaction::_leave);
     layout->addWidget(m_appBar);
     layout->addWidget(ReceiptWidgets::hairline(this));
 
@@ -156,6 +169,9 @@ ReceiptTransaction::ReceiptTransaction(ReceiptService service, QWidget* parent)
     CurrencyProvider::of(this, [this] { refreshMoney(); });
     selectPayment(m_paymentMethod);
     refreshMoney();
+    m_issuedEntries = entries();
+    for (QLineEdit* field : {m_company, m_buyer, m_itemName, m_quantity, m_price})
+        field->installEventFilter(this);
 }
 
 ReceiptTransaction::~ReceiptTransaction() = default;
@@ -297,6 +313,69 @@ void ReceiptTransaction::_addItem() {
     rebuildLines();
 }
 
+QStringList ReceiptTransaction::entries() const {
+    QStringList all{m_company->text(), m_buyer->text(), m_itemName->text(), m_quantity->text(),
+                    m_price->text()};
+    for (const ReceiptItem& line : m_lines)
+        all << line.name() << QString::number(line.quantity()) << QString::number(line.price(), 'g', 17);
+    return all;
+}
+
+bool ReceiptTransaction::hasUnsavedInput() const {
+    return entries() != m_issuedEntries;
+}
+
+void ReceiptTransaction::_leave() {
+    Navigator* navigator = Navigator::of(this);
+    // Only the shown form goes back, and not while its receipt is being issued.
+    if (!navigator || navigator->routeOf(this) != navigator->currentId() || m_submitting || m_askingToLeave)
+        return;
+    if (!hasUnsavedInput()) {
+        navigator->pop();
+        return;
+    }
+    m_askingToLeave = true;
+    QPointer<ReceiptTransaction> self(this);
+    Dialogs::confirm(this, LangService::t(u"common_discard_title"_s),
+                     LangService::t(u"common_discard_text"_s), LangService::t(u"common_discard"_s),
+                     LangService::t(u"common_keep_editing"_s), [self](bool discard) {
+                         if (!self)
+                             return;
+                         self->m_askingToLeave = false;
+                         Navigator* navigator = Navigator::of(self);
+                         if (discard && navigator && navigator->routeOf(self) == navigator->currentId())
+                             navigator->pop();
+                     });
+}
+
+void ReceiptTransaction::keyPressEvent(QKeyEvent* event) {
+    // Without unsaved input the navigator takes the key as on every page.
+    if (isBackKey(event) && hasUnsavedInput()) {
+        _leave();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ReceiptTransaction::eventFilter(QObject* watched, QEvent* event) {
+    // A field keeps Alt+Left for itself; with something typed it is a way back here too.
+    if (event->type() == QEvent::KeyPress && isBackKey(static_cast<QKeyEvent*>(event)) && hasUnsavedInput()) {
+        _leave();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReceiptTransaction::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::BackButton && hasUnsavedInput()) {
+        _leave();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
 void ReceiptTransaction::_removeItem(qsizetype position) {
     if (position < 0 || position >= m_lines.size())
         return;
@@ -339,6 +418,8 @@ void ReceiptTransaction::_submit() {
             if (!self || (navigator && navigator->routeOf(this) == Navigator::kNoRoute))
                 co_return;
             if (payload) {
+                // What was issued is kept: leaving the form afterwards loses nothing.
+                m_issuedEntries = entries();
                 // The form stays below the receipt with everything typed, so going back shows it.
                 auto* page = new ReceiptPage(payload->id, payload->companyName.value_or(QString()));
                 if (navigator)

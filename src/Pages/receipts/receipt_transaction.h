@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class BusyButton;
@@ -39,6 +40,9 @@ public:
     // "cash", "upi" or "card".
     const QString& paymentMethod() const { return m_paymentMethod; }
     bool isSubmitting() const { return m_submitting; }
+    // Whether leaving would throw away something typed or added since the form opened or last
+    // issued a receipt.
+    bool hasUnsavedInput() const;
 
     // The first reason the form cannot be issued yet, or none.
     std::optional<QString> _validateBeforeSubmit() const;
@@ -46,6 +50,10 @@ public:
     void _submit();
 
 private:
+    // The way back (Esc, Alt+Left, the back key or button, the back control): asks first while
+    // there is unsaved input.
+    void _leave();
+    QStringList entries() const;
     void _addItem();
     void _removeItem(qsizetype position);
     QString _currencySymbol() const;
@@ -63,12 +71,17 @@ private:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ReceiptService m_service;
     QList<ReceiptItem> m_lines;
     QString m_paymentMethod;
     bool m_submitting = false;
+    bool m_askingToLeave = false;
+    QStringList m_issuedEntries;
 
     ReceiptAppBar* m_appBar = nullptr;
     QLineEdit* m_company = nullptr;

@@ -249,7 +249,7 @@ RecordSearch AllRecordsPage::searchFor(const QString& query, const MoneyFormat& 
 void AllRecordsPage::applySummary() {
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
     // Count and sum cover the whole section, not the search result.
-    m_summary->setText(QString::number(m_count) + u" "_s + LangService::t(u"record_entries"_s) + u"  ·  "_s +
+    m_summary->setText(LangService::plural(u"record_entries_count"_s, m_count, fmt.locale()) + u"  ·  "_s +
                        LangService::t(u"record_total"_s) + u" "_s + RecordsSection::sumText(m_sum, fmt));
 }
 

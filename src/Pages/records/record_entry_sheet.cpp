@@ -107,6 +107,7 @@ RecordEntrySheet::RecordEntrySheet(Kind kind, std::optional<Record> existing, Su
         m_amount->setText(AmountValidator::fieldText(m_existing->amount()));
         m_note->setText(m_existing->note().value_or(QString()));
     }
+    m_opened = entries();
     refreshChips();
 }
 
@@ -122,6 +123,11 @@ BottomSheet* RecordEntrySheet::open(QWidget* anyWidgetInWindow, Kind kind, std::
     QPalette white = sheet->palette();
     white.setColor(QPalette::Window, QColor::fromRgb(T::Colour::surface));
     sheet->setPalette(white);
+    QPointer<RecordEntrySheet> typed(form);
+    sheet->setUnsavedInput([typed] { return typed && typed->hasTypedChanges(); },
+                           {LangService::t(u"common_discard_title"_s),
+                            LangService::t(u"common_discard_text"_s), LangService::t(u"common_discard"_s),
+                            LangService::t(u"common_keep_editing"_s)});
     sheet->open();
     form->m_name->editor()->setFocus(Qt::OtherFocusReason);
     return sheet;
@@ -170,9 +176,10 @@ QWidget* RecordEntrySheet::buildHead() {
                          "QToolButton:hover, QToolButton:focus { background: %4; }"_s.arg(
                              S::css(T::Colour::chipText), S::css(T::Colour::chip),
                              QString::number(T::Size::closeSize / 2), S::css(T::Colour::border)));
+    // As the user's other ways out: asks first while something typed would be lost.
     connect(close, &QToolButton::clicked, this, [this] {
         if (BottomSheet* sheet = BottomSheet::of(this))
-            sheet->close();
+            sheet->dismiss();
     });
     row->addWidget(close, 0, Qt::AlignTop);
     return head;
@@ -211,7 +218,9 @@ QWidget* RecordEntrySheet::buildForm() {
     column->addWidget(m_name);
 
     const QString symbol = CurrencyProvider::of(this).prefs().currencySymbol();
-    m_amount = new RecordFormField(u"sheetAmount"_s, LangService::t(u"record_amount"_s), u"0.00"_s, accent(),
+    // The hint in the digits and decimal point the field reads.
+    const QString zero = CurrencyProvider::of(this).fmt().locale().toString(0.0, 'f', 2);
+    m_amount = new RecordFormField(u"sheetAmount"_s, LangService::t(u"record_amount"_s), zero, accent(),
                                    RecordFormField::Editor::Line, symbol + u" "_s, form);
     QLineEdit* amountEdit = m_amount->lineEdit();
     // The numeric keyboard with a decimal point and no sign, where there is one. What is typed or
@@ -245,6 +254,14 @@ QWidget* RecordEntrySheet::buildForm() {
 std::optional<Money> RecordEntrySheet::typedAmount(NumberParser::Error* error) const {
     // Read in the user's number locale, then the C locale.
     return AmountValidator::read(m_amount->text(), CurrencyProvider::of(this).fmt().locale(), error);
+}
+
+QStringList RecordEntrySheet::entries() const {
+    return {m_name->text(), m_amount->text(), m_note->text()};
+}
+
+bool RecordEntrySheet::hasTypedChanges() const {
+    return entries() != m_opened;
 }
 
 void RecordEntrySheet::pickChip(int index) {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QRgb>
+#include <QStringList>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -49,11 +50,14 @@ public:
     Kind kind() const { return m_kind; }
     bool isEditing() const { return m_existing.has_value(); }
     bool isSaving() const { return m_saving; }
+    // Whether a field differs from what the sheet opened with (typed, pasted or a chip picked).
+    bool hasTypedChanges() const;
     QRgb accent() const;
 
 private:
     QWidget* buildHead();
     QWidget* buildForm();
+    QStringList entries() const;
     std::optional<Money> typedAmount(NumberParser::Error* error = nullptr) const;
     void pickChip(int index);
     void refreshChips();
@@ -73,4 +77,5 @@ private:
     RecordFormField* m_note = nullptr;
     BusyButton* m_save = nullptr;
     QString m_saveText;
+    QStringList m_opened;
 };

@@ -81,7 +81,7 @@ RecordRow::RecordRow(const Record& record, const MoneyFormat& fmt, QWidget* pare
         noteLabel->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));
         middle->addWidget(noteLabel);
     }
-    auto* when = new PlainLabel(record.dateLabel() + u" · "_s + record.timeLabel(), m_card);
+    auto* when = new PlainLabel(S::whenText(record, fmt), m_card);
     when->setObjectName(u"recordWhen"_s);
     when->setFont(S::font(T::Size::pillSize, true));
     when->setStyleSheet(u"color: %1; background: %2; border-radius: 8px; padding: 2px 8px;"_s.arg(

@@ -144,7 +144,7 @@ void RecordRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                           QFontMetrics(noteFont).elidedText(note, Qt::ElideRight, middle.width()));
         y += noteHeight + 2;
     }
-    const QString when = record.dateLabel() + u" · "_s + record.timeLabel();
+    const QString when = S::whenText(record, m_fmt);
     const QFontMetrics pillMetrics(pillFont);
     QRect pill(middle.left(), y, std::min(middle.width(), pillMetrics.horizontalAdvance(when) + 16),
                pillMetrics.height() + 4);

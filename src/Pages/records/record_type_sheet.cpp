@@ -38,9 +38,11 @@ RecordTypeSheet::RecordTypeSheet(QWidget* parent)
     subtitle->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::muted)));
     texts->addWidget(subtitle);
     head->addLayout(texts, 1);
-    // Fixed English, as the receipt screens they open.
-    head->addWidget(smallButton(u"typeHistory"_s, u"History"_s, T::Icon::history), 0, Qt::AlignTop);
-    head->addWidget(smallButton(u"typeGenerate"_s, u"Generate"_s, T::Icon::receipt), 0, Qt::AlignTop);
+    head->addWidget(smallButton(u"typeHistory"_s, LangService::t(u"record_type_history"_s), T::Icon::history),
+                    0, Qt::AlignTop);
+    head->addWidget(
+        smallButton(u"typeGenerate"_s, LangService::t(u"record_type_generate"_s), T::Icon::receipt), 0,
+        Qt::AlignTop);
     column->addLayout(head);
 
     auto* types = new QGridLayout;

@@ -287,8 +287,10 @@ void RecordsPage::setWorkspace(qint64 workspaceId, bool isBusiness) {
 }
 
 void RecordsPage::applyHeader() {
+    // The month in the shown language, the day in the digits of the amounts below.
     const QString date =
-        QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate::currentDate(), u"MMM d"_s);
+        LangService::withDigitsOf(LangService::locale().toString(QDate::currentDate(), u"MMM d"_s),
+                                  CurrencyProvider::of(this).fmt().locale());
     m_headerLine->setText(
         LangService::t(u"record_hero_today"_s) + u" — "_s + date + u"  ·  "_s +
         LangService::t(m_isBusiness ? u"record_hero_subtitle_business"_s : u"record_hero_subtitle"_s));

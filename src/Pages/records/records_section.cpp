@@ -101,8 +101,7 @@ void RecordsSection::setRecords(const QList<Record>& records, qint64 count, cons
     if (n == 0)
         m_count->setText(LangService::t(u"record_no_entries_yet"_s));
     else
-        m_count->setText(QString::number(n) + u" "_s +
-                         LangService::t(n == 1 ? u"record_entry"_s : u"record_entries"_s));
+        m_count->setText(LangService::plural(u"record_entries_count"_s, n, fmt.locale()));
 
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         // Out of the tree at once, so a search by name finds only the new rows; deleted later
@@ -143,9 +142,9 @@ void RecordsSection::setRecords(const QList<Record>& records, qint64 count, cons
         m_rows->addWidget(row);
     }
     if (n > kShownRows) {
-        auto* seeAll = new QPushButton(LangService::t(u"record_see_all"_s) + u" "_s + QString::number(n) +
-                                           u" "_s + title.toLower(),
-                                       m_body);
+        auto* seeAll = new QPushButton(
+            LangService::plural(u"record_see_all_count"_s, n, fmt.locale(), {{u"title"_s, title.toLower()}}),
+            m_body);
         seeAll->setObjectName(u"seeAllButton"_s);
         seeAll->setCursor(Qt::PointingHandCursor);
         seeAll->setMinimumHeight(42);

@@ -5,6 +5,7 @@
 #include "platform/ui/icon_font.h"
 #include "platform/ui/snack_bar.h"
 #include "providers/money_format.h"
+#include "services/lang_service.h"
 #include "services/records/record.h"
 
 #include <algorithm>
@@ -106,7 +107,12 @@ QLabel* headerDot(QWidget* parent) {
 }
 
 QString signedAmount(const Record& record, const MoneyFormat& fmt) {
-    return (record.isSale() ? u"+"_s : u"-"_s) + fmt.formatExact(record.amount());
+    // The sign goes inside the isolate too, or a right-to-left line puts it after the figure.
+    return fmt.inLine((record.isSale() ? u"+"_s : u"-"_s) + fmt.formatExact(record.amount()));
+}
+
+QString whenText(const Record& record, const MoneyFormat& fmt) {
+    return LangService::withDigitsOf(record.dateLabel() + u" · "_s + record.timeLabel(), fmt.locale());
 }
 
 SnackBar* showStatus(QWidget* anyWidgetInWindow, const QString& message, bool isError) {

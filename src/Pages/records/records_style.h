@@ -35,6 +35,8 @@ QLabel* headerDot(QWidget* parent = nullptr);
 
 // "+" for a sale, "-" for any other record, then the money text of its amount.
 QString signedAmount(const Record& record, const MoneyFormat& fmt);
+// The record's day and time ("Today · 08:50"), its digits written as the amounts beside it.
+QString whenText(const Record& record, const MoneyFormat& fmt);
 // A font of the application's family at `pixelSize`.
 QFont font(int pixelSize, bool bold = false);
 

@@ -172,8 +172,8 @@ int sliceAt(const QPointF& point, const QPointF& centre, const QList<double>& va
     return -1;
 }
 
-QString percentText(double percentage) {
-    return QString::number(percentage, 'f', 1) + QLatin1Char('%');
+QString percentText(double percentage, const QLocale& figures) {
+    return figures.toString(percentage, 'f', 1) + figures.percent();
 }
 
 QString monthLabel(const QString& key, const QLocale& names, const QLocale& figures) {

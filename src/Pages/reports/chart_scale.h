@@ -89,8 +89,9 @@ struct RingRadii {
 // -1 when the point lies on none: in the hole, outside the ring, or on a slice without span.
 int sliceAt(const QPointF& point, const QPointF& centre, const QList<double>& values, const RingRadii& radii,
             std::optional<int> touched);
-// A slice's title: the percentage with one decimal and "%".
-QString percentText(double percentage);
+// A slice's title: the percentage with one decimal and the percent sign, in the digits and
+// signs of `figures` (the C locale: "35.4%").
+QString percentText(double percentage, const QLocale& figures = QLocale::c());
 // A month key of the reports ("Mar 26") as the language names the month, its year written in the
 // digits of `figures` (the screen's money format): "मार्च 26", "مارس ٢٦". A key it cannot read
 // comes back as it is.

@@ -392,7 +392,8 @@ RingChart* ReportsPage::_buildPieChart() {
     }
     auto* ring = new RingChart;
     ring->setObjectName(u"reportsCategoryRing"_s);
-    ring->setData(amounts, percentages);
+    // The slice titles in the digits of the amounts around them.
+    ring->setData(amounts, percentages, _fmt().locale());
     connect(ring, &RingChart::touchedChanged, this, [this, ring] { m_touchedIndex = ring->touchedIndex(); });
     return ring;
 }

@@ -36,9 +36,11 @@ RingChart::RingChart(QWidget* parent)
     setFixedSize(T::size, T::size);
 }
 
-void RingChart::setData(const QList<double>& amounts, const QList<double>& percentages) {
+void RingChart::setData(const QList<double>& amounts, const QList<double>& percentages,
+                        const QLocale& figures) {
     m_amounts = amounts;
     m_percentages = percentages;
+    m_figures = figures;
     if (m_touched && *m_touched >= m_amounts.size())
         setTouched(std::nullopt);
     update();
@@ -54,7 +56,7 @@ QString RingChart::shownTitle() const {
     const QList<ChartScale::RingSlice> slices = ChartScale::ringSlices(m_amounts);
     if (slices.at(*m_touched).span <= 0)
         return {};
-    return ChartScale::percentText(m_percentages.value(*m_touched));
+    return ChartScale::percentText(m_percentages.value(*m_touched), m_figures);
 }
 
 QPointF RingChart::centre() const {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <QLocale>
 #include <QWidget>
 
 // The categories' ring: one slice per amount, in order from twelve o'clock, with a hole in the
@@ -14,8 +15,9 @@ class RingChart : public QWidget {
 public:
     explicit RingChart(QWidget* parent = nullptr);
 
-    // `percentages` are the slices' titles, one per amount.
-    void setData(const QList<double>& amounts, const QList<double>& percentages);
+    // `percentages` are the slices' titles, one per amount, painted in the digits of `figures`.
+    void setData(const QList<double>& amounts, const QList<double>& percentages,
+                 const QLocale& figures = QLocale::c());
 
     const QList<double>& amounts() const { return m_amounts; }
     // The slice under the pointer while the pointer is over the chart (-1 on no slice); none once
@@ -45,5 +47,6 @@ private:
 
     QList<double> m_amounts;
     QList<double> m_percentages;
+    QLocale m_figures = QLocale::c();
     std::optional<int> m_touched;
 };

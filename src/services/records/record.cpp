@@ -1,5 +1,7 @@
 #include "services/records/record.h"
 
+#include "services/lang_service.h"
+
 #include <stdexcept>
 
 #include <QJsonValue>
@@ -90,14 +92,14 @@ QString Record::dateLabel(const QDateTime& now) const {
     // Calendar days, so a 23- or 25-hour day still counts as one.
     const qint64 days = m_createdAt.toLocalTime().date().daysTo(now.toLocalTime().date());
     if (days == 0)
-        return u"Today"_s;
+        return LangService::t(u"record_date_today"_s);
     if (days == 1)
-        return u"Yesterday"_s;
-    return m_createdAt.toLocalTime().toString(u"dd/MM/yyyy"_s);
+        return LangService::t(u"record_date_yesterday"_s);
+    return LangService::locale().toString(m_createdAt.toLocalTime().date(), u"dd/MM/yyyy"_s);
 }
 
 QString Record::timeLabel() const {
-    return m_createdAt.toLocalTime().toString(u"HH:mm"_s);
+    return LangService::locale().toString(m_createdAt.toLocalTime().time(), u"HH:mm"_s);
 }
 
 Record Record::copyWith(double amount, const std::optional<QString>& note, bool clearNote,

@@ -32,8 +32,10 @@ public:
     bool isSale() const;
     bool isExpense() const;
     QString label() const;
-    // "Today", "Yesterday" or dd/MM/yyyy, counted in calendar days of local time.
+    // "Today", "Yesterday" or dd/MM/yyyy, counted in calendar days of local time; the words and
+    // digits of the shown language (a screen writes the digits as its amounts with withDigitsOf).
     QString dateLabel(const QDateTime& now = QDateTime::currentDateTime()) const;
+    // HH:mm of local time in the shown language's digits.
     QString timeLabel() const;
 
     Record copyWith(double amount, const std::optional<QString>& note, bool clearNote,

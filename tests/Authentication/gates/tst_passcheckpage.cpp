@@ -11,12 +11,14 @@
 #include "services/user_preferences_service.h"
 #include "support/await_task.h"
 #include "support/held_backend.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
 
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -219,6 +221,27 @@ private slots:
         QVERIFY(qAbs(SplashLogo::firstRing(0.0).scale - 0.85) < 1e-9);
         QVERIFY(qAbs(SplashLogo::firstRing(0.0).opacity - 0.5) < 1e-9);
         QVERIFY(qAbs(SplashLogo::firstRing(0.999).opacity) < 1e-2);
+    }
+
+    // The splash and the error view of the gate read in Hindi and Arabic.
+    void gateViewsReadInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void gateViewsReadInTheLanguage() {
+        QFETCH(QString, code);
+        const auto restore = qScopeGuard([] { LangService::reset(); });
+        await(LangService::load(code));
+        LoadingView splash;
+        GateErrorView error;
+        for (QWidget* view : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&error)}) {
+            view->resize(420, 780);
+            view->show();
+            const QStringList english = ShownTexts::withLatinWords(ShownTexts::of(view), {});
+            QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        }
+        QCOMPARE(splash.findChild<QLabel*>(u"splashTitle"_s)->text(), LangService::t(u"splash_title"_s));
     }
 
     void preferencesUpdateRebuildsWithoutANewView() {

@@ -14,6 +14,8 @@
 #include <memory>
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -31,6 +33,15 @@ private:
     std::unique_ptr<ReceiptHarness> m_harness;
     ReceiptTransaction* m_form = nullptr;
     QTemporaryDir m_tables;
+
+    // The open question whether to throw typed input away, or null.
+    QMessageBox* question() const {
+        for (QMessageBox* box : m_harness->window.findChildren<QMessageBox*>(u"confirmDialog"_s)) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
 
     template <class T = QWidget>
     T* child(const QString& name) const {
@@ -367,6 +378,69 @@ private slots:
         QCOMPARE(m_harness->snackText(), LangService::t(u"receipt_error_buyer_missing"_s));
         QVERIFY2(ShownTexts::withLatinWords({m_harness->snackText()}, {}).isEmpty(),
                  qPrintable(m_harness->snackText()));
+    }
+
+    // Esc, Alt+Left, the mouse's back button and the back control ask before typed fields or added
+    // lines are thrown away; an empty form, or one whose receipt was issued, goes back at once.
+    void leavingAsksWhileSomethingIsTyped_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("state"); // "empty", "typed", "line" or "issued"
+        QTest::addRow("Esc, empty") << u"esc"_s << u"empty"_s;
+        QTest::addRow("Esc, a buyer typed") << u"esc"_s << u"typed"_s;
+        QTest::addRow("Esc, a line added") << u"esc"_s << u"line"_s;
+        QTest::addRow("Esc, issued") << u"esc"_s << u"issued"_s;
+        QTest::addRow("Alt+Left, typed") << u"alt+left"_s << u"typed"_s;
+        QTest::addRow("mouse back, typed") << u"mouse back"_s << u"typed"_s;
+        QTest::addRow("back control, typed") << u"control"_s << u"typed"_s;
+        QTest::addRow("back control, empty") << u"control"_s << u"empty"_s;
+    }
+    void leavingAsksWhileSomethingIsTyped() {
+        QFETCH(QString, gesture);
+        QFETCH(QString, state);
+        QPointer<ReceiptTransaction> form(m_form);
+        if (state != u"empty"_s)
+            type(u"buyerNameField"_s, u"Asha Rao"_s);
+        if (state == u"line"_s || state == u"issued"_s)
+            addLine(u"Tea"_s, u"2"_s, u"12.50"_s);
+        if (state == u"issued"_s) {
+            QTest::mouseClick(child<QPushButton>(u"generateReceiptButton"_s), Qt::LeftButton);
+            QTRY_VERIFY(m_harness->top<ReceiptPage>());
+            QVERIFY(m_harness->navigator->pop());
+            QTRY_COMPARE(m_harness->top<ReceiptTransaction>(), m_form);
+        }
+        const auto leave = [&] {
+            QWidget* focused = child<QLineEdit>(u"buyerNameField"_s);
+            if (gesture == u"esc"_s)
+                QTest::keyClick(focused, Qt::Key_Escape);
+            else if (gesture == u"alt+left"_s)
+                QTest::keyClick(focused, Qt::Key_Left, Qt::AltModifier);
+            else if (gesture == u"mouse back"_s)
+                QTest::mouseClick(m_form, Qt::BackButton, {}, QPoint(5, m_form->height() - 5));
+            else
+                QTest::mouseClick(child<QToolButton>(u"receiptFormBack"_s), Qt::LeftButton);
+        };
+        const int depth = m_harness->navigator->depth();
+        leave();
+        if (state == u"empty"_s || state == u"issued"_s) {
+            QVERIFY(!question());
+            QTRY_COMPARE(m_harness->navigator->depth(), depth - 1);
+            return;
+        }
+        QMessageBox* asked = question();
+        QVERIFY(asked);
+        QCOMPARE(asked->text(), LangService::t(u"common_discard_text"_s));
+        QTest::mouseClick(asked->findChild<QPushButton*>(u"dialogCancel"_s), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(m_harness->navigator->depth(), depth);
+        QCOMPARE(child<QLineEdit>(u"buyerNameField"_s)->text(), u"Asha Rao"_s);
+
+        leave();
+        asked = question();
+        QVERIFY(asked);
+        QTest::mouseClick(asked->findChild<QPushButton*>(u"dialogConfirm"_s), Qt::LeftButton);
+        QTRY_COMPARE(m_harness->navigator->depth(), depth - 1);
+        QTRY_VERIFY(!form);
+        m_form = nullptr;
     }
 
     // Prices and quantities are read in the user's number locale, then the C locale.

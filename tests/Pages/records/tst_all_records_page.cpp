@@ -157,7 +157,7 @@ private slots:
             QVERIFY(!all->findChild<QWidget*>(u"allRecordsEmpty"_s)->isVisible());
         }
         // Count and sum cover the whole section, whatever the search keeps.
-        QCOMPARE(text(all, u"allRecordsSummary"_s), u"4 "_s + LangService::t(u"record_entries"_s) +
+        QCOMPARE(text(all, u"allRecordsSummary"_s), LangService::plural(u"record_entries_count"_s, 4) +
                                                         u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                         u" "_s + money(1842));
     }
@@ -227,7 +227,7 @@ private slots:
         Window window;
         Opened o = openAll(account, window);
         QTRY_COMPARE(ids(o.all->records()), ids(o.made));
-        QCOMPARE(text(o.all, u"allRecordsSummary"_s), u"6 "_s + LangService::t(u"record_entries"_s) +
+        QCOMPARE(text(o.all, u"allRecordsSummary"_s), LangService::plural(u"record_entries_count"_s, 6) +
                                                           u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                           u" "_s + money(2100));
         const Record target = o.made.at(0); // today's, 600
@@ -237,7 +237,7 @@ private slots:
         QTRY_VERIFY((box = confirmDialog(&window.window)));
         answer(box, true);
         QTRY_COMPARE(o.all->records().size(), 5);
-        QCOMPARE(text(o.all, u"allRecordsSummary"_s), u"5 "_s + LangService::t(u"record_entries"_s) +
+        QCOMPARE(text(o.all, u"allRecordsSummary"_s), LangService::plural(u"record_entries_count"_s, 5) +
                                                           u"  ·  "_s + LangService::t(u"record_total"_s) +
                                                           u" "_s + money(1500));
         QVERIFY(!rowRect(o.all, target.id()).isValid());

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -379,11 +380,80 @@ private slots:
         QTest::keyClicks(line(sheet, u"sheetName"_s), u"Tea"_s);
         QTest::keyClicks(line(sheet, u"sheetAmount"_s), u"5"_s);
         QTest::mouseClick(sheet->findChild<QToolButton*>(u"sheetClose"_s), Qt::LeftButton);
+        // What was typed is thrown away only once the user says so.
+        QMessageBox* question = discardQuestion();
+        QVERIFY(question);
+        QTest::mouseClick(question->findChild<QPushButton*>(u"dialogConfirm"_s), Qt::LeftButton);
+        QTRY_VERIFY(!alive);
+        QVERIFY(m_calls.isEmpty());
+    }
+
+    // Esc, a click outside and the close button ask before typed input is lost; with nothing typed
+    // (or an edit left as it opened) they close at once.
+    void leavingAsksWhileSomethingIsTyped_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed"); // into the note; empty: nothing typed
+        QTest::addRow("Esc, typed") << u"esc"_s << false << u"lunch"_s;
+        QTest::addRow("Esc, nothing typed") << u"esc"_s << false << QString();
+        QTest::addRow("outside, typed") << u"outside"_s << false << u"lunch"_s;
+        QTest::addRow("outside, nothing typed") << u"outside"_s << false << QString();
+        QTest::addRow("close button, nothing typed") << u"close"_s << false << QString();
+        QTest::addRow("Esc, edit changed") << u"esc"_s << true << u" more"_s;
+        QTest::addRow("Esc, edit untouched") << u"esc"_s << true << QString();
+    }
+    void leavingAsksWhileSomethingIsTyped() {
+        QFETCH(QString, gesture);
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        RecordEntrySheet* sheet = editing ? open(Kind::Expense, stored(250.75)) : open(Kind::Expense);
+        QPointer<RecordEntrySheet> alive(sheet);
+        QPointer<BottomSheet> holder(BottomSheet::of(sheet));
+        auto* note = sheet->findChild<QPlainTextEdit*>(u"sheetNote"_s);
+        if (!typed.isEmpty()) {
+            note->moveCursor(QTextCursor::End);
+            QTest::keyClicks(note, typed);
+        }
+        const auto leave = [&] {
+            if (gesture == u"esc"_s)
+                QTest::keyClick(line(sheet, u"sheetName"_s), Qt::Key_Escape);
+            else if (gesture == u"outside"_s)
+                QTest::mouseClick(holder.data(), Qt::LeftButton, {}, QPoint(10, 10));
+            else
+                QTest::mouseClick(sheet->findChild<QToolButton*>(u"sheetClose"_s), Qt::LeftButton);
+        };
+        leave();
+        if (typed.isEmpty()) {
+            QVERIFY(!discardQuestion());
+            QTRY_VERIFY(!alive);
+            return;
+        }
+        QMessageBox* question = discardQuestion();
+        QVERIFY(question);
+        QCOMPARE(question->text(), LangService::t(u"common_discard_text"_s));
+        QTest::mouseClick(question->findChild<QPushButton*>(u"dialogCancel"_s), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive && isOpen(sheet));
+        QVERIFY(note->toPlainText().endsWith(typed));
+
+        leave();
+        question = discardQuestion();
+        QVERIFY(question);
+        QTest::mouseClick(question->findChild<QPushButton*>(u"dialogConfirm"_s), Qt::LeftButton);
         QTRY_VERIFY(!alive);
         QVERIFY(m_calls.isEmpty());
     }
 
 private:
+    // The open question whether to throw typed input away, or null.
+    QMessageBox* discardQuestion() const {
+        for (QMessageBox* box : m_window->findChildren<QMessageBox*>(u"confirmDialog"_s)) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
     static QString text(const QWidget* root, const QString& name) {
         const QLabel* label = root->findChild<QLabel*>(name);
         return label ? label->text() : QString();

@@ -9,6 +9,7 @@
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
 #include "records_driver.h"
+#include "support/shown_texts.h"
 
 #include <algorithm>
 #include <ctime>
@@ -16,9 +17,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -95,6 +98,102 @@ private slots:
         QVERIFY(chip(page, 0)->isSelected());
     }
 
+    // In Hindi and Arabic nothing on the records screens is English: the page with its rows, the
+    // type sheet, the entry sheet and the all-records page. Days, months and counts come from the
+    // language, every figure is written in the money's digits, and in Arabic an expense keeps its
+    // minus in front of the figure.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addRow("Hindi, rupees") << u"hi"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, rupees") << u"ar"_s << u"en_IN"_s;
+        QTest::addRow("Arabic, pounds") << u"ar"_s << u"ar_EG"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        LangService::setTableFolder(u"" TALLYROW_SOURCE_DIR "/assets/lang"_s);
+        await(LangService::load(code));
+        CurrencyNotifier& notifier = CurrencyProvider::notifier();
+        const UserPreferences before = notifier.prefs();
+        notifier.update(before.withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        const auto restore = qScopeGuard([&] {
+            notifier.update(before);
+            LangService::setTableFolder({});
+            LangService::reset();
+        });
+        const QLocale figures(locale);
+        const QStringList names{u"Tea"_s, u"Bread"_s, u"Rent"_s};
+
+        Account account;
+        const Record today = account.sale(account.personal, u"Tea"_s, 12.5, daysAgo(0, QTime(8, 50)));
+        const Record yesterday = account.sale(account.personal, u"Bread"_s, 40, daysAgo(1, QTime(23, 59)));
+        for (int i = 2; i < 7; ++i)
+            account.sale(account.personal, u"Tea"_s, 5, daysAgo(i));
+        const Record older =
+            account.expense(account.personal, u"Rent"_s, 364858, QDateTime(QDate(2025, 3, 1), QTime(9, 5)));
+        Window window;
+        RecordsPage* page = showPage(window, account.personal);
+
+        QStringList english = ShownTexts::withLatinWords(ShownTexts::of(page), names);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        const auto digits = [&](const QString& text) { return LangService::withDigitsOf(text, figures); };
+        QCOMPARE(text(row(page, today.id()), u"recordWhen"_s),
+                 digits(LangService::t(u"record_date_today"_s) + u" · 08:50"_s));
+        QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s),
+                 digits(LangService::t(u"record_date_yesterday"_s) + u" · 23:59"_s));
+        QCOMPARE(text(row(page, older.id()), u"recordWhen"_s), digits(u"01/03/2025 · 09:05"_s));
+        QCOMPARE(text(sales(page), u"sectionCount"_s),
+                 LangService::plural(u"record_entries_count"_s, 7, figures));
+        QVERIFY2(text(sales(page), u"sectionCount"_s).contains(figures.toString(7)),
+                 qPrintable(text(sales(page), u"sectionCount"_s)));
+        const QString header = text(page, u"recordsHeaderLine"_s);
+        const QDate date = QDate::currentDate();
+        QVERIFY2(header.contains(LangService::locale().monthName(date.month(), QLocale::ShortFormat)) &&
+                     header.contains(figures.toString(date.day())),
+                 qPrintable(header));
+        if (code == u"ar"_s && locale == u"en_IN"_s) {
+            // Laid out right to left, the minus still stands before the figure.
+            const QString amount = text(row(page, older.id()), u"recordAmount"_s);
+            QTextLayout layout(amount, row(page, older.id())->font());
+            QTextOption option;
+            option.setTextDirection(Qt::RightToLeft);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1000);
+            layout.endLayout();
+            // The edge after each character: left of the digits' means the minus stands before them.
+            QVERIFY2(line.cursorToX(amount.indexOf(u'-') + 1) < line.cursorToX(amount.indexOf(u'3') + 1),
+                     qPrintable(amount));
+        }
+
+        QTest::mouseClick(page->findChild<QToolButton*>(u"addRecordButton"_s), Qt::LeftButton);
+        RecordTypeSheet* chooser = openSheet<RecordTypeSheet>(&window.window);
+        QVERIFY(chooser);
+        english = ShownTexts::withLatinWords(ShownTexts::of(chooser), {});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        QTest::mouseClick(chooser->findChild<QPushButton*>(u"typeSale"_s), Qt::LeftButton);
+        RecordEntrySheet* sheet = nullptr;
+        QTRY_VERIFY((sheet = openSheet<RecordEntrySheet>(&window.window)));
+        english = ShownTexts::withLatinWords(ShownTexts::of(sheet), {});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        QCOMPARE(sheet->findChild<QLineEdit*>(u"sheetAmount"_s)->placeholderText(),
+                 figures.toString(0.0, 'f', 2));
+        BottomSheet::of(sheet)->close();
+        QTRY_VERIFY(!openSheet<RecordEntrySheet>(&window.window));
+
+        QTest::mouseClick(sales(page)->findChild<QPushButton*>(u"seeAllButton"_s), Qt::LeftButton);
+        AllRecordsPage* all = nullptr;
+        QTRY_VERIFY((all = qobject_cast<AllRecordsPage*>(window.navigator->current())));
+        QTRY_COMPARE(all->records().size(), 7);
+        english = ShownTexts::withLatinWords(ShownTexts::of(all), names);
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        QVERIFY2(text(all, u"allRecordsSummary"_s)
+                     .startsWith(LangService::plural(u"record_entries_count"_s, 7, figures)),
+                 qPrintable(text(all, u"allRecordsSummary"_s)));
+    }
+
     void seeAllFromTheSixth_data() {
         QTest::addColumn<int>("count");
         QTest::addRow("five") << 5;
@@ -111,15 +210,16 @@ private slots:
         RecordsPage* page = showPage(window, account.personal);
         QCOMPARE(rowIds(expenses(page)), ids(made).mid(0, 5));
         QCOMPARE(text(expenses(page), u"sectionCount"_s),
-                 QString::number(count) + u" "_s + LangService::t(u"record_entries"_s));
+                 LangService::plural(u"record_entries_count"_s, count));
         auto* seeAll = expenses(page)->findChild<QPushButton*>(u"seeAllButton"_s);
         if (count == 5) {
             QVERIFY(!seeAll);
             return;
         }
         QVERIFY(seeAll);
-        QCOMPARE(seeAll->text(), LangService::t(u"record_see_all"_s) + u" 6 "_s +
-                                     LangService::t(u"record_expenses_section"_s).toLower());
+        QCOMPARE(seeAll->text(),
+                 LangService::plural(u"record_see_all_count"_s, 6,
+                                     {{u"title"_s, LangService::t(u"record_expenses_section"_s).toLower()}}));
         // The page holds only the five it shows; the list reads all six when it opens.
         QCOMPARE(page->records().size(), 5);
         QCOMPARE(page->totals().expensesCount, 6);
@@ -143,7 +243,8 @@ private slots:
         QCOMPARE(text(page, u"expensesAmount"_s), money(130));
         QCOMPARE(text(page, u"profitAmount"_s), money(-30));
         QCOMPARE(text(page, u"statusPill"_s), LangService::t(u"record_net_loss"_s));
-        QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s), u"Yesterday · 23:59"_s);
+        QCOMPARE(text(row(page, yesterday.id()), u"recordWhen"_s),
+                 LangService::t(u"record_date_yesterday"_s) + u" · 23:59"_s);
         QCOMPARE(text(row(page, yesterday.id()), u"recordAmount"_s), u"+₹40.50"_s);
 
         QTest::mouseClick(chip(page, 7), Qt::LeftButton);
@@ -581,14 +682,14 @@ private slots:
 
     void theTypeSheetOpensTheReceipts_data() {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("label");
-        QTest::addRow("history") << u"typeHistory"_s << u"History"_s;
-        QTest::addRow("generate") << u"typeGenerate"_s << u"Generate"_s;
+        QTest::addColumn<QString>("labelKey");
+        QTest::addRow("history") << u"typeHistory"_s << u"record_type_history"_s;
+        QTest::addRow("generate") << u"typeGenerate"_s << u"record_type_generate"_s;
     }
 
     void theTypeSheetOpensTheReceipts() {
         QFETCH(QString, button);
-        QFETCH(QString, label);
+        QFETCH(QString, labelKey);
         Account account;
         Window window;
         RecordsPage* page = showPage(window, account.personal);
@@ -596,7 +697,7 @@ private slots:
         RecordTypeSheet* chooser = openSheet<RecordTypeSheet>(&window.window);
         QVERIFY(chooser);
         auto* target = chooser->findChild<QPushButton*>(button);
-        QCOMPARE(target->text(), label);
+        QCOMPARE(target->text(), LangService::t(labelKey));
         QTest::mouseClick(target, Qt::LeftButton);
         QTRY_COMPARE(window.navigator->depth(), 2);
         if (button == u"typeHistory"_s)

@@ -259,17 +259,22 @@ void TestReportCharts::sliceAt() {
 
 void TestReportCharts::percentText_data() {
     QTest::addColumn<double>("percentage");
+    QTest::addColumn<QString>("figures");
     QTest::addColumn<QString>("text");
-    QTest::addRow("one decimal") << 35.44 << u"35.4%"_s;
-    QTest::addRow("a whole share") << 100.0 << u"100.0%"_s;
-    QTest::addRow("a third") << 100.0 / 3 << u"33.3%"_s;
-    QTest::addRow("nothing") << 0.0 << u"0.0%"_s;
+    QTest::addRow("one decimal") << 35.44 << u"C"_s << u"35.4%"_s;
+    QTest::addRow("a whole share") << 100.0 << u"C"_s << u"100.0%"_s;
+    QTest::addRow("a third") << 100.0 / 3 << u"C"_s << u"33.3%"_s;
+    QTest::addRow("nothing") << 0.0 << u"C"_s << u"0.0%"_s;
+    QTest::addRow("rupees' digits") << 35.44 << u"en_IN"_s << u"35.4%"_s;
+    QTest::addRow("Arabic digits") << 35.44 << u"ar_EG"_s
+                                   << u"\u0663\u0665\u066B\u0664"_s + QLocale(u"ar_EG"_s).percent();
 }
 
 void TestReportCharts::percentText() {
     QFETCH(double, percentage);
+    QFETCH(QString, figures);
     QFETCH(QString, text);
-    QCOMPARE(ChartScale::percentText(percentage), text);
+    QCOMPARE(ChartScale::percentText(percentage, QLocale(figures)), text);
 }
 
 void TestReportCharts::totals_data() {

@@ -189,6 +189,13 @@ private slots:
         QCOMPARE(chart->labels().size(), 6);
         QCOMPARE(chart->labels().last(),
                  month + u' ' + LangService::withDigitsOf(QString::number(today.year() % 100), figures));
+
+        // The ring's painted title is written in the money's digits too.
+        auto* ring = child<RingChart>(page.get(), u"reportsCategoryRing"_s);
+        QVERIFY(ring);
+        hover(ring, onRing(ring, 10));
+        const QString title = ring->shownTitle();
+        QVERIFY2(title.startsWith(figures.toString(100.0, 'f', 1)), qPrintable(title));
     }
 
     void showsTheFigures() {

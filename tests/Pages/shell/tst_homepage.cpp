@@ -11,6 +11,7 @@
 #include "services/lang_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
@@ -150,6 +151,36 @@ private slots:
         QVERIFY(!placeholder(shell, 0)->workspaceLoading());
         QVERIFY(placeholder(shell, 0)->isBusiness());
         QVERIFY(SnackBar::current(&shell) == nullptr);
+    }
+
+    // In Hindi and Arabic the shell's own parts read in the language: the bar's labels (painted,
+    // so read from the tiles), their tooltips and the placeholder tabs, loading and loaded.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        await(LangService::setLanguage(code));
+        signUpWithWorkspaces();
+        homepage shell;
+        shell.resize(420, 780);
+        shell.show();
+        const auto check = [&] {
+            QStringList shown = ShownTexts::of(shell.navBar());
+            for (NavTile* t : shell.navBar()->visibleTiles())
+                shown << t->label() << t->accessibleName();
+            for (int i = 0; i < homepage::kTabCount; ++i) {
+                if (TabPlaceholder* p = placeholder(shell, i))
+                    shown << ShownTexts::of(p);
+            }
+            const QStringList english = ShownTexts::withLatinWords(shown, {});
+            QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        };
+        check();
+        QTRY_VERIFY(!shell.loadingWorkspaces());
+        check();
     }
 
     void switchingToPersonal_data() {

@@ -2,6 +2,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "services/auth_services.h"
+#include "services/lang_service.h"
 #include "services/records/records_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,8 @@ private slots:
     void label();
     void dateLabel_data();
     void dateLabel();
+    void timeLabelInTheLanguage_data();
+    void timeLabelInTheLanguage();
     void copyWith();
     void summaryCountsSalesAndExpensesExactly();
     void utcBoundHasZ();
@@ -167,28 +171,59 @@ void TestRecordsService::label() {
 }
 
 void TestRecordsService::dateLabel_data() {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QDateTime>("createdAt");
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QString>("expected");
     const QDateTime now = local(2026, 3, 3, 0, 5);
-    QTest::newRow("today midnight") << local(2026, 3, 3, 0, 0) << now << u"Today"_s;
-    QTest::newRow("yesterday 23:59") << local(2026, 3, 2, 23, 59) << now << u"Yesterday"_s;
-    QTest::newRow("yesterday early") << local(2026, 3, 2, 0, 1) << local(2026, 3, 3, 23, 59)
+    QTest::newRow("today midnight") << u"en"_s << local(2026, 3, 3, 0, 0) << now << u"Today"_s;
+    QTest::newRow("yesterday 23:59") << u"en"_s << local(2026, 3, 2, 23, 59) << now << u"Yesterday"_s;
+    QTest::newRow("yesterday early") << u"en"_s << local(2026, 3, 2, 0, 1) << local(2026, 3, 3, 23, 59)
                                      << u"Yesterday"_s;
-    QTest::newRow("two days") << local(2026, 3, 1, 23, 59) << now << u"01/03/2026"_s;
-    QTest::newRow("tomorrow") << local(2026, 3, 4, 9, 0) << now << u"04/03/2026"_s;
+    QTest::newRow("two days") << u"en"_s << local(2026, 3, 1, 23, 59) << now << u"01/03/2026"_s;
+    QTest::newRow("tomorrow") << u"en"_s << local(2026, 3, 4, 9, 0) << now << u"04/03/2026"_s;
     // The night after the 23-hour day still counts one calendar day.
     QTest::newRow("after spring forward")
-        << local(2026, 3, 29, 0, 5) << local(2026, 3, 30, 0, 1) << u"Yesterday"_s;
-    QTest::newRow("after fall back") << local(2026, 10, 24, 23, 50) << local(2026, 10, 26, 0, 10)
+        << u"en"_s << local(2026, 3, 29, 0, 5) << local(2026, 3, 30, 0, 1) << u"Yesterday"_s;
+    QTest::newRow("after fall back") << u"en"_s << local(2026, 10, 24, 23, 50) << local(2026, 10, 26, 0, 10)
                                      << u"24/10/2026"_s;
+    // The words and digits of the shown language.
+    QTest::newRow("Hindi today") << u"hi"_s << local(2026, 3, 3, 0, 0) << now << u"आज"_s;
+    QTest::newRow("Hindi yesterday") << u"hi"_s << local(2026, 3, 2, 23, 59) << now << u"कल"_s;
+    QTest::newRow("Hindi older") << u"hi"_s << local(2026, 3, 1, 23, 59) << now << u"01/03/2026"_s;
+    QTest::newRow("Arabic today") << u"ar"_s << local(2026, 3, 3, 0, 0) << now << u"اليوم"_s;
+    QTest::newRow("Arabic yesterday")
+        << u"ar"_s << local(2026, 3, 29, 0, 5) << local(2026, 3, 30, 0, 1) << u"أمس"_s;
+    QTest::newRow("Arabic older") << u"ar"_s << local(2026, 3, 1, 23, 59) << now
+                                  << u"\u0660\u0661/\u0660\u0663/\u0662\u0660\u0662\u0666"_s;
+    QTest::newRow("French yesterday") << u"fr"_s << local(2026, 3, 2, 23, 59) << now << u"Hier"_s;
+    QTest::newRow("Swahili today") << u"sw"_s << local(2026, 3, 3, 0, 0) << now << u"Leo"_s;
 }
 
 void TestRecordsService::dateLabel() {
+    QFETCH(QString, language);
     QFETCH(QDateTime, createdAt);
     QFETCH(QDateTime, now);
     QFETCH(QString, expected);
+    const auto restore = qScopeGuard([] { LangService::reset(); });
+    await(LangService::load(language));
     QCOMPARE(recordAt(createdAt).dateLabel(now), expected);
+}
+
+void TestRecordsService::timeLabelInTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English") << u"en"_s << u"08:50"_s;
+    QTest::newRow("Hindi") << u"hi"_s << u"08:50"_s;
+    QTest::newRow("Arabic") << u"ar"_s << u"\u0660\u0668:\u0665\u0660"_s;
+}
+
+void TestRecordsService::timeLabelInTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    const auto restore = qScopeGuard([] { LangService::reset(); });
+    await(LangService::load(language));
+    QCOMPARE(recordAt(local(2026, 3, 3, 8, 50)).timeLabel(), expected);
 }
 
 void TestRecordsService::copyWith() {
@@ -269,7 +304,7 @@ void TestRecordsService::createsListsUpdatesAndDeletes() {
     QCOMPARE(sale.note(), std::nullopt); // an empty note is not sent
     QCOMPARE(sale.amount(), 12.5);
     QVERIFY(sale.createdAt().isValid());
-    QCOMPARE(sale.dateLabel(), u"Today"_s);
+    QCOMPARE(sale.dateLabel(), LangService::t(u"record_date_today"_s));
 
     const Record expense = await(service.createExpense(u"Food"_s, u"lunch"_s, ws, 250.75));
     QVERIFY(expense.isExpense());
