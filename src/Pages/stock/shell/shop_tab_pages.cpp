@@ -3,6 +3,7 @@
 #include "Pages/stock/alerts/alerts_page.h"
 #include "Pages/stock/common/stock_placeholder.h"
 #include "Pages/stock/dashboard/stock_dashboard_page.h"
+#include "Pages/stock/history/sales_history_page.h"
 #include "Pages/stock/products/products_page.h"
 #include "services/lang_service.h"
 
@@ -13,6 +14,8 @@ QWidget* makeShopTab(int index, const ShopTabContext& context) {
         return new StockDashboardPage(context);
     if (index == ShopTabs::products)
         return new ProductsPage(context);
+    if (index == ShopTabs::history)
+        return new SalesHistoryPage(context);
     if (index == ShopTabs::alerts)
         return new AlertsPage(context);
     const ShopTabEntry& entry = ShopTabs::entries().at(index);
