@@ -95,13 +95,15 @@ QJsonValue salesHistoryPage(StoreConnection& connection, const QJsonObject& para
     }
     binds << limit << offset;
 
-    // Nulls last whatever the direction, as the rows without a value have nothing to order by.
+    // Nulls last whatever the direction: SQLite puts them last when descending, so the newest-first
+    // page walks sales(user_id, created_at) backwards and stops after one page.
+    const QString nulls = direction == u"ASC"_s ? u" NULLS LAST"_s : QString();
     const QList<QVariantList> rows = connection.query(
         u"SELECT s.id, s.product_id, s.quantity, s.unit_price, s.discount_percent, s.total_amount,"
         " s.created_at, p.id, p.name, p.barcode, p.buying_price, p.stock_quantity, p.reorder_level"
         " FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ? WHERE "_s +
-            where + u" ORDER BY "_s + *order + u" IS NULL, "_s + *order + u' ' + direction + u", s.id "_s +
-            direction + u" LIMIT ? OFFSET ?"_s,
+            where + u" ORDER BY "_s + *order + u' ' + direction + nulls + u", s.id "_s + direction +
+            u" LIMIT ? OFFSET ?"_s,
         binds);
     QJsonArray page;
     for (const QVariantList& row : rows) {

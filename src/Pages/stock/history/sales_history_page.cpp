@@ -545,6 +545,7 @@ QCoro::Task<void> SalesHistoryPage::load(bool silent) {
     m_staleWhileFetching = false;
     if (!silent) {
         m_loading = true;
+        m_rowsPending = true;
         m_error.reset();
     }
     applyState();
@@ -554,18 +555,12 @@ QCoro::Task<void> SalesHistoryPage::load(bool silent) {
     QCoro::Task<QList<SaleRecord>> rowsRead = service.getSalesHistory(queryAt(0));
     QCoro::Task<QMap<QString, SalesStats>> statsRead = service.getSalesStats();
     std::exception_ptr failure;
+    // The rows answer first (the store runs requests in order) and show at once; the sums over
+    // every sale follow.
     std::optional<QList<SaleRecord>> rows = co_await settled(std::move(rowsRead), &failure);
-    std::optional<QMap<QString, SalesStats>> stats = co_await settled(std::move(statsRead), &failure);
     if (!self)
         co_return;
-    m_isFetching = false;
-    m_loading = false;
-    if (failure) {
-        if (!silent)
-            m_error = CoroutineGuard::describe(failure);
-    } else {
-        m_stats = std::move(*stats);
-        m_lastLoadedAt = m_clock->monotonic();
+    if (!failure) {
         // Every load closes the details panel, as the records shown are new ones.
         m_model->setSelectedId(std::nullopt);
         // A newer search or filter answers for the rows instead.
@@ -573,6 +568,22 @@ QCoro::Task<void> SalesHistoryPage::load(bool silent) {
             const bool more = rows->size() >= T::pageSize;
             keepScroll([this, &rows, more] { m_model->setRows(std::move(*rows), more); });
         }
+        m_rowsPending = false;
+        applyState();
+        animateDetails();
+    }
+    std::optional<QMap<QString, SalesStats>> stats = co_await settled(std::move(statsRead), &failure);
+    if (!self)
+        co_return;
+    m_isFetching = false;
+    m_loading = false;
+    m_rowsPending = false;
+    if (failure) {
+        if (!silent)
+            m_error = CoroutineGuard::describe(failure);
+    } else {
+        m_stats = std::move(*stats);
+        m_lastLoadedAt = m_clock->monotonic();
     }
     m_pull->endRefresh();
     applyState();
@@ -742,7 +753,10 @@ void SalesHistoryPage::showNotice(const QString& key) {
 }
 
 void SalesHistoryPage::applyState() {
-    const Body body = m_loading ? Placeholder : m_error ? Failure : m_model->rowCount() == 0 ? Empty : Rows;
+    const Body body = m_rowsPending              ? Placeholder
+                      : m_error                  ? Failure
+                      : m_model->rowCount() == 0 ? Empty
+                                                 : Rows;
     m_tableBody->setCurrentIndex(body);
     m_narrowBody->setCurrentIndex(body);
     const QString error = m_error.value_or(QString());

@@ -109,6 +109,8 @@ private:
     std::optional<int> m_sortColumn;
     bool m_sortAscending = true;
     bool m_loading = true;
+    // The rows of a loud load have not answered yet (the sums may still be on their way after).
+    bool m_rowsPending = true;
     std::optional<QString> m_error;
     bool m_isFetching = false;
     bool m_isVisible = false;
