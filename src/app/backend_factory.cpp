@@ -9,6 +9,7 @@
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_store_functions.h"
+#include "platform/store/sales_history_store_functions.h"
 #include "platform/store/stock_store_functions.h"
 
 #include <stdexcept>
@@ -37,6 +38,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerProductFunctions(backend->functions());
     registerStockFunctions(backend->functions());
     registerSalesFunctions(backend->functions());
+    registerSalesHistoryFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -5,6 +5,7 @@
 #include "Pages/stock/checkout/sales_page.h"
 #include "Pages/stock/common/stock_placeholder.h"
 #include "Pages/stock/dashboard/stock_dashboard_page.h"
+#include "Pages/stock/history/sales_history_page.h"
 #include "Pages/stock/products/products_page.h"
 #include "services/lang_service.h"
 
@@ -17,6 +18,8 @@ QWidget* makeShopTab(int index, const ShopTabContext& context) {
         return new ProductsPage(context);
     if (index == ShopTabs::newSale)
         return new SalesPage(context);
+    if (index == ShopTabs::history)
+        return new SalesHistoryPage(context);
     if (index == ShopTabs::alerts)
         return new AlertsPage(context);
     if (index == ShopTabs::calculator)

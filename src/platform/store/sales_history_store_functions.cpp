@@ -1,0 +1,186 @@
+#include "platform/store/sales_history_store_functions.h"
+
+#include "client/backend_error.h"
+#include "platform/store/store_connection.h"
+#include "platform/store/store_functions.h"
+#include "platform/store/value_codec.h"
+
+#include <optional>
+
+#include <QHash>
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+[[noreturn]] void badParameter(const QString& function, const QString& what) {
+    throw BackendError(u"22023"_s, function + u": "_s + what);
+}
+
+void requireUser(const Caller& caller, const QString& function) {
+    // The rows rules of `sales` and `products`: a user reads only their own.
+    if (caller.role != Caller::Role::User || caller.userId.isEmpty())
+        throw BackendError(u"42501"_s, u"permission denied for function "_s + function);
+}
+
+qint64 timeOf(const QJsonObject& params, const QString& key, const QString& function) {
+    const QJsonValue value = params.value(key);
+    const std::optional<qint64> micros =
+        value.isString() ? ValueCodec::parseTimestamp(value.toString()) : std::nullopt;
+    if (!micros)
+        badParameter(function, u"\""_s + key + u"\" is not an ISO 8601 time"_s);
+    return *micros;
+}
+
+qint64 wholeOf(const QJsonObject& params, const QString& key, qint64 low, qint64 high,
+               const QString& function) {
+    const QJsonValue value = params.value(key);
+    const double number = value.toDouble(-1);
+    if (!value.isDouble() || number != qint64(number) || number < double(low) || number > double(high))
+        badParameter(function,
+                     u"\""_s + key + u"\" is not a whole number from %1 to %2"_s.arg(low).arg(high));
+    return qint64(number);
+}
+
+QJsonValue jsonOf(const QVariant& value) {
+    return value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value);
+}
+
+// The pattern of a contained text, with the pattern's own characters matched as themselves.
+QString containsPattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped.append(u'\\');
+        escaped.append(c);
+    }
+    return u'%' + escaped + u'%';
+}
+
+QJsonValue salesHistoryPage(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    const QString function = u"sales_history_page"_s;
+    requireUser(caller, function);
+    // Each order is a fixed expression; the parameter only chooses one of them.
+    static const QHash<QString, QString> orders = {
+        {u"created_at"_s, u"s.created_at"_s},
+        {u"total_amount"_s, u"s.total_amount"_s},
+        {u"name"_s, u"coalesce(p.name, '')"_s},
+        {u"quantity"_s, u"s.quantity"_s},
+        {u"unit_price"_s, u"s.unit_price"_s},
+        {u"discount_percent"_s, u"s.discount_percent"_s},
+        {u"profit"_s, u"(coalesce(CAST(s.total_amount AS REAL), 0.0) - coalesce(CAST(p.buying_price AS REAL),"
+                      u" 0.0) * coalesce(s.quantity, 0))"_s},
+        {u"stock_quantity"_s, u"tr_whole(p.stock_quantity)"_s},
+    };
+    const auto order = orders.constFind(params.value(u"order"_s).toString());
+    if (order == orders.constEnd())
+        badParameter(function, u"\"order\" is not a column of the history"_s);
+    const QString direction = params.value(u"ascending"_s).toBool() ? u"ASC"_s : u"DESC"_s;
+    const qint64 offset = wholeOf(params, u"offset"_s, 0, qint64(1) << 40, function);
+    const qint64 limit = wholeOf(params, u"limit"_s, 1, 500, function);
+
+    QString where = u"s.user_id = ?"_s;
+    QVariantList binds{caller.userId, caller.userId};
+    if (params.contains(u"after"_s)) {
+        where += u" AND s.created_at > ?"_s;
+        binds.append(timeOf(params, u"after"_s, function));
+    }
+    const QString search = params.value(u"search"_s).toString();
+    if (!search.isEmpty()) {
+        const QString pattern = containsPattern(search);
+        where += u" AND (tr_ilike(p.name, ?) OR tr_ilike(p.barcode, ?))"_s;
+        binds << pattern << pattern;
+    }
+    binds << limit << offset;
+
+    // Nulls last whatever the direction: SQLite puts them last when descending, so the newest-first
+    // page walks sales(user_id, created_at) backwards and stops after one page.
+    const QString nulls = direction == u"ASC"_s ? u" NULLS LAST"_s : QString();
+    const QList<QVariantList> rows = connection.query(
+        u"SELECT s.id, s.product_id, s.quantity, s.unit_price, s.discount_percent, s.total_amount,"
+        " s.created_at, p.id, p.name, p.barcode, p.buying_price, p.stock_quantity, p.reorder_level"
+        " FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ? WHERE "_s +
+            where + u" ORDER BY "_s + *order + u' ' + direction + nulls + u", s.id "_s + direction +
+            u" LIMIT ? OFFSET ?"_s,
+        binds);
+    QJsonArray page;
+    for (const QVariantList& row : rows) {
+        QJsonObject sale{{u"id"_s, jsonOf(row.at(0))},
+                         {u"product_id"_s, jsonOf(row.at(1))},
+                         {u"quantity"_s, jsonOf(row.at(2))},
+                         {u"unit_price"_s, jsonOf(row.at(3))},
+                         {u"discount_percent"_s, jsonOf(row.at(4))},
+                         {u"total_amount"_s, jsonOf(row.at(5))},
+                         {u"created_at"_s, row.at(6).isNull() ? QJsonValue()
+                                                              : QJsonValue(ValueCodec::formatTimestamp(
+                                                                    row.at(6).toLongLong()))}};
+        sale.insert(u"products"_s, row.at(7).isNull()
+                                       ? QJsonValue()
+                                       : QJsonObject{{u"name"_s, jsonOf(row.at(8))},
+                                                     {u"barcode"_s, jsonOf(row.at(9))},
+                                                     {u"buying_price"_s, jsonOf(row.at(10))},
+                                                     {u"stock_quantity"_s, jsonOf(row.at(11))},
+                                                     {u"reorder_level"_s, jsonOf(row.at(12))}});
+        page.append(sale);
+    }
+    return page;
+}
+
+QJsonObject sumsOf(const QVariantList& row, int first) {
+    return {{u"revenue"_s, row.at(first).toDouble()},
+            {u"profit"_s, row.at(first + 1).toDouble()},
+            {u"items"_s, row.at(first + 2).toLongLong()}};
+}
+
+// The three sums of the sales that `condition` keeps; the others add nothing.
+QString sumsWhere(const QString& condition) {
+    return u"tr_money(CASE WHEN "_s + condition + u" THEN s.total_amount END), tr_profit(CASE WHEN "_s +
+           condition + u" THEN s.total_amount END, p.buying_price, CASE WHEN "_s + condition +
+           u" THEN s.quantity END), tr_units(CASE WHEN "_s + condition + u" THEN s.quantity END)"_s;
+}
+
+QJsonValue salesHistoryStats(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    const QString function = u"sales_history_stats"_s;
+    requireUser(caller, function);
+    const qint64 start = timeOf(params, u"today_start"_s, function);
+    const qint64 end = timeOf(params, u"today_end"_s, function);
+    const QString from =
+        u" FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ? WHERE s.user_id = ?"_s;
+    QJsonObject answer;
+    if (!params.contains(u"week_after"_s) && !params.contains(u"month_after"_s)) {
+        // The day alone, through the index range of sales(user_id, created_at).
+        const QVariantList today = connection
+                                       .query(u"SELECT "_s + sumsWhere(u"1"_s) + from +
+                                                  u" AND s.created_at >= ? AND s.created_at < ?"_s,
+                                              {caller.userId, caller.userId, start, end})
+                                       .constFirst();
+        answer.insert(u"today"_s, sumsOf(today, 0));
+        return answer;
+    }
+    const qint64 week = timeOf(params, u"week_after"_s, function);
+    const qint64 month = timeOf(params, u"month_after"_s, function);
+    // One pass over the caller's sales for the four periods.
+    const QVariantList sums =
+        connection
+            .query(u"SELECT "_s + sumsWhere(u"s.created_at >= ?1 AND s.created_at < ?2"_s) + u", "_s +
+                       sumsWhere(u"s.created_at > ?3"_s) + u", "_s + sumsWhere(u"s.created_at > ?4"_s) +
+                       u", tr_money(s.total_amount), tr_profit(s.total_amount, p.buying_price, s.quantity),"
+                       " tr_units(s.quantity) FROM sales s LEFT JOIN products p ON p.id = s.product_id"
+                       " AND p.user_id = ?5 WHERE s.user_id = ?5"_s,
+                   {start, end, week, month, caller.userId})
+            .constFirst();
+    answer.insert(u"today"_s, sumsOf(sums, 0));
+    answer.insert(u"week"_s, sumsOf(sums, 3));
+    answer.insert(u"month"_s, sumsOf(sums, 6));
+    answer.insert(u"allTime"_s, sumsOf(sums, 9));
+    return answer;
+}
+
+} // namespace
+
+void registerSalesHistoryFunctions(StoreFunctions& functions) {
+    functions.define(u"sales_history_page"_s, &salesHistoryPage);
+    functions.define(u"sales_history_stats"_s, &salesHistoryStats);
+}
