@@ -8,8 +8,8 @@
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
-#include "platform/store/sales_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
+#include "platform/store/sales_store_functions.h"
 #include "platform/store/stock_store_functions.h"
 
 #include <stdexcept>
