@@ -135,12 +135,13 @@ QJsonValue stockDashboard(StoreConnection& connection, const QJsonObject& params
                              " WHERE p.user_id = ?"_s;
     QJsonObject answer;
 
-    // One pass over the products; the money sum takes them by id, so its figure is one figure.
+    // One pass over the products through products(user_id), in id order, so the money sum is one
+    // figure; whether a product ever sold is one probe of sales(product_id, created_at, user_id).
     const QVariantList counts =
         connection
             .query(u"SELECT count(*), coalesce(sum(st > 0 AND st <= lv), 0), coalesce(sum(st <= 0), 0),"
                    " coalesce(sum(NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = q.id"
-                   " AND s.user_id = ?)), 0),"
+                   " AND +s.user_id = ?)), 0),"
                    " tr_money(coalesce(CAST(bp AS REAL), 0.0) * CAST(st AS REAL)) FROM ("_s +
                        products + u" ORDER BY p.id) q"_s,
                    {uid, uid})
