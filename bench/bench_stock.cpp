@@ -1,8 +1,8 @@
 // The stock alerts and the stock dashboard at 1,000, 10,000 and 100,000 products and as many sales
-// of one user, beside their floors: the same answers by hand-written statements on the store's
-// connection, and the products page's load. The peak resident memory of the process is reported
-// with each run; the page runs on the offscreen platform, and its longest UI-thread block is the
-// largest gap between the ticks of a 1 ms timer while it loads.
+// of one user, and at 100,000 products with 1,000,000 sales, beside their floors: the same answers by
+// hand-written statements on the store's connection, and the products page's load. The peak resident memory
+// of the process is reported with each run; the page runs on the offscreen platform, and its longest
+// UI-thread block is the largest gap between the ticks of a 1 ms timer while it loads.
 
 #include "Pages/stock/products/products_page.h"
 #include "client/client.h"
@@ -38,9 +38,12 @@ constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
 struct World : BenchStore {};
 
-World& world(int size) {
-    static std::map<int, std::unique_ptr<World>> worlds;
-    std::unique_ptr<World>& slot = worlds[size];
+// `state.range(0)` products and `state.range(1)` sales.
+World& world(const benchmark::State& state) {
+    const int size = int(state.range(0));
+    const int sales = int(state.range(1));
+    static std::map<std::pair<int, int>, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World>& slot = worlds[{size, sales}];
     if (slot)
         return *slot;
     slot = std::make_unique<World>();
@@ -55,12 +58,12 @@ World& world(int size) {
                    "selling_price, created_at) VALUES (?, ?, ?, 10, 2.5, 4.0, ?)"_s,
                    {w.userId, u"Item %1"_s.arg(i), (i * 37) % 100, now});
         // Sales over the last 60 days, a few products selling fast.
-        for (int i = 0; i < size; ++i) {
+        for (int i = 0; i < sales; ++i) {
             const qint64 product = i % 50 == 0 ? 1 + (i % 7) : 1 + (qint64(i) * 7919) % size;
             c.exec(u"INSERT INTO sales (product_id, user_id, quantity, unit_price, total_amount, created_at) "
                    "VALUES (?, ?, ?, 4.0, ?, ?)"_s,
                    {product, w.userId, 1 + i % 4, 4.0 * (1 + i % 4),
-                    now - qint64(i) * (60 * kMicrosPerDay / size)});
+                    now - qint64(i) * (60 * kMicrosPerDay / sales)});
         }
         for (int i = 0; i < size / 10; ++i)
             c.exec(u"INSERT INTO stock_movements (product_id, movement_type, quantity, created_at) "
@@ -73,7 +76,7 @@ World& world(int size) {
 
 // The page's load: the six lists, started together and awaited, as AlertsPage does.
 void BM_Alerts(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
+    World& w = world(state);
     const AlertsService service(*w.client);
     for (auto _ : state) {
         QCoro::Task<QList<AlertItem>> low = service.getLowStockAlerts();
@@ -92,7 +95,7 @@ void BM_Alerts(benchmark::State& state) {
 
 // The floor: each list by one hand-written statement on the store's connection, every row stepped.
 void BM_AlertsFloor(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
+    World& w = world(state);
     const QByteArray uid = w.userId.toUtf8();
     const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
     const qint64 week = now - 7 * kMicrosPerDay;
@@ -108,18 +111,24 @@ void BM_AlertsFloor(benchmark::State& state) {
         {"SELECT id, name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
          " AND coalesce(stock_quantity, 0) <= 0 ORDER BY id",
          0},
-        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, sum(s.quantity) FROM sales s"
-         " JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1 AND s.created_at >= ?2"
-         " AND p.user_id = ?1 GROUP BY p.id HAVING sum(s.quantity) >= 20 ORDER BY 5 DESC, p.id",
+        // The period summed per product first, then joined: joining every sale to its product
+        // first reads the product once per sale.
+        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, t.units FROM (SELECT product_id,"
+         " sum(quantity) AS units FROM sales WHERE user_id = ?1 AND created_at >= ?2 GROUP BY product_id)"
+         " t CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ?1 AND t.units >= 20"
+         " ORDER BY 5 DESC, p.id",
          week},
+        // The unary plus keeps the probe on sales(product_id, …); on sales(user_id, created_at, …)
+        // it reads the whole period once per product.
         {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level FROM products p WHERE p.user_id = ?1"
          " AND p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
-         " AND s.user_id = ?1 AND s.created_at >= ?2) ORDER BY p.id",
+         " AND +s.user_id = ?1 AND s.created_at >= ?2) ORDER BY p.id",
          month},
-        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, sum(s.quantity) FROM sales s"
-         " JOIN products p ON p.id = s.product_id WHERE s.user_id = ?1 AND s.created_at >= ?2"
-         " AND p.user_id = ?1 GROUP BY p.id HAVING sum(s.quantity) > 0 AND (p.stock_quantity <="
-         " p.reorder_level OR p.stock_quantity - sum(s.quantity) < p.reorder_level) ORDER BY p.id",
+        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, t.units FROM (SELECT product_id,"
+         " sum(quantity) AS units FROM sales WHERE user_id = ?1 AND created_at >= ?2 GROUP BY product_id)"
+         " t CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ?1 AND t.units > 0 AND"
+         " (p.stock_quantity <= p.reorder_level OR p.stock_quantity - t.units < p.reorder_level)"
+         " ORDER BY p.id",
          week},
         {"SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM stock_movements m"
          " JOIN products p ON p.id = m.product_id WHERE p.user_id = ?1"
@@ -154,7 +163,7 @@ void BM_AlertsFloor(benchmark::State& state) {
 
 // The dashboard's load, as StockDashboardPage asks for it.
 void BM_Dashboard(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
+    World& w = world(state);
     const StockDashboardService service(*w.client);
     for (auto _ : state) {
         const DashboardData data = QCoro::waitFor(service.getDashboard(u"TZS"_s));
@@ -166,7 +175,7 @@ void BM_Dashboard(benchmark::State& state) {
 // The floor: the same figures by plain statements (SQLite's own sums, no money rules), every row
 // stepped.
 void BM_DashboardFloor(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
+    World& w = world(state);
     const QByteArray uid = w.userId.toUtf8();
     const QDateTime now = QDateTime::currentDateTime();
     const qint64 start = now.date().startOfDay().toMSecsSinceEpoch() * 1000;
@@ -218,7 +227,7 @@ void BM_DashboardFloor(benchmark::State& state) {
 
 // The products page as the user sees it after sign-in: built, shown wide and loaded.
 void BM_ProductsPage(benchmark::State& state) {
-    World& w = world(int(state.range(0)));
+    World& w = world(state);
     qint64 longestBlock = 0;
     for (auto _ : state) {
         longestBlock = std::max(longestBlock, longestBlockOf([&] {
@@ -238,11 +247,18 @@ void BM_ProductsPage(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Alerts)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AlertsFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dashboard)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DashboardFloor)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProductsPage)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+// Products and sales: as many of each, and a year's trade of a large shop.
+#define SIZES                                                                                                \
+    ->Args({1'000, 1'000})                                                                                   \
+        ->Args({10'000, 10'000})                                                                             \
+        ->Args({100'000, 100'000})                                                                           \
+        ->Args({100'000, 1'000'000})                                                                         \
+        ->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Alerts) SIZES;
+BENCHMARK(BM_AlertsFloor) SIZES;
+BENCHMARK(BM_Dashboard) SIZES;
+BENCHMARK(BM_DashboardFloor) SIZES;
+BENCHMARK(BM_ProductsPage) SIZES;
 
 int main(int argc, char** argv) {
     return runScreenBenchmarks(argc, argv);

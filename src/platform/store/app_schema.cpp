@@ -184,11 +184,14 @@ TableDef records() {
                         text(u"budget_group"_s, kNameLength)},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    // The records page and reports filter by user, workspace and type and read newest first.
+    // The records page and reports filter by user, workspace and type and read newest first; the
+    // amount and category ride along so the sums of a period are read from the index alone, and the
+    // reports' sellers are grouped in the order of the names.
     t.indexes = {{u"user_id"_s, u"created_at"_s},
                  {u"workspace_id"_s, u"created_at"_s},
                  {u"budget_id"_s},
-                 {u"user_id"_s, u"workspace_id"_s, u"type"_s, u"created_at"_s}};
+                 {u"user_id"_s, u"workspace_id"_s, u"type"_s, u"created_at"_s, u"amount"_s, u"category"_s},
+                 {u"user_id"_s, u"workspace_id"_s, u"type"_s, u"item_name"_s, u"amount"_s}};
     return t;
 }
 
@@ -246,7 +249,8 @@ TableDef products() {
     // (null or empty) are not counted. The plain index stays for lookups: a bound code may be
     // empty, so the planner cannot use the partial one for them.
     t.partialUnique = {{{u"user_id"_s, u"barcode"_s}, {{u"barcode"_s, RowCondition::Kind::Present, {}}}}};
-    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"user_id"_s, u"barcode"_s}};
+    // The stock lists and figures read a user's products in id order.
+    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"user_id"_s, u"barcode"_s}, {u"user_id"_s}};
     return t;
 }
 
@@ -259,9 +263,10 @@ TableDef sales() {
                column(u"total_amount"_s, ColumnType::Numeric), now(u"created_at"_s, true)},
               writes(owned({{u"product_id"_s, u"products"_s}}), true, false, false));
     t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
-    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"product_id"_s}};
-    // The stock figures: a product's latest sales, and every sale's units and total without the rows.
-    t.indexes.append({u"product_id"_s, u"created_at"_s});
+    // The stock figures, each from an index alone: a period's units per product, whether a product
+    // sold since a time, and every sale's units and total per product.
+    t.indexes = {{u"user_id"_s, u"created_at"_s, u"product_id"_s, u"quantity"_s}, {u"product_id"_s}};
+    t.indexes.append({u"product_id"_s, u"created_at"_s, u"user_id"_s});
     t.indexes.append({u"user_id"_s, u"product_id"_s, u"quantity"_s, u"total_amount"_s});
     return t;
 }

@@ -1,6 +1,7 @@
 #include "platform/store/postgres_migration.h"
 
 #include "platform/store/policy_engine.h"
+#include "platform/store/postgres_functions.h"
 #include "platform/store/sql_literals.h"
 
 #include <QStringList>
@@ -414,6 +415,9 @@ QString postgresMigration(const Schema& schema) {
         out += columnPrivileges(table);
         out += profileView(table);
     }
+    // The named store functions read the application's own tables.
+    if (schema.table(u"records"_s) && schema.table(u"products"_s) && schema.table(u"sales"_s))
+        out += u'\n' + postgresStoreFunctions();
     out += u'\n' + realtime(schema);
     return out;
 }

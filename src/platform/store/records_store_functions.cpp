@@ -14,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+constexpr qsizetype kMaxBounds = 241;
+
 [[noreturn]] void badParameter(const QString& what) {
     throw BackendError(u"22023"_s, u"records_totals: "_s + what);
 }
@@ -101,6 +103,9 @@ QJsonValue recordsMonths(StoreConnection& connection, const QJsonObject& params,
     const QJsonArray bounds = params.value(u"bounds"_s).toArray();
     if (bounds.size() < 2)
         badParameter(u"\"bounds\" needs at least two times"_s);
+    // Twenty years of months at most: each month of each type is one part of the statement.
+    if (bounds.size() > kMaxBounds)
+        badParameter(u"\"bounds\" holds more than 241 times"_s);
     QList<qint64> at;
     for (const QJsonValue& bound : bounds) {
         const std::optional<qint64> micros =
@@ -109,29 +114,33 @@ QJsonValue recordsMonths(StoreConnection& connection, const QJsonObject& params,
             badParameter(u"a bound is not an ISO 8601 time"_s);
         at.append(*micros);
     }
-    // The month of a row is found by the bounds the caller gives, so no zone is needed here.
-    QString bucket = u"CASE"_s;
-    QVariantList bucketBinds;
-    for (qsizetype i = 1; i + 1 < at.size(); ++i) {
-        bucket += u" WHEN created_at < ? THEN "_s + QString::number(i - 1);
-        bucketBinds.append(at.at(i));
-    }
-    bucket += u" ELSE "_s + QString::number(at.size() - 2) + u" END"_s;
-    QString sql = u"SELECT type, "_s + bucket + u", sum(tr_cents(amount))"_s + scope.sql +
-                  u" AND type IN ('sale', 'expense') AND created_at >= ? AND created_at < ?"_s;
-    QVariantList binds = bucketBinds + scope.binds;
-    binds << at.first() << at.last();
+    QStringList types{u"sale"_s, u"expense"_s};
     const QString type = params.value(u"type"_s).toString();
-    if (!type.isEmpty()) {
-        sql += u" AND type = ?"_s;
-        binds.append(type);
+    if (!type.isEmpty())
+        types = QStringList{type};
+    // One range of the records index per type and month, summed from the index alone: no grouping
+    // to sort, and the month of a row is found by the caller's bounds, so no zone is needed here.
+    // Bounds out of order give a month no row falls in, as the ranges they describe hold none.
+    QStringList parts;
+    QVariantList binds;
+    for (qsizetype t = 0; t < types.size(); ++t) {
+        for (qsizetype i = 0; i + 1 < at.size(); ++i) {
+            parts << u"SELECT ?, "_s + QString::number(i) + u", sum(tr_cents(amount))"_s + scope.sql +
+                         u" AND type = ? AND created_at >= ? AND created_at < ?"_s;
+            binds << types.at(t);
+            binds += scope.binds;
+            binds << types.at(t) << at.at(i) << at.at(i + 1);
+        }
     }
-    sql += u" GROUP BY 1, 2"_s;
+    const QString sql = parts.join(u" UNION ALL "_s);
     QJsonArray months;
-    for (const QVariantList& row : summed(connection, sql, binds))
+    for (const QVariantList& row : summed(connection, sql, binds)) {
+        if (row.at(2).isNull())
+            continue; // a month without rows of the type, as a grouping leaves it out
         months.append(QJsonObject{{u"type"_s, row.at(0).toString()},
                                   {u"month"_s, row.at(1).toLongLong()},
                                   {u"cents"_s, row.at(2).toLongLong()}});
+    }
     return months;
 }
 
@@ -159,16 +168,28 @@ QJsonValue recordsCategories(StoreConnection& connection, const QJsonObject& par
     return categories;
 }
 
+// The sales grouped per stored name through the index on (user, workspace, type, item_name,
+// amount), read in its order with no grouping to sort, then regrouped per trimmed name: a few
+// hundred groups instead of every sale. `first` is the first written row of a name, for ties.
+QString sellersBy(const QString& scopeSql) {
+    const QString name = u"trim(raw, ' ' || char(9, 10, 11, 12, 13))"_s;
+    return u"WITH raw AS (SELECT item_name AS raw, count(*) AS units, sum(tr_cents(amount)) AS cents,"
+           " min(rowid) AS first"_s +
+           scopeSql +
+           u" AND type = 'sale' AND item_name IS NOT NULL GROUP BY item_name),"
+           " sellers AS MATERIALIZED (SELECT "_s +
+           name +
+           u" AS name, sum(units) AS units, sum(cents) AS cents, min(first) AS first FROM raw WHERE "_s +
+           name + u" <> '' GROUP BY 1) "_s;
+}
+
 QJsonValue recordsSellers(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
     Scope scope = scopeOf(u"records_sellers"_s, params, caller);
     const bool byCount = params.value(u"by"_s).toString() == u"count"_s;
     const qint64 limit = params.value(u"limit"_s).toInteger(5);
     // Names trimmed of spaces, tabs and line breaks; blank names are no seller.
-    const QString name = u"trim(item_name, ' ' || char(9, 10, 11, 12, 13))"_s;
-    const QString sql = u"SELECT "_s + name + u", count(*), sum(tr_cents(amount)), min(rowid)"_s + scope.sql +
-                        u" AND type = 'sale' AND item_name IS NOT NULL AND "_s + name +
-                        u" <> '' GROUP BY 1 ORDER BY "_s + (byCount ? u"2"_s : u"3"_s) +
-                        u" DESC, 4 LIMIT ?"_s;
+    const QString sql = sellersBy(scope.sql) + u"SELECT name, units, cents FROM sellers ORDER BY "_s +
+                        (byCount ? u"units"_s : u"cents"_s) + u" DESC, first LIMIT ?"_s;
     scope.binds.append(limit);
     QJsonArray sellers;
     for (const QVariantList& row : summed(connection, sql, scope.binds))
@@ -204,13 +225,9 @@ QJsonValue recordsReport(StoreConnection& connection, const QJsonObject& params,
     const QJsonValue categories = recordsCategories(connection, categoryParams, caller);
 
     const qint64 limit = params.value(u"limit"_s).toInteger(5);
-    const QString name = u"trim(item_name, ' ' || char(9, 10, 11, 12, 13))"_s;
     const QString sql =
-        u"WITH sellers AS MATERIALIZED (SELECT "_s + name +
-        u" AS name, count(*) AS units, sum(tr_cents(amount)) AS cents, min(rowid) AS first"_s + scope.sql +
-        u" AND type = 'sale' AND item_name IS NOT NULL AND "_s + name +
-        u" <> '' GROUP BY 1) "
-        "SELECT * FROM (SELECT 0, name, units, cents FROM sellers ORDER BY cents DESC, first LIMIT ?) "
+        sellersBy(scope.sql) +
+        u"SELECT * FROM (SELECT 0, name, units, cents FROM sellers ORDER BY cents DESC, first LIMIT ?) "
         "UNION ALL "
         "SELECT * FROM (SELECT 1, name, units, cents FROM sellers ORDER BY units DESC, first LIMIT ?)"_s;
     QVariantList binds = scope.binds;

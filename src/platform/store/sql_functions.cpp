@@ -118,6 +118,19 @@ void lowerFunction(sqlite3_context* context, int, sqlite3_value** args) {
     sqlite3_result_text64(context, bytes.data(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// Money::tryFromAmount without its text for the amounts a form writes. Below 10^13 two amounts a
+// cent apart are different doubles, so when the nearest whole number of cents reads back as the
+// amount itself, that number is the one the shortest decimal text gives; any other amount (a
+// third decimal, a huge or odd value) takes the money unit's own reading.
+std::optional<Money> centsOfAmount(double amount) {
+    if (std::fabs(amount) < 1e13) {
+        const double cents = std::nearbyint(amount * 100.0);
+        if (cents / 100.0 == amount)
+            return Money::fromCents(qint64(cents));
+    }
+    return Money::tryFromAmount(amount);
+}
+
 // Whole cents of a stored amount, read as the money unit reads it, so a sum in SQL is the same
 // figure as one made in code; an amount that is no number of cents fails the statement.
 void centsFunction(sqlite3_context* context, int, sqlite3_value** args) {
@@ -127,7 +140,7 @@ void centsFunction(sqlite3_context* context, int, sqlite3_value** args) {
         return;
     }
     const std::optional<Money> cents = type == SQLITE_INTEGER || type == SQLITE_FLOAT
-                                           ? Money::tryFromAmount(sqlite3_value_double(args[0]))
+                                           ? centsOfAmount(sqlite3_value_double(args[0]))
                                            : std::nullopt;
     if (!cents) {
         sqlite3_result_error(context, "amount is not a number of cents that fits in 64 bits", -1);
@@ -210,7 +223,7 @@ struct MoneyTotal {
     void addAmount(double amount) {
         if (!std::isfinite(amount))
             return;
-        const std::optional<Money> amountCents = Money::tryFromAmount(amount);
+        const std::optional<Money> amountCents = centsOfAmount(amount);
         if (!amountCents || !addCents(*amountCents))
             beyond += amount;
     }
@@ -226,7 +239,7 @@ double numberOr0(sqlite3_value* value) {
 std::optional<Money> profitSideCents(double amount) {
     if (!std::isfinite(amount) || std::fabs(amount) > 1e15)
         return std::nullopt;
-    return Money::tryFromAmount(amount);
+    return centsOfAmount(amount);
 }
 
 void moneyStep(sqlite3_context* context, int, sqlite3_value** args) {

@@ -64,16 +64,19 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                                             {uid}));
     }
     if (list == u"dead"_s) {
-        // One probe of sales(product_id, created_at) per product in stock.
+        // One probe of sales(product_id, created_at, user_id) per product in stock, answered by the
+        // index alone. The unary plus keeps the planner off sales(user_id, created_at, …), which
+        // would read the whole period once per product.
         return productRows(connection.query(
             u"SELECT "_s + kProductColumns + u" FROM products p WHERE p.user_id = ? AND "_s + stock +
                 u" > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
-                " AND s.user_id = ? AND s.created_at >= ?) ORDER BY p.id"_s,
+                " AND +s.user_id = ? AND s.created_at >= ?) ORDER BY p.id"_s,
             {uid, uid, sinceOf(params)}));
     }
     if (list == u"fast"_s || list == u"reorder"_s) {
-        // The week's sales through sales(user_id, created_at), summed per product.
-        const QString units = u"tr_units(s.quantity)"_s;
+        // The period's sales summed per product from sales(user_id, created_at, product_id, quantity)
+        // alone, then only those sums joined to the caller's products (in that order: CROSS JOIN).
+        const QString units = u"t.units"_s;
         // Compared as reals, as the suggestion is computed, so no stored extreme can overflow.
         const QString having =
             list == u"fast"_s ? QString(units + u" >= 20 ORDER BY 5 DESC, p.id"_s)
@@ -82,8 +85,9 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                                         u" AS REAL) < CAST("_s + reorder + u" AS REAL)) ORDER BY p.id"_s);
         return productRows(connection.query(
             u"SELECT "_s + kProductColumns + u", "_s + units +
-                u" FROM sales s JOIN products p ON p.id = s.product_id"
-                " WHERE s.user_id = ? AND s.created_at >= ? AND p.user_id = ? GROUP BY p.id HAVING "_s +
+                u" FROM (SELECT s.product_id AS product_id, tr_units(s.quantity) AS units FROM sales s"
+                " WHERE s.user_id = ? AND s.created_at >= ? GROUP BY s.product_id) t"
+                " CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ? AND "_s +
                 having,
             {uid, sinceOf(params), uid}));
     }
@@ -131,12 +135,13 @@ QJsonValue stockDashboard(StoreConnection& connection, const QJsonObject& params
                              " WHERE p.user_id = ?"_s;
     QJsonObject answer;
 
-    // One pass over the products; the money sum takes them by id, so its figure is one figure.
+    // One pass over the products through products(user_id), in id order, so the money sum is one
+    // figure; whether a product ever sold is one probe of sales(product_id, created_at, user_id).
     const QVariantList counts =
         connection
             .query(u"SELECT count(*), coalesce(sum(st > 0 AND st <= lv), 0), coalesce(sum(st <= 0), 0),"
                    " coalesce(sum(NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = q.id"
-                   " AND s.user_id = ?)), 0),"
+                   " AND +s.user_id = ?)), 0),"
                    " tr_money(coalesce(CAST(bp AS REAL), 0.0) * CAST(st AS REAL)) FROM ("_s +
                        products + u" ORDER BY p.id) q"_s,
                    {uid, uid})

@@ -1,6 +1,7 @@
 #include "services/stock/alerts_service.h"
 
 #include "platform/device/number_parser.h"
+#include "platform/work/off_thread.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,20 @@ QCoro::Task<QJsonArray> fetchList(Client* client, QString list, std::optional<QD
 
 QList<AlertItem> itemsOf(const QJsonArray& rows) {
     QList<AlertItem> alerts;
+    alerts.reserve(rows.size());
     for (const QJsonValue& value : rows)
         alerts.append(itemOf(value.toObject()));
     return alerts;
+}
+
+// A shop's lists run to thousands of rows: they become items away from the window's thread.
+template <class Convert>
+QCoro::Task<QList<AlertItem>> converted(QJsonArray rows, Convert convert) {
+    auto work = [rows = std::move(rows), convert] { return convert(rows); };
+    // Named rather than a temporary inside the co_await: the compiler mishandles such temporaries.
+    QCoro::Task<QList<AlertItem>> converting = offThread(std::move(work));
+    QList<AlertItem> alerts = co_await std::move(converting);
+    co_return alerts;
 }
 
 QDateTime parsedTime(const QJsonValue& value) {
@@ -99,51 +111,67 @@ StockMovementItem AlertsService::_movementOf(const QJsonObject& movement, const 
 QCoro::Task<QList<AlertItem>> AlertsService::getLowStockAlerts() const {
     Client* const client = m_client;
     requireSession(client);
-    co_return itemsOf(co_await fetchList(client, u"low"_s, std::nullopt));
+    QJsonArray rows = co_await fetchList(client, u"low"_s, std::nullopt);
+    QList<AlertItem> alerts = co_await converted(std::move(rows), &itemsOf);
+    co_return alerts;
 }
 
 QCoro::Task<QList<AlertItem>> AlertsService::getOutOfStockAlerts() const {
     Client* const client = m_client;
     requireSession(client);
     // A negative stock (more sold than counted) is out too, as on the products page.
-    co_return itemsOf(co_await fetchList(client, u"out"_s, std::nullopt));
+    QJsonArray rows = co_await fetchList(client, u"out"_s, std::nullopt);
+    QList<AlertItem> alerts = co_await converted(std::move(rows), &itemsOf);
+    co_return alerts;
 }
 
 QCoro::Task<QList<AlertItem>> AlertsService::getFastSellingAlerts() const {
     Client* const client = m_client;
     requireSession(client);
-    const QJsonArray rows = co_await fetchList(client, u"fast"_s, m_clock->now().addSecs(-kWeek));
-    QList<AlertItem> alerts;
-    for (const QJsonValue& value : rows) {
-        AlertItem item = itemOf(value.toObject());
-        item.unitsSold = _toInt(value.toObject().value(u"units"_s));
-        alerts.append(item);
-    }
+    QJsonArray rows = co_await fetchList(client, u"fast"_s, m_clock->now().addSecs(-kWeek));
+    const auto convert = [](const QJsonArray& rows) {
+        QList<AlertItem> alerts;
+        alerts.reserve(rows.size());
+        for (const QJsonValue& value : rows) {
+            AlertItem item = itemOf(value.toObject());
+            item.unitsSold = _toInt(value.toObject().value(u"units"_s));
+            alerts.append(item);
+        }
+        return alerts;
+    };
+    QList<AlertItem> alerts = co_await converted(std::move(rows), convert);
     co_return alerts;
 }
 
 QCoro::Task<QList<AlertItem>> AlertsService::getDeadStockAlerts() const {
     Client* const client = m_client;
     requireSession(client);
-    co_return itemsOf(co_await fetchList(client, u"dead"_s, m_clock->now().addSecs(-kThirtyDays)));
+    QJsonArray rows = co_await fetchList(client, u"dead"_s, m_clock->now().addSecs(-kThirtyDays));
+    QList<AlertItem> alerts = co_await converted(std::move(rows), &itemsOf);
+    co_return alerts;
 }
 
 QCoro::Task<QList<AlertItem>> AlertsService::getReorderSuggestions() const {
     Client* const client = m_client;
     requireSession(client);
     // The store selects the products that need it; the suggestion and its order are made here.
-    const QJsonArray rows = co_await fetchList(client, u"reorder"_s, m_clock->now().addSecs(-kWeek));
-    QList<AlertItem> alerts;
-    for (const QJsonValue& value : rows) {
-        AlertItem item = itemOf(value.toObject());
-        const double weekly = double(_toInt(value.toObject().value(u"units"_s)));
-        item.weeklySales = weekly;
-        item.suggestedQuantity = qint64(std::min(std::ceil(weekly * 4.0), 9.0e18));
-        alerts.append(item);
-    }
-    std::stable_sort(alerts.begin(), alerts.end(), [](const AlertItem& a, const AlertItem& b) {
-        return a.suggestedQuantity > b.suggestedQuantity;
-    });
+    QJsonArray rows = co_await fetchList(client, u"reorder"_s, m_clock->now().addSecs(-kWeek));
+    const auto convert = [](const QJsonArray& rows) {
+        QList<AlertItem> alerts;
+        alerts.reserve(rows.size());
+        for (const QJsonValue& value : rows) {
+            AlertItem item = itemOf(value.toObject());
+            const double weekly = double(_toInt(value.toObject().value(u"units"_s)));
+            item.weeklySales = weekly;
+            item.suggestedQuantity = qint64(std::min(std::ceil(weekly * 4.0), 9.0e18));
+            alerts.append(item);
+        }
+        std::stable_sort(alerts.begin(), alerts.end(), [](const AlertItem& a, const AlertItem& b) {
+            return a.suggestedQuantity > b.suggestedQuantity;
+        });
+        return alerts;
+    };
+    QList<AlertItem> alerts = co_await converted(std::move(rows), convert);
     co_return alerts;
 }
 

@@ -90,6 +90,19 @@ void TestPostgresMigration::containsStatement_data() {
     QTest::newRow("positive contribution") << u"\"challenge_updates\".\"amount\" > 0"_s;
     QTest::newRow("no self follow") << u"\"followers\".\"follower_id\" <> \"followers\".\"following_id\""_s;
     QTest::newRow("curated visibility") << u"\"finance_news\".\"is_active\" is true or public.is_admin()"_s;
+    for (const char* function : {"records_totals", "records_months", "records_categories", "records_sellers",
+                                 "records_report", "stock_alerts", "stock_dashboard", "save_product"})
+        QTest::addRow("store function %s", function)
+            << u"create or replace function public.%1(params jsonb) returns jsonb"_s.arg(
+                   QLatin1StringView(function));
+    QTest::newRow("store functions for signed-in users")
+        << u"public.save_product(jsonb), "
+           "public.tr_named_row(text, text) to authenticated;"_s;
+    QTest::newRow("caller's records") << u"where r.user_id = uid and r.workspace_id = ws"_s;
+    QTest::newRow("caller's products") << u"from public.products p where p.user_id = uid"_s;
+    QTest::newRow("units summed leniently")
+        << u"create or replace aggregate public.tr_units(numeric) (sfunc = public.tr_units_step"_s;
+    QTest::newRow("cents as typed") << u"select round(amount * 100)::bigint"_s;
 }
 
 void TestPostgresMigration::containsStatement() {

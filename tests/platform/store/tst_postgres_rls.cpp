@@ -271,6 +271,50 @@ void TestPostgresRls::rules_data() {
                .arg(kA)
         << u"500"_s << false;
     QTest::newRow("settings are private") << kA << u"select count(*) from app_settings"_s << denied << true;
+
+    // The named store functions answer over the caller's own rows, as the embedded store's do.
+    const QString totals = u"select public.records_totals('{\"workspace_id\": 1}') -> 'sale' ->> 'cents'"_s;
+    QTest::newRow("own totals") << kA << totals << u"1000"_s << false;
+    QTest::newRow("others' totals") << kB << totals << u"0"_s << false;
+    QTest::newRow("totals without a session") << QString() << totals << denied << true;
+    const QString sellers =
+        u"insert into records (user_id, workspace_id, type, item_name, amount) values ('%1', 1, 'sale', ' "
+        u"Tea', "
+        "2.5), ('%1', 1, 'sale', E'Tea\\t', 1.005), ('%1', 1, 'sale', 'Jam', 3.5), ('%1', 1, 'sale', '  ', "
+        "9);\n"
+        "select public.records_report(jsonb_build_object('workspace_id', 1, 'bounds', jsonb_build_array("
+        "now() - interval '1 day', now() + interval '1 day')))"_s.arg(kA);
+    QTest::newRow("report ranks trimmed names")
+        << kA << sellers + u" -> 'revenue' -> 0 ->> 'cents'"_s << u"351"_s << false;
+    QTest::newRow("report counts units")
+        << kA << sellers + u" -> 'volume' -> 0 ->> 'item_name'"_s << u"Tea"_s << false;
+    QTest::newRow("report months") << kA << sellers + u" -> 'months' -> 0 ->> 'cents'"_s << u"2601"_s
+                                   << false;
+    QTest::newRow("report needs bounds")
+        << kA << u"select public.records_report('{\"workspace_id\": 1, \"bounds\": []}')"_s
+        << u"needs at least two times"_s << true;
+    const QString out = u"select jsonb_array_length(public.stock_alerts('{\"list\": \"out\"}'))"_s;
+    QTest::newRow("own alerts") << kA << out << u"1"_s << false;
+    QTest::newRow("others' alerts") << kB << out << u"0"_s << false;
+    QTest::newRow("unknown alert list")
+        << kA << u"select public.stock_alerts('{\"list\": \"soon\"}')"_s << u"is none of"_s << true;
+    const QString dashboard =
+        u"select public.stock_dashboard(jsonb_build_object('start', now() - interval '1 day', 'end', now()))"_s;
+    QTest::newRow("dashboard counts") << kA << dashboard + u" ->> 'unsold'"_s << u"1"_s << false;
+    QTest::newRow("dashboard of others") << kB << dashboard + u" ->> 'products'"_s << u"0"_s << false;
+    const QString saveTea = u"select public.save_product('{\"product\": {\"name\": \"Tea\"}, "
+                            "\"category_name\": \"%1\"}') ->> 'category_id';\n"_s;
+    QTest::newRow("a typed category once")
+        << kA << saveTea.arg(u" Dairy "_s) + saveTea.arg(u"DAIRY"_s) + u"select id || name from categories"_s
+        << u"1\n1\n1Dairy"_s << false;
+    QTest::newRow("another's product")
+        << kB << u"select public.save_product('{\"id\": 1, \"product\": {\"name\": \"x\"}}')"_s
+        << u"No such product."_s << true;
+    QTest::newRow("own product renamed")
+        << kA
+        << u"select public.save_product('{\"id\": 1, \"product\": {\"name\": \"Oat milk\"}}') ->> 'id';\n"
+           "select name from products"_s
+        << u"1\nOat milk"_s << false;
 }
 
 void TestPostgresRls::rules() {

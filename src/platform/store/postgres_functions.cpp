@@ -1,0 +1,387 @@
+#include "platform/store/postgres_functions.h"
+
+using namespace Qt::StringLiterals;
+
+QString postgresStoreFunctions() {
+    // Money is numeric on a hosted project, so sums are exact without the embedded store's care
+    // for doubles; the orders, ties and row rules are the embedded store's.
+    return uR"sql(-- Named store functions: the same answers as the embedded store's, over the caller's own rows.
+-- Each takes the request's parameters as one object and runs with the caller's rights.
+create or replace function public.tr_cents(amount numeric) returns bigint
+language sql immutable set search_path = '' as $$
+  select round(amount * 100)::bigint
+$$;
+
+create or replace function public.tr_whole(value numeric) returns bigint
+language sql immutable set search_path = '' as $$
+  select coalesce(trunc(value), 0)::bigint
+$$;
+
+create or replace function public.tr_units_step(total bigint, value numeric) returns bigint
+language sql immutable set search_path = '' as $$
+  select total + public.tr_whole(value)
+$$;
+
+create or replace aggregate public.tr_units(numeric) (sfunc = public.tr_units_step, stype = bigint, initcond = '0');
+
+create or replace function public.tr_money_step(total numeric, amount numeric) returns numeric
+language sql immutable set search_path = '' as $$
+  select total + round(coalesce(amount, 0), 2)
+$$;
+
+create or replace aggregate public.tr_money(numeric) (sfunc = public.tr_money_step, stype = numeric, initcond = '0');
+
+-- A sale's profit: the paid total less the goods at the buying price, the cost rounded once.
+create or replace function public.tr_profit_step(total numeric, paid numeric, buying numeric, quantity numeric)
+returns numeric language sql immutable set search_path = '' as $$
+  select total + round(coalesce(paid, 0), 2) - round(coalesce(buying, 0) * coalesce(quantity, 0), 2)
+$$;
+
+create or replace aggregate public.tr_profit(numeric, numeric, numeric) (sfunc = public.tr_profit_step, stype = numeric, initcond = '0');
+
+-- The caller of a store function, or the refusal the embedded store gives.
+create or replace function public.tr_caller(function_name text) returns uuid
+language plpgsql stable set search_path = '' as $$
+begin
+  if auth.uid() is null then
+    raise exception using errcode = '42501', message = 'permission denied for function ' || function_name;
+  end if;
+  return auth.uid();
+end
+$$;
+
+create or replace function public.tr_workspace(params jsonb, function_name text) returns bigint
+language plpgsql immutable set search_path = '' as $$
+begin
+  if jsonb_typeof(params -> 'workspace_id') is distinct from 'number' then
+    raise exception using errcode = '22023', message = function_name || ': "workspace_id" is not a number';
+  end if;
+  return (params ->> 'workspace_id')::bigint;
+end
+$$;
+
+create or replace function public.records_totals(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('records_totals');
+  ws bigint := public.tr_workspace(params, 'records_totals');
+  answer jsonb;
+begin
+  select jsonb_build_object(
+           'sale', jsonb_build_object('count', count(*) filter (where r.type = 'sale'),
+                                      'cents', coalesce(sum(public.tr_cents(r.amount)) filter (where r.type = 'sale'), 0)::bigint),
+           'expense', jsonb_build_object('count', count(*) filter (where r.type = 'expense'),
+                                         'cents', coalesce(sum(public.tr_cents(r.amount)) filter (where r.type = 'expense'), 0)::bigint))
+    into answer
+    from public.records r
+   where r.user_id = uid and r.workspace_id = ws and r.type in ('sale', 'expense')
+     and (params ->> 'from' is null or r.created_at >= (params ->> 'from')::timestamptz)
+     and (params ->> 'to' is null or r.created_at < (params ->> 'to')::timestamptz);
+  return answer;
+end
+$$;
+
+create or replace function public.records_months(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('records_months');
+  ws bigint := public.tr_workspace(params, 'records_months');
+  bounds timestamptz[];
+  answer jsonb;
+begin
+  if jsonb_typeof(params -> 'bounds') is distinct from 'array' or jsonb_array_length(params -> 'bounds') < 2 then
+    raise exception using errcode = '22023', message = 'records_totals: "bounds" needs at least two times';
+  end if;
+  select array_agg(t::timestamptz order by i) into bounds
+    from jsonb_array_elements_text(params -> 'bounds') with ordinality e(t, i);
+  -- Month i holds the rows from bound i to bound i + 1; the caller's bounds carry the zone.
+  select coalesce(jsonb_agg(jsonb_build_object('type', g.type, 'month', g.month, 'cents', g.cents)
+                            order by g.type desc, g.month), '[]'::jsonb)
+    into answer
+    from (select r.type, width_bucket(r.created_at, bounds[1:array_length(bounds, 1) - 1]) - 1 as month,
+                 sum(public.tr_cents(r.amount))::bigint as cents
+            from public.records r
+           where r.user_id = uid and r.workspace_id = ws and r.type in ('sale', 'expense')
+             and (coalesce(params ->> 'type', '') = '' or r.type = params ->> 'type')
+             and r.created_at >= bounds[1] and r.created_at < bounds[array_length(bounds, 1)]
+           group by 1, 2) g;
+  return answer;
+end
+$$;
+
+create or replace function public.records_categories(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('records_categories');
+  ws bigint := public.tr_workspace(params, 'records_categories');
+  answer jsonb;
+begin
+  -- In the order each category was first written.
+  select coalesce(jsonb_agg(jsonb_build_object('category', c.category, 'cents', c.cents)
+                            order by c.first, c.category), '[]'::jsonb)
+    into answer
+    from (select r.category, sum(public.tr_cents(r.amount))::bigint as cents, min(r.created_at) as first
+            from public.records r
+           where r.user_id = uid and r.workspace_id = ws and r.type = 'expense'
+             and (params ->> 'from' is null or r.created_at >= (params ->> 'from')::timestamptz)
+             and (params ->> 'to' is null or r.created_at < (params ->> 'to')::timestamptz)
+           group by r.category) c;
+  return answer;
+end
+$$;
+
+create or replace function public.records_sellers(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('records_sellers');
+  ws bigint := public.tr_workspace(params, 'records_sellers');
+  by_count boolean := params ->> 'by' = 'count';
+  answer jsonb;
+begin
+  -- Names trimmed of spaces, tabs and line breaks; blank names are no seller; highest first, the
+  -- first written first among equals.
+  select coalesce(jsonb_agg(jsonb_build_object('item_name', s.name, 'count', s.units, 'cents', s.cents)
+                            order by s.rank), '[]'::jsonb)
+    into answer
+    from (select g.*, row_number() over (order by case when by_count then g.units else g.cents end desc, g.first) as rank
+            from (select btrim(r.item_name, E' \t\n\v\f\r') as name, count(*) as units,
+                         sum(public.tr_cents(r.amount))::bigint as cents, min(r.created_at) as first
+                    from public.records r
+                   where r.user_id = uid and r.workspace_id = ws and r.type = 'sale'
+                     and r.item_name is not null and btrim(r.item_name, E' \t\n\v\f\r') <> ''
+                   group by 1) g
+           order by rank
+           limit coalesce((params ->> 'limit')::bigint, 5)) s;
+  return answer;
+end
+$$;
+
+create or replace function public.records_report(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  n integer;
+begin
+  perform public.tr_caller('records_report');
+  perform public.tr_workspace(params, 'records_report');
+  if jsonb_typeof(params -> 'bounds') is distinct from 'array' or jsonb_array_length(params -> 'bounds') < 2 then
+    raise exception using errcode = '22023', message = 'records_totals: "bounds" needs at least two times';
+  end if;
+  n := jsonb_array_length(params -> 'bounds');
+  return jsonb_build_object(
+    'months', public.records_months(params - 'type'),
+    'categories', public.records_categories(jsonb_build_object(
+        'workspace_id', params -> 'workspace_id', 'from', params -> 'bounds' -> (n - 2), 'to', params -> 'bounds' -> (n - 1))),
+    'revenue', public.records_sellers(params || '{"by": "revenue"}'::jsonb),
+    'volume', public.records_sellers(params || '{"by": "count"}'::jsonb));
+end
+$$;
+
+create or replace function public.stock_alerts(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('stock_alerts');
+  list text := params ->> 'list';
+  since timestamptz;
+  answer jsonb;
+begin
+  if list in ('fast', 'dead', 'reorder') then
+    if jsonb_typeof(params -> 'since') is distinct from 'string' then
+      raise exception using errcode = '22023', message = 'stock_alerts: "since" is not an ISO 8601 time';
+    end if;
+    since := (params ->> 'since')::timestamptz;
+  end if;
+  if list in ('low', 'out', 'dead') then
+    select coalesce(jsonb_agg(jsonb_build_object('id', p.id, 'name', p.name, 'stock_quantity', p.stock_quantity,
+                                                 'reorder_level', p.reorder_level, 'units', 0) order by p.id), '[]'::jsonb)
+      into answer
+      from public.products p
+     where p.user_id = uid
+       and case list
+             when 'low' then public.tr_whole(p.stock_quantity) > 0
+                             and public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
+             when 'out' then public.tr_whole(p.stock_quantity) <= 0
+             else public.tr_whole(p.stock_quantity) > 0
+                  and not exists (select 1 from public.sales s
+                                   where s.product_id = p.id and s.user_id = uid and s.created_at >= since)
+           end;
+  elsif list in ('fast', 'reorder') then
+    -- The period's units per product first, then only those joined to the caller's products.
+    select coalesce(jsonb_agg(jsonb_build_object('id', p.id, 'name', p.name, 'stock_quantity', p.stock_quantity,
+                                                 'reorder_level', p.reorder_level, 'units', t.units)
+                              order by case when list = 'fast' then t.units end desc, p.id), '[]'::jsonb)
+      into answer
+      from (select s.product_id, public.tr_units(s.quantity) as units from public.sales s
+             where s.user_id = uid and s.created_at >= since group by s.product_id) t
+      join public.products p on p.id = t.product_id and p.user_id = uid
+     where case list
+             when 'fast' then t.units >= 20
+             else t.units > 0 and (public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
+                                   or public.tr_whole(p.stock_quantity)::float8 - t.units::float8
+                                      < public.tr_whole(p.reorder_level)::float8)
+           end;
+  elsif list = 'activity' then
+    -- The id breaks ties between movements of the same instant (one sale writes several).
+    select coalesce(jsonb_agg(jsonb_build_object('product_id', m.product_id, 'name', m.name,
+                                                 'movement_type', m.movement_type, 'quantity', m.quantity,
+                                                 'created_at', m.created_at) order by m.created_at desc, m.id desc), '[]'::jsonb)
+      into answer
+      from (select m.id, m.product_id, p.name, m.movement_type, m.quantity, m.created_at
+              from public.stock_movements m join public.products p on p.id = m.product_id
+             where p.user_id = uid order by m.created_at desc, m.id desc limit 10) m;
+  else
+    raise exception using errcode = '22023',
+      message = 'stock_alerts: "list" is none of low, out, fast, dead, reorder, activity';
+  end if;
+  return answer;
+end
+$$;
+
+create or replace function public.stock_dashboard(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('stock_dashboard');
+  day_start timestamptz;
+  day_end timestamptz;
+  answer jsonb;
+begin
+  if jsonb_typeof(params -> 'start') is distinct from 'string' then
+    raise exception using errcode = '22023', message = 'stock_dashboard: "start" is not an ISO 8601 time';
+  end if;
+  if jsonb_typeof(params -> 'end') is distinct from 'string' then
+    raise exception using errcode = '22023', message = 'stock_dashboard: "end" is not an ISO 8601 time';
+  end if;
+  day_start := (params ->> 'start')::timestamptz;
+  day_end := (params ->> 'end')::timestamptz;
+  -- Counts read as the stock screens read them: null is 0.
+  select jsonb_build_object(
+           'products', count(*),
+           'low', count(*) filter (where q.st > 0 and q.st <= q.lv),
+           'out', count(*) filter (where q.st <= 0),
+           'unsold', count(*) filter (where not exists (select 1 from public.sales s
+                                                        where s.product_id = q.id and s.user_id = uid)),
+           'stock_value', public.tr_money(coalesce(q.bp, 0) * q.st))
+    into answer
+    from (select p.id, public.tr_whole(p.stock_quantity) as st, public.tr_whole(p.reorder_level) as lv,
+                 p.buying_price as bp
+            from public.products p where p.user_id = uid) q;
+  answer := answer || jsonb_build_object('low_stock', (
+    select coalesce(jsonb_agg(jsonb_build_object('name', l.name, 'stock_quantity', l.st, 'reorder_level', l.lv)
+                              order by l.st, l.id), '[]'::jsonb)
+      from (select p.id, p.name, public.tr_whole(p.stock_quantity) as st, public.tr_whole(p.reorder_level) as lv
+              from public.products p
+             where p.user_id = uid and (public.tr_whole(p.stock_quantity) <= 0
+                                        or public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level))
+             order by 3, 1 limit 10) l));
+  -- Today's sales; the buying price is the caller's own product's, 0 when it is gone.
+  answer := answer || (
+    select jsonb_build_object('revenue_today', public.tr_money(s.total_amount),
+                              'profit_today', public.tr_profit(s.total_amount, p.buying_price, s.quantity),
+                              'units_today', public.tr_units(s.quantity))
+      from public.sales s left join public.products p on p.id = s.product_id and p.user_id = uid
+     where s.user_id = uid and s.created_at >= day_start and s.created_at < day_end);
+  -- The five best sellers of all time, equal units in the order of their first sale.
+  answer := answer || jsonb_build_object('top_products', (
+    select coalesce(jsonb_agg(jsonb_build_object('product_id', t.product_id, 'units', t.units, 'name', p.name,
+                                                 'revenue', t.revenue) order by t.units desc, t.first), '[]'::jsonb)
+      from (select s.product_id, public.tr_units(s.quantity) as units, public.tr_money(s.total_amount) as revenue,
+                   min(s.id) as first
+              from public.sales s where s.user_id = uid
+             group by s.product_id order by 2 desc, 4 limit 5) t
+      left join public.products p on p.id = t.product_id and p.user_id = uid));
+  return answer;
+end
+$$;
+
+-- The id of the caller's row of `target` (categories or suppliers) named `typed`, trimmed and
+-- ignoring case, inserted when none carries that name; null for a blank name.
+create or replace function public.tr_named_row(target text, typed text) returns bigint
+language plpgsql volatile set search_path = '' as $$
+declare
+  uid uuid := auth.uid();
+  wanted text := btrim(coalesce(typed, ''));
+  found_id bigint;
+begin
+  if wanted = '' then
+    return null;
+  end if;
+  if target = 'categories' then
+    select c.id into found_id from public.categories c
+     where c.user_id = uid and lower(btrim(c.name)) = lower(wanted) order by c.id limit 1;
+    if found_id is null then
+      insert into public.categories (user_id, name) values (uid, wanted) returning id into found_id;
+    end if;
+  else
+    select s.id into found_id from public.suppliers s
+     where s.user_id = uid and lower(btrim(s.name)) = lower(wanted) order by s.id limit 1;
+    if found_id is null then
+      insert into public.suppliers (user_id, name) values (uid, wanted) returning id into found_id;
+    end if;
+  end if;
+  return found_id;
+end
+$$;
+
+-- A product with the category and supplier typed by a new name, in one transaction: a product that
+-- fails leaves no new name behind.
+create or replace function public.save_product(params jsonb) returns jsonb
+language plpgsql volatile set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('save_product');
+  product jsonb := coalesce(params -> 'product', '{}'::jsonb) - 'id' - 'user_id';
+  named bigint;
+  columns text;
+  unknown text;
+  saved jsonb;
+begin
+  named := public.tr_named_row('categories', params ->> 'category_name');
+  if named is not null then
+    product := product || jsonb_build_object('category_id', named);
+  end if;
+  named := public.tr_named_row('suppliers', params ->> 'supplier_name');
+  if named is not null then
+    product := product || jsonb_build_object('supplier_id', named);
+  end if;
+  select k into unknown from jsonb_object_keys(product) k
+   where k not in (select a.attname from pg_catalog.pg_attribute a
+                    where a.attrelid = 'public.products'::regclass and a.attnum > 0 and not a.attisdropped)
+   limit 1;
+  if unknown is not null then
+    raise exception using errcode = '42703', message = 'column "' || unknown || '" of relation "products" does not exist';
+  end if;
+  if params -> 'id' is null or jsonb_typeof(params -> 'id') = 'null' then
+    product := product || jsonb_build_object('user_id', uid);
+    select string_agg(format('%I', k), ', ') into columns from jsonb_object_keys(product) k;
+    execute format('insert into public.products (%s) select %s from jsonb_populate_record(null::public.products, $1)'
+                   ' returning jsonb_build_object(''id'', id, ''category_id'', category_id, ''supplier_id'', supplier_id)',
+                   columns, columns)
+      using product into saved;
+  else
+    product := product - 'created_at';
+    select string_agg(format('%I', k), ', ') into columns from jsonb_object_keys(product) k;
+    if columns is null then
+      select jsonb_build_object('id', p.id, 'category_id', p.category_id, 'supplier_id', p.supplier_id) into saved
+        from public.products p where p.id = (params ->> 'id')::bigint and p.user_id = uid;
+    else
+      execute format('update public.products p set (%s) = (select %s from jsonb_populate_record(null::public.products, $1))'
+                     ' where p.id = $2 and p.user_id = $3'
+                     ' returning jsonb_build_object(''id'', p.id, ''category_id'', p.category_id, ''supplier_id'', p.supplier_id)',
+                     columns, columns)
+        using product, (params ->> 'id')::bigint, uid into saved;
+    end if;
+    -- Raised, not answered: the new category or supplier must not outlive a product not saved.
+    if saved is null then
+      raise exception using errcode = 'P0002', message = 'No such product.';
+    end if;
+  end if;
+  return saved;
+end
+$$;
+
+revoke execute on function public.records_totals(jsonb), public.records_months(jsonb), public.records_categories(jsonb),
+  public.records_sellers(jsonb), public.records_report(jsonb), public.stock_alerts(jsonb), public.stock_dashboard(jsonb),
+  public.save_product(jsonb), public.tr_named_row(text, text) from public, anon;
+grant execute on function public.records_totals(jsonb), public.records_months(jsonb), public.records_categories(jsonb),
+  public.records_sellers(jsonb), public.records_report(jsonb), public.stock_alerts(jsonb), public.stock_dashboard(jsonb),
+  public.save_product(jsonb), public.tr_named_row(text, text) to authenticated;
+)sql"_s;
+}
