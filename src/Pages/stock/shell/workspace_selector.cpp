@@ -2,6 +2,7 @@
 
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
+#include "services/lang_service.h"
 
 #include <QPainter>
 
@@ -43,6 +44,6 @@ void WorkspaceSelector::paintEvent(QPaintEvent*) {
     painter.setPen(m_palette.textPrimary);
     const QRectF text(icon.right() + 8, 0, chevron.left() - icon.right() - 12, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(ShopTheme::storeName.toString(), Qt::ElideRight,
+                     painter.fontMetrics().elidedText(LangService::t(u"stock_store_name"_s), Qt::ElideRight,
                                                       static_cast<int>(text.width())));
 }
