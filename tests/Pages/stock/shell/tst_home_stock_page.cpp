@@ -434,6 +434,27 @@ private slots:
         QVERIFY2(digits.isEmpty(), qPrintable(digits));
     }
 
+    // Right to left the whole frame mirrors: the sidebar stands at the right edge, the panel at
+    // the left, the collapse caret and the panel's row carets point the other way.
+    void mirrorsRightToLeft() {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        auto shell = shownShell(1280);
+        QCoreApplication::processEvents();
+        Sidebar* sidebar = shell->desktopFrame()->sidebar();
+        RightPanel* panel = shell->desktopFrame()->rightPanel();
+        const QRect side(sidebar->mapTo(shell.get(), QPoint(0, 0)), sidebar->size());
+        const QRect right(panel->mapTo(shell.get(), QPoint(0, 0)), panel->size());
+        const QRect tile(sidebar->tabTile(0)->mapTo(shell.get(), QPoint(0, 0)), sidebar->tabTile(0)->size());
+        const bool collapseLeft = sidebar->collapseTile()->glyph() == ShopTheme::Icon::caretLeft;
+        const bool forwardLeft = ShopPaint::forwardCaret(sidebar) == ShopTheme::Icon::caretLeft;
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(side.right(), shell->width() - 1);
+        QCOMPARE(right.left(), 0);
+        QVERIFY(tile.left() >= side.left());
+        QVERIFY(!collapseLeft); // expanded, it points toward the sidebar's edge, right
+        QVERIFY(forwardLeft);
+    }
+
     // Pictures of the frames to look at; only when TALLYROW_SHOT_DIR names a folder.
     void screenshots() {
         const QString folder = qEnvironmentVariable("TALLYROW_SHOT_DIR");
