@@ -2,6 +2,7 @@
 
 #include "platform/money/money.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "services/stock/product_values.h"
 
 #include <algorithm>
@@ -64,14 +65,19 @@ QString textOr(const QJsonObject& row, const QString& table, const QString& colu
     return value.toString();
 }
 
-// The name of a sale's product, "Unknown" when the product row is gone.
+// The name shown for a product without one, in the shown language ("Unknown" without a table).
+QString unknownName() {
+    return LangService::t(u"stock_unknown_product"_s, {}, u"Unknown"_s);
+}
+
+// The name of a sale's product, unknownName() when the product row is gone.
 QString productName(const QJsonObject& sale) {
     const QJsonValue product = sale.value(u"products"_s);
     if (product.isNull() || product.isUndefined())
-        return u"Unknown"_s;
+        return unknownName();
     if (!product.isObject())
         rowError(u"sales"_s, u"products"_s, u"a row"_s);
-    return textOr(product.toObject(), u"products"_s, u"name"_s, u"Unknown"_s);
+    return textOr(product.toObject(), u"products"_s, u"name"_s, unknownName());
 }
 
 // Counts of units; money sums go through MoneySum. A count past qint64 stops at its end rather
@@ -128,7 +134,8 @@ QCoro::Task<QJsonObject> storeFigures(Client* client, QString start, QString end
     co_return answer.toObject();
 }
 
-QCoro::Task<QList<RecentSale>> recentSales(Client* client, QString uid, QDateTime now, QTimeZone zone) {
+QCoro::Task<QList<RecentSale>> recentSales(Client* client, QString uid, QDateTime now, QTimeZone zone,
+                                           QLocale figures) {
     QueryBuilder query = client->from(u"sales"_s);
     // The id breaks ties between sales of the same instant, so the five are always the same five.
     query.select(u"id, product_id, quantity, total_amount, created_at, products(name)"_s)
@@ -145,7 +152,7 @@ QCoro::Task<QList<RecentSale>> recentSales(Client* client, QString uid, QDateTim
         if (!createdAt.isString())
             rowError(u"sales"_s, u"created_at"_s, u"a text"_s);
         RecentSale sale;
-        sale.timeLabel = StockDashboardService::_formatSaleTime(createdAt.toString(), now, zone);
+        sale.timeLabel = StockDashboardService::_formatSaleTime(createdAt.toString(), now, zone, figures);
         sale.productName = productName(row);
         sale.quantity = wholeOr0(row, u"sales"_s, u"quantity"_s);
         sale.totalAmount = numberOr0(row, u"sales"_s, u"total_amount"_s);
@@ -167,11 +174,12 @@ QCoro::Task<std::optional<T>> settled(QCoro::Task<T> task, std::exception_ptr* f
     co_return std::nullopt;
 }
 
-QString oneDecimal(double value) {
+QString oneDecimal(double value, const QLocale& figures) {
     double rounded = std::round(value * 10.0) / 10.0;
     if (rounded == 0)
         rounded = 0; // no "-0.0"
-    return QString::number(rounded, 'f', 1);
+    // No group separators: the figure reads as a plain decimal in millions.
+    return LangService::withDigitsOf(QString::number(rounded, 'f', 1), figures);
 }
 
 } // namespace
@@ -186,6 +194,8 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard() const {
 }
 
 QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyCode) const {
+    // Figures in the texts take the digits of the money they are shown beside.
+    const QLocale digits = CurrencyProvider::notifier().fmt().locale();
     // Everything the call needs is copied before the first wait: the service may be gone by then.
     Client* const client = m_client;
     const QTimeZone zone = m_zone;
@@ -201,7 +211,7 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
     const QString end = StockTime::bound(today.addDays(1).startOfDay(zone));
 
     QCoro::Task<QJsonObject> figuresRead = storeFigures(client, start, end);
-    QCoro::Task<QList<RecentSale>> recentRead = recentSales(client, uid, now, zone);
+    QCoro::Task<QList<RecentSale>> recentRead = recentSales(client, uid, now, zone, digits);
 
     std::exception_ptr failure;
     const std::optional<QJsonObject> figures = co_await settled(std::move(figuresRead), &failure);
@@ -219,7 +229,7 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
     data.outOfStockCount = figures->value(u"out"_s).toInteger();
     for (const QJsonValue& value : figures->value(u"low_stock"_s).toArray()) {
         const QJsonObject row = value.toObject();
-        data.lowStockItems.append({textOr(row, u"products"_s, u"name"_s, u"Unknown"_s),
+        data.lowStockItems.append({textOr(row, u"products"_s, u"name"_s, unknownName()),
                                    wholeOr0(row, u"products"_s, u"stock_quantity"_s),
                                    wholeOr0(row, u"products"_s, u"reorder_level"_s)});
     }
@@ -229,7 +239,7 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
         const QJsonObject row = value.toObject();
         TopProduct product;
         product.rank = int(data.topProducts.size()) + 1;
-        product.name = textOr(row, u"products"_s, u"name"_s, u"Unknown"_s);
+        product.name = textOr(row, u"products"_s, u"name"_s, unknownName());
         product.emoji = _getEmojiForProduct(product.name);
         product.unitsSold = row.value(u"units"_s).toInteger();
         product.revenue = row.value(u"revenue"_s).toDouble();
@@ -238,7 +248,7 @@ QCoro::Task<DashboardData> StockDashboardService::getDashboard(QString currencyC
     data.recentSales = *recent;
     data.insights = _generateAiInsights(data.lowStockItems, toReorder, data.topProducts,
                                         figures->value(u"unsold"_s).toInteger(), data.inventoryValue,
-                                        data.inventoryHealth, currencyCode);
+                                        data.inventoryHealth, currencyCode, digits);
     co_return data;
 }
 
@@ -252,7 +262,7 @@ QList<LowStockItem> StockDashboardService::_calculateLowStock(const QJsonArray& 
         LowStockItem item;
         item.stockQuantity = wholeOr0(row, u"products"_s, u"stock_quantity"_s);
         item.reorderLevel = wholeOr0(row, u"products"_s, u"reorder_level"_s);
-        item.name = textOr(row, u"products"_s, u"name"_s, u"Unknown"_s);
+        item.name = textOr(row, u"products"_s, u"name"_s, unknownName());
         // One definition of low and out for every stock screen.
         const product::StockStatus status = product::stockStatus(item.stockQuantity, item.reorderLevel);
         if (status == product::StockStatus::InStock)
@@ -279,37 +289,37 @@ double StockDashboardService::_calculateInventoryHealth(qint64 totalProducts, qi
     return std::clamp(health, 0.0, 100.0);
 }
 
-QList<AiInsight> StockDashboardService::_generateAiInsights(
-    const QList<LowStockItem>& lowStockItems, qint64 lowStockCount, const QList<TopProduct>& topProducts,
-    qint64 unsoldProducts, double inventoryValue, double inventoryHealth, const QString& currencyCode) {
+QList<AiInsight>
+StockDashboardService::_generateAiInsights(const QList<LowStockItem>& lowStockItems, qint64 lowStockCount,
+                                           const QList<TopProduct>& topProducts, qint64 unsoldProducts,
+                                           double inventoryValue, double inventoryHealth,
+                                           const QString& currencyCode, const QLocale& figures) {
     QList<AiInsight> insights;
     // The list is sorted by stock, so its first item has the lowest.
     if (!lowStockItems.isEmpty() && lowStockItems.first().stockQuantity < 4) {
         const LowStockItem& first = lowStockItems.first();
-        insights.append({u"🔥"_s, first.name + u" may run out in ~"_s +
-                                      QString::number(_estimateDaysToRunOut(first)) +
-                                      u" days based on current velocity."_s});
+        insights.append(
+            {u"🔥"_s, LangService::plural(u"stock_insight_runs_out"_s, _estimateDaysToRunOut(first), figures,
+                                          {{u"name"_s, first.name}})});
     }
     if (!topProducts.isEmpty()) {
         const TopProduct& best = topProducts.first();
         // Nothing compares sales with an earlier period, so the insight claims no growth.
-        insights.append({u"📈"_s, best.name + u" is your best seller with "_s +
-                                      QString::number(best.unitsSold) + u" units sold."_s});
+        insights.append({u"📈"_s, LangService::plural(u"stock_insight_best_seller"_s, best.unitsSold, figures,
+                                                      {{u"name"_s, best.name}})});
     }
     if (unsoldProducts > 0) {
         insights.append(
-            {u"\u26A0\uFE0F"_s, QString::number(unsoldProducts) +
-                                    (unsoldProducts == 1 ? u" product has"_s : u" products have"_s) +
-                                    u" not sold recently — consider a promotion."_s});
+            {u"\u26A0\uFE0F"_s, LangService::plural(u"stock_insight_unsold"_s, unsoldProducts, figures)});
     }
     if (inventoryHealth >= 90) {
         const QString code = currencyCode.isEmpty() ? QString() : currencyCode + u' ';
-        insights.append({u"💡"_s, u"Recommended reorder spend: "_s + code +
-                                      oneDecimal(inventoryValue * 0.15 / 1'000'000.0) +
-                                      u"M to maintain current health."_s});
+        insights.append(
+            {u"💡"_s, LangService::t(
+                          u"stock_insight_reorder_spend"_s,
+                          {{u"amount"_s, code + oneDecimal(inventoryValue * 0.15 / 1'000'000.0, figures)}})});
     } else if (inventoryHealth < 75) {
-        insights.append({u"⚡"_s, u"Critical: "_s + QString::number(lowStockCount) +
-                                      u" items below minimum stock. Urgent reordering recommended."_s});
+        insights.append({u"⚡"_s, LangService::plural(u"stock_insight_critical"_s, lowStockCount, figures)});
     }
     return insights;
 }
@@ -322,18 +332,18 @@ qint64 StockDashboardService::_estimateDaysToRunOut(const LowStockItem& item) {
 }
 
 QString StockDashboardService::_formatSaleTime(const QString& createdAt, const QDateTime& now,
-                                               const QTimeZone& zone) {
+                                               const QTimeZone& zone, const QLocale& figures) {
     const QDateTime at = StockTime::parse(createdAt, zone);
     if (!at.isValid())
-        return u"Unknown"_s;
+        return LangService::t(u"stock_unknown_time"_s, {}, u"Unknown"_s);
     const qint64 minutes = at.msecsTo(now) / 60'000; // cut toward zero
     if (minutes < 1)
-        return u"Just now"_s;
+        return LangService::t(u"stock_just_now"_s, {}, u"Just now"_s);
     if (minutes < 60)
-        return QString::number(minutes) + u" min ago"_s;
+        return LangService::plural(u"stock_minutes_ago"_s, minutes, figures);
     if (minutes < 24 * 60)
-        return QString::number(minutes / 60) + u" h ago"_s;
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(at.time(), u"h:mm AP"_s);
+        return LangService::plural(u"stock_hours_ago"_s, minutes / 60, figures);
+    return StockTime::clockText(at.time(), figures);
 }
 
 QString StockDashboardService::_getEmojiForProduct(const QString& name) {

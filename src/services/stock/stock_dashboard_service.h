@@ -6,6 +6,7 @@
 #include "services/stock/stock_time.h"
 
 #include <QJsonArray>
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QTimeZone>
@@ -38,16 +39,19 @@ public:
                                                   qint64* outCount = nullptr);
     // 100 without products, else the share of products that need no reorder, as a percentage.
     static double _calculateInventoryHealth(qint64 totalProducts, qint64 lowStockCount);
-    // The four insight rules in order; `unsoldProducts` counts the products without any sale.
+    // The four insight rules in order, in the shown language with the digits of `figures`;
+    // `unsoldProducts` counts the products without any sale.
     static QList<AiInsight> _generateAiInsights(const QList<LowStockItem>& lowStockItems,
                                                 qint64 lowStockCount, const QList<TopProduct>& topProducts,
                                                 qint64 unsoldProducts, double inventoryValue,
-                                                double inventoryHealth, const QString& currencyCode);
+                                                double inventoryHealth, const QString& currencyCode,
+                                                const QLocale& figures = QLocale::c());
     // 0 below one unit, else stock ÷ 4 rounded up, within 1..30.
     static qint64 _estimateDaysToRunOut(const LowStockItem& item);
     // "Just now", "<n> min ago", "<n> h ago", from one day the clock time ("3:07 PM" in `zone`);
-    // "Unknown" for a text that does not parse.
-    static QString _formatSaleTime(const QString& createdAt, const QDateTime& now, const QTimeZone& zone);
+    // "Unknown" for a text that does not parse. In the shown language, with the digits of `figures`.
+    static QString _formatSaleTime(const QString& createdAt, const QDateTime& now, const QTimeZone& zone,
+                                   const QLocale& figures = QLocale::c());
     // The first keyword rule the lower-cased name contains gives the emoji; "📦" otherwise.
     static QString _getEmojiForProduct(const QString& name);
     // All-time sales grouped by product, most units first (ties keep first-sale order), at most

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTimeZone>
 
@@ -13,5 +14,9 @@ QString bound(const QDateTime& instant);
 // A stored timestamp in `zone`: ISO-8601 with or without an offset (a blank instead of the "T"
 // too); a text without an offset is a wall-clock time of `zone`. Invalid when it does not parse.
 QDateTime parse(const QString& text, const QTimeZone& zone);
+
+// A clock time on the twelve-hour clock in the shown language ("3:07 PM"), its digits those of
+// `figures`.
+QString clockText(const QTime& time, const QLocale& figures);
 
 } // namespace StockTime

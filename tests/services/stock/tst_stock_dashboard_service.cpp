@@ -3,6 +3,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "services/stock/alerts_service.h"
 #include "services/stock/sale_profit.h"
 #include "services/stock/stock_dashboard_service.h"
@@ -29,6 +30,13 @@ const QTimeZone kZone(QByteArrayLiteral("Europe/Berlin"));
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), kZone);
+}
+
+// Loads the shipped table of `code`, as start-up does.
+void loadLanguage(const QString& code) {
+    LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+    await(LangService::load(code));
+    LangService::setTableFolder({});
 }
 
 QString iso(const QDateTime& instant) {
@@ -179,9 +187,9 @@ DashboardData computedInCode(const QDateTime& now) {
         unsold += sold.contains(product[u"id"_s].toInteger()) ? 0 : 1;
     const qint64 toReorder = data.lowStockCount + data.outOfStockCount;
     data.inventoryHealth = StockDashboardService::_calculateInventoryHealth(data.totalProducts, toReorder);
-    data.insights =
-        StockDashboardService::_generateAiInsights(data.lowStockItems, toReorder, data.topProducts, unsold,
-                                                   data.inventoryValue, data.inventoryHealth, u"TZS"_s);
+    data.insights = StockDashboardService::_generateAiInsights(
+        data.lowStockItems, toReorder, data.topProducts, unsold, data.inventoryValue, data.inventoryHealth,
+        u"TZS"_s, CurrencyProvider::notifier().fmt().locale());
     return data;
 }
 
@@ -205,6 +213,8 @@ private slots:
     void emojiRulesInOrder();
     void saleTimeLabel_data();
     void saleTimeLabel();
+    void saleTimeLabelInTheLanguage_data();
+    void saleTimeLabelInTheLanguage();
     void inventoryHealth_data();
     void inventoryHealth();
     void insightRules_data();
@@ -241,6 +251,8 @@ void TestStockDashboardService::initTestCase() {
     qputenv("TZ", "America/New_York");
     tzset();
     QVERIFY(kZone.isValid());
+    // The texts are the English table's, as a user of the English language reads them.
+    loadLanguage(u"en"_s);
 }
 
 void TestStockDashboardService::daysToRunOut_data() {
@@ -317,6 +329,41 @@ void TestStockDashboardService::saleTimeLabel() {
     QCOMPARE(StockDashboardService::_formatSaleTime(createdAt, kNow, kZone), label);
 }
 
+// The time labels in each language's own words, plural forms and clock, with the digits of the
+// money format beside them.
+void TestStockDashboardService::saleTimeLabelInTheLanguage_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("figures");
+    QTest::addColumn<QString>("createdAt");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("English, one minute") << u"en"_s << u"en_US"_s << iso(kNow.addSecs(-60)) << u"1 min ago"_s;
+    QTest::newRow("Hindi, just now") << u"hi"_s << u"en_IN"_s << iso(kNow.addSecs(-10)) << u"अभी-अभी"_s;
+    QTest::newRow("Hindi, 5 min") << u"hi"_s << u"en_IN"_s << iso(kNow.addSecs(-300)) << u"5 मिनट पहले"_s;
+    QTest::newRow("Hindi, one hour") << u"hi"_s << u"en_IN"_s << iso(kNow.addSecs(-3600)) << u"1 घंटा पहले"_s;
+    QTest::newRow("Hindi, clock time")
+        << u"hi"_s << u"en_IN"_s << u"2026-03-01T15:07:00"_s << u"3:07 अपराह्न"_s;
+    QTest::newRow("Arabic, one minute") << u"ar"_s << u"ar_SA"_s << iso(kNow.addSecs(-60)) << u"منذ دقيقة"_s;
+    QTest::newRow("Arabic, two hours")
+        << u"ar"_s << u"ar_SA"_s << iso(kNow.addSecs(-7200)) << u"منذ ساعتين"_s;
+    QTest::newRow("Arabic, 5 min") << u"ar"_s << u"ar_SA"_s << iso(kNow.addSecs(-300)) << u"منذ ٥ دقائق"_s;
+    QTest::newRow("Arabic, 11 min") << u"ar"_s << u"ar_SA"_s << iso(kNow.addSecs(-660)) << u"منذ ١١ دقيقة"_s;
+    QTest::newRow("Arabic, clock time") << u"ar"_s << u"ar_SA"_s << u"2026-03-01T09:07:00"_s << u"٩:٠٧ ص"_s;
+    QTest::newRow("Arabic beside rupees")
+        << u"ar"_s << u"en_IN"_s << iso(kNow.addSecs(-300)) << u"منذ 5 دقائق"_s;
+    QTest::newRow("Arabic, unknown") << u"ar"_s << u"ar_SA"_s << u"yesterday"_s << u"غير معروف"_s;
+}
+
+void TestStockDashboardService::saleTimeLabelInTheLanguage() {
+    QFETCH(QString, code);
+    QFETCH(QString, figures);
+    QFETCH(QString, createdAt);
+    QFETCH(QString, label);
+    loadLanguage(code);
+    const QString shown = StockDashboardService::_formatSaleTime(createdAt, kNow, kZone, QLocale(figures));
+    loadLanguage(u"en"_s);
+    QCOMPARE(shown, label);
+}
+
 void TestStockDashboardService::inventoryHealth_data() {
     QTest::addColumn<qint64>("products");
     QTest::addColumn<qint64>("low");
@@ -350,7 +397,7 @@ void TestStockDashboardService::insightRules_data() {
     QTest::newRow("all four, critical")
         << QList<LowStockItem>{{u"Soap"_s, 2, 5}, {u"Salt"_s, 9, 10}} << qint64(12) << top << qint64(1) << 0.0
         << 40.0
-        << QStringList{u"🔥 Soap may run out in ~1 days based on current velocity."_s,
+        << QStringList{u"🔥 Soap may run out in ~1 day based on current velocity."_s,
                        u"📈 Tea is your best seller with 7 units sold."_s,
                        u"⚠️ 1 product has not sold recently — consider a promotion."_s,
                        u"⚡ Critical: 12 items below minimum stock. Urgent reordering recommended."_s};
@@ -359,8 +406,7 @@ void TestStockDashboardService::insightRules_data() {
         << 80.0 << QStringList{u"⚠️ 3 products have not sold recently — consider a promotion."_s};
     QTest::newRow("just below 75 is critical")
         << QList<LowStockItem>{{u"Soap"_s, 4, 5}} << qint64(1) << QList<TopProduct>() << qint64(0) << 0.0
-        << 74.99
-        << QStringList{u"⚡ Critical: 1 items below minimum stock. Urgent reordering recommended."_s};
+        << 74.99 << QStringList{u"⚡ Critical: 1 item below minimum stock. Urgent reordering recommended."_s};
     QTest::newRow("90 spends, rounded to one decimal")
         << QList<LowStockItem>() << qint64(0) << QList<TopProduct>() << qint64(0) << 2'000'000.0 << 90.0
         << QStringList{u"💡 Recommended reorder spend: TZS 0.3M to maintain current health."_s};

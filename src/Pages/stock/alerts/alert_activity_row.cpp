@@ -1,5 +1,6 @@
 #include "Pages/stock/alerts/alert_activity_row.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -16,7 +17,7 @@ namespace {
 QWidget* trailingOf(const StockMovementItem& item, const AlertsTheme::Colours& colours) {
     auto* column = new QWidget;
     column->setObjectName(u"alertActivityTrailing"_s);
-    auto* quantity = new PlainLabel(ActivityRow::quantityOf(item), column);
+    auto* quantity = new PlainLabel(ActivityRow::quantityOf(item, Shop::figures(column)), column);
     quantity->setObjectName(u"alertActivityQuantity"_s);
     auto* label = new PlainLabel(ActivityRow::movementLabel(item.movementType), column);
     label->setObjectName(u"alertActivityLabel"_s);
@@ -52,8 +53,8 @@ ActivityRow::ActivityRow(const StockMovementItem& item, const AlertsTheme::Colou
     : AlertRow(isAddition(item) ? AlertsTheme::Icons::plusBox : AlertsTheme::Icons::minusCircle,
                QColor::fromRgb(isAddition(item) ? Status::addition : Status::removal),
                QColor::fromRgb(isAddition(item) ? Status::additionTint : Status::removalTint),
-               item.productName, formatTime(item.createdAt), nullptr, trailingOf(item, colours), colours,
-               parent)
+               item.productName, formatTime(item.createdAt, Shop::figures(parent)), nullptr,
+               trailingOf(item, colours), colours, parent)
     , m_quantity(trailing()->findChild<QLabel*>(u"alertActivityQuantity"_s))
     , m_label(trailing()->findChild<QLabel*>(u"alertActivityLabel"_s)) {
     setObjectName(u"alertActivityRow"_s);
@@ -67,8 +68,9 @@ QString ActivityRow::movementText() const {
     return m_label->text();
 }
 
-QString ActivityRow::quantityOf(const StockMovementItem& item) {
-    return isAddition(item) ? u"+"_s + QString::number(item.quantity) : QString::number(item.quantity);
+QString ActivityRow::quantityOf(const StockMovementItem& item, const QLocale& figures) {
+    const QString number = QString::number(item.quantity);
+    return LangService::withDigitsOf(isAddition(item) ? u"+"_s + number : number, figures);
 }
 
 QString ActivityRow::movementLabel(const QString& type) {
@@ -87,10 +89,14 @@ QString ActivityRow::movementLabel(const QString& type) {
     return type;
 }
 
-QString ActivityRow::formatTime(const QDateTime& at) {
-    // Fixed English month names and AM/PM, whatever the user's language. Qt's "AP" is the
-    // upper-case marker the pattern's "a" stands for.
-    static const QLocale english(QLocale::English, QLocale::UnitedStates);
-    static const QString pattern = u"dd MMM • hh:mm AP"_s;
-    return english.toString(at.toLocalTime(), pattern);
+QString ActivityRow::formatTime(const QDateTime& at, const QLocale& figures) {
+    const QDateTime local = at.toLocalTime();
+    const QTime time = local.time();
+    // The day half comes from the tables: the platform writes Hindi's in Latin letters.
+    const QString half = time.hour() < 12 ? LangService::t(u"stock_time_am"_s, {}, u"AM"_s)
+                                          : LangService::t(u"stock_time_pm"_s, {}, u"PM"_s);
+    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    const QString text = LangService::locale().toString(local.date(), u"dd MMM"_s) + u" • "_s +
+                         u"%1:%2"_s.arg(hour, 2, 10, QChar(u'0')).arg(time.minute(), 2, 10, QChar(u'0'));
+    return LangService::withDigitsOf(text, figures) + u' ' + half;
 }

@@ -20,13 +20,14 @@ public:
     QString movementText() const;
 
     static bool isAddition(const StockMovementItem& item) { return item.quantity > 0; }
-    // "+10" for an addition, "-3" or "0" otherwise.
-    static QString quantityOf(const StockMovementItem& item);
+    // "+10" for an addition, "-3" or "0" otherwise, in the digits of `figures`.
+    static QString quantityOf(const StockMovementItem& item, const QLocale& figures = QLocale::c());
     // `_movementLabel`: the translated label of a known type, compared in lower case; any other
     // type as stored, an empty type as an empty label.
     static QString movementLabel(const QString& type);
-    // `_dateFmt`: "dd MMM • hh:mm a" in en_US, of the time in the device's zone.
-    static QString formatTime(const QDateTime& at);
+    // `_dateFmt`: "dd MMM • hh:mm a" of the time in the device's zone, in the shown language with
+    // the digits of `figures`.
+    static QString formatTime(const QDateTime& at, const QLocale& figures = QLocale::c());
 
 private:
     QLabel* m_quantity = nullptr;

@@ -1,6 +1,7 @@
 #include "Pages/stock/alerts/alert_count_card.h"
 
 #include "Pages/stock/alerts/alert_glyph.h"
+#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
@@ -32,7 +33,7 @@ AlertCountCard::AlertCountCard(Shape shape, qint64 count, const QString& label, 
                                const QColor& colour, const QColor& tint, const AlertsTheme::Colours& colours,
                                QWidget* parent)
     : AlertsCard(colours, parent)
-    , m_count(new PlainLabel(QString::number(count), this))
+    , m_count(new PlainLabel(Shop::count(parent, count), this))
     , m_label(shape == Shape::Wide ? new PlainLabel(label, this) : new ElidedLabel(label, alertLine, this)) {
     auto* tile = alertTile(icon, Card::iconSize, colour, tint, Card::tileSize, Card::tileRadius, this);
     tile->setObjectName(u"alertCardTile"_s);

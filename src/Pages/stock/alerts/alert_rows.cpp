@@ -1,6 +1,7 @@
 #include "Pages/stock/alerts/alert_rows.h"
 
 #include "Pages/stock/alerts/alert_pill.h"
+#include "Pages/stock/common/shop_money.h"
 #include "services/lang_service.h"
 
 #include <QPushButton>
@@ -25,8 +26,10 @@ LowStockRow::LowStockRow(const AlertItem& item, std::function<void()> onReorder,
 }
 
 QString LowStockRow::subtitleOf(const AlertItem& item) {
-    return QString::number(item.stockQuantity) + u' ' + LangService::t(u"alerts_left"_s) + u" · "_s +
-           LangService::t(u"alerts_threshold"_s) + u' ' + QString::number(item.reorderLevel);
+    const QLocale figures = Shop::figures(nullptr);
+    return LangService::plural(u"alerts_units_left"_s, item.stockQuantity, figures) + u" · "_s +
+           LangService::t(u"alerts_threshold"_s) + u' ' +
+           LangService::withDigitsOf(QString::number(item.reorderLevel), figures);
 }
 
 OutOfStockRow::OutOfStockRow(const AlertItem& item, std::function<void()> onReorder,
@@ -48,7 +51,7 @@ FastSellingRow::FastSellingRow(const AlertItem& item, const AlertsTheme::Colours
 }
 
 QString FastSellingRow::subtitleOf(const AlertItem& item) {
-    return QString::number(item.unitsSold) + u' ' + LangService::t(u"alerts_units_sold_last_7_days"_s);
+    return Shop::digits(nullptr, LangService::plural(u"alerts_units_sold_week"_s, item.unitsSold));
 }
 
 DeadStockRow::DeadStockRow(const AlertItem& item, const AlertsTheme::Colours& colours, QWidget* parent)
@@ -60,7 +63,7 @@ DeadStockRow::DeadStockRow(const AlertItem& item, const AlertsTheme::Colours& co
 }
 
 QString DeadStockRow::subtitleOf(const AlertItem& item) {
-    return QString::number(item.stockQuantity) + u' ' + LangService::t(u"alerts_units_no_sales_30_days"_s);
+    return Shop::digits(nullptr, LangService::plural(u"alerts_units_unsold_month"_s, item.stockQuantity));
 }
 
 ReorderRow::ReorderRow(const AlertItem& item, std::function<void()> onReorder,
@@ -72,7 +75,8 @@ ReorderRow::ReorderRow(const AlertItem& item, std::function<void()> onReorder,
 }
 
 QString ReorderRow::subtitleOf(const AlertItem& item) {
-    return LangService::t(u"alerts_suggested_qty"_s) + u' ' + QString::number(item.suggestedQuantity) +
-           u"  ·  "_s + LangService::t(u"alerts_weekly_avg"_s) + u' ' +
-           QString::number(item.weeklySales, 'f', 1);
+    const QLocale figures = Shop::figures(nullptr);
+    return LangService::t(u"alerts_suggested_qty"_s) + u' ' +
+           LangService::withDigitsOf(QString::number(item.suggestedQuantity), figures) + u"  ·  "_s +
+           LangService::t(u"alerts_weekly_avg"_s) + u' ' + figures.toString(item.weeklySales, 'f', 1);
 }

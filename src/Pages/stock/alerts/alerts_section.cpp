@@ -4,6 +4,7 @@
 #include "Pages/stock/alerts/alert_pill.h"
 #include "Pages/stock/alerts/alert_row.h"
 #include "Pages/stock/alerts/alerts_card.h"
+#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -57,7 +58,7 @@ QWidget* head(const QString& title, std::optional<qint64> count, const AlertsThe
         style.fontPixels = Sec::pillFont;
         style.height = Sec::pillHeight;
         style.paddingX = 8;
-        auto* pill = new AlertPill(QString::number(*count), QColor::fromRgb(AlertsTheme::pillText),
+        auto* pill = new AlertPill(Shop::count(box, *count), QColor::fromRgb(AlertsTheme::pillText),
                                    QColor::fromRgb(AlertsTheme::pillFill), style, box);
         pill->setObjectName(u"alertsSectionCount"_s);
         row->addWidget(pill, 0, Qt::AlignVCenter);
@@ -70,7 +71,8 @@ QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours) {
     auto* box = new QWidget;
     box->setObjectName(u"alertsSectionEmpty"_s);
     auto* icon = alertGlyph(entry.emptyIcon, Sec::emptyIcon, colours.textSecondary, box);
-    auto* text = new PlainLabel(LangService::t(entry.emptyKey), box);
+    // Some empty texts name periods ("7 days"): their digits too follow the money's.
+    auto* text = new PlainLabel(Shop::digits(box, LangService::t(entry.emptyKey)), box);
     text->setObjectName(u"alertsSectionEmptyText"_s);
     text->setWordWrap(true);
     QFont f = text->font();
@@ -89,7 +91,8 @@ QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours) {
 }
 
 QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours) {
-    auto* text = new PlainLabel(LangService::plural(u"alerts_more_rows"_s, count));
+    auto* text = new PlainLabel;
+    text->setText(LangService::plural(u"alerts_more_rows"_s, count, Shop::figures(text)));
     text->setObjectName(u"alertsSectionMore"_s);
     text->setAlignment(Qt::AlignCenter);
     text->setContentsMargins(8, 10, 8, 10);

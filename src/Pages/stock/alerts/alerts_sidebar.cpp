@@ -1,5 +1,6 @@
 #include "Pages/stock/alerts/alerts_sidebar.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
@@ -58,7 +59,7 @@ AlertsSidebarItem::AlertsSidebarItem(int section, AlertsTheme::Icon icon, const 
 }
 
 QString AlertsSidebarItem::countText() const {
-    return m_count && *m_count > 0 ? QString::number(*m_count) : QString();
+    return m_count && *m_count > 0 ? Shop::count(this, *m_count) : QString();
 }
 
 void AlertsSidebarItem::setSelected(bool selected) {
@@ -167,8 +168,8 @@ struct ItemEntry {
     std::optional<QRgb> colour;
 };
 
-PlainLabel* groupLabel(QStringView text, QWidget* parent) {
-    auto* label = new PlainLabel(text.toString(), parent);
+PlainLabel* groupLabel(const QString& text, QWidget* parent) {
+    auto* label = new PlainLabel(text, parent);
     QFont f = label->font();
     f.setPixelSize(Side::labelFont);
     f.setBold(true);
@@ -217,7 +218,7 @@ AlertsSidebar::AlertsSidebar(int selected, const std::array<qint64, 5>& counts,
             column->addWidget(item);
         }
     };
-    auto* sections = groupLabel(AlertsTheme::sectionsLabel, this);
+    auto* sections = groupLabel(LangService::t(AlertsTheme::sectionsKey.toString()), this);
     sections->setObjectName(u"alertsSidebarSections"_s);
     m_labels.append(sections);
     column->addWidget(sections);
@@ -230,7 +231,7 @@ AlertsSidebar::AlertsSidebar(int selected, const std::array<qint64, 5>& counts,
     m_divider->setAutoFillBackground(true);
     column->addWidget(m_divider);
     column->addSpacing(10);
-    auto* actions = groupLabel(AlertsTheme::actionsLabel, this);
+    auto* actions = groupLabel(LangService::t(AlertsTheme::actionsKey.toString()), this);
     actions->setObjectName(u"alertsSidebarActions"_s);
     m_labels.append(actions);
     column->addWidget(actions);

@@ -133,9 +133,9 @@ inline constexpr int maxListRows = 100;
 inline constexpr int activityRows = 8;
 } // namespace Overview
 
-// Fixed texts of the wide sidebar.
-inline constexpr QStringView sectionsLabel = u"Sections";
-inline constexpr QStringView actionsLabel = u"Actions";
+// Group headings of the wide sidebar.
+inline constexpr QStringView sectionsKey = u"alerts_sections";
+inline constexpr QStringView actionsKey = u"alerts_actions";
 
 namespace Row {
 inline constexpr int tileSize = 40;

@@ -1,6 +1,7 @@
 #include "Pages/stock/alerts/alerts_top_bar.h"
 
 #include "Pages/stock/alerts/alert_pill.h"
+#include "Pages/stock/common/shop_money.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
@@ -19,9 +20,9 @@ void paint(QWidget* label, const QColor& colour) {
     label->setPalette(colours);
 }
 
-QString attentionText(const AlertSummary& summary) {
-    return QString::number(summary.needingAttention()) + u' ' +
-           LangService::t(u"alerts_need_attention_suffix"_s);
+QString attentionText(const AlertSummary& summary, const QObject* context) {
+    return LangService::plural(u"alerts_need_attention"_s, summary.needingAttention(),
+                               Shop::figures(context));
 }
 } // namespace
 
@@ -108,12 +109,12 @@ AlertsTopBar::AlertsTopBar(bool loading, const AlertSummary& summary, std::funct
 }
 
 QString AlertsTopBar::subtitleOf(bool loading, const AlertSummary& summary) {
-    return loading ? LangService::t(u"alerts_loading"_s) : attentionText(summary);
+    return loading ? LangService::t(u"alerts_loading"_s) : attentionText(summary, nullptr);
 }
 
 void AlertsTopBar::setState(bool loading, const AlertSummary& summary) {
     m_subtitle->setText(subtitleOf(loading, summary));
-    m_pill->setText(attentionText(summary));
+    m_pill->setText(attentionText(summary, this));
     m_pill->setVisible(!loading && summary.needingAttention() > 0);
 }
 

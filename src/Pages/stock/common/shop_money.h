@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class QObject;
@@ -11,5 +12,13 @@ namespace Shop {
 // of `context`. A view that shows it follows currency changes by registering with
 // CurrencyProvider::of(this, rebuild) once and calling this again in its rebuild.
 QString _tzs(const QObject* context, double amount);
+
+// The locale whose digits every figure of the shop's screens takes: the money format's, so a
+// count or a date never shows "0" beside "٠ ر.س.".
+QLocale figures(const QObject* context);
+// `text` with its digits written as the money beside it writes them.
+QString digits(const QObject* context, const QString& text);
+// A whole count in those digits.
+QString count(const QObject* context, qint64 value);
 
 } // namespace Shop

@@ -1,12 +1,32 @@
 #include "Pages/stock/common/shop_paint.h"
 
+#include "Pages/stock/common/shop_theme.h"
 #include "platform/ui/icon_font.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 namespace {
 bool g_motion = true;
+}
+
+QRectF ShopPaint::visual(const QWidget* widget, const QRectF& rect) {
+    if (!widget->isRightToLeft())
+        return rect;
+    return {widget->width() - rect.right(), rect.top(), rect.width(), rect.height()};
+}
+
+QPointF ShopPaint::visual(const QWidget* widget, const QPointF& point) {
+    return widget->isRightToLeft() ? QPointF(widget->width() - point.x(), point.y()) : point;
+}
+
+char32_t ShopPaint::forwardCaret(const QWidget* widget) {
+    return widget->isRightToLeft() ? ShopTheme::Icon::caretLeft : ShopTheme::Icon::caretRight;
+}
+
+char32_t ShopPaint::backwardCaret(const QWidget* widget) {
+    return widget->isRightToLeft() ? ShopTheme::Icon::caretRight : ShopTheme::Icon::caretLeft;
 }
 
 QColor ShopPaint::withAlpha(QColor colour, double opacity) {

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 // Small painting steps the shop frame's views share.
 namespace ShopPaint {
@@ -20,6 +21,15 @@ void dot(QPainter& painter, const QPointF& centre, qreal diameter, const QColor&
          qreal ringWidth);
 // A one-pixel outline of a rounded rectangle, drawn inside `rect`.
 void outline(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
+
+// Where a rectangle or point placed for left to right goes in `widget`: mirrored across its
+// width when the widget lays out right to left, as it does in Arabic. Painting code places
+// everything for left to right and passes it through here; text aligned left follows by itself.
+QRectF visual(const QWidget* widget, const QRectF& rect);
+QPointF visual(const QWidget* widget, const QPointF& point);
+// The caret that points forward, toward the end of the line: right, or left right to left.
+char32_t forwardCaret(const QWidget* widget);
+char32_t backwardCaret(const QWidget* widget);
 
 } // namespace ShopPaint
 

@@ -43,8 +43,7 @@ inline constexpr char32_t person = 0xE4C2; // user
 
 // Fixed texts of the frame.
 inline constexpr QStringView wordmark = u"Quenvar";
-inline constexpr QStringView storeName = u"Quenvar Store";
-inline constexpr QStringView versionLabel = u"v1.0.0";
+inline constexpr QStringView version = u"1.0.0";
 // The placeholder initial of the profile card and the toolbar avatar: there is no user data here.
 inline constexpr QStringView ownerInitial = u"O";
 

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_health_ring.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
@@ -64,7 +65,7 @@ double DashboardHealthRing::fraction() const {
 }
 
 QString DashboardHealthRing::centreText() const {
-    return DashboardRules::percentText(m_health);
+    return DashboardRules::percentText(m_health, Shop::figures(this));
 }
 
 void DashboardHealthRing::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_insights.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_grid.h"
@@ -88,8 +89,8 @@ DashboardAiInsightsPanel::DashboardAiInsightsPanel(const QList<AiInsight>& insig
     badge.tint = ShopPaint::withAlpha(palette.accent, T::tileTint);
     badge.font = DashboardPaint::font(T::badgeFont, QFont::Bold);
     badge.height = 22;
-    m_badge = new DashboardPill(QString::number(insights.size()) + u' ' + LangService::t(u"stock_new"_s),
-                                badge, this);
+    m_badge = new DashboardPill(
+        LangService::plural(u"stock_new_count"_s, insights.size(), Shop::figures(this)), badge, this);
     m_badge->setObjectName(u"dashboardInsightsBadge"_s);
     header->addWidget(m_badge);
     column->addLayout(header);

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_kpi_card.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_hover.h"
 #include "Pages/stock/dashboard/dashboard_paint.h"
@@ -48,7 +49,8 @@ double DashboardKpiCard::lift() const {
 }
 
 QString DashboardKpiCard::changeText() const {
-    return m_spec.change ? DashboardRules::percentText(std::abs(*m_spec.change)) : QString();
+    return m_spec.change ? DashboardRules::percentText(std::abs(*m_spec.change), Shop::figures(this))
+                         : QString();
 }
 
 QRectF DashboardKpiCard::bodyRect() const {

@@ -10,7 +10,10 @@ namespace I = DashboardTheme::Icon;
 namespace T = DashboardTheme::Kpi;
 
 QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palette,
-                                 const std::function<QString(double)>& money) {
+                                 const std::function<QString(double)>& money, const QLocale& figures) {
+    const auto count = [&figures](qint64 value) {
+        return LangService::withDigitsOf(QString::number(value), figures);
+    };
     const auto look = [](char32_t icon, const QString& key, const QString& value, const QColor& from,
                          const QColor& to, int tile) {
         KpiSpec s;
@@ -27,14 +30,14 @@ QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palet
              0),
         look(I::savings, u"stock_profit_today"_s, money(data.profitToday), palette.success,
              QColor(T::profitEnd), 1),
-        look(I::inventory, u"stock_total_products"_s, QString::number(data.totalProducts), palette.accent,
+        look(I::inventory, u"stock_total_products"_s, count(data.totalProducts), palette.accent,
              QColor(T::productsEnd), 2),
         look(I::wallet, u"stock_stock_value"_s, money(data.inventoryValue), QColor(T::stockValueStart),
              palette.primary, 3),
-        look(I::priceTag, u"stock_products_sold"_s, QString::number(data.productsSoldToday), palette.warning,
+        look(I::priceTag, u"stock_products_sold"_s, count(data.productsSoldToday), palette.warning,
              QColor(T::soldEnd), 4),
-        look(I::warning, u"stock_low_stock"_s, QString::number(data.lowStockCount), palette.danger,
-             QColor(T::lowEnd), 5),
+        look(I::warning, u"stock_low_stock"_s, count(data.lowStockCount), palette.danger, QColor(T::lowEnd),
+             5),
     };
 }
 
@@ -43,7 +46,7 @@ DashboardKpiGrid::DashboardKpiGrid(const DashboardData& data, const Palette& pal
                     DashboardTheme::shadowRoom, parent) {
     setObjectName(u"dashboardKpiGrid"_s);
     const auto money = [this](double amount) { return Shop::_tzs(this, amount); };
-    const QList<KpiSpec> specs = dashboardKpiSpecs(data, palette, money);
+    const QList<KpiSpec> specs = dashboardKpiSpecs(data, palette, money, Shop::figures(this));
     for (int i = 0; i < specs.size(); ++i) {
         auto* card = new DashboardKpiCard(specs.at(i), palette);
         card->setObjectName(u"dashboardKpiCard%1"_s.arg(i));

@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_low_stock_rows.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_divider.h"
@@ -37,7 +38,8 @@ DashboardLowStockTableRow::DashboardLowStockTableRow(const LowStockItem& item, c
     : QWidget(parent)
     , m_critical(DashboardRules::isCritical(item.stockQuantity))
     , m_badge(LangService::t(m_critical ? u"stock_critical"_s : u"stock_warning"_s))
-    , m_quantity(QString::number(item.stockQuantity) + u'/' + QString::number(item.reorderLevel)) {
+    , m_quantity(Shop::digits(this, QString::number(item.stockQuantity) + u'/' +
+                                        QString::number(item.reorderLevel))) {
     setObjectName(u"dashboardLowStockRow"_s);
     setFixedHeight(T::rowHeight);
     const QColor status = m_critical ? palette.danger : palette.warning;

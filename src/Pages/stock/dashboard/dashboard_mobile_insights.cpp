@@ -1,5 +1,6 @@
 #include "Pages/stock/dashboard/dashboard_mobile_insights.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/dashboard/dashboard_button.h"
 #include "Pages/stock/dashboard/dashboard_icon_tile.h"
@@ -57,8 +58,8 @@ DashboardMobileInsightsCard::DashboardMobileInsightsCard(const QList<AiInsight>&
     badge.colour = QColor(N::strongIndigo);
     badge.tint = QColor(N::softIndigo);
     badge.font = DashboardPaint::font(W::badgeFont, QFont::Bold);
-    m_badge = new DashboardPill(QString::number(insights.size()) + u' ' + LangService::t(u"stock_new"_s),
-                                badge, this);
+    m_badge = new DashboardPill(
+        LangService::plural(u"stock_new_count"_s, insights.size(), Shop::figures(this)), badge, this);
     m_badge->setObjectName(u"dashboardMobileInsightsBadge"_s);
     header->addWidget(m_badge);
     column->addLayout(header);

@@ -131,15 +131,15 @@ DashboardMobileLowStockRow::DashboardMobileLowStockRow(const LowStockItem& item,
                                  N::barHeight, this);
     m_bar->setObjectName(u"dashboardMobileLowStockBar"_s);
     middle->addWidget(m_bar);
-    m_threshold = textLine(LangService::t(u"stock_threshold"_s) + u": "_s +
-                               QString::number(item.reorderLevel) + u' ' + LangService::t(u"stock_units"_s),
-                           N::thresholdFont, QFont::Normal, N::lightGrey, this);
+    m_threshold =
+        textLine(LangService::plural(u"stock_threshold_units"_s, item.reorderLevel, Shop::figures(this)),
+                 N::thresholdFont, QFont::Normal, N::lightGrey, this);
     middle->addWidget(m_threshold);
     middle->addStretch(1);
     line->addLayout(middle, 1);
 
-    m_pill = rowPill(QString::number(item.stockQuantity) + u' ' + LangService::t(u"stock_left"_s), m_colour,
-                     soft, 0, this);
+    m_pill = rowPill(LangService::plural(u"stock_units_left"_s, item.stockQuantity, Shop::figures(this)),
+                     m_colour, soft, 0, this);
     m_pill->setObjectName(u"dashboardMobileLowStockPill"_s);
     line->addWidget(m_pill);
 }
@@ -159,7 +159,7 @@ QString DashboardMobileLowStockRow::pillText() const {
 DashboardMobileTopProductRow::DashboardMobileTopProductRow(const TopProduct& product, QWidget* parent)
     : QWidget(parent)
     , m_badge(product.rank >= 1 && product.rank <= 3 ? DashboardRules::medal(product.rank)
-                                                     : QString::number(product.rank)) {
+                                                     : Shop::count(this, product.rank)) {
     setObjectName(u"dashboardMobileTopRow"_s);
     QHBoxLayout* line = rowLayout(this);
     const QColor rank = dashboardRankColour(product.rank, QColor(N::gold), QColor(N::slate),
@@ -185,7 +185,7 @@ DashboardMobileTopProductRow::DashboardMobileTopProductRow(const TopProduct& pro
     m_name = textLine(product.name, N::nameFont, QFont::DemiBold, N::text, this);
     m_name->setObjectName(u"dashboardMobileTopName"_s);
     middle->addWidget(m_name);
-    m_detail = textLine(QString::number(product.unitsSold) + u' ' + LangService::t(u"stock_sold"_s) +
+    m_detail = textLine(LangService::plural(u"stock_units_sold"_s, product.unitsSold, Shop::figures(this)) +
                             u" · "_s + Shop::_tzs(this, product.revenue),
                         N::detailFont, QFont::Normal, N::grey, this);
     m_detail->setObjectName(u"dashboardMobileTopDetail"_s);
@@ -215,7 +215,7 @@ DashboardMobileRecentSaleRow::DashboardMobileRecentSaleRow(const RecentSale& sal
     m_name->setObjectName(u"dashboardMobileRecentName"_s);
     middle->addWidget(m_name);
     m_detail = textLine(sale.timeLabel + u" · "_s + LangService::t(u"stock_qty"_s) + u' ' +
-                            QString::number(sale.quantity),
+                            Shop::count(this, sale.quantity),
                         N::detailFont, QFont::Normal, N::grey, this);
     m_detail->setObjectName(u"dashboardMobileRecentDetail"_s);
     middle->addWidget(m_detail);

@@ -111,7 +111,8 @@ DashboardOverviewCard::DashboardOverviewCard(const DashboardData& data, const QD
     heading->setSpacing(2);
     heading->addWidget(line(LangService::t(u"stock_business_overview"_s),
                             DashboardPaint::font(T::titleFont, QFont::Bold), kWhite, this));
-    m_date = new PlainLabel(LangService::t(u"stock_today"_s) + u" · "_s + DashboardRules::overviewDate(today),
+    m_date = new PlainLabel(LangService::t(u"stock_today"_s) + u" · "_s +
+                                DashboardRules::overviewDate(today, Shop::figures(this)),
                             this);
     m_date->setObjectName(u"dashboardOverviewDate"_s);
     m_date->setFont(DashboardPaint::font(T::subtitleFont));
@@ -146,18 +147,19 @@ DashboardOverviewCard::DashboardOverviewCard(const DashboardData& data, const QD
     m_chips = new DashboardGrid(three, {T::chipColumnGap, T::chipRowGap}, T::chipAspect, 0, this);
     m_chips->setObjectName(u"dashboardOverviewChips"_s);
     const auto money = [this](double amount) { return Shop::_tzs(this, amount); };
-    m_chips->addTile(new DashboardKpiChip(I::inventory, QString::number(data.totalProducts),
+    m_chips->addTile(new DashboardKpiChip(I::inventory, Shop::count(this, data.totalProducts),
                                           LangService::t(u"stock_total_products"_s), false));
     m_chips->addTile(new DashboardKpiChip(I::wallet, money(data.inventoryValue),
                                           LangService::t(u"stock_stock_value"_s), false));
     m_chips->addTile(new DashboardKpiChip(I::payments, money(data.profitToday),
                                           LangService::t(u"stock_profit_today"_s), false));
-    m_chips->addTile(new DashboardKpiChip(I::priceTag, QString::number(data.productsSoldToday),
+    m_chips->addTile(new DashboardKpiChip(I::priceTag, Shop::count(this, data.productsSoldToday),
                                           LangService::t(u"stock_products_sold"_s), false));
-    m_chips->addTile(new DashboardKpiChip(I::warning, QString::number(data.lowStockCount),
+    m_chips->addTile(new DashboardKpiChip(I::warning, Shop::count(this, data.lowStockCount),
                                           LangService::t(u"stock_low_stock"_s), true));
-    m_chips->addTile(new DashboardKpiChip(I::storefront, DashboardRules::percentText(data.inventoryHealth),
-                                          LangService::t(u"stock_fill_rate"_s), false));
+    m_chips->addTile(new DashboardKpiChip(
+        I::storefront, DashboardRules::percentText(data.inventoryHealth, Shop::figures(this)),
+        LangService::t(u"stock_fill_rate"_s), false));
     column->addWidget(m_chips);
 }
 

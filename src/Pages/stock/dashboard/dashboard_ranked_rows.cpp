@@ -39,7 +39,7 @@ DashboardRankedProductRow::DashboardRankedProductRow(const TopProduct& product, 
                                                      QWidget* parent)
     : QWidget(parent)
     , m_badge(product.rank >= 1 && product.rank <= 3 ? DashboardRules::medal(product.rank)
-                                                     : QString::number(product.rank)) {
+                                                     : Shop::count(this, product.rank)) {
     setObjectName(u"dashboardRankedRow"_s);
     setFixedHeight(T::rowHeight);
     auto* row = new QHBoxLayout(this);
@@ -73,8 +73,9 @@ DashboardRankedProductRow::DashboardRankedProductRow(const TopProduct& product, 
     m_name->setFont(DashboardPaint::font(T::nameFont, QFont::DemiBold));
     DashboardPaint::setTextColour(m_name, palette.textPrimary);
     text->addWidget(m_name);
-    const QString detail = QString::number(product.unitsSold) + u' ' + LangService::t(u"stock_sold"_s) +
-                           u" · "_s + Shop::_tzs(this, product.revenue);
+    const QString detail =
+        LangService::plural(u"stock_units_sold"_s, product.unitsSold, Shop::figures(this)) + u" · "_s +
+        Shop::_tzs(this, product.revenue);
     m_detail = new ElidedLabel(detail, ElidedLabel::Rules{.vertical = QSizePolicy::Fixed}, this);
     m_detail->setObjectName(u"dashboardRankedDetail"_s);
     m_detail->setFont(DashboardPaint::font(T::detailFont));

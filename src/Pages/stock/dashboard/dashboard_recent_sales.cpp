@@ -86,7 +86,7 @@ DashboardRecentSalesTable::DashboardRecentSalesTable(const QList<RecentSale>& re
         const RecentSale& sale = recentSales.at(i);
         const int row = i + 1;
         const QString amount = Shop::_tzs(this, sale.totalAmount);
-        m_rows.append({sale.productName, QString::number(sale.quantity), sale.timeLabel, amount});
+        m_rows.append({sale.productName, Shop::count(this, sale.quantity), sale.timeLabel, amount});
 
         auto* product = new QWidget(table);
         product->setFixedHeight(T::rowHeight);

@@ -1,6 +1,7 @@
 #include "Pages/stock/dashboard/dashboard_rules.h"
 
 #include "Pages/stock/dashboard/dashboard_theme.h"
+#include "services/lang_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,8 @@ double DashboardRules::stockFill(qint64 stock, qint64 reorderLevel) {
     return std::clamp(ratio, 0.0, 1.0);
 }
 
-QString DashboardRules::percentText(double percent) {
-    return QString::number(wholeOf(percent)) + u'%';
+QString DashboardRules::percentText(double percent, const QLocale& figures) {
+    return LangService::withDigitsOf(QString::number(wholeOf(percent)), figures) + u'%';
 }
 
 QString DashboardRules::medal(int rank) {
@@ -73,6 +74,6 @@ QString DashboardRules::medal(int rank) {
     }
 }
 
-QString DashboardRules::overviewDate(const QDate& date) {
-    return date.toString(u"yyyy-MM-dd"_s);
+QString DashboardRules::overviewDate(const QDate& date, const QLocale& figures) {
+    return LangService::withDigitsOf(date.toString(u"yyyy-MM-dd"_s), figures);
 }

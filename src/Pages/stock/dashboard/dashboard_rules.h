@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QtGlobal>
 
@@ -26,10 +27,10 @@ bool isCritical(qint64 stock);
 double stockFill(qint64 stock, qint64 reorderLevel);
 
 // A percentage with no decimals and "%" ("100%").
-QString percentText(double percent);
+QString percentText(double percent, const QLocale& figures = QLocale::c());
 // The medal of ranks 1 to 3, empty for the others.
 QString medal(int rank);
 // The narrow overview's date: "2026-03-03".
-QString overviewDate(const QDate& date);
+QString overviewDate(const QDate& date, const QLocale& figures = QLocale::c());
 
 } // namespace DashboardRules

@@ -6,6 +6,7 @@
 #include "Pages/stock/products/products_theme.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
+#include "services/lang_service.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -89,7 +90,7 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
 
     m_field = new QLineEdit(m_card);
     m_field->setObjectName(u"scannerField"_s);
-    m_field->setPlaceholderText(u"Waiting for scanner…"_s);
+    m_field->setPlaceholderText(LangService::t(u"scanner_waiting"_s, {}, u"Waiting for scanner…"_s));
     m_field->setFixedHeight(58);
     QFont big = ProductPaint::font(T::Font::scanner, true);
     big.setLetterSpacing(QFont::AbsoluteSpacing, 2);
@@ -112,9 +113,12 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
 
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
-    chips->addWidget(hintChip(T::Icon::usb, u"USB scanner supported"_s));
-    chips->addWidget(hintChip(T::Icon::bluetooth, u"Bluetooth scanner supported"_s));
-    chips->addWidget(hintChip(T::Icon::keyboard, u"Manual typing supported"_s));
+    chips->addWidget(
+        hintChip(T::Icon::usb, LangService::t(u"scanner_usb_supported"_s, {}, u"USB scanner supported"_s)));
+    chips->addWidget(hintChip(T::Icon::bluetooth, LangService::t(u"scanner_bluetooth_supported"_s, {},
+                                                                 u"Bluetooth scanner supported"_s)));
+    chips->addWidget(hintChip(
+        T::Icon::keyboard, LangService::t(u"scanner_manual_supported"_s, {}, u"Manual typing supported"_s)));
     chips->addStretch(1);
     column->addLayout(chips);
 
@@ -128,7 +132,7 @@ AddProductScannerTab::AddProductScannerTab(const Palette& palette, QWidget* pare
     banner->setContentsMargins(14, 10, 14, 10);
     banner->setSpacing(8);
     banner->addWidget(shopGlyph(T::Icon::history, 16, palette.textSecondary, m_banner));
-    auto* caption = new QLabel(u"Last scanned:"_s, m_banner);
+    auto* caption = new QLabel(LangService::t(u"scanner_last_scanned"_s, {}, u"Last scanned:"_s), m_banner);
     caption->setFont(ProductPaint::font(T::Font::body));
     caption->setStyleSheet(u"color: %1;"_s.arg(T::css(palette.textSecondary)));
     banner->addWidget(caption);
@@ -168,17 +172,17 @@ void AddProductScannerTab::setState(bool processing, bool justScanned, const QSt
     QColor ink;
     QColor fill;
     if (justScanned) {
-        m_badgeText->setText(u"Scan Successful"_s);
+        m_badgeText->setText(LangService::t(u"scanner_success"_s, {}, u"Scan Successful"_s));
         m_badgeIcon->setCodePoint(T::Icon::check);
         ink = QColor(T::Colour::scannedText);
         fill = QColor(T::Colour::scannedFill);
     } else if (!processing) {
-        m_badgeText->setText(u"Scanner Ready"_s);
+        m_badgeText->setText(LangService::t(u"scanner_ready"_s, {}, u"Scanner Ready"_s));
         m_badgeIcon->setCodePoint(T::Icon::sensor);
         ink = QColor(T::Colour::readyText);
         fill = QColor(T::Colour::readyFill);
     } else {
-        m_badgeText->setText(u"Processing…"_s);
+        m_badgeText->setText(LangService::t(u"scanner_processing"_s, {}, u"Processing…"_s));
         m_badgeIcon->setCodePoint(T::Icon::hourglass);
         ink = QColor(T::Colour::processingText);
         fill = QColor(T::Colour::processingFill);
@@ -199,9 +203,12 @@ void AddProductScannerTab::setState(bool processing, bool justScanned, const QSt
         justScanned ? QColor(T::Colour::scannedFill) : ShopPaint::withAlpha(m_palette.primary, 0.12))));
     m_tileIcon->setCodePoint(justScanned ? T::Icon::check : T::Icon::scanner);
     m_tileIcon->setColour(justScanned ? green : m_palette.primary);
-    m_title->setText(justScanned ? u"Barcode Scanned!"_s : u"Scan Barcode"_s);
+    m_title->setText(justScanned ? LangService::t(u"scanner_scanned_title"_s, {}, u"Barcode Scanned!"_s)
+                                 : LangService::t(u"scanner_scan_title"_s, {}, u"Scan Barcode"_s));
     m_title->setStyleSheet(u"color: %1;"_s.arg(T::css(justScanned ? green : m_palette.textPrimary)));
-    m_line->setText(processing ? u"Processing…"_s : u"Point your scanner at the barcode"_s);
+    m_line->setText(
+        processing ? LangService::t(u"scanner_processing"_s, {}, u"Processing…"_s)
+                   : LangService::t(u"scanner_point_hint"_s, {}, u"Point your scanner at the barcode"_s));
     m_check->setVisible(justScanned);
     m_lastCode->setText(lastScanned);
     m_banner->setVisible(!lastScanned.isEmpty());

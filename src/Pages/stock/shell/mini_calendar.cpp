@@ -1,8 +1,8 @@
 #include "Pages/stock/shell/mini_calendar.h"
 
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_theme.h"
-
-#include <array>
+#include "services/lang_service.h"
 
 #include <QPainter>
 
@@ -24,14 +24,11 @@ MiniCalendar::MiniCalendar(const Palette& palette, const QDate& date, QWidget* p
     setSizePolicy(policy);
 }
 
-QString MiniCalendar::heading(const QDate& date) {
-    static constexpr std::array<const char16_t*, 12> months{u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                            u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+QString MiniCalendar::heading(const QDate& date, const QLocale& figures) {
     if (!date.isValid()) {
         return {};
     }
-    return QString::fromUtf16(months[static_cast<size_t>(date.month() - 1)]) + u' ' +
-           QString::number(date.year());
+    return LangService::withDigitsOf(LangService::locale().toString(date, u"MMM yyyy"_s), figures);
 }
 
 int MiniCalendar::leadingCells(const QDate& date) {
@@ -87,8 +84,11 @@ void MiniCalendar::paintEvent(QPaintEvent*) {
     headingFont.setBold(true);
     painter.setFont(headingFont);
     painter.setPen(m_palette.textPrimary);
-    painter.drawText(QRectF(0, 0, width(), kHeadingHeight - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                     heading(m_date));
+    // Right to left, the heading starts at the right and the week runs from the right.
+    const bool mirrored = isRightToLeft();
+    painter.drawText(QRectF(0, 0, width(), kHeadingHeight - 4),
+                     (mirrored ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                     heading(m_date, Shop::figures(this)));
 
     const qreal cell = static_cast<qreal>(width()) / kColumns;
     QFont dayFont = painter.font();
@@ -98,7 +98,8 @@ void MiniCalendar::paintEvent(QPaintEvent*) {
         if (day < 1) {
             continue;
         }
-        const QRectF box((i % kColumns) * cell, kHeadingHeight + (i / kColumns) * cell, cell, cell);
+        const int column = mirrored ? kColumns - 1 - i % kColumns : i % kColumns;
+        const QRectF box(column * cell, kHeadingHeight + (i / kColumns) * cell, cell, cell);
         const bool today = day == m_date.day();
         if (today) {
             const qreal d = cell - 2 * T::cellSpacing - 2;
@@ -109,6 +110,6 @@ void MiniCalendar::paintEvent(QPaintEvent*) {
         dayFont.setWeight(today ? QFont::ExtraBold : QFont::Normal);
         painter.setFont(dayFont);
         painter.setPen(today ? QColor(ShopTheme::onGradient) : m_palette.textSecondary);
-        painter.drawText(box, Qt::AlignCenter, QString::number(day));
+        painter.drawText(box, Qt::AlignCenter, Shop::count(this, day));
     }
 }

@@ -3,6 +3,7 @@
 #include "Pages/stock/common/palette.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QWidget>
 
 // The right panel's month: the short month name and year over a grid of seven equal square
@@ -14,8 +15,8 @@ class MiniCalendar : public QWidget {
 public:
     MiniCalendar(const Palette& palette, const QDate& date, QWidget* parent = nullptr);
 
-    // "Mar 2026", in fixed English.
-    static QString heading(const QDate& date);
+    // "Mar 2026", in the shown language, its digits those of `figures`.
+    static QString heading(const QDate& date, const QLocale& figures = QLocale::c());
     // The empty cells before the first day: 0 for a month that starts on a Monday, 6 on a Sunday.
     static int leadingCells(const QDate& date);
     // All cells of the grid: the leading empty ones and one per day of the month.

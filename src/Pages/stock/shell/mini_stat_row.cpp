@@ -43,11 +43,11 @@ void MiniStatRow::paintEvent(QPaintEvent*) {
     const QRectF tile(6, (height() - T::rowTile) / 2.0, T::rowTile, T::rowTile);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::withAlpha(m_colour, T::rowTintOpacity));
-    painter.drawRoundedRect(tile, T::rowTileRadius, T::rowTileRadius);
-    ShopPaint::glyph(painter, tile, m_icon, 16, m_colour);
+    painter.drawRoundedRect(ShopPaint::visual(this, tile), T::rowTileRadius, T::rowTileRadius);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, tile), m_icon, 16, m_colour);
 
     const QRectF chevron(width() - 26, (height() - 18) / 2.0, 18, 18);
-    ShopPaint::glyph(painter, chevron, ShopTheme::Icon::caretRight, 14,
+    ShopPaint::glyph(painter, ShopPaint::visual(this, chevron), ShopPaint::forwardCaret(this), 14,
                      ShopPaint::withAlpha(m_colour, T::chevronOpacity));
 
     QFont font = painter.font();
@@ -57,6 +57,6 @@ void MiniStatRow::paintEvent(QPaintEvent*) {
     painter.setPen(m_palette.textPrimary);
     const QRectF label(tile.right() + 12, 0, chevron.left() - tile.right() - 16, height());
     painter.drawText(
-        label, Qt::AlignVCenter | Qt::AlignLeft,
+        ShopPaint::visual(this, label), Qt::AlignVCenter | Qt::AlignLeft,
         painter.fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(label.width())));
 }

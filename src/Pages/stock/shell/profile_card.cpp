@@ -35,7 +35,7 @@ void ProfileCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal d = T::profileCircle;
-    QRectF circle(m_collapsed ? (width() - d) / 2.0 : 10, (height() - d) / 2.0, d, d);
+    const QRectF circle(m_collapsed ? (width() - d) / 2.0 : 10, (height() - d) / 2.0, d, d);
     if (!m_collapsed) {
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setPen(QPen(m_palette.border, 1.0));
@@ -44,18 +44,19 @@ void ProfileCard::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::diagonal(circle, m_palette.accent, m_palette.primary));
-    painter.drawEllipse(circle);
+    painter.drawEllipse(ShopPaint::visual(this, circle));
     QFont initial = painter.font();
     initial.setPixelSize(14);
     initial.setBold(true);
     painter.setFont(initial);
     painter.setPen(QColor(ShopTheme::onGradient));
-    painter.drawText(circle, Qt::AlignCenter, ShopTheme::ownerInitial.toString());
+    painter.drawText(ShopPaint::visual(this, circle), Qt::AlignCenter, ShopTheme::ownerInitial.toString());
     if (m_collapsed) {
         return;
     }
     const QRectF more(width() - 30, (height() - 20) / 2.0, 20, 20);
-    ShopPaint::glyph(painter, more, ShopTheme::Icon::moreVertical, 16, m_palette.textSecondary);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, more), ShopTheme::Icon::moreVertical, 16,
+                     m_palette.textSecondary);
 
     const qreal left = circle.right() + 10;
     const int textWidth = static_cast<int>(more.left() - left - 4);
@@ -64,13 +65,15 @@ void ProfileCard::paintEvent(QPaintEvent*) {
     name.setBold(true);
     painter.setFont(name);
     painter.setPen(m_palette.textPrimary);
-    painter.drawText(QRectF(left, height() / 2.0 - 17, textWidth, 17), Qt::AlignLeft | Qt::AlignBottom,
+    painter.drawText(ShopPaint::visual(this, QRectF(left, height() / 2.0 - 17, textWidth, 17)),
+                     Qt::AlignLeft | Qt::AlignBottom,
                      painter.fontMetrics().elidedText(m_owner, Qt::ElideRight, textWidth));
     QFont sub = painter.font();
     sub.setPixelSize(11);
     sub.setBold(false);
     painter.setFont(sub);
     painter.setPen(m_palette.textSecondary);
-    painter.drawText(QRectF(left, height() / 2.0 + 1, textWidth, 16), Qt::AlignLeft | Qt::AlignTop,
+    painter.drawText(ShopPaint::visual(this, QRectF(left, height() / 2.0 + 1, textWidth, 16)),
+                     Qt::AlignLeft | Qt::AlignTop,
                      painter.fontMetrics().elidedText(m_viewProfile, Qt::ElideRight, textWidth));
 }

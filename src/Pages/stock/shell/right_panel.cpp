@@ -106,7 +106,7 @@ RightPanel::RightPanel(const Palette& palette, std::function<void(int)> onNav, C
     content->setAutoFillBackground(false);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(1, 0, 0, 0);
+    outer->setContentsMargins(1, 0, 1, 0);
     outer->addWidget(scroll);
     setShopPalette(palette);
 }
@@ -138,5 +138,6 @@ void RightPanel::refresh() {
 void RightPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_palette.surface);
-    painter.fillRect(QRect(0, 0, 1, height()), m_palette.border);
+    painter.fillRect(isRightToLeft() ? QRect(width() - 1, 0, 1, height()) : QRect(0, 0, 1, height()),
+                     m_palette.border);
 }

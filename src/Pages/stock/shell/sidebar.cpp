@@ -47,7 +47,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal s = T::brandSize;
-        const QRectF square(*m_collapsed ? (width() - s) / 2.0 : 2, (height() - s) / 2.0 - 2, s, s);
+        const QRectF square = ShopPaint::visual(
+            this, QRectF(*m_collapsed ? (width() - s) / 2.0 : 2, (height() - s) / 2.0 - 2, s, s));
         softShadow(painter, square, T::brandRadius, m_palette->primary);
         painter.setPen(Qt::NoPen);
         painter.setBrush(ShopPaint::diagonal(square, m_palette->primary, m_palette->accent));
@@ -62,20 +63,21 @@ protected:
         if (*m_collapsed) {
             return;
         }
-        const qreal left = square.right() + 12;
+        const qreal left = 2 + s + 12;
         const int textWidth = static_cast<int>(width() - left - 4);
         QFont mark = painter.font();
         mark.setPixelSize(T::wordmarkFont);
         painter.setFont(mark);
         painter.setPen(m_palette->textPrimary);
-        painter.drawText(QRectF(left, square.top(), textWidth, s / 2 + 1), Qt::AlignLeft | Qt::AlignBottom,
+        painter.drawText(ShopPaint::visual(this, QRectF(left, square.top(), textWidth, s / 2 + 1)),
+                         Qt::AlignLeft | Qt::AlignBottom,
                          painter.fontMetrics().elidedText(wordmark, Qt::ElideRight, textWidth));
         QFont sub = painter.font();
         sub.setPixelSize(T::subtitleFont);
         sub.setWeight(QFont::Normal);
         painter.setFont(sub);
         painter.setPen(m_palette->textSecondary);
-        painter.drawText(QRectF(left, square.top() + s / 2 + 2, textWidth, s / 2),
+        painter.drawText(ShopPaint::visual(this, QRectF(left, square.top() + s / 2 + 2, textWidth, s / 2)),
                          Qt::AlignLeft | Qt::AlignTop,
                          painter.fontMetrics().elidedText(m_subtitle, Qt::ElideRight, textWidth));
     }
@@ -226,13 +228,23 @@ void Sidebar::applyCollapsed() {
     }
     m_settings->setCollapsed(m_collapsed);
     m_collapse->setCollapsed(m_collapsed);
-    m_collapse->setGlyph(m_collapsed ? ShopTheme::Icon::caretRight : ShopTheme::Icon::caretLeft);
+    // The caret points the way the sidebar grows or shrinks, which right to left is the other way.
+    m_collapse->setGlyph(m_collapsed ? ShopPaint::forwardCaret(this) : ShopPaint::backwardCaret(this));
     m_profile->setCollapsed(m_collapsed);
     m_brand->update();
+}
+
+void Sidebar::changeEvent(QEvent* event) {
+    // The collapse caret depends on the direction, which a later parent or language may change.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        applyCollapsed();
+    QWidget::changeEvent(event);
 }
 
 void Sidebar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), m_palette.surface);
-    painter.fillRect(QRect(width() - 1, 0, 1, height()), m_palette.border);
+    // The border faces the page: on the right, or on the left right to left.
+    painter.fillRect(isRightToLeft() ? QRect(0, 0, 1, height()) : QRect(width() - 1, 0, 1, height()),
+                     m_palette.border);
 }

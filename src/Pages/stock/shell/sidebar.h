@@ -39,6 +39,7 @@ public:
     QWidget* brandRow() const { return m_brand; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

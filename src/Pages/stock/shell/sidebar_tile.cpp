@@ -90,10 +90,10 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     const QRectF iconRect =
         m_collapsed ? QRectF((width() - iconBox) / 2.0, (height() - iconBox) / 2.0, iconBox, iconBox)
                     : QRectF(12, (height() - iconBox) / 2.0, iconBox, iconBox);
-    ShopPaint::glyph(painter, iconRect, m_icon, T::tileIcon, content);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, iconRect), m_icon, T::tileIcon, content);
     if (m_dot) {
-        ShopPaint::dot(painter, QPointF(iconRect.right() - 2, iconRect.top() + 3), T::dotSize,
-                       m_palette.danger, m_palette.surface, T::dotRing);
+        ShopPaint::dot(painter, ShopPaint::visual(this, QPointF(iconRect.right() - 2, iconRect.top() + 3)),
+                       T::dotSize, m_palette.danger, m_palette.surface, T::dotRing);
     }
     if (showsFocusRing()) {
         ShopPaint::outline(painter, rect(), T::tileRadius, m_palette.primary);
@@ -109,5 +109,5 @@ void SidebarTile::paintEvent(QPaintEvent*) {
     const QRectF textRect(iconRect.right() + 10, 0, width() - iconRect.right() - 22, height());
     const QString shown =
         painter.fontMetrics().elidedText(text(), Qt::ElideRight, static_cast<int>(textRect.width()));
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, shown);
+    painter.drawText(ShopPaint::visual(this, textRect), Qt::AlignVCenter | Qt::AlignLeft, shown);
 }

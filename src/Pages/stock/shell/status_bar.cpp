@@ -1,8 +1,10 @@
 #include "Pages/stock/shell/status_bar.h"
 
 #include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "services/lang_service.h"
+#include "services/stock/stock_time.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,22 +75,20 @@ StatusBar::StatusBar(const Palette& palette, Clock& clock, QWidget* parent)
     row->addLayout(
         pair(icon(ShopTheme::Icon::person), label(u"shopStatusOwner"_s, LangService::t(u"stock_owner"_s))));
     row->addLayout(pair(icon(ShopTheme::Icon::storefront),
-                        label(u"shopStatusStore"_s, ShopTheme::storeName.toString())));
+                        label(u"shopStatusStore"_s, LangService::t(u"stock_store_name"_s))));
     row->addStretch(1);
     m_sync = label(u"shopStatusSync"_s, QString());
     row->addWidget(m_sync);
-    row->addWidget(label(u"shopStatusVersion"_s, ShopTheme::versionLabel.toString()));
+    row->addWidget(
+        label(u"shopStatusVersion"_s,
+              LangService::t(u"stock_version"_s,
+                             {{u"version"_s, Shop::digits(this, ShopTheme::version.toString())}})));
     setShopPalette(palette);
     refresh();
 }
 
-QString StatusBar::timeText(const QTime& time) {
-    if (!time.isValid()) {
-        return {};
-    }
-    const int hour = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
-    return QString::number(hour) + u':' + u"%1"_s.arg(time.minute(), 2, 10, QChar(u'0')) +
-           (time.hour() < 12 ? u" AM"_s : u" PM"_s);
+QString StatusBar::timeText(const QTime& time, const QLocale& figures) {
+    return StockTime::clockText(time, figures);
 }
 
 void StatusBar::setShopPalette(const Palette& palette) {
@@ -106,7 +106,8 @@ void StatusBar::setShopPalette(const Palette& palette) {
 }
 
 void StatusBar::refresh() {
-    m_sync->setText(LangService::t(u"stock_last_sync"_s) + u": "_s + timeText(m_clock->now().time()));
+    m_sync->setText(LangService::t(u"stock_last_sync"_s) + u": "_s +
+                    timeText(m_clock->now().time(), Shop::figures(this)));
 }
 
 void StatusBar::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "platform/device/clock.h"
 
 #include <QList>
+#include <QLocale>
 #include <QTime>
 #include <QWidget>
 
@@ -19,8 +20,9 @@ class StatusBar : public QWidget {
 public:
     explicit StatusBar(const Palette& palette, Clock& clock = systemClock(), QWidget* parent = nullptr);
 
-    // The time of day on the 12-hour clock in fixed English: "12:05 AM", "1:30 PM".
-    static QString timeText(const QTime& time);
+    // The time of day on the 12-hour clock in the shown language, its digits those of `figures`:
+    // "12:05 AM", "1:30 PM".
+    static QString timeText(const QTime& time, const QLocale& figures = QLocale::c());
 
     void setShopPalette(const Palette& palette);
     void refresh();

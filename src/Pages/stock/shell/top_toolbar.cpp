@@ -1,14 +1,13 @@
 #include "Pages/stock/shell/top_toolbar.h"
 
 #include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/search_field.h"
 #include "Pages/stock/shell/toolbar_icon_button.h"
 #include "Pages/stock/shell/toolbar_pill.h"
 #include "services/lang_service.h"
-
-#include <array>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,17 +115,11 @@ TopToolbar::TopToolbar(const Palette& palette, bool dark, std::function<void()> 
     refresh();
 }
 
-QString TopToolbar::dateText(const QDate& date) {
-    static constexpr std::array<const char16_t*, 7> weekdays{u"Mon", u"Tue", u"Wed", u"Thu",
-                                                             u"Fri", u"Sat", u"Sun"};
-    static constexpr std::array<const char16_t*, 12> months{u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-                                                            u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+QString TopToolbar::dateText(const QDate& date, const QLocale& figures) {
     if (!date.isValid()) {
         return {};
     }
-    return QString::fromUtf16(weekdays[static_cast<size_t>(date.dayOfWeek() - 1)]) + u", "_s +
-           QString::number(date.day()) + u' ' +
-           QString::fromUtf16(months[static_cast<size_t>(date.month() - 1)]);
+    return LangService::withDigitsOf(LangService::locale().toString(date, u"ddd, d MMM"_s), figures);
 }
 
 void TopToolbar::setShopPalette(const Palette& palette) {
@@ -150,7 +143,7 @@ void TopToolbar::setDark(bool dark) {
 }
 
 void TopToolbar::refresh() {
-    m_date->setText(dateText(m_clock->now().date()));
+    m_date->setText(dateText(m_clock->now().date(), Shop::figures(this)));
 }
 
 void TopToolbar::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QDate>
+#include <QLocale>
 #include <QWidget>
 
 class QLabel;
@@ -24,8 +25,8 @@ public:
     TopToolbar(const Palette& palette, bool dark, std::function<void()> themeToggle,
                Clock& clock = systemClock(), QWidget* parent = nullptr);
 
-    // Today's date in fixed English: "Mon, 3 Mar".
-    static QString dateText(const QDate& date);
+    // Today's date in the shown language, its digits those of `figures`: "Mon, 3 Mar".
+    static QString dateText(const QDate& date, const QLocale& figures = QLocale::c());
 
     void setShopPalette(const Palette& palette);
     // The theme button shows a sun while the dark set is in use, else a moon.

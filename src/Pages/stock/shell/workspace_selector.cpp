@@ -2,6 +2,7 @@
 
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
+#include "services/lang_service.h"
 
 #include <QPainter>
 
@@ -32,9 +33,11 @@ void WorkspaceSelector::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, T::selectorRadius, T::selectorRadius);
 
     const QRectF icon(10, (height() - 22) / 2.0, 22, 22);
-    ShopPaint::glyph(painter, icon, ShopTheme::Icon::storefront, 17, m_palette.primary);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, icon), ShopTheme::Icon::storefront, 17,
+                     m_palette.primary);
     const QRectF chevron(width() - 30, (height() - 20) / 2.0, 20, 20);
-    ShopPaint::glyph(painter, chevron, ShopTheme::Icon::caretUpDown, 14, m_palette.textSecondary);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, chevron), ShopTheme::Icon::caretUpDown, 14,
+                     m_palette.textSecondary);
 
     QFont font = painter.font();
     font.setPixelSize(T::tileFont);
@@ -42,7 +45,7 @@ void WorkspaceSelector::paintEvent(QPaintEvent*) {
     painter.setFont(font);
     painter.setPen(m_palette.textPrimary);
     const QRectF text(icon.right() + 8, 0, chevron.left() - icon.right() - 12, height());
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                     painter.fontMetrics().elidedText(ShopTheme::storeName.toString(), Qt::ElideRight,
+    painter.drawText(ShopPaint::visual(this, text), Qt::AlignVCenter | Qt::AlignLeft,
+                     painter.fontMetrics().elidedText(LangService::t(u"stock_store_name"_s), Qt::ElideRight,
                                                       static_cast<int>(text.width())));
 }

@@ -89,9 +89,9 @@ private slots:
         const AlertItem low = itemOf(u"Sugar 1kg"_s, 3, 5);
         QTest::addRow("low stock: teal warning on amber, brown badge")
             << int(Kind::Low) << low
-            << u"3 "_s + t(u"alerts_left"_s) + u" · "_s + t(u"alerts_threshold"_s) + u" 5"_s << Icons::warning
-            << rgb(Status::reorderColour) << rgb(Status::lowTint) << t(u"alerts_low_stock"_s)
-            << rgb(Status::lowBadgeText) << rgb(Status::lowTint) << true;
+            << LangService::plural(u"alerts_units_left"_s, 3) + u" · "_s + t(u"alerts_threshold"_s) + u" 5"_s
+            << Icons::warning << rgb(Status::reorderColour) << rgb(Status::lowTint)
+            << t(u"alerts_low_stock"_s) << rgb(Status::lowBadgeText) << rgb(Status::lowTint) << true;
 
         QTest::addRow("out of stock")
             << int(Kind::Out) << itemOf(u"Rice 5kg"_s, 0, 4) << t(u"alerts_no_units_remaining"_s)
@@ -101,15 +101,15 @@ private slots:
         AlertItem fast = itemOf(u"Soap"_s, 80, 10);
         fast.unitsSold = 25;
         QTest::addRow("fast selling: units sold in 7 days")
-            << int(Kind::Fast) << fast << u"25 "_s + t(u"alerts_units_sold_last_7_days"_s) << Icons::bolt
+            << int(Kind::Fast) << fast << LangService::plural(u"alerts_units_sold_week"_s, 25) << Icons::bolt
             << rgb(Status::fastColour) << rgb(Status::fastTint) << t(u"alerts_fast_selling"_s)
             << rgb(Status::fastColour) << rgb(Status::fastTint) << false;
 
         QTest::addRow("dead stock: units in stock")
             << int(Kind::Dead) << itemOf(u"Old lamp"_s, 4, 1)
-            << u"4 "_s + t(u"alerts_units_no_sales_30_days"_s) << Icons::noEntry << rgb(Status::deadColour)
-            << rgb(Status::deadTint) << t(u"alerts_dead_stock"_s) << rgb(Status::deadColour)
-            << rgb(Status::deadTint) << false;
+            << LangService::plural(u"alerts_units_unsold_month"_s, 4) << Icons::noEntry
+            << rgb(Status::deadColour) << rgb(Status::deadTint) << t(u"alerts_dead_stock"_s)
+            << rgb(Status::deadColour) << rgb(Status::deadTint) << false;
 
         AlertItem reorder = itemOf(u"Cooking oil"_s, 3, 5);
         reorder.suggestedQuantity = 28;

@@ -40,7 +40,7 @@ QString t(const QString& key) {
 }
 
 QString attention(qint64 count) {
-    return QString::number(count) + u' ' + t(u"alerts_need_attention_suffix"_s);
+    return LangService::plural(u"alerts_need_attention"_s, count);
 }
 
 QString uid() {

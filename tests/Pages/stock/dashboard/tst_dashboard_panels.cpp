@@ -21,6 +21,7 @@
 #include "Pages/stock/dashboard/dashboard_sparkline.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 
 #include <QImage>
 #include <QLabel>
@@ -112,8 +113,8 @@ private slots:
         QCOMPARE(narrow.isCritical(), critical);
         QCOMPARE(narrow.colour(), critical ? QColor(0xF4, 0x3F, 0x5E) : QColor(0xF5, 0x9E, 0x0B));
         QCOMPARE(narrow.bar()->fraction(), fill);
-        QCOMPARE(narrow.thresholdText(), u"stock_threshold: %1 stock_units"_s.arg(reorder));
-        QCOMPARE(narrow.pillText(), u"%1 stock_left"_s.arg(stock));
+        QCOMPARE(narrow.thresholdText(), LangService::plural(u"stock_threshold_units"_s, reorder));
+        QCOMPARE(narrow.pillText(), LangService::plural(u"stock_units_left"_s, stock));
     }
 
     void lowStockTableLinksAndRestock() {
@@ -167,7 +168,7 @@ private slots:
         QCOMPARE(rows.at(3)->badgeText(), u"4"_s);
         // Nothing compares sales with an earlier period: no growth badge.
         QVERIFY(!panel.findChild<QWidget*>(u"dashboardRankedGrowth"_s));
-        QCOMPARE(rows.at(0)->detail(), u"20 stock_sold · ₹5,000"_s);
+        QCOMPARE(rows.at(0)->detail(), LangService::plural(u"stock_units_sold"_s, 20) + u" · ₹5,000"_s);
 
         QList<TopProduct> five = topProducts(5);
         QStringList badges;
@@ -214,7 +215,7 @@ private slots:
             insights(count), [&opened] { ++opened; }, Palette::light());
         panel.resize(width, panel.heightForWidth(width) > 0 ? panel.heightForWidth(width) : 400);
         panel.show();
-        QCOMPARE(panel.badgeText(), u"%1 stock_new"_s.arg(count));
+        QCOMPARE(panel.badgeText(), LangService::plural(u"stock_new_count"_s, count));
         if (count == 0) {
             QVERIFY(!panel.grid());
             QCOMPARE(panel.findChild<DashboardParagraph*>(u"dashboardEmptyText"_s)->text(),
@@ -230,7 +231,7 @@ private slots:
     void narrowInsights() {
         int opened = 0;
         DashboardMobileInsightsCard none({}, [&opened] { ++opened; });
-        QCOMPARE(none.badgeText(), u"0 stock_new"_s);
+        QCOMPARE(none.badgeText(), LangService::plural(u"stock_new_count"_s, 0));
         QVERIFY(none.sentences().isEmpty());
         QVERIFY(none.findChildren<DashboardParagraph*>().isEmpty());
         none.show();
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(opened, 1);
 
         DashboardMobileInsightsCard two(insights(2), {});
-        QCOMPARE(two.badgeText(), u"2 stock_new"_s);
+        QCOMPARE(two.badgeText(), LangService::plural(u"stock_new_count"_s, 2));
         QCOMPARE(texts(two.findChildren<DashboardParagraph*>(u"dashboardMobileInsightText"_s)),
                  two.sentences());
     }

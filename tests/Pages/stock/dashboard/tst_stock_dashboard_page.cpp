@@ -22,6 +22,7 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
+#include "services/lang_service.h"
 #include "support/await_task.h"
 #include "support/held_backend.h"
 #include "support/test_backend.h"
@@ -154,7 +155,7 @@ private slots:
                  u"stock_no_low_stock_items"_s);
         QVERIFY(wide->recentSales()->rows().isEmpty());
         QVERIFY(wide->topProducts()->rows().isEmpty());
-        QCOMPARE(wide->insights()->badgeText(), u"0 stock_new"_s);
+        QCOMPARE(wide->insights()->badgeText(), LangService::plural(u"stock_new_count"_s, 0));
     }
 
     void shopFiguresInTheWideLayout() {
@@ -185,9 +186,10 @@ private slots:
         QCOMPARE(top.at(0)->badgeText(), u"🥇"_s);
         QCOMPARE(wide->recentSales()->rows().size(), 3);
         QCOMPARE(wide->recentSales()->rows().at(0).at(2),
-                 saleMinuteAgoIsToday() ? u"1 min ago"_s : u"Just now"_s);
+                 saleMinuteAgoIsToday() ? LangService::plural(u"stock_minutes_ago"_s, 1) : u"Just now"_s);
         QVERIFY(wide->insights()->grid());
-        QCOMPARE(wide->insights()->badgeText(), u"%1 stock_new"_s.arg(page->data()->insights.size()));
+        QCOMPARE(wide->insights()->badgeText(),
+                 LangService::plural(u"stock_new_count"_s, page->data()->insights.size()));
     }
 
     void layoutFollowsItsOwnWidth_data() {

@@ -1,7 +1,9 @@
+#include "Pages/stock/alerts/alerts_page.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_tabs.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/common/stock_placeholder.h"
+#include "Pages/stock/dashboard/stock_dashboard_page.h"
 #include "Pages/stock/shell/home_stock_page.h"
 #include "Pages/stock/shell/mini_calendar.h"
 #include "Pages/stock/shell/mini_stat_row.h"
@@ -13,14 +15,17 @@
 #include "Pages/stock/shell/status_bar.h"
 #include "Pages/stock/shell/toolbar_icon_button.h"
 #include "Pages/stock/shell/top_toolbar.h"
+#include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <memory>
 
 #include <QAbstractButton>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,6 +48,54 @@ QList<QWidget*> pagesOf(const HomeStockPage& shell) {
         pages.append(shell.tabPage(i));
     }
     return pages;
+}
+
+qint64 addProduct(const QString& name, qint64 stock, qint64 reorder) {
+    const QJsonObject row{{u"user_id"_s, supabase().auth().currentSession()->user.id},
+                          {u"name"_s, name},
+                          {u"stock_quantity"_s, stock},
+                          {u"reorder_level"_s, reorder},
+                          {u"buying_price"_s, 500},
+                          {u"selling_price"_s, 1000}};
+    const QJsonValue stored =
+        await(supabase().from(u"products"_s).insert(row).select(u"id"_s).single().execute());
+    return stored.toObject().value(u"id"_s).toInteger();
+}
+
+void addSale(qint64 productId, qint64 quantity, const QDateTime& at) {
+    const QJsonObject row{{u"product_id"_s, productId},
+                          {u"user_id"_s, supabase().auth().currentSession()->user.id},
+                          {u"quantity"_s, quantity},
+                          {u"unit_price"_s, 1000},
+                          {u"discount_percent"_s, 0},
+                          {u"total_amount"_s, double(quantity) * 1000},
+                          {u"created_at"_s, at.toUTC().toString(Qt::ISODateWithMs)}};
+    await(supabase().from(u"sales"_s).insert(row).execute());
+}
+
+// What `root` shows: its labels, buttons and fields, and the names of the painted views.
+QStringList shownTexts(const QWidget* root) {
+    QStringList texts = ShownTexts::of(root);
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisibleTo(root) && !widget->accessibleName().isEmpty())
+            texts << widget->accessibleName();
+    }
+    return texts;
+}
+
+// The digits a text holds that `figures` does not write.
+QString foreignDigits(const QStringList& texts, const QLocale& figures) {
+    const QChar zero = figures.zeroDigit().at(0);
+    QString found;
+    for (const QString& text : texts) {
+        for (const QChar c : text) {
+            if (c.isDigit() && (c.unicode() < zero.unicode() || c.unicode() > zero.unicode() + 9)) {
+                found += text + u" | "_s;
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -324,6 +377,82 @@ private slots:
         QCOMPARE(status->syncLabel()->text(), lastSync + u"12:05 PM"_s);
         shell->_onNav(ShopTabs::dashboard);
         QCOMPARE(shell->desktopFrame()->rightPanel()->calendar()->date(), QDate(2025, 4, 1));
+    }
+
+    // In Hindi and Arabic nothing the shop shows is English, on the frame and on the tabs in
+    // both widths, and every figure is written in the digits of the money format.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("locale"); // of the money format
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("tab");
+        const std::pair<const char*, int> tabs[] = {{"dashboard", ShopTabs::dashboard},
+                                                    {"alerts", ShopTabs::alerts}};
+        for (const auto& [name, tab] : tabs) {
+            for (const int width : {1280, 420}) {
+                QTest::addRow("Hindi, %s, %d", name, width) << u"hi"_s << u"en_IN"_s << width << tab;
+                QTest::addRow("Arabic, %s, %d", name, width) << u"ar"_s << u"ar_SA"_s << width << tab;
+            }
+        }
+        QTest::addRow("Arabic with rupees, dashboard") << u"ar"_s << u"en_IN"_s << 1280 << 0;
+    }
+
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QString, locale);
+        QFETCH(int, width);
+        QFETCH(int, tab);
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        await(LangService::load(code));
+        LangService::setTableFolder({});
+        CurrencyProvider::notifier().update(
+            UserPreferences().withCurrencyCode(u"X"_s).withCurrencySymbol(u"¤"_s).withCurrencyLocale(locale));
+        const qint64 tea = addProduct(u"Tea"_s, 2, 10);
+        addProduct(u"Rice"_s, 0, 5);
+        addProduct(u"Soap"_s, 30, 5);
+        addSale(tea, 1, QDateTime::currentDateTime().addSecs(-120));
+        addSale(tea, 2, QDateTime::currentDateTime().addDays(-3));
+
+        auto shell = shownShell(width);
+        shell->_onNav(tab);
+        if (auto* dashboard = shell->findChild<StockDashboardPage*>())
+            QTRY_VERIFY(!dashboard->isLoading());
+        if (tab == ShopTabs::alerts) {
+            auto* alerts = shell->findChild<AlertsPage*>();
+            QVERIFY(alerts);
+            QTRY_VERIFY(!alerts->isLoading());
+        }
+        QCoreApplication::processEvents();
+
+        const QStringList texts = shownTexts(shell.get());
+        const QStringList english = ShownTexts::withLatinWords(
+            texts, {u"Quenvar"_s, u"AI"_s, u"Tea"_s, u"Rice"_s, u"Soap"_s, u"Ctrl"_s});
+        const QString digits = foreignDigits(texts, QLocale(locale));
+        LangService::reset();
+        CurrencyProvider::notifier().update(UserPreferences());
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        QVERIFY2(digits.isEmpty(), qPrintable(digits));
+    }
+
+    // Right to left the whole frame mirrors: the sidebar stands at the right edge, the panel at
+    // the left, the collapse caret and the panel's row carets point the other way.
+    void mirrorsRightToLeft() {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        auto shell = shownShell(1280);
+        QCoreApplication::processEvents();
+        Sidebar* sidebar = shell->desktopFrame()->sidebar();
+        RightPanel* panel = shell->desktopFrame()->rightPanel();
+        const QRect side(sidebar->mapTo(shell.get(), QPoint(0, 0)), sidebar->size());
+        const QRect right(panel->mapTo(shell.get(), QPoint(0, 0)), panel->size());
+        const QRect tile(sidebar->tabTile(0)->mapTo(shell.get(), QPoint(0, 0)), sidebar->tabTile(0)->size());
+        const bool collapseLeft = sidebar->collapseTile()->glyph() == ShopTheme::Icon::caretLeft;
+        const bool forwardLeft = ShopPaint::forwardCaret(sidebar) == ShopTheme::Icon::caretLeft;
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        QCOMPARE(side.right(), shell->width() - 1);
+        QCOMPARE(right.left(), 0);
+        QVERIFY(tile.left() >= side.left());
+        QVERIFY(!collapseLeft); // expanded, it points toward the sidebar's edge, right
+        QVERIFY(forwardLeft);
     }
 
     // Pictures of the frames to look at; only when TALLYROW_SHOT_DIR names a folder.
