@@ -3,6 +3,7 @@
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/records_store_functions.h"
+#include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
 #include "support/await_task.h"
@@ -24,6 +25,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     // The records and stock screens read their figures through these functions, as in the application.
     registerRecordsFunctions(backend->functions());
     registerStockFunctions(backend->functions());
+    registerSalesChartFunctions(backend->functions());
     return backend;
 }
 
