@@ -164,7 +164,9 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
     for (int i = 0; i < n && i < m_content.labels.size(); ++i) {
         if (m_content.labels.at(i).isEmpty())
             continue;
-        const QRectF label(xOf(i) - 40, plot.bottom() + 6, 80, kBottomLabels - 6);
+        // Kept inside the widget, so the labels at the ends are not cut.
+        const double left = std::clamp(xOf(i) - 40, 0.0, std::max(0.0, width() - 80.0));
+        const QRectF label(left, plot.bottom() + 6, 80, kBottomLabels - 6);
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m_content.labels.at(i));
     }
 
@@ -211,6 +213,7 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
                 // Rounded at the top only: the bottom corners are covered by a square strip.
                 const double r = std::min<double>(m_content.barRadius, bar.height());
                 QPainterPath path;
+                path.setFillRule(Qt::WindingFill);
                 path.addRoundedRect(bar, r, r);
                 path.addRect(bar.adjusted(0, r, 0, 0));
                 p.drawPath(path.simplified());

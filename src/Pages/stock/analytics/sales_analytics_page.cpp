@@ -514,7 +514,8 @@ void SalesAnalyticsPage::fillTrend() {
 }
 
 void SalesAnalyticsPage::placeCards() {
-    const int width = m_scroll->viewport()->width();
+    // The page's own width: the scroll area's viewport is laid out only after this resize.
+    const int width = this->width();
     const bool wide = width >= AnalyticsTheme::wideFrom;
     const int maxWidth = wide ? AnalyticsTheme::wideMax : AnalyticsTheme::narrowMax;
     m_content->setMaximumWidth(maxWidth);
