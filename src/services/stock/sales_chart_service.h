@@ -46,6 +46,9 @@ public:
     // Revenue per weekday, Monday first, from this time 30 calendar days ago to the end of today.
     QCoro::Task<QList<SalesDayPoint>> loadSalesByWeekday() const;
 
+    // The client the service reads through (the page listens to its change events).
+    Client& client() const { return *m_client; }
+
     // "Jan" to "Dec" by the month number.
     static QString _monthLabel(int month);
     // Today's growth against yesterday, in percent.

@@ -20,8 +20,10 @@ QString completeMore() {
     return LangService::t(u"sales_insight_complete_more"_s);
 }
 
+// "sales_weekday_full_1" (Monday) to "sales_weekday_full_7" (Sunday).
 QString weekdayName(int weekday) {
-    return LangService::t(u"sales_weekday_full_"_s + QString::number(weekday));
+    const QString key = u"sales_weekday_full_"_s + QString::number(weekday);
+    return LangService::t(key);
 }
 
 } // namespace

@@ -102,6 +102,13 @@ QString joined(const QString& first, QChar separator, const QString& second) {
     return text;
 }
 
+// A weekday's name from the tables: "sales_weekday_short_1" or "sales_weekday_full_1" is Monday.
+QString weekdayName(int weekday, bool full) {
+    const QString key =
+        (full ? u"sales_weekday_full_"_s : u"sales_weekday_short_"_s) + QString::number(weekday);
+    return LangService::t(key);
+}
+
 bool allZero(const QList<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return v == 0; });
 }
@@ -258,7 +265,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
             fillCards();
     });
     // A sale or a changed buying price changes the figures: reload quietly when next seen.
-    auto* changes = new TableChanges(supabase(), {u"sales"_s, u"products"_s}, this);
+    auto* changes = new TableChanges(m_service.client(), {u"sales"_s, u"products"_s}, this);
     auto* stale = new StaleReload(this, [this] { runGuarded(this, [this] { return loadAll(true); }, {}); });
     connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     placeCards();
@@ -455,7 +462,7 @@ void SalesAnalyticsPage::fillCards() {
     QStringList dayLabels;
     for (const SalesDayPoint& point : days) {
         dayRevenues.append(point.revenue);
-        dayLabels.append(LangService::t(u"sales_weekday_short_"_s + QString::number(point.weekday)));
+        dayLabels.append(weekdayName(point.weekday, false));
     }
     const bool daysEmpty = days.isEmpty() || allZero(dayRevenues);
     if (!daysEmpty) {
@@ -467,9 +474,8 @@ void SalesAnalyticsPage::fillCards() {
         weekdays.barRadius = 4;
         weekdays.axisText = [this](double v) { return _formatCurrency(v); };
         weekdays.tooltip = [this, days](int index, int) {
-            return joined(
-                LangService::t(u"sales_weekday_full_"_s + QString::number(days.value(index).weekday)), u'\n',
-                _formatCurrency(days.value(index).revenue));
+            return joined(weekdayName(days.value(index).weekday, true), u'\n',
+                          _formatCurrency(days.value(index).revenue));
         };
         m_weekdayChart->setContent(weekdays);
     }
