@@ -8,6 +8,7 @@
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
+#include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sales_store_functions.h"
 #include "platform/store/stock_store_functions.h"
@@ -39,6 +40,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerStockFunctions(backend->functions());
     registerSalesFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
+    registerSalesChartFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/records_store_functions.h"
+#include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
@@ -26,6 +27,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerRecordsFunctions(backend->functions());
     registerStockFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
+    registerSalesChartFunctions(backend->functions());
     return backend;
 }
 

@@ -1,6 +1,7 @@
 #include "Pages/stock/shell/shop_tab_pages.h"
 
 #include "Pages/stock/alerts/alerts_page.h"
+#include "Pages/stock/analytics/sales_analytics_page.h"
 #include "Pages/stock/calculator/calculator_page.h"
 #include "Pages/stock/checkout/sales_page.h"
 #include "Pages/stock/common/stock_placeholder.h"
@@ -24,6 +25,8 @@ QWidget* makeShopTab(int index, const ShopTabContext& context) {
         return new AlertsPage(context);
     if (index == ShopTabs::calculator)
         return new CalculatorPage(context);
+    if (index == ShopTabs::reports)
+        return new SalesAnalyticsPage(context);
     const ShopTabEntry& entry = ShopTabs::entries().at(index);
     // The other tabs stand in as placeholders until their pages land; the last one stays one.
     auto* page = new StockPlaceholder(LangService::t(entry.labelKey), entry.icon, context.palette);

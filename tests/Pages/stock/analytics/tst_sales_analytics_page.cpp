@@ -1,0 +1,293 @@
+#include "Pages/stock/analytics/analytics_axis.h"
+#include "Pages/stock/analytics/analytics_card.h"
+#include "Pages/stock/analytics/analytics_chart.h"
+#include "Pages/stock/analytics/analytics_kpi_card.h"
+#include "Pages/stock/analytics/sales_analytics_page.h"
+#include "Pages/stock/analytics/top_products_chart.h"
+#include "client/client.h"
+#include "providers/currency_provider.h"
+#include "services/lang_service.h"
+#include "support/await_task.h"
+#include "support/held_backend.h"
+#include "support/manual_clock.h"
+#include "support/test_backend.h"
+
+#include <memory>
+
+#include <QAbstractButton>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QTimeZone kZone(QByteArrayLiteral("Europe/Berlin"));
+
+QDateTime at(int y, int mo, int d, int h, int mi) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), kZone);
+}
+
+qint64 addProduct(const QString& name, double buying) {
+    const QJsonObject row{{u"user_id"_s, supabase().auth().currentSession()->user.id},
+                          {u"name"_s, name},
+                          {u"buying_price"_s, buying},
+                          {u"selling_price"_s, buying * 2},
+                          {u"stock_quantity"_s, 100}};
+    return await(supabase().from(u"products"_s).insert(row).select(u"id"_s).single().execute())
+        .toObject()
+        .value(u"id"_s)
+        .toInteger();
+}
+
+// A sale in the checkout's row format.
+void addSale(qint64 productId, qint64 quantity, double unitPrice, const QDateTime& createdAt) {
+    const QJsonObject row{{u"product_id"_s, productId},
+                          {u"user_id"_s, supabase().auth().currentSession()->user.id},
+                          {u"quantity"_s, quantity},
+                          {u"unit_price"_s, unitPrice},
+                          {u"discount_percent"_s, 0},
+                          {u"total_amount"_s, double(quantity) * unitPrice},
+                          {u"created_at"_s, createdAt.toUTC().toString(Qt::ISODateWithMs)}};
+    await(supabase().from(u"sales"_s).insert(row).execute());
+}
+
+void signUp() {
+    await(
+        supabase().auth().signUp(u"ada@example.com"_s, u"secret-123"_s, QJsonObject{{u"name"_s, u"Ada"_s}}));
+}
+
+template <class T>
+T* child(QWidget* page, const QString& name) {
+    T* found = page->findChild<T*>(name);
+    if (!found)
+        qWarning() << "no child" << name;
+    return found;
+}
+
+} // namespace
+
+// The analytics page over a real store on the offscreen platform, in Berlin's time whatever the
+// machine's zone: today's figures, the charts and their insights, the range selector (also when
+// its load fails or two overlap), the two layouts and the mirrored charts in Arabic.
+class TestSalesAnalyticsPage : public QObject {
+    Q_OBJECT
+
+private:
+    ManualClock m_clock{at(2025, 6, 11, 18, 0)}; // a Wednesday
+
+    std::unique_ptr<SalesAnalyticsPage> openPage(int width = 1200) {
+        auto page = std::make_unique<SalesAnalyticsPage>(ShopTabContext{},
+                                                         SalesChartService(supabase(), m_clock, kZone));
+        page->resize(width, 900);
+        page->show();
+        return page;
+    }
+
+private slots:
+    void init() {
+        LangService::reset();
+        await(LangService::load(u"en"_s));
+        CurrencyProvider::notifier().update(
+            UserPreferences().withCurrencyCode(u"TZS"_s).withCurrencySymbol(u"TSh"_s).withCurrencyLocale(
+                u"en_US"_s));
+    }
+    void cleanup() {
+        LangService::reset();
+        CurrencyProvider::notifier().update(UserPreferences());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void axisSteps_data() {
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<double>("top");
+        QTest::newRow("1,000") << 1000.0 << 500.0 << 1000.0;
+        QTest::newRow("7") << 7.0 << 2.0 << 8.0;
+        QTest::newRow("2,500") << 2500.0 << 1000.0 << 3000.0;
+        QTest::newRow("123,456") << 123456.0 << 50000.0 << 150000.0;
+        QTest::newRow("1") << 1.0 << 0.5 << 1.0;
+        QTest::newRow("4") << 4.0 << 1.0 << 4.0;
+        QTest::newRow("nothing") << 0.0 << 0.5 << 0.5;
+    }
+    void axisSteps() {
+        QFETCH(double, largest);
+        QFETCH(double, step);
+        QFETCH(double, top);
+        const AnalyticsAxis::Axis axis = AnalyticsAxis::of({largest / 2, largest});
+        QCOMPARE(axis.step, step);
+        QCOMPARE(axis.top, top);
+    }
+
+    void showsTodaysFiguresChartsAndInsights() {
+        TestBackend store;
+        signUp();
+        const qint64 tea = addProduct(u"Tea"_s, 2);
+        const qint64 soap = addProduct(u"<b>Soap</b>"_s, 1);
+        addSale(tea, 4, 10, at(2025, 6, 11, 9, 0));
+        addSale(soap, 1, 5, at(2025, 6, 11, 19, 30));
+        addSale(tea, 1, 20, at(2025, 6, 10, 12, 0));
+
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!page->errorText());
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)->value(), u"TSh45"_s);
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiProfit"_s)->value(), u"TSh36"_s);
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiItems"_s)->value(), u"5"_s);
+        auto* growth = child<AnalyticsKpiCard>(page.get(), u"analyticsKpiGrowth"_s);
+        QCOMPARE(growth->value(), u"+125.0%"_s);
+        QCOMPARE(growth->label(), u"Growth vs Yesterday"_s);
+
+        auto* trend = child<AnalyticsCard>(page.get(), u"analyticsTrendCard"_s);
+        QCOMPARE(trend->state(), AnalyticsCard::State::Chart);
+        QCOMPARE(page->trendPoints().size(), 7);
+        QCOMPARE(page->trendPoints().last().revenue, 45.0);
+        QVERIFY(trend->insight().has_value());
+        // A product name is text, not markup, in the ranked list and its insight.
+        auto* top = child<TopProductsChart>(page.get(), u"analyticsTopChart"_s);
+        QCOMPARE(top->shownName(1), u"<b>Soap</b>"_s);
+        QCOMPARE(top->fractionOf(0), 1.0);
+        QCOMPARE(top->fractionOf(1), 0.2);
+        QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsTopCard"_s)->insight(),
+                 u"\"Tea\" accounts for most of your sales and is your best-performing product. Consider "
+                 u"keeping it "
+                 "well stocked."_s);
+        QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsHourCard"_s)->insight(),
+                 u"Not enough sales data today to spot a pattern yet."_s);
+        QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsWeekdayCard"_s)->state(),
+                 AnalyticsCard::State::Chart);
+
+        // Pointing at today's point shows its revenue.
+        auto* chart = child<AnalyticsChart>(page.get(), u"analyticsTrendChart"_s);
+        QTest::mouseMove(chart, chart->pointAt(6).toPoint());
+        QTRY_COMPARE(chart->tooltipText(), u"TSh45"_s);
+    }
+
+    void aShopWithoutSalesShowsEmptyCards() {
+        TestBackend store;
+        signUp();
+        auto page = openPage(600);
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)->value(), u"TSh0"_s);
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiGrowth"_s)->value(), u"+0.0%"_s);
+        const QString completeMore = u"Complete more sales to unlock analytics insights."_s;
+        const QString notEnough = u"Not enough sales data to generate insights yet."_s;
+        for (const auto& [name, insight] :
+             QList<std::pair<QString, QString>>{{u"analyticsTrendCard"_s, completeMore},
+                                                {u"analyticsRevenueProfitCard"_s, notEnough},
+                                                {u"analyticsTopCard"_s, notEnough},
+                                                {u"analyticsHourCard"_s, completeMore}}) {
+            auto* card = child<AnalyticsCard>(page.get(), name);
+            QCOMPARE(card->state(), AnalyticsCard::State::Empty);
+            QCOMPARE(card->insight(), insight);
+        }
+        auto* weekdays = child<AnalyticsCard>(page.get(), u"analyticsWeekdayCard"_s);
+        QCOMPARE(weekdays->state(), AnalyticsCard::State::Empty);
+        QVERIFY(!weekdays->insight());
+    }
+
+    void theRangeSelectorLoadsOnlyTheTrend() {
+        TestBackend store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 3, 3, 10, 0));
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        QSignalSpy trend(page.get(), &SalesAnalyticsPage::trendFinished);
+        child<QAbstractButton>(page.get(), u"salesRange12m"_s)->click();
+        QVERIFY(page->isTrendLoading());
+        QTRY_COMPARE(trend.count(), 1);
+        QCOMPARE(toString(page->range()), toString(SalesTrendRange::month12));
+        QCOMPARE(page->trendPoints().size(), 12);
+        QCOMPARE(page->trendPoints().at(8).revenue, 10.0); // March of twelve months ending in June
+        // Picking it again asks for nothing.
+        child<QAbstractButton>(page.get(), u"salesRange12m"_s)->click();
+        QVERIFY(!page->isTrendLoading());
+    }
+
+    // A failed range load puts the selector back on the range whose points are shown; of two
+    // overlapping range loads the newer one decides, whichever answers last.
+    void theSelectorFollowsTheShownPoints() {
+        HeldStore store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 6, 11, 10, 0));
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        QSignalSpy trend(page.get(), &SalesAnalyticsPage::trendFinished);
+
+        store.backend().hold(HeldBackend::table(u"sales_series"_s));
+        child<QAbstractButton>(page.get(), u"salesRange30d"_s)->click();
+        QTRY_COMPARE(store.backend().caught(), 1);
+        store.backend().failCaught(0, u"connection lost"_s);
+        QTRY_COMPARE(trend.count(), 1);
+        QCOMPARE(toString(page->range()), toString(SalesTrendRange::day7));
+        QVERIFY(child<QAbstractButton>(page.get(), u"salesRange7d"_s)->isChecked());
+        QCOMPARE(page->trendPoints().size(), 7);
+        QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsTrendCard"_s)->state(),
+                 AnalyticsCard::State::Chart);
+        QVERIFY(!page->errorText());
+
+        child<QAbstractButton>(page.get(), u"salesRange30d"_s)->click();
+        child<QAbstractButton>(page.get(), u"salesRange12m"_s)->click();
+        QTRY_COMPARE(store.backend().caught(), 3);
+        store.backend().releaseCaught(2);
+        QTRY_COMPARE(trend.count(), 2);
+        QCOMPARE(page->trendPoints().size(), 12);
+        store.backend().releaseCaught(1);
+        QTRY_COMPARE(store.backend().inFlight(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(trend.count(), 2);
+        QCOMPARE(toString(page->range()), toString(SalesTrendRange::month12));
+        QCOMPARE(page->trendPoints().size(), 12);
+        store.backend().release();
+    }
+
+    void aFailedLoadShowsTheErrorAndRetries() {
+        HeldStore store;
+        signUp();
+        store.backend().fail(u"disk I/O error"_s);
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        QCOMPARE(page->errorText(), u"Could not load sales analytics. Pull down to try again."_s);
+        store.backend().heal();
+        child<QAbstractButton>(page.get(), u"analyticsRetry"_s)->click();
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!page->errorText());
+    }
+
+    void theLayoutFollowsTheContentWidth() {
+        TestBackend store;
+        signUp();
+        auto page = openPage(899);
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!page->isWide());
+        auto* trend = child<AnalyticsCard>(page.get(), u"analyticsTrendCard"_s);
+        auto* months = child<AnalyticsCard>(page.get(), u"analyticsRevenueProfitCard"_s);
+        QTRY_VERIFY(months->y() > trend->y());
+        page->resize(1300, 900);
+        QTRY_VERIFY(page->isWide());
+        // The same cards, side by side.
+        QTRY_COMPARE(months->y(), trend->y());
+        QVERIFY(months->x() > trend->x());
+    }
+
+    void chartsMirrorInArabic() {
+        TestBackend store;
+        signUp();
+        const qint64 tea = addProduct(u"Tea"_s, 2);
+        addSale(tea, 1, 10, at(2025, 6, 9, 10, 0));
+        addSale(tea, 1, 30, at(2025, 6, 11, 10, 0));
+        await(LangService::load(u"ar"_s));
+        auto page = openPage();
+        page->setLayoutDirection(Qt::RightToLeft);
+        QTRY_VERIFY(!page->isLoading());
+        auto* chart = child<AnalyticsChart>(page.get(), u"analyticsTrendChart"_s);
+        // The oldest day stands at the right, today at the left.
+        QVERIFY(chart->pointAt(0).x() > chart->pointAt(6).x());
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiItems"_s)->label(),
+                 LangService::t(u"sales_kpi_items_sold"_s));
+    }
+};
+
+QTEST_MAIN(TestSalesAnalyticsPage)
+#include "tst_sales_analytics_page.moc"
