@@ -1,12 +1,10 @@
 #pragma once
 
+#include "services/stock/product_list_query.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
-
-// The catalogue's filters and sort columns, in their order (their position is their index).
-enum class ProductFilter { all, lowStock, bestSeller, deadStock };
-enum class ProductSortColumn { name, stock, buying, selling, profit };
 
 // The products page's rules over loaded rows: search, filters, sorting, counts and the texts of a
 // delete. They run in memory on every keystroke and make no request.
