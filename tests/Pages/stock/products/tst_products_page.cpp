@@ -19,6 +19,8 @@
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_page.h"
 #include "Pages/stock/products/products_theme.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,6 +83,19 @@ private:
         [&] { QVERIFY(QTest::qWaitForWindowExposed(m_window.get())); }();
         [&] { QTRY_VERIFY(!shown->isLoading() && !shown->isFetching()); }();
         return shown;
+    }
+
+    // `count` products named "Item 000" on, written by hand as an operator would.
+    void seedMany(int count) {
+        const QString uid = supabase().auth().currentSession()->user.id;
+        m_store->backend().store().runBlocking([&](StoreConnection& c) {
+            StoreConnection::Transaction tx(c);
+            for (int i = 0; i < count; ++i)
+                c.exec(u"INSERT INTO products (user_id, name, stock_quantity, reorder_level, buying_price,"
+                       " selling_price) VALUES (?, ?, ?, 5, 1, 2)"_s,
+                       {uid, u"Item %1"_s.arg(i, 3, 10, QChar(u'0')), i % 10});
+            tx.commit();
+        });
     }
 
     void seed() {
@@ -214,6 +230,130 @@ private slots:
         shown->setGeometry(0, 0, 1280, 820);
         QTRY_VERIFY(shown->isDesktopLayout());
         QCOMPARE(wide->text(), u" abc s"_s);
+    }
+
+    // The first page, then the next ones as the list is scrolled to its end, each row once.
+    void theListComesInPagesAsItIsScrolled_data() {
+        QTest::addColumn<int>("width");
+        QTest::addRow("wide") << 1280;
+        QTest::addRow("narrow") << 420;
+    }
+    void theListComesInPagesAsItIsScrolled() {
+        QFETCH(int, width);
+        const int total = 2 * ProductsPage::kPageSize + 7;
+        seedMany(total);
+        ProductsPage* shown = page(width);
+        QCOMPARE(shown->filteredProducts().size(), ProductsPage::kPageSize);
+        QVERIFY(shown->hasMore());
+        QTRY_COMPARE(shown->productCount(), qint64(total));
+        QScrollBar* bar =
+            width > 800
+                ? shown->desktopView()->findChild<QScrollArea*>(u"productsScroll"_s)->verticalScrollBar()
+                : shown->mobileView()->findChild<QScrollArea*>(u"mobileProductsList"_s)->verticalScrollBar();
+        // The narrow list first makes cards for the rows it holds, then asks for more.
+        for (int round = 0; round < 20 && shown->hasMore(); ++round) {
+            bar->setValue(bar->maximum());
+            // Until what came in has been laid out below the end shown.
+            QTRY_VERIFY(!shown->isFetching() && (bar->maximum() > bar->value() || !shown->hasMore()));
+        }
+        QVERIFY(!shown->hasMore());
+        QStringList expected;
+        for (int i = 0; i < total; ++i)
+            expected << u"Item %1"_s.arg(i, 3, 10, QChar(u'0'));
+        QCOMPARE(namesOf(shown->filteredProducts()), expected);
+        if (width > 800)
+            QCOMPARE(shown->desktopView()->table()->model()->rowCount(), total);
+        // Counts are of every product, not of the rows shown.
+        QCOMPARE(shown->outOfStockCount(), qint64(11));
+    }
+
+    // The search is the store's, after the pause, and a newer text's answer is the one shown.
+    void searchIsTheStoresAfterThePause_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("percent sign") << u"50%"_s << QStringList{u"Soap 50%"_s};
+        QTest::addRow("underscore") << u"e_b"_s << QStringList{u"Rice_bag"_s};
+        QTest::addRow("quote") << u"mama's"_s << QStringList{u"Mama's Tea"_s};
+        QTest::addRow("barcode, ignoring case") << u"qvr-"_s << QStringList{u"Rice_bag"_s};
+        QTest::addRow("nothing") << u"zzz"_s << QStringList{};
+    }
+    void searchIsTheStoresAfterThePause() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        insertProduct(u"Soap 50%"_s, 10, 20, 0, 5, u"SOAP-1"_s);
+        insertProduct(u"Rice_bag"_s, 10, 30, 5, 5, u"QVR-000001"_s);
+        insertProduct(u"Mama's Tea"_s, 10, 40, 6, 5);
+        insertProduct(u"Ricebag 50"_s, 10, 40, 6, 5);
+        ManualClock clock;
+        auto* shown = new ProductsPage({}, supabase(), clock, m_window.get());
+        shown->setGeometry(0, 0, 1280, 820);
+        m_window->show();
+        QTRY_VERIFY(!shown->isLoading() && !shown->isFetching());
+        QCOMPARE(shown->filteredProducts().size(), 4);
+        QTest::keyClicks(shown->desktopView()->searchField(), typed);
+        // Nothing is asked while the typing goes on.
+        clock.advance(ProductsPage::kSearchPause - std::chrono::milliseconds(1));
+        QVERIFY(shown->isFetching());
+        QCOMPARE(shown->filteredProducts().size(), 4);
+        clock.advance(std::chrono::milliseconds(1));
+        QTRY_VERIFY(!shown->isFetching());
+        QCOMPARE(namesOf(shown->filteredProducts()), names);
+        QCOMPARE(shown->desktopView()->showsTable(), !names.isEmpty());
+        QCOMPARE(shown->productCount(), 4);
+    }
+
+    void aNewerSearchWins() {
+        insertProduct(u"Soap"_s, 10, 20, 0, 5);
+        insertProduct(u"Salt"_s, 10, 20, 0, 5);
+        auto gated = std::make_unique<GatedBackend>(m_store->backend());
+        GatedBackend* backend = gated.get();
+        Client client(std::move(gated));
+        ManualClock clock;
+        auto* shown = new ProductsPage({}, client, clock, m_window.get());
+        shown->setGeometry(0, 0, 1280, 820);
+        m_window->show();
+        QTRY_VERIFY(!shown->isLoading() && !shown->isFetching());
+        auto* first = new Gate;
+        backend->gates = {first};
+        shown->searchText()->setText(u"soa"_s);
+        clock.advance(ProductsPage::kSearchPause);
+        QTRY_COMPARE(backend->productReads, 2);
+        shown->searchText()->setText(u"sal"_s);
+        clock.advance(ProductsPage::kSearchPause);
+        QTRY_VERIFY(!shown->isFetching());
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Salt"_s}));
+        // The older answer comes last and is dropped.
+        first->open();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Salt"_s}));
+        delete shown;
+        delete first;
+    }
+
+    // The figures of the sidebar and the cards are the number of rows their filter lists.
+    void theFiguresAreTheRowsOfTheirFilters() {
+        seedMany(73);
+        ProductsPage* shown = page(1280);
+        QTRY_COMPARE(shown->productCount(), 73);
+        const auto listed = [shown](ProductFilter filter) {
+            shown->setFilter(filter);
+            [&] { QTRY_VERIFY(!shown->isFetching()); }();
+            while (shown->hasMore()) {
+                startGuarded(shown, shown->loadMore(), {});
+                [&] { QTRY_VERIFY(!shown->isFetching()); }();
+            }
+            return qint64(shown->filteredProducts().size());
+        };
+        ProductDesktopPage* view = shown->desktopView();
+        QCOMPARE(shown->lowStockCount(), listed(ProductFilter::lowStock));
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_1"_s)->text(),
+                 QString::number(shown->lowStockCount()));
+        QCOMPARE(shown->outOfStockCount(), listed(ProductFilter::deadStock));
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_2"_s)->text(),
+                 QString::number(shown->outOfStockCount()));
+        QCOMPARE(shown->productCount(), listed(ProductFilter::all));
+        QCOMPARE(view->findChild<ProductStatCard*>(u"productsStat_0"_s)->look().value, u"73"_s);
     }
 
     void choicesMadeDuringALoadApplyToItsRows() {
