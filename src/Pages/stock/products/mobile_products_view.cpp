@@ -288,7 +288,7 @@ QWidget* MobileProductsView::deletePanel() {
     row->setSpacing(8);
     row->addStretch(1);
     row->addWidget(shopGlyph(T::Icon::trash, 20, QColor(T::Colour::onFill), panel));
-    auto* text = new QLabel(u"Delete"_s, panel);
+    auto* text = new QLabel(LangService::t(u"products_row_delete"_s), panel);
     text->setFont(ProductPaint::font(T::Font::body + 1, true));
     text->setStyleSheet(u"color: %1;"_s.arg(T::css(QColor(T::Colour::onFill))));
     row->addWidget(text);

@@ -637,7 +637,7 @@ private slots:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries, (QStringList{u"Edit"_s, u"Delete"_s}));
+        QCOMPARE(entries, (QStringList{u"products_row_edit"_s, u"products_row_delete"_s}));
         menu->findChild<QAction*>(u"productRowMenuEdit"_s)->trigger();
         menu->close();
         QTRY_VERIFY(shown->openSheet());
