@@ -333,6 +333,7 @@ QCoro::Task<void> ProductsPage::loadRows(RowLoad kind) {
 QCoro::Task<void> ProductsPage::loadCounts() {
     QPointer<ProductsPage> self(this);
     const LoadGeneration::Token token = m_countLoads.next();
+    m_counting = true;
     const ProductService service = m_service;
     ProductCounts counts;
     QString failure;
@@ -345,6 +346,7 @@ QCoro::Task<void> ProductsPage::loadCounts() {
     }
     if (!self || !m_countLoads.isCurrent(token))
         co_return;
+    m_counting = false;
     if (failed) {
         // The figures shown stay; the rows' own load names the failure on the page.
         if (!m_error)

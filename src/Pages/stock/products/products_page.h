@@ -66,6 +66,8 @@ public:
     bool hasMore() const { return m_hasMore; }
     // Whether rows are on their way: a page asked for, or a search text waiting for its pause.
     bool isFetching() const;
+    // Whether the figures are on their way.
+    bool isCounting() const { return m_counting; }
     ProductFilter filter() const { return m_filter; }
     ProductSortColumn sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
@@ -149,6 +151,7 @@ private:
     bool m_hasMore = false;
     bool m_fetching = false;
     bool m_fetchingMore = false;
+    bool m_counting = false;
     ProductCounts m_counts;
     ProductFilter m_filter = ProductFilter::all;
     ProductSortColumn m_sortColumn = ProductSortColumn::name;
