@@ -2,6 +2,7 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
@@ -23,8 +24,10 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     options.auth.clock = clock;
     options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
     auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
-    // The records and stock screens read their figures through these functions, as in the application.
+    // The records, product and stock screens read their figures through these functions, as in the
+    // application.
     registerRecordsFunctions(backend->functions());
+    registerProductFunctions(backend->functions());
     registerStockFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
