@@ -12,6 +12,7 @@
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sales_store_functions.h"
 #include "platform/store/stock_store_functions.h"
+#include "platform/store/task_store_functions.h"
 
 #include <stdexcept>
 
@@ -41,6 +42,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerSalesFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerTaskFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
+#include "platform/store/task_store_functions.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerStockFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerTaskFunctions(backend->functions());
     return backend;
 }
 
