@@ -1,5 +1,7 @@
 #include "Pages/planning/planning_routes.h"
 
+#include "Pages/planning/goals/goals.h"
+
 #include <QLabel>
 
 namespace {
@@ -24,8 +26,8 @@ QWidget* bills(const PlanningPageArgs&) {
     return standIn("billsStandIn");
 }
 
-QWidget* goals(const PlanningPageArgs&) {
-    return standIn("goalsStandIn");
+QWidget* goals(const PlanningPageArgs& args) {
+    return new Goals(args.workspaceId);
 }
 
 } // namespace PlanningRoutes
