@@ -97,7 +97,7 @@ void TestTasksPage::sheetValidation() {
 void TestTasksPage::hubOpensEachPageWithTheWorkspace_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("page");
-    QTest::newRow("goals") << u"tasksGoalsCard"_s << u"goalsStandIn"_s;
+    QTest::newRow("goals") << u"tasksGoalsCard"_s << u"goalsPage"_s;
     QTest::newRow("bills") << u"tasksBillsRow"_s << u"billsStandIn"_s;
     QTest::newRow("budget") << u"tasksBudgetRow"_s << u"budgetsStandIn"_s;
 }
