@@ -5,6 +5,7 @@
 #include "platform/device/app_paths.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/budget_store_functions.h"
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
@@ -41,6 +42,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerSalesFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerBudgetFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/budget_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
@@ -28,6 +29,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerStockFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerBudgetFunctions(backend->functions());
     return backend;
 }
 
