@@ -1,5 +1,7 @@
 #include "Pages/planning/planning_routes.h"
 
+#include "Pages/planning/budgets/budgetpage.h"
+
 #include <QLabel>
 
 namespace {
@@ -16,8 +18,8 @@ QWidget* standIn(const char* name) {
 
 namespace PlanningRoutes {
 
-QWidget* budgets(const PlanningPageArgs&) {
-    return standIn("budgetsStandIn");
+QWidget* budgets(const PlanningPageArgs& args) {
+    return new Budgetpage(args.workspaceId);
 }
 
 QWidget* bills(const PlanningPageArgs&) {
