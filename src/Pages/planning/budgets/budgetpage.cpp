@@ -265,11 +265,19 @@ void Budgetpage::showState() {
 void Budgetpage::rebuildBody() {
     // The empty state's history lists every budget.
     while (QLayoutItem* item = m_emptyHistory->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     if (m_bodyView) {
+        // Out of the tree at once, so nothing finds the old cards; deleted once the click that may
+        // have caused this has returned.
         m_stack->removeWidget(m_bodyView);
+        m_bodyView->hide();
+        m_bodyView->setParent(nullptr);
         m_bodyView->deleteLater();
         m_bodyView = nullptr;
         m_income = nullptr;
