@@ -1,5 +1,6 @@
 #include "Pages/planning/planning_routes.h"
 
+#include "Pages/planning/budgets/budgetpage.h"
 #include "Pages/planning/goals/goals.h"
 
 #include <QLabel>
@@ -18,8 +19,8 @@ QWidget* standIn(const char* name) {
 
 namespace PlanningRoutes {
 
-QWidget* budgets(const PlanningPageArgs&) {
-    return standIn("budgetsStandIn");
+QWidget* budgets(const PlanningPageArgs& args) {
+    return new Budgetpage(args.workspaceId);
 }
 
 QWidget* bills(const PlanningPageArgs&) {

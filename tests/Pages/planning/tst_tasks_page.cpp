@@ -99,7 +99,7 @@ void TestTasksPage::hubOpensEachPageWithTheWorkspace_data() {
     QTest::addColumn<QString>("page");
     QTest::newRow("goals") << u"tasksGoalsCard"_s << u"goalsPage"_s;
     QTest::newRow("bills") << u"tasksBillsRow"_s << u"billsStandIn"_s;
-    QTest::newRow("budget") << u"tasksBudgetRow"_s << u"budgetsStandIn"_s;
+    QTest::newRow("budget") << u"tasksBudgetRow"_s << u"budgetPage"_s;
 }
 
 void TestTasksPage::hubOpensEachPageWithTheWorkspace() {
