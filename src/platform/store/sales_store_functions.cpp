@@ -90,13 +90,16 @@ QJsonObject rowOf(const TableDef& table, const StoreConnection::Statement& state
     return row;
 }
 
-// Runs an insert and reads back the whole new row.
+// Inserts `values` (JSON, by column) and answers the new row as a read would give it. Every column
+// but the key is written, so the row is known without reading it back.
 QJsonObject insertRow(StoreConnection& connection, const TableDef& table, const QString& insert,
-                      const QVariantList& binds) {
-    StoreConnection::Statement statement(connection, insert + u" RETURNING "_s + columnList(table));
-    statement.bindAll(binds);
-    statement.step();
-    return rowOf(table, statement);
+                      const QVariantList& binds, QJsonObject values) {
+    connection.exec(insert, binds);
+    values.insert(u"id"_s, connection.lastInsertRowId());
+    for (const ColumnDef& column : table.columns)
+        if (!values.contains(column.name))
+            values.insert(column.name, QJsonValue::Null);
+    return values;
 }
 
 QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
@@ -122,9 +125,13 @@ QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, 
     const TableDef& sales = *schema.table(u"sales"_s);
     const TableDef& movements = *schema.table(u"stock_movements"_s);
     const QString note = u"Sold %1 x %2"_s;
+    // Held to the column's range as any write is; as a read gives it back.
+    const qint64 soldMicros = ValueCodec::toSql(*sales.column(u"created_at"_s), at).toLongLong();
+    const QString soldAt = ValueCodec::formatTimestamp(soldMicros);
 
-    // Each write hands back its whole row, so its change event needs no second read.
-    StoreConnection::Transaction transaction(connection);
+    // The call already runs in one transaction; a savepoint of its own here would make SQLite keep
+    // a statement journal file for every write. Each write hands back its whole row, so its change
+    // event needs no second read.
     QJsonArray saleIds;
     for (const Line& line : lines) {
         // One guarded decrement: it holds on a hosted store too, where no write lock is taken first.
@@ -136,7 +143,7 @@ QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, 
                 u"?"
                 " WHERE id = ? AND user_id = ? AND coalesce(stock_quantity, 0) >= ? RETURNING "_s +
                     columnList(products));
-            update.bindAll({line.quantity, *atMicros, line.productId, uid, line.quantity});
+            update.bindAll({line.quantity, soldMicros, line.productId, uid, line.quantity});
             if (update.step())
                 product = rowOf(products, update);
         }
@@ -155,24 +162,39 @@ QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, 
         connection.recordChange(
             ChangeRecord{u"products"_s, ChangeEvent::Update, *product, {}, productAudience});
 
+        // A total too large for a number is refused as a write of it would be.
+        const double total = ValueCodec::toSql(*sales.column(u"total_amount"_s),
+                                               double(line.quantity) * line.unitPrice * factor)
+                                 .toDouble();
         const QJsonObject sale = insertRow(
             connection, sales,
             u"INSERT INTO sales (product_id, user_id, quantity, unit_price, discount_percent, total_amount,"
             " created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-            {line.productId, uid, line.quantity, line.unitPrice, discount,
-             double(line.quantity) * line.unitPrice * factor, *atMicros});
+            {line.productId, uid, line.quantity, line.unitPrice, discount, total, soldMicros},
+            {{u"product_id"_s, line.productId},
+             {u"user_id"_s, uid},
+             {u"quantity"_s, line.quantity},
+             {u"unit_price"_s, line.unitPrice},
+             {u"discount_percent"_s, discount},
+             {u"total_amount"_s, total},
+             {u"created_at"_s, soldAt}});
         saleIds.append(sale.value(u"id"_s));
         connection.recordChange(ChangeRecord{
             u"sales"_s, ChangeEvent::Insert, sale, {}, connection.policies().audience(sales, sale)});
 
+        const QString notes = ValueCodec::toStored(*movements.column(u"notes"_s),
+                                                   note.arg(QString::number(line.quantity), line.name))
+                                  .toString();
         const QJsonObject movement =
             insertRow(connection, movements,
                       u"INSERT INTO stock_movements (product_id, movement_type, quantity, notes, created_at)"
                       " VALUES (?, 'sale', ?, ?, ?)"_s,
-                      {line.productId, -line.quantity,
-                       ValueCodec::toStored(*movements.column(u"notes"_s),
-                                            note.arg(QString::number(line.quantity), line.name)),
-                       *atMicros});
+                      {line.productId, -line.quantity, notes, soldMicros},
+                      {{u"product_id"_s, line.productId},
+                       {u"movement_type"_s, u"sale"_s},
+                       {u"quantity"_s, -line.quantity},
+                       {u"notes"_s, notes},
+                       {u"created_at"_s, soldAt}});
         // A movement belongs to whoever owns its product.
         connection.recordChange(ChangeRecord{u"stock_movements"_s,
                                              ChangeEvent::Insert,
@@ -180,7 +202,6 @@ QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, 
                                              {},
                                              connection.policies().audience(movements, movement, uid)});
     }
-    transaction.commit();
     return saleIds;
 }
 
