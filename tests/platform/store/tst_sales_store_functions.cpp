@@ -26,7 +26,8 @@ private slots:
     void readsWalkAnIndex_data();
     void readsWalkAnIndex();
     void saleEventsCarryTheWrittenRows();
-    void saleOfAnotherUsersProductWritesNothing();
+    void refusedSaleWritesNothing_data();
+    void refusedSaleWritesNothing();
     void historyPagesKeepTiesInIdOrder();
     void figuresSkipGoneAndOthersProducts();
 
@@ -180,37 +181,54 @@ void TestSalesStoreFunctions::saleEventsCarryTheWrittenRows() {
     }
 }
 
-void TestSalesStoreFunctions::saleOfAnotherUsersProductWritesNothing() {
-    const qint64 mine = addProduct(u"Tea"_s, 5, 1.0);
-    m_store->signIn(u"other@example.com"_s);
-    const auto sell = [&](qint64 quantity) {
-        return supabase().rpc(u"complete_sale"_s,
-                              {{u"items"_s, QJsonArray{QJsonObject{{u"product_id"_s, mine},
-                                                                   {u"quantity"_s, quantity},
-                                                                   {u"unit_price"_s, 4.0},
-                                                                   {u"name"_s, u"Tea"_s}}}},
-                               {u"at"_s, at(kNoon)}});
-    };
+void TestSalesStoreFunctions::refusedSaleWritesNothing_data() {
+    QTest::addColumn<bool>("byTheOwner");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<double>("unitPrice");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("message");
+    const QString noon = at(kNoon);
+    QTest::addRow("another user's product") << false << 1 << 4.0 << noon << u"PGRST116"_s
+                                            << u"Cannot coerce the result to a single JSON object"_s;
+    QTest::addRow("short of stock") << true << 6 << 4.0 << noon << u"P0001"_s
+                                    << u"Insufficient stock for \"Tea\": requested 6, only 5 available."_s;
+    QTest::addRow("time the store cannot hold")
+        << true << 1 << 4.0 << u"9999-12-31T23:00:00-05:00"_s << u"22008"_s << u"timestamp out of range"_s;
+    QTest::addRow("total too large for a number")
+        << true << 5 << 1e308 << noon << u"22P02"_s << u"invalid input syntax for type numeric"_s;
+}
+
+void TestSalesStoreFunctions::refusedSaleWritesNothing() {
+    QFETCH(bool, byTheOwner);
+    QFETCH(int, quantity);
+    QFETCH(double, unitPrice);
+    QFETCH(QString, at);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    const qint64 jam = addProduct(u"Jam"_s, 5, 1.0);
+    const qint64 tea = addProduct(u"Tea"_s, 5, 1.0);
+    if (!byTheOwner)
+        m_store->signIn(u"other@example.com"_s);
+    // A good line first: the refused one must undo it too.
+    const QJsonArray items{
+        QJsonObject{
+            {u"product_id"_s, jam}, {u"quantity"_s, 1}, {u"unit_price"_s, 4.0}, {u"name"_s, u"Jam"_s}},
+        QJsonObject{{u"product_id"_s, tea},
+                    {u"quantity"_s, quantity},
+                    {u"unit_price"_s, unitPrice},
+                    {u"name"_s, u"Tea"_s}}};
     try {
-        await(sell(1));
-        QFAIL("another user's product was sold");
+        await(supabase().rpc(u"complete_sale"_s, {{u"items"_s, items}, {u"at"_s, at}}));
+        QFAIL("the sale was written");
     } catch (const BackendError& error) {
-        QCOMPARE(error.code(), u"PGRST116"_s);
+        QCOMPARE(error.code(), code);
+        QVERIFY2(error.message().contains(message), qPrintable(error.message()));
     }
-    QCOMPARE(sql(u"SELECT stock_quantity FROM products"_s).value(0).value(0).toLongLong(), 5);
+    QCOMPARE(sql(u"SELECT group_concat(stock_quantity) FROM products"_s).value(0).value(0).toString(),
+             u"5,5"_s);
     QCOMPARE(sql(u"SELECT count(*) FROM sales"_s).value(0).value(0).toLongLong(), 0);
     QCOMPARE(sql(u"SELECT count(*) FROM stock_movements"_s).value(0).value(0).toLongLong(), 0);
-
-    // The owner short of stock: the error names what is there, and nothing is written.
-    m_store->signIn(u"owner@example.com"_s);
-    try {
-        await(sell(6));
-        QFAIL("more than the stock was sold");
-    } catch (const BackendError& error) {
-        QCOMPARE(error.code(), u"P0001"_s);
-        QCOMPARE(error.message(), u"Insufficient stock for \"Tea\": requested 6, only 5 available."_s);
-    }
-    QCOMPARE(sql(u"SELECT count(*) FROM sales"_s).value(0).value(0).toLongLong(), 0);
 }
 
 void TestSalesStoreFunctions::historyPagesKeepTiesInIdOrder() {
