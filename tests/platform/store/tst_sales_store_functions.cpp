@@ -90,44 +90,46 @@ void TestSalesStoreFunctions::addSale(const QString& user, qint64 productId, qin
 
 void TestSalesStoreFunctions::readsWalkAnIndex_data() {
     QTest::addColumn<QString>("statement");
-    QTest::addColumn<QString>("index");
+    QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("parameters");
     const QString join = u" FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ?1"
                          " WHERE s.user_id = ?1"_s;
     const QString salesIndex = u"idx_sales_user_id_created_at_id_product_id_quantity_total_amount"_s;
+    // Each sale meets its product by the key, never by walking the user's products.
+    const QString byKey = u"SEARCH p USING INTEGER PRIMARY KEY (rowid=?)"_s;
     QTest::addRow("history newest first") << u"SELECT s.id, s.unit_price, p.name"_s + join +
                                                  u" ORDER BY s.created_at DESC, s.id DESC LIMIT 50"_s
-                                          << salesIndex << 1;
+                                          << QStringList{salesIndex, byKey} << 1;
     QTest::addRow("history period sums")
         << u"SELECT tr_money(CASE WHEN s.created_at > ?2 THEN s.total_amount END),"
            " tr_profit(s.total_amount, p.buying_price, s.quantity), tr_units(s.quantity)"_s +
                join
-        << u"USING COVERING INDEX "_s + salesIndex << 2;
+        << QStringList{u"USING COVERING INDEX "_s + salesIndex, byKey} << 2;
     QTest::addRow("series segment")
         << u"SELECT count(*), tr_units(s.quantity), tr_money(s.total_amount),"
            " tr_profit(s.total_amount, p.buying_price, s.quantity) FROM sales s JOIN products p"
            " ON p.id = s.product_id AND p.user_id = ?1 WHERE s.user_id = ?1 AND s.created_at >= ?2"
            " AND s.created_at < ?3"_s
-        << u"USING COVERING INDEX "_s + salesIndex << 3;
+        << QStringList{u"USING COVERING INDEX "_s + salesIndex, byKey} << 3;
     QTest::addRow("till list by name")
         << u"SELECT * FROM products WHERE user_id = ?1 ORDER BY name, id LIMIT 50"_s
-        << u"idx_products_user_id_name"_s << 1;
+        << QStringList{u"idx_products_user_id_name"_s} << 1;
 }
 
 void TestSalesStoreFunctions::readsWalkAnIndex() {
     QFETCH(QString, statement);
-    QFETCH(QString, index);
+    QFETCH(QStringList, steps);
     QFETCH(int, parameters);
-    // A few rows, and the planner's statistics, so the plan is the one a full store gets.
+    // The store keeps no planner statistics, so a few rows plan as a full store does.
     const qint64 product = addProduct(u"Tea"_s, 5, 1.0);
     for (int i = 0; i < 20; ++i)
         addSale(m_user, product, 1, 4.0, kNoon + i);
-    sql(u"ANALYZE"_s);
     QString details;
     for (const QVariantList& row : sql(u"EXPLAIN QUERY PLAN "_s + statement,
                                        QVariantList{m_user, kNoon, kNoon + kHour}.mid(0, parameters)))
         details += row.last().toString() + u'\n';
-    QVERIFY2(details.contains(index), qPrintable(details));
+    for (const QString& step : std::as_const(steps))
+        QVERIFY2(details.contains(step), qPrintable(details));
     QVERIFY2(!details.contains(u"TEMP B-TREE"_s), qPrintable(details));
 }
 
