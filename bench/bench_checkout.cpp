@@ -7,6 +7,7 @@
 #include "platform/store/sales_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
+#include "platform/store/store_functions.h"
 #include "screen_bench.h"
 #include "services/stock/sales_service.h"
 
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
 
@@ -124,6 +127,30 @@ void BM_Sale20Lines(benchmark::State& state) {
     reportMemory(state);
 }
 
+// The same sale by the store function called on the store's own thread: what the function costs
+// without the call path (the hop to the store's thread and back, the session check).
+void BM_Sale20LinesInStore(benchmark::State& state) {
+    BenchStore& w = world();
+    const StoreFunction sale = w.backend->functions().find(u"complete_sale"_s);
+    const Caller caller{Caller::Role::User, w.userId, {}, false, false, false};
+    QJsonArray items;
+    for (int i = 0; i < kLines; ++i)
+        items.append(QJsonObject{{u"product_id"_s, 1 + qint64(i) * 997},
+                                 {u"quantity"_s, 1 + i % 3},
+                                 {u"unit_price"_s, 4.0},
+                                 {u"name"_s, u"Item"_s}});
+    const QJsonObject params{{u"items"_s, items},
+                             {u"discount_percent"_s, 5},
+                             {u"at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state) {
+            StoreConnection::Transaction tx(c);
+            benchmark::DoNotOptimize(sale(c, params, caller));
+            tx.commit();
+        }
+    });
+}
+
 void BM_Sale20LinesFloor(benchmark::State& state) {
     BenchStore& w = world();
     const QString uid = w.userId;
@@ -154,6 +181,7 @@ void BM_Sale20LinesFloor(benchmark::State& state) {
 BENCHMARK(BM_ScanToCartLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanToCartLineFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sale20Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sale20LinesInStore)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sale20LinesFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
+#include "platform/store/store_functions.h"
 #include "screen_bench.h"
 #include "services/stock/sales_history_service.h"
 
@@ -61,6 +62,28 @@ void BM_HistoryFirstPage(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(QCoro::waitFor(service.getSalesHistory()).size());
     reportMemory(state);
+}
+
+// The first page by the store function called on the store's own thread, and through the client
+// without the service's conversion: where the call path's time goes.
+void BM_HistoryFirstPageInStore(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const StoreFunction page = w.backend->functions().find(u"sales_history_page"_s);
+    const Caller caller{Caller::Role::User, w.userId, {}, false, false, false};
+    const QJsonObject params{
+        {u"order"_s, u"created_at"_s}, {u"ascending"_s, false}, {u"offset"_s, 0}, {u"limit"_s, 100}};
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(page(c, params, caller));
+    });
+}
+
+void BM_HistoryFirstPageRpc(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const QJsonObject params{
+        {u"order"_s, u"created_at"_s}, {u"ascending"_s, false}, {u"offset"_s, 0}, {u"limit"_s, 100}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(w.client->rpc(u"sales_history_page"_s, params)));
 }
 
 void BM_HistoryFirstPageFloor(benchmark::State& state) {
@@ -128,6 +151,8 @@ void BM_HistoryStatsFloor(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_HistoryFirstPage)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFirstPageInStore)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFirstPageRpc)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryFirstPageFloor)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryStats)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryStatsFloor)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -249,8 +249,12 @@ TableDef products() {
     // (null or empty) are not counted. The plain index stays for lookups: a bound code may be
     // empty, so the planner cannot use the partial one for them.
     t.partialUnique = {{{u"user_id"_s, u"barcode"_s}, {{u"barcode"_s, RowCondition::Kind::Present, {}}}}};
-    // The stock lists and figures read a user's products in id order.
-    t.indexes = {{u"user_id"_s, u"created_at"_s}, {u"user_id"_s, u"barcode"_s}, {u"user_id"_s}};
+    // The stock lists and figures read a user's products in id order; the till's browse and
+    // search list them by name.
+    t.indexes = {{u"user_id"_s, u"created_at"_s},
+                 {u"user_id"_s, u"barcode"_s},
+                 {u"user_id"_s},
+                 {u"user_id"_s, u"name"_s}};
     return t;
 }
 
@@ -264,8 +268,11 @@ TableDef sales() {
               writes(owned({{u"product_id"_s, u"products"_s}}), true, false, false));
     t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
     // The stock figures, each from an index alone: a period's units per product, whether a product
-    // sold since a time, and every sale's units and total per product.
-    t.indexes = {{u"user_id"_s, u"created_at"_s, u"product_id"_s, u"quantity"_s}, {u"product_id"_s}};
+    // sold since a time, and every sale's units and total per product. The first index also holds
+    // what the history's and the charts' period sums read, and its id right after the time lets
+    // the newest-first history page walk it in order, ties included, without sorting.
+    t.indexes = {{u"user_id"_s, u"created_at"_s, u"id"_s, u"product_id"_s, u"quantity"_s, u"total_amount"_s},
+                 {u"product_id"_s}};
     t.indexes.append({u"product_id"_s, u"created_at"_s, u"user_id"_s});
     t.indexes.append({u"user_id"_s, u"product_id"_s, u"quantity"_s, u"total_amount"_s});
     return t;
@@ -566,7 +573,8 @@ Schema buildSchema() {
     // 2: a user's barcodes became unique; opening a version-1 file adds the key.
     // 3: receipts keep their issuer's name; opening an older file adds the column.
     // 4: indexes for the stock figures the store computes; opening an older file adds them.
-    schema.version = 4;
+    // 5: indexes for the sales history, the sales charts and the till's product list.
+    schema.version = 5;
     schema.tables = {users(),
                      workspaces(),
                      records(),

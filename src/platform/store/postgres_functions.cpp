@@ -377,11 +377,294 @@ begin
 end
 $$;
 
+-- An instant of the parameters, or the embedded store's refusal.
+create or replace function public.tr_time(params jsonb, key text, function_name text) returns timestamptz
+language plpgsql stable set search_path = '' as $$
+begin
+  if jsonb_typeof(params -> key) is distinct from 'string' then
+    raise exception using errcode = '22023', message = function_name || ': "' || key || '" is not an ISO 8601 time';
+  end if;
+  return (params ->> key)::timestamptz;
+exception when invalid_datetime_format or datetime_field_overflow then
+  raise exception using errcode = '22023', message = function_name || ': "' || key || '" is not an ISO 8601 time';
+end
+$$;
+
+-- A whole number of the parameters within [low, high], or the embedded store's refusal.
+create or replace function public.tr_whole_param(params jsonb, key text, low bigint, high bigint, function_name text)
+returns bigint language plpgsql immutable set search_path = '' as $$
+declare
+  value numeric;
+begin
+  if jsonb_typeof(params -> key) = 'number' then
+    value := (params ->> key)::numeric;
+  end if;
+  if value is null or value <> trunc(value) or value < low or value > high then
+    raise exception using errcode = '22023',
+      message = function_name || ': "' || key || '" is not a whole number from ' || low || ' to ' || high;
+  end if;
+  return value::bigint;
+end
+$$;
+
+-- A checkout's sale in one transaction: each line's stock is lowered by one guarded update, and
+-- its sale and stock movement are written; any refused line undoes the whole sale.
+create or replace function public.complete_sale(params jsonb) returns jsonb
+language plpgsql volatile set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('complete_sale');
+  discount numeric := 0;
+  sold_at timestamptz;
+  item jsonb;
+  line_product bigint;
+  line_quantity bigint;
+  line_price numeric;
+  line_name text;
+  available bigint;
+  sale_id bigint;
+  ids jsonb := '[]'::jsonb;
+begin
+  if params -> 'discount_percent' is not null and jsonb_typeof(params -> 'discount_percent') <> 'null' then
+    if jsonb_typeof(params -> 'discount_percent') <> 'number' then
+      raise exception using errcode = '22023', message = 'complete_sale: "discount_percent" is not a number';
+    end if;
+    discount := (params ->> 'discount_percent')::numeric;
+  end if;
+  if discount < 0 or discount > 100 then
+    raise exception using errcode = '22023', message = 'complete_sale: "discount_percent" is not within 0 and 100';
+  end if;
+  sold_at := public.tr_time(params, 'at', 'complete_sale');
+  if jsonb_typeof(params -> 'items') is distinct from 'array' then
+    raise exception using errcode = '22023', message = 'complete_sale: "items" is not a list';
+  end if;
+  -- Every line is checked before any is written, as the embedded store does.
+  for item in select e from jsonb_array_elements(params -> 'items') e loop
+    if jsonb_typeof(item -> 'product_id') is distinct from 'number'
+       or (item ->> 'product_id')::numeric <> trunc((item ->> 'product_id')::numeric) then
+      raise exception using errcode = '22023', message = 'complete_sale: a line needs a product id';
+    end if;
+    if jsonb_typeof(item -> 'quantity') is distinct from 'number'
+       or (item ->> 'quantity')::numeric <> trunc((item ->> 'quantity')::numeric)
+       or (item ->> 'quantity')::numeric < 1 then
+      raise exception using errcode = '22023', message = 'complete_sale: a line needs a whole quantity of at least 1';
+    end if;
+    if jsonb_typeof(item -> 'unit_price') is distinct from 'number' then
+      raise exception using errcode = '22023', message = 'complete_sale: a line needs a numeric unit price';
+    end if;
+  end loop;
+  for item in select e from jsonb_array_elements(params -> 'items') e loop
+    line_product := (item ->> 'product_id')::bigint;
+    line_quantity := (item ->> 'quantity')::bigint;
+    line_price := (item ->> 'unit_price')::numeric;
+    line_name := coalesce(item ->> 'name', '');
+    -- One guarded decrement: two tills selling the last unit cannot both succeed.
+    update public.products p
+       set stock_quantity = greatest(0, coalesce(p.stock_quantity, 0) - line_quantity), updated_at = sold_at
+     where p.id = line_product and p.user_id = uid and coalesce(p.stock_quantity, 0) >= line_quantity;
+    if not found then
+      select coalesce(p.stock_quantity, 0) into available from public.products p
+       where p.id = line_product and p.user_id = uid;
+      if not found then
+        raise exception using errcode = 'P0002', message = 'Cannot coerce the result to a single JSON object',
+          detail = 'The result contains 0 rows';
+      end if;
+      raise exception using errcode = 'P0001',
+        message = 'Insufficient stock for "' || line_name || '": requested ' || line_quantity || ', only '
+                  || available || ' available.',
+        detail = jsonb_build_object('product_name', line_name, 'available', available,
+                                    'requested', line_quantity)::text;
+    end if;
+    insert into public.sales (product_id, user_id, quantity, unit_price, discount_percent, total_amount, created_at)
+    values (line_product, uid, line_quantity, line_price, discount, line_quantity * line_price * (1 - discount / 100),
+            sold_at)
+    returning id into sale_id;
+    ids := ids || to_jsonb(sale_id);
+    insert into public.stock_movements (product_id, movement_type, quantity, notes, created_at)
+    values (line_product, 'sale', -line_quantity, 'Sold ' || line_quantity || ' x ' || line_name, sold_at);
+  end loop;
+  return ids;
+end
+$$;
+
+-- One page of the caller's sales with their product, in one of the history's fixed orders.
+create or replace function public.sales_history_page(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('sales_history_page');
+  order_by text;
+  direction text := case when (params -> 'ascending') = 'true'::jsonb then 'asc' else 'desc' end;
+  page_offset bigint := public.tr_whole_param(params, 'offset', 0, 1099511627776, 'sales_history_page');
+  page_limit bigint := public.tr_whole_param(params, 'limit', 1, 500, 'sales_history_page');
+  after timestamptz;
+  pattern text;
+  sale record;
+  found_rows jsonb[] := '{}';
+begin
+  -- Each order is a fixed expression; the parameter only chooses one of them.
+  order_by := case params ->> 'order'
+    when 'created_at' then 's.created_at'
+    when 'total_amount' then 's.total_amount'
+    when 'name' then 'coalesce(p.name, '''')'
+    when 'quantity' then 's.quantity'
+    when 'unit_price' then 's.unit_price'
+    when 'discount_percent' then 's.discount_percent'
+    when 'profit' then '(coalesce(s.total_amount, 0) - coalesce(p.buying_price, 0) * coalesce(s.quantity, 0))'
+    when 'stock_quantity' then 'public.tr_whole(p.stock_quantity)'
+  end;
+  if order_by is null then
+    raise exception using errcode = '22023', message = 'sales_history_page: "order" is not a column of the history';
+  end if;
+  if params ? 'after' then
+    after := public.tr_time(params, 'after', 'sales_history_page');
+  end if;
+  -- The search is contained text: its pattern characters match themselves.
+  if coalesce(params ->> 'search', '') <> '' then
+    pattern := '%' || replace(replace(replace(params ->> 'search', '\', '\\'), '%', '\%'), '_', '\_') || '%';
+  end if;
+  for sale in execute format(
+      'select s.id, s.product_id, s.quantity, s.unit_price, s.discount_percent, s.total_amount, s.created_at,'
+      ' p.id as found, p.name, p.barcode, p.buying_price, p.stock_quantity, p.reorder_level'
+      ' from public.sales s left join public.products p on p.id = s.product_id and p.user_id = $1'
+      ' where s.user_id = $1 and ($2::timestamptz is null or s.created_at > $2)'
+      ' and ($3::text is null or p.name ilike $3 or p.barcode ilike $3)'
+      ' order by %s %s nulls last, s.id %s limit $4 offset $5', order_by, direction, direction)
+    using uid, after, pattern, page_limit, page_offset loop
+    found_rows := found_rows || jsonb_build_object(
+      'id', sale.id, 'product_id', sale.product_id, 'quantity', sale.quantity, 'unit_price', sale.unit_price,
+      'discount_percent', sale.discount_percent, 'total_amount', sale.total_amount, 'created_at', sale.created_at,
+      'products', case when sale.found is null then null else jsonb_build_object(
+        'name', sale.name, 'barcode', sale.barcode, 'buying_price', sale.buying_price,
+        'stock_quantity', sale.stock_quantity, 'reorder_level', sale.reorder_level) end);
+  end loop;
+  return to_jsonb(found_rows);
+end
+$$;
+
+-- The history's sums: today alone, or today, the last week and month and all time in one pass.
+create or replace function public.sales_history_stats(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('sales_history_stats');
+  day_start timestamptz := public.tr_time(params, 'today_start', 'sales_history_stats');
+  day_end timestamptz := public.tr_time(params, 'today_end', 'sales_history_stats');
+  week timestamptz;
+  month timestamptz;
+  answer jsonb;
+begin
+  if not params ? 'week_after' and not params ? 'month_after' then
+    select jsonb_build_object('today', jsonb_build_object(
+             'revenue', public.tr_money(s.total_amount),
+             'profit', public.tr_profit(s.total_amount, p.buying_price, s.quantity),
+             'items', public.tr_units(s.quantity)))
+      into answer
+      from public.sales s left join public.products p on p.id = s.product_id and p.user_id = uid
+     where s.user_id = uid and s.created_at >= day_start and s.created_at < day_end;
+    return answer;
+  end if;
+  week := public.tr_time(params, 'week_after', 'sales_history_stats');
+  month := public.tr_time(params, 'month_after', 'sales_history_stats');
+  select jsonb_build_object(
+           'today', jsonb_build_object(
+             'revenue', public.tr_money(s.total_amount) filter (where s.created_at >= day_start and s.created_at < day_end),
+             'profit', public.tr_profit(s.total_amount, p.buying_price, s.quantity)
+                         filter (where s.created_at >= day_start and s.created_at < day_end),
+             'items', public.tr_units(s.quantity) filter (where s.created_at >= day_start and s.created_at < day_end)),
+           'week', jsonb_build_object(
+             'revenue', public.tr_money(s.total_amount) filter (where s.created_at > week),
+             'profit', public.tr_profit(s.total_amount, p.buying_price, s.quantity) filter (where s.created_at > week),
+             'items', public.tr_units(s.quantity) filter (where s.created_at > week)),
+           'month', jsonb_build_object(
+             'revenue', public.tr_money(s.total_amount) filter (where s.created_at > month),
+             'profit', public.tr_profit(s.total_amount, p.buying_price, s.quantity) filter (where s.created_at > month),
+             'items', public.tr_units(s.quantity) filter (where s.created_at > month)),
+           'allTime', jsonb_build_object(
+             'revenue', public.tr_money(s.total_amount),
+             'profit', public.tr_profit(s.total_amount, p.buying_price, s.quantity),
+             'items', public.tr_units(s.quantity)))
+    into answer
+    from public.sales s left join public.products p on p.id = s.product_id and p.user_id = uid
+   where s.user_id = uid;
+  return answer;
+end
+$$;
+
+-- The charts' sums per segment between consecutive bounds; only sales of the caller's own live
+-- products count.
+create or replace function public.sales_series(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('sales_series');
+  bounds timestamptz[] := '{}';
+  bound jsonb;
+  instant timestamptz;
+  n integer;
+  answer jsonb;
+begin
+  if jsonb_typeof(params -> 'bounds') is distinct from 'array' or jsonb_array_length(params -> 'bounds') < 2
+     or jsonb_array_length(params -> 'bounds') > 400 then
+    raise exception using errcode = '22023', message = 'sales_series: "bounds" is not a list of 2 to 400 times';
+  end if;
+  for bound in select e from jsonb_array_elements(params -> 'bounds') e loop
+    instant := null;
+    if jsonb_typeof(bound) = 'string' then
+      begin
+        instant := (bound #>> '{}')::timestamptz;
+      exception when invalid_datetime_format or datetime_field_overflow then
+        instant := null;
+      end;
+    end if;
+    if instant is null or instant < bounds[array_length(bounds, 1)] then
+      raise exception using errcode = '22023', message = 'sales_series: "bounds" are not ISO 8601 times in order';
+    end if;
+    bounds := bounds || instant;
+  end loop;
+  n := array_length(bounds, 1);
+  -- Segment i holds the sales from bound i to bound i + 1.
+  select jsonb_agg(jsonb_build_object('sales', coalesce(g.sales, 0), 'units', coalesce(g.units, 0),
+                                      'revenue', coalesce(g.revenue, 0), 'profit', coalesce(g.profit, 0))
+                   order by k.k)
+    into answer
+    from generate_series(1, n - 1) k(k)
+    left join (select width_bucket(s.created_at, bounds[1:n - 1]) as k, count(*) as sales,
+                      public.tr_units(s.quantity) as units, public.tr_money(s.total_amount) as revenue,
+                      public.tr_profit(s.total_amount, p.buying_price, s.quantity) as profit
+                 from public.sales s join public.products p on p.id = s.product_id and p.user_id = uid
+                where s.user_id = uid and s.created_at >= bounds[1] and s.created_at < bounds[n]
+                group by 1) g on g.k = k.k;
+  return answer;
+end
+$$;
+
+-- The ten products with most units, equal units in the order of their first sale; a product that
+-- is gone or not the caller's drops out.
+create or replace function public.sales_best_sellers(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('sales_best_sellers');
+  answer jsonb;
+begin
+  select coalesce(jsonb_agg(jsonb_build_object('product_id', b.product_id, 'name', b.name, 'units', b.units,
+                                               'revenue', b.revenue) order by b.units desc, b.first), '[]'::jsonb)
+    into answer
+    from (select t.product_id, p.name, t.units, t.revenue, t.first
+            from (select s.product_id, public.tr_units(s.quantity) as units,
+                         public.tr_money(s.total_amount) as revenue, min(s.id) as first
+                    from public.sales s where s.user_id = uid group by s.product_id) t
+            join public.products p on p.id = t.product_id and p.user_id = uid
+           order by t.units desc, t.first limit 10) b;
+  return answer;
+end
+$$;
+
 revoke execute on function public.records_totals(jsonb), public.records_months(jsonb), public.records_categories(jsonb),
   public.records_sellers(jsonb), public.records_report(jsonb), public.stock_alerts(jsonb), public.stock_dashboard(jsonb),
   public.save_product(jsonb), public.tr_named_row(text, text) from public, anon;
 grant execute on function public.records_totals(jsonb), public.records_months(jsonb), public.records_categories(jsonb),
   public.records_sellers(jsonb), public.records_report(jsonb), public.stock_alerts(jsonb), public.stock_dashboard(jsonb),
   public.save_product(jsonb), public.tr_named_row(text, text) to authenticated;
+revoke execute on function public.complete_sale(jsonb), public.sales_history_page(jsonb),
+  public.sales_history_stats(jsonb), public.sales_series(jsonb), public.sales_best_sellers(jsonb) from public, anon;
+grant execute on function public.complete_sale(jsonb), public.sales_history_page(jsonb),
+  public.sales_history_stats(jsonb), public.sales_series(jsonb), public.sales_best_sellers(jsonb) to authenticated;
 )sql"_s;
 }

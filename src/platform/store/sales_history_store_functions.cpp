@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QJsonArray>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,10 +43,6 @@ qint64 wholeOf(const QJsonObject& params, const QString& key, qint64 low, qint64
         badParameter(function,
                      u"\""_s + key + u"\" is not a whole number from %1 to %2"_s.arg(low).arg(high));
     return qint64(number);
-}
-
-QJsonValue jsonOf(const QVariant& value) {
-    return value.isNull() ? QJsonValue() : QJsonValue::fromVariant(value);
 }
 
 // The pattern of a contained text, with the pattern's own characters matched as themselves.
@@ -98,31 +96,35 @@ QJsonValue salesHistoryPage(StoreConnection& connection, const QJsonObject& para
     // Nulls last whatever the direction: SQLite puts them last when descending, so the newest-first
     // page walks sales(user_id, created_at) backwards and stops after one page.
     const QString nulls = direction == u"ASC"_s ? u" NULLS LAST"_s : QString();
-    const QList<QVariantList> rows = connection.query(
+    // Read straight from the statement into the answer: the page is what the screen waits for.
+    StoreConnection::Statement statement(
+        connection,
         u"SELECT s.id, s.product_id, s.quantity, s.unit_price, s.discount_percent, s.total_amount,"
         " s.created_at, p.id, p.name, p.barcode, p.buying_price, p.stock_quantity, p.reorder_level"
         " FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ? WHERE "_s +
             where + u" ORDER BY "_s + *order + u' ' + direction + nulls + u", s.id "_s + direction +
-            u" LIMIT ? OFFSET ?"_s,
-        binds);
+            u" LIMIT ? OFFSET ?"_s);
+    statement.bindAll(binds);
+    sqlite3_stmt* const row = statement.raw();
+    const auto read = [row](ColumnType type, int index) {
+        return ValueCodec::fromStatement(type, row, index);
+    };
     QJsonArray page;
-    for (const QVariantList& row : rows) {
-        QJsonObject sale{{u"id"_s, jsonOf(row.at(0))},
-                         {u"product_id"_s, jsonOf(row.at(1))},
-                         {u"quantity"_s, jsonOf(row.at(2))},
-                         {u"unit_price"_s, jsonOf(row.at(3))},
-                         {u"discount_percent"_s, jsonOf(row.at(4))},
-                         {u"total_amount"_s, jsonOf(row.at(5))},
-                         {u"created_at"_s, row.at(6).isNull() ? QJsonValue()
-                                                              : QJsonValue(ValueCodec::formatTimestamp(
-                                                                    row.at(6).toLongLong()))}};
-        sale.insert(u"products"_s, row.at(7).isNull()
+    while (statement.step()) {
+        QJsonObject sale{{u"id"_s, read(ColumnType::BigInt, 0)},
+                         {u"product_id"_s, read(ColumnType::BigInt, 1)},
+                         {u"quantity"_s, read(ColumnType::Integer, 2)},
+                         {u"unit_price"_s, read(ColumnType::Numeric, 3)},
+                         {u"discount_percent"_s, read(ColumnType::Numeric, 4)},
+                         {u"total_amount"_s, read(ColumnType::Numeric, 5)},
+                         {u"created_at"_s, read(ColumnType::Timestamptz, 6)}};
+        sale.insert(u"products"_s, sqlite3_column_type(row, 7) == SQLITE_NULL
                                        ? QJsonValue()
-                                       : QJsonObject{{u"name"_s, jsonOf(row.at(8))},
-                                                     {u"barcode"_s, jsonOf(row.at(9))},
-                                                     {u"buying_price"_s, jsonOf(row.at(10))},
-                                                     {u"stock_quantity"_s, jsonOf(row.at(11))},
-                                                     {u"reorder_level"_s, jsonOf(row.at(12))}});
+                                       : QJsonObject{{u"name"_s, read(ColumnType::Text, 8)},
+                                                     {u"barcode"_s, read(ColumnType::Text, 9)},
+                                                     {u"buying_price"_s, read(ColumnType::Numeric, 10)},
+                                                     {u"stock_quantity"_s, read(ColumnType::Integer, 11)},
+                                                     {u"reorder_level"_s, read(ColumnType::Integer, 12)}});
         page.append(sale);
     }
     return page;

@@ -1,9 +1,7 @@
 #include "platform/store/sales_store_functions.h"
 
 #include "client/backend_error.h"
-#include "client/client.h"
 #include "platform/store/policy_engine.h"
-#include "platform/store/query_executor.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 #include "platform/store/value_codec.h"
@@ -72,6 +70,38 @@ QList<Line> linesOf(const QJsonObject& params) {
                        QString::fromUtf8(QJsonDocument(details).toJson(QJsonDocument::Compact)));
 }
 
+// The table's columns in their declared order, as rowOf() reads them back.
+QString columnList(const TableDef& table) {
+    QString out;
+    for (const ColumnDef& column : table.columns) {
+        if (!out.isEmpty())
+            out += u", "_s;
+        out += u'"' + column.name + u'"';
+    }
+    return out;
+}
+
+QJsonObject rowOf(const TableDef& table, const StoreConnection::Statement& statement) {
+    QJsonObject row;
+    for (qsizetype i = 0; i < table.columns.size(); ++i) {
+        const ColumnDef& column = table.columns.at(i);
+        row.insert(column.name, ValueCodec::fromStatement(column.type, statement.raw(), int(i)));
+    }
+    return row;
+}
+
+// Inserts `values` (JSON, by column) and answers the new row as a read would give it. Every column
+// but the key is written, so the row is known without reading it back.
+QJsonObject insertRow(StoreConnection& connection, const TableDef& table, const QString& insert,
+                      const QVariantList& binds, QJsonObject values) {
+    connection.exec(insert, binds);
+    values.insert(u"id"_s, connection.lastInsertRowId());
+    for (const ColumnDef& column : table.columns)
+        if (!values.contains(column.name))
+            values.insert(column.name, QJsonValue::Null);
+    return values;
+}
+
 QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
     // The rows rules of `products` and `sales`: a user sells only their own products.
     if (caller.role != Caller::Role::User || caller.userId.isEmpty())
@@ -90,59 +120,87 @@ QJsonValue completeSale(StoreConnection& connection, const QJsonObject& params, 
         badParameter(u"\"at\" is not an ISO 8601 time"_s);
     const QList<Line> lines = linesOf(params);
     const double factor = 1.0 - discount / 100.0;
-    const TableDef& products = *connection.schema().table(u"products"_s);
+    const Schema& schema = connection.schema();
+    const TableDef& products = *schema.table(u"products"_s);
+    const TableDef& sales = *schema.table(u"sales"_s);
+    const TableDef& movements = *schema.table(u"stock_movements"_s);
+    const QString note = u"Sold %1 x %2"_s;
+    // Held to the column's range as any write is; as a read gives it back.
+    const qint64 soldMicros = ValueCodec::toSql(*sales.column(u"created_at"_s), at).toLongLong();
+    const QString soldAt = ValueCodec::formatTimestamp(soldMicros);
 
+    // The call already runs in one transaction; a savepoint of its own here would make SQLite keep
+    // a statement journal file for every write. Each write hands back its whole row, so its change
+    // event needs no second read.
     QJsonArray saleIds;
     for (const Line& line : lines) {
-        const QList<QVariantList> stock = connection.query(
-            u"SELECT coalesce(stock_quantity, 0) FROM products WHERE id = ? AND user_id = ?"_s,
-            {line.productId, uid});
-        if (stock.isEmpty())
-            throw BackendError(u"PGRST116"_s, u"Cannot coerce the result to a single JSON object"_s,
-                               u"The result contains 0 rows"_s);
-        const qint64 available = stock.first().value(0).toLongLong();
-        if (available < line.quantity)
-            insufficient(line, available);
         // One guarded decrement: it holds on a hosted store too, where no write lock is taken first.
-        const qint64 changed = connection.exec(
-            u"UPDATE products SET stock_quantity = max(0, coalesce(stock_quantity, 0) - ?), updated_at = ?"
-            " WHERE id = ? AND user_id = ? AND coalesce(stock_quantity, 0) >= ?"_s,
-            {line.quantity, *atMicros, line.productId, uid, line.quantity});
-        if (changed != 1)
-            insufficient(line, available);
+        std::optional<QJsonObject> product;
+        {
+            StoreConnection::Statement update(
+                connection,
+                u"UPDATE products SET stock_quantity = max(0, coalesce(stock_quantity, 0) - ?), updated_at = "
+                u"?"
+                " WHERE id = ? AND user_id = ? AND coalesce(stock_quantity, 0) >= ? RETURNING "_s +
+                    columnList(products));
+            update.bindAll({line.quantity, soldMicros, line.productId, uid, line.quantity});
+            if (update.step())
+                product = rowOf(products, update);
+        }
+        if (!product) {
+            // Missing, another user's, or short of stock: a read tells which.
+            const QList<QVariantList> stock = connection.query(
+                u"SELECT coalesce(stock_quantity, 0) FROM products WHERE id = ? AND user_id = ?"_s,
+                {line.productId, uid});
+            if (stock.isEmpty())
+                throw BackendError(u"PGRST116"_s, u"Cannot coerce the result to a single JSON object"_s,
+                                   u"The result contains 0 rows"_s);
+            insufficient(line, stock.first().value(0).toLongLong());
+        }
         // The lowered stock is a change the stock screens follow.
-        const Query reread = QueryBuilder(nullptr, u"products"_s)
-                                 .select(u"*"_s)
-                                 .eq(u"id"_s, line.productId)
-                                 .eq(u"user_id"_s, uid)
-                                 .single()
-                                 .query();
-        const QJsonObject product = QueryExecutor::execute(connection, reread, caller).data.toObject();
-        connection.recordChange(ChangeRecord{u"products"_s,
-                                             ChangeEvent::Update,
-                                             product,
+        const Audience productAudience = connection.policies().audience(products, *product);
+        connection.recordChange(
+            ChangeRecord{u"products"_s, ChangeEvent::Update, *product, {}, productAudience});
+
+        // A total too large for a number is refused as a write of it would be.
+        const double total = ValueCodec::toSql(*sales.column(u"total_amount"_s),
+                                               double(line.quantity) * line.unitPrice * factor)
+                                 .toDouble();
+        const QJsonObject sale = insertRow(
+            connection, sales,
+            u"INSERT INTO sales (product_id, user_id, quantity, unit_price, discount_percent, total_amount,"
+            " created_at) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            {line.productId, uid, line.quantity, line.unitPrice, discount, total, soldMicros},
+            {{u"product_id"_s, line.productId},
+             {u"user_id"_s, uid},
+             {u"quantity"_s, line.quantity},
+             {u"unit_price"_s, line.unitPrice},
+             {u"discount_percent"_s, discount},
+             {u"total_amount"_s, total},
+             {u"created_at"_s, soldAt}});
+        saleIds.append(sale.value(u"id"_s));
+        connection.recordChange(ChangeRecord{
+            u"sales"_s, ChangeEvent::Insert, sale, {}, connection.policies().audience(sales, sale)});
+
+        const QString notes = ValueCodec::toStored(*movements.column(u"notes"_s),
+                                                   note.arg(QString::number(line.quantity), line.name))
+                                  .toString();
+        const QJsonObject movement =
+            insertRow(connection, movements,
+                      u"INSERT INTO stock_movements (product_id, movement_type, quantity, notes, created_at)"
+                      " VALUES (?, 'sale', ?, ?, ?)"_s,
+                      {line.productId, -line.quantity, notes, soldMicros},
+                      {{u"product_id"_s, line.productId},
+                       {u"movement_type"_s, u"sale"_s},
+                       {u"quantity"_s, -line.quantity},
+                       {u"notes"_s, notes},
+                       {u"created_at"_s, soldAt}});
+        // A movement belongs to whoever owns its product.
+        connection.recordChange(ChangeRecord{u"stock_movements"_s,
+                                             ChangeEvent::Insert,
+                                             movement,
                                              {},
-                                             connection.policies().audience(products, product)});
-
-        const QJsonObject sale{{u"product_id"_s, line.productId},
-                               {u"user_id"_s, uid},
-                               {u"quantity"_s, line.quantity},
-                               {u"unit_price"_s, line.unitPrice},
-                               {u"discount_percent"_s, discount},
-                               {u"total_amount"_s, double(line.quantity) * line.unitPrice * factor},
-                               {u"created_at"_s, at}};
-        const Query insertSale =
-            QueryBuilder(nullptr, u"sales"_s).insert(sale).select(u"id"_s).single().query();
-        saleIds.append(QueryExecutor::execute(connection, insertSale, caller).data.toObject().value(u"id"_s));
-
-        const QJsonObject movement{
-            {u"product_id"_s, line.productId},
-            {u"movement_type"_s, u"sale"_s},
-            {u"quantity"_s, -line.quantity},
-            {u"notes"_s, QString(u"Sold "_s + QString::number(line.quantity) + u" x "_s + line.name)},
-            {u"created_at"_s, at}};
-        QueryExecutor::execute(connection,
-                               QueryBuilder(nullptr, u"stock_movements"_s).insert(movement).query(), caller);
+                                             connection.policies().audience(movements, movement, uid)});
     }
     return saleIds;
 }

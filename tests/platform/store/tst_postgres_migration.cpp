@@ -90,14 +90,18 @@ void TestPostgresMigration::containsStatement_data() {
     QTest::newRow("positive contribution") << u"\"challenge_updates\".\"amount\" > 0"_s;
     QTest::newRow("no self follow") << u"\"followers\".\"follower_id\" <> \"followers\".\"following_id\""_s;
     QTest::newRow("curated visibility") << u"\"finance_news\".\"is_active\" is true or public.is_admin()"_s;
-    for (const char* function : {"records_totals", "records_months", "records_categories", "records_sellers",
-                                 "records_report", "stock_alerts", "stock_dashboard", "save_product"})
+    for (const char* function :
+         {"records_totals", "records_months", "records_categories", "records_sellers", "records_report",
+          "stock_alerts", "stock_dashboard", "save_product", "complete_sale", "sales_history_page",
+          "sales_history_stats", "sales_series", "sales_best_sellers"})
         QTest::addRow("store function %s", function)
             << u"create or replace function public.%1(params jsonb) returns jsonb"_s.arg(
                    QLatin1StringView(function));
     QTest::newRow("store functions for signed-in users")
         << u"public.save_product(jsonb), "
            "public.tr_named_row(text, text) to authenticated;"_s;
+    QTest::newRow("sales functions for signed-in users")
+        << u"public.sales_series(jsonb), public.sales_best_sellers(jsonb) to authenticated;"_s;
     QTest::newRow("caller's records") << u"where r.user_id = uid and r.workspace_id = ws"_s;
     QTest::newRow("caller's products") << u"from public.products p where p.user_id = uid"_s;
     QTest::newRow("units summed leniently")

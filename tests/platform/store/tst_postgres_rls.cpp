@@ -315,6 +315,84 @@ void TestPostgresRls::rules_data() {
         << u"select public.save_product('{\"id\": 1, \"product\": {\"name\": \"Oat milk\"}}') ->> 'id';\n"
            "select name from products"_s
         << u"1\nOat milk"_s << false;
+
+    // The checkout's sale and the sales screens' reads. Tea (id 2) has 5 in stock.
+    // Rows written by the project itself, before the case runs as its user.
+    const auto asOwner = [](const QString& rows) -> QString {
+        return u"reset role;\n"_s + rows + u"set local role authenticated;\n"_s;
+    };
+    const QString tea =
+        u"insert into products (user_id, name, stock_quantity, buying_price) values ('%1', "
+        "'Tea', 5, 1);\n"
+        "do $$ begin perform set_config('test.tea', (select max(id)::text from products where name = "
+        "'Tea'), true); end $$;\n"_s.arg(kA);
+    // Ids come from sequences that rolled-back cases moved on, so rows are named.
+    const auto sale = [](int quantity) {
+        return u"select jsonb_array_length(public.complete_sale(jsonb_build_object('at', "
+               "'2026-03-03T12:00:00Z', 'discount_percent', 10, 'items', "
+               "jsonb_build_array(jsonb_build_object("
+               "'product_id', current_setting('test.tea', true)::bigint, 'quantity', %1, "
+               "'unit_price', "
+               "4, 'name', 'Tea')))))"_s.arg(quantity);
+    };
+    QTest::newRow("sale lowers stock and writes its rows")
+        << kA
+        << tea + sale(2) +
+               u";\nselect stock_quantity || ' ' || updated_at from products where name = 'Tea';\n"
+               "select quantity || ' ' || total_amount::float8 from sales;\n"
+               "select quantity || ' ' || notes from stock_movements"_s
+        << u"1\n3 2026-03-03 12:00:00+00\n2 7.2\n-2 Sold 2 x Tea"_s << false;
+    QTest::newRow("sale past the stock")
+        << kA << tea + sale(6) << u"Insufficient stock for \"Tea\": requested 6, only 5 available."_s << true;
+    QTest::newRow("sale of another's product")
+        << kB << asOwner(tea) + sale(1) << u"Cannot coerce the result to a single JSON object"_s << true;
+    QTest::newRow("sale without a session") << QString() << sale(1) << denied << true;
+    // Three sales of one instant, one of them of a product since deleted, and an older one.
+    const QString sales =
+        tea +
+        u"insert into products (user_id, name, stock_quantity, buying_price) values ('%1', 'Gone', 1, 1);\n"
+        "insert into sales (product_id, user_id, quantity, total_amount, created_at) select p.id, '%1', "
+        "q, 4 * q, t::timestamptz from (values ('Tea', 1, '2026-03-03T12:00:00Z'), ('Gone', 2, "
+        "'2026-03-03T12:00:00Z'), ('Tea', 3, '2026-03-03T12:00:00Z'), ('Tea', 4, '2026-03-01T12:00:00Z')) "
+        "v(n, q, t) join products p on p.name = v.n order by q;\n"
+        "delete from products where name = 'Gone';\n"_s.arg(kA);
+    const QString page =
+        u"select string_agg((e ->> 'quantity') || coalesce(e -> 'products' ->> 'name', '-'), ' ')"
+        " from jsonb_array_elements(public.sales_history_page(jsonb_build_object("
+        "'order', 'created_at', 'offset', %1, 'limit', %2))) e"_s;
+    QTest::newRow("history newest first, ties by id")
+        << kA << sales + page.arg(0).arg(10) << u"3Tea 2- 1Tea 4Tea"_s << false;
+    QTest::newRow("history page inside a tie") << kA << sales + page.arg(1).arg(2) << u"2- 1Tea"_s << false;
+    QTest::newRow("history of others") << kB << asOwner(sales) + page.arg(0).arg(10) << QString() << false;
+    QTest::newRow("history order is one of its columns")
+        << kA
+        << u"select public.sales_history_page('{\"order\": \"id; drop\", \"offset\": 0, \"limit\": 1}')"_s
+        << u"is not a column of the history"_s << true;
+    QTest::newRow("history sums keep a gone product's sale")
+        << kA
+        << sales +
+               u"select public.sales_history_stats(jsonb_build_object('today_start', '2026-03-03T00:00:00Z', "
+               "'today_end', '2026-03-04T00:00:00Z', 'week_after', '2026-02-24T00:00:00Z', 'month_after', "
+               "'2026-02-01T00:00:00Z')) -> 'today'"_s
+        << u"{\"items\": 6, \"profit\": 20.00, \"revenue\": 24.00}"_s << false;
+    QTest::newRow("series counts live products only")
+        << kA
+        << sales + u"select public.sales_series(jsonb_build_object('bounds', jsonb_build_array("
+                   "'2026-03-01T00:00:00Z', '2026-03-02T00:00:00Z', '2026-03-02T00:00:00Z', "
+                   "'2026-03-04T00:00:00Z')))"_s
+        << u"[{\"sales\": 1, \"units\": 4, \"profit\": 12.00, \"revenue\": 16.00}, {\"sales\": 0, \"units\": "
+           u"0, "
+           "\"profit\": 0, \"revenue\": 0}, {\"sales\": 2, \"units\": 4, \"profit\": 12.00, \"revenue\": 16.00}]"_s
+        << false;
+    QTest::newRow("series bounds in order")
+        << kA
+        << u"select public.sales_series('{\"bounds\": [\"2026-03-02T00:00:00Z\", \"2026-03-01T00:00:00Z\"]}')"_s
+        << u"are not ISO 8601 times in order"_s << true;
+    QTest::newRow("best sellers of live products")
+        << kA << sales + u"select public.sales_best_sellers('{}') #- '{0,product_id}'"_s
+        << u"[{\"name\": \"Tea\", \"units\": 8, \"revenue\": 32.00}]"_s << false;
+    QTest::newRow("best sellers of others")
+        << kB << asOwner(sales) + u"select public.sales_best_sellers('{}')"_s << u"[]"_s << false;
 }
 
 void TestPostgresRls::rules() {
