@@ -70,6 +70,7 @@ private:
     void placeCards();
     void applyColours(const Palette& palette);
     void checkRange(SalesTrendRange range);
+    void prepareStep(int index);
 
     SalesChartService m_service;
     Palette m_palette;
@@ -93,6 +94,7 @@ private:
     ErrorView* m_errorView = nullptr;
     QScrollArea* m_scroll = nullptr;
     PullToRefresh* m_pull = nullptr;
+    PullToRefresh* m_errorPull = nullptr;
     QWidget* m_content = nullptr;
     QGridLayout* m_kpiGrid = nullptr;
     QGridLayout* m_cardGrid = nullptr;
