@@ -56,6 +56,8 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
 
     m_title = new PlainLabel(title);
     m_title->setObjectName(u"analyticsCardTitle"_s);
+    // A long title (or a narrow card) wraps rather than widening the card past the page.
+    m_title->setWordWrap(true);
     QFont bold = m_title->font();
     bold.setPixelSize(16);
     bold.setBold(true);
@@ -66,6 +68,7 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
     if (!subtitle.isEmpty()) {
         m_subtitle = new PlainLabel(subtitle);
         m_subtitle->setObjectName(u"analyticsCardSubtitle"_s);
+        m_subtitle->setWordWrap(true);
         QFont small = m_subtitle->font();
         small.setPixelSize(12);
         m_subtitle->setFont(small);

@@ -197,7 +197,8 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
         const QRectF label =
             mirrored ? QRectF(plot.right() + kAxisGap, y - 8, m_content.axisWidth, 16)
                      : QRectF(plot.left() - kAxisGap - m_content.axisWidth, y - 8, m_content.axisWidth, 16);
-        p.drawText(label, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+        // Against the plot on either side (absolute: the painter would swap it back when mirrored).
+        p.drawText(label, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter,
                    m_content.axisText(value));
     }
 

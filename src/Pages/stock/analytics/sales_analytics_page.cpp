@@ -209,6 +209,13 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     m_kpiGrid->setSpacing(AnalyticsTheme::gap);
     m_cardGrid = new QGridLayout;
     m_cardGrid->setSpacing(AnalyticsTheme::gap);
+    // Two columns of cards over the weekday card; narrow, the second column stays empty.
+    m_leftColumn = new QVBoxLayout;
+    m_leftColumn->setSpacing(AnalyticsTheme::gap);
+    m_rightColumn = new QVBoxLayout;
+    m_rightColumn->setSpacing(AnalyticsTheme::gap);
+    m_cardGrid->addLayout(m_leftColumn, 0, 0, Qt::AlignTop);
+    m_cardGrid->addLayout(m_rightColumn, 0, 1, Qt::AlignTop);
     column->addLayout(m_kpiGrid);
     column->addLayout(m_cardGrid);
     column->addStretch(1);
@@ -250,6 +257,8 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(LangService::t(key));
+        // Narrow cards squeeze the three segments below a push button's usual width.
+        button->setMinimumWidth(44);
         m_rangeGroup->addButton(button, int(range));
         rangeRow->addWidget(button);
     }
@@ -594,23 +603,25 @@ void SalesAnalyticsPage::placeCards() {
     for (int c = 0; c < 4; ++c)
         m_kpiGrid->setColumnStretch(c, kpiRow || c < 2 ? 1 : 0);
 
-    const QList<AnalyticsCard*> cards{m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard, m_weekdayCard};
-    for (AnalyticsCard* card : cards)
+    for (AnalyticsCard* card : {m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard, m_weekdayCard}) {
+        m_leftColumn->removeWidget(card);
+        m_rightColumn->removeWidget(card);
         m_cardGrid->removeWidget(card);
-    if (wide) {
-        m_cardGrid->addWidget(m_trendCard, 0, 0, Qt::AlignTop);
-        m_cardGrid->addWidget(m_revenueProfitCard, 0, 1, Qt::AlignTop);
-        m_cardGrid->addWidget(m_topCard, 1, 0, Qt::AlignTop);
-        m_cardGrid->addWidget(m_hourCard, 1, 1, Qt::AlignTop);
-        m_cardGrid->addWidget(m_weekdayCard, 2, 0, 1, 2);
-        m_cardGrid->setColumnStretch(0, 1);
-        m_cardGrid->setColumnStretch(1, 1);
-    } else {
-        for (int i = 0; i < cards.size(); ++i)
-            m_cardGrid->addWidget(cards.at(i), i, 0);
-        m_cardGrid->setColumnStretch(0, 1);
-        m_cardGrid->setColumnStretch(1, 0);
     }
+    // Each column stacks its own cards, so a short card leaves no gap beside a tall one.
+    if (wide) {
+        m_leftColumn->addWidget(m_trendCard);
+        m_leftColumn->addWidget(m_topCard);
+        m_rightColumn->addWidget(m_revenueProfitCard);
+        m_rightColumn->addWidget(m_hourCard);
+    } else {
+        for (AnalyticsCard* card : {m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard})
+            m_leftColumn->addWidget(card);
+    }
+    m_cardGrid->addWidget(m_weekdayCard, 1, 0, 1, 2);
+    m_cardGrid->setColumnStretch(0, 1);
+    m_cardGrid->setColumnStretch(1, wide ? 1 : 0);
+    m_cardGrid->setHorizontalSpacing(wide ? AnalyticsTheme::gap : 0);
 }
 
 void SalesAnalyticsPage::resizeEvent(QResizeEvent* event) {

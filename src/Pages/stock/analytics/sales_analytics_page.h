@@ -20,6 +20,7 @@ class QGridLayout;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 class TopProductsChart;
 
 // Shop tab 6: today's four figures and five chart cards (the revenue trend over 7 days, 30 days
@@ -98,6 +99,8 @@ private:
     QWidget* m_content = nullptr;
     QGridLayout* m_kpiGrid = nullptr;
     QGridLayout* m_cardGrid = nullptr;
+    QVBoxLayout* m_leftColumn = nullptr;
+    QVBoxLayout* m_rightColumn = nullptr;
     QList<AnalyticsKpiCard*> m_kpis;
     AnalyticsCard* m_trendCard = nullptr;
     AnalyticsCard* m_revenueProfitCard = nullptr;

@@ -14,11 +14,15 @@
 #include "support/manual_clock.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -347,6 +351,39 @@ private slots:
         QTRY_VERIFY(!trend->isFading());
     }
 
+    // However narrow the window and long the language's words, every card stands inside the
+    // page: nothing is cut at the end side.
+    void everyCardFitsTheWidth_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English 420") << u"en"_s << 420;
+        QTest::newRow("Hindi 420") << u"hi"_s << 420;
+        QTest::newRow("Hindi 1100") << u"hi"_s << 1100;
+    }
+    void everyCardFitsTheWidth() {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        TestBackend store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 6, 11, 10, 0));
+        await(LangService::load(language));
+        auto page = openPage(width);
+        QTRY_VERIFY(!page->isLoading());
+        auto* scroll = child<QScrollArea>(page.get(), u"analyticsScroll"_s);
+        QWidget* viewport = scroll->viewport();
+        QTRY_VERIFY(viewport->width() > 0);
+        QCoreApplication::processEvents();
+        const QList<QWidget*> cards =
+            page->findChildren<QWidget*>(QRegularExpression(u"^analytics.*(Card|Kpi)"_s));
+        QVERIFY(cards.size() >= 9);
+        for (QWidget* card : cards) {
+            if (!card->isVisible())
+                continue;
+            const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(), qPrintable(card->objectName()));
+        }
+    }
+
     void theLayoutFollowsTheContentWidth() {
         TestBackend store;
         signUp();
@@ -361,6 +398,38 @@ private slots:
         // The same cards, side by side.
         QTRY_COMPARE(months->y(), trend->y());
         QVERIFY(months->x() > trend->x());
+    }
+
+    // Mirrored, the ranked list reads from the right: the name beside the rank at the right, the
+    // units sold at the left end.
+    void theRankedListMirrors() {
+        // The whole window mirrors in Arabic, and a painter follows the application's direction.
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        TopProductsChart chart;
+        chart.setColours(Qt::red, Qt::blue, Qt::green, Qt::white);
+        chart.setProducts(
+            {TopSellingProduct{u"Tea"_s, 4, 40}}, [](qint64 n) { return QString::number(n); },
+            [](double) { return QString(); });
+        chart.resize(400, chart.sizeHint().height());
+        const QImage picture = chart.grab().toImage();
+        // Where the red ink (the name) and the blue ink (rank and units) stand on the first line.
+        const auto inkOf = [&picture](auto dominant) {
+            QList<int> xs;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (dominant(picture.pixelColor(x, y)))
+                        xs.append(x);
+            return xs;
+        };
+        const QList<int> name =
+            inkOf([](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 60; });
+        const QList<int> muted =
+            inkOf([](const QColor& c) { return c.blue() - std::max(c.red(), c.green()) > 60; });
+        QVERIFY(!name.isEmpty());
+        QVERIFY(!muted.isEmpty());
+        QVERIFY(*std::min_element(name.begin(), name.end()) > picture.width() / 2);
+        QVERIFY(*std::min_element(muted.begin(), muted.end()) < picture.width() / 4);
     }
 
     void chartsMirrorInArabic() {
