@@ -1,12 +1,16 @@
 #include "Pages/stock/analytics/analytics_card.h"
 
+#include "Pages/stock/analytics/analytics_shimmer.h"
 #include "Pages/stock/analytics/analytics_theme.h"
 #include "Pages/stock/common/shop_glyph.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
 #include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 
 using namespace Qt::StringLiterals;
@@ -14,28 +18,22 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A placeholder block of the card's chart while its figures load.
-class Block : public QWidget {
+class Block : public AnalyticsShimmer {
 public:
-    Block(int height, const Palette& palette)
-        : m_palette(palette) {
+    Block(int height, const Palette& palette) {
         setFixedHeight(height);
+        setPalette(palette);
     }
-    void setPalette(const Palette& palette) {
-        m_palette = palette;
-        update();
-    }
+    void setPalette(const Palette& palette) { setColours(palette.surface, palette.surfaceAlt); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_palette.surfaceAlt);
+        p.setBrush(fill());
         p.drawRoundedRect(rect(), 14, 14);
     }
-
-private:
-    Palette m_palette;
 };
 
 void setColour(QWidget* label, const QColor& colour) {
@@ -58,6 +56,8 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
 
     m_title = new PlainLabel(title);
     m_title->setObjectName(u"analyticsCardTitle"_s);
+    // A long title (or a narrow card) wraps rather than widening the card past the page.
+    m_title->setWordWrap(true);
     QFont bold = m_title->font();
     bold.setPixelSize(16);
     bold.setBold(true);
@@ -68,6 +68,7 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
     if (!subtitle.isEmpty()) {
         m_subtitle = new PlainLabel(subtitle);
         m_subtitle->setObjectName(u"analyticsCardSubtitle"_s);
+        m_subtitle->setWordWrap(true);
         QFont small = m_subtitle->font();
         small.setPixelSize(12);
         m_subtitle->setFont(small);
@@ -120,11 +121,57 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
     setState(State::Loading);
 }
 
+void AnalyticsCard::prepare() {
+    ensurePolished();
+    const QList<QWidget*> parts = findChildren<QWidget*>();
+    for (QWidget* part : parts) {
+        part->ensurePolished();
+        (void)part->sizeHint();
+    }
+    (void)m_insightText->heightForWidth(320);
+    (void)m_emptyText->heightForWidth(320);
+    (void)sizeHint();
+}
+
 void AnalyticsCard::setTrailing(QWidget* control) {
     m_head->addWidget(control, 0, Qt::AlignTop);
 }
 
+void AnalyticsCard::fadeIn(QWidget* part) {
+    // Only what is on screen fades; a hidden card changes at once.
+    if (!isVisible())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(part);
+    effect->setOpacity(0);
+    part->setGraphicsEffect(effect); // drops a fade still running
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setObjectName(u"analyticsFade"_s);
+    fade->setDuration(AnalyticsTheme::fadeMs);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QPointer<QGraphicsOpacityEffect> done(effect);
+    QPointer<QWidget> target(part);
+    // The effect goes once the fade is over (not from inside its own signal): painting without it
+    // costs nothing.
+    connect(fade, &QPropertyAnimation::finished, part, [done, target] {
+        QMetaObject::invokeMethod(
+            target,
+            [done, target] {
+                if (target && done && target->graphicsEffect() == done)
+                    target->setGraphicsEffect(nullptr);
+            },
+            Qt::QueuedConnection);
+    });
+    fade->start();
+}
+
+bool AnalyticsCard::isFading() const {
+    return m_body->graphicsEffect() || m_insightBox->graphicsEffect();
+}
+
 void AnalyticsCard::setState(State state) {
+    if (state != m_state)
+        fadeIn(m_body);
     m_state = state;
     m_body->setCurrentIndex(int(state));
     // The stack takes the height of the page it shows, not of its tallest one.
@@ -137,6 +184,8 @@ void AnalyticsCard::setState(State state) {
 }
 
 void AnalyticsCard::setInsight(const std::optional<QString>& insight) {
+    if (insight && (m_insightBox->isHidden() || m_insightText->text() != *insight))
+        fadeIn(m_insightBox);
     m_insightText->setText(insight.value_or(QString()));
     m_insightBox->setVisible(insight.has_value());
 }

@@ -31,11 +31,18 @@ public:
     void setInsight(const std::optional<QString>& insight);
     std::optional<QString> insight() const;
     void setPalette(const Palette& palette);
+    // Lays out every part once, the hidden ones included, so that the first showing of the
+    // figures finds its fonts and sizes ready.
+    void prepare();
+    // The chart area or the insight box is fading in after a change.
+    bool isFading() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fadeIn(QWidget* part);
+
     Palette m_palette;
     State m_state = State::Loading;
     QHBoxLayout* m_head = nullptr;

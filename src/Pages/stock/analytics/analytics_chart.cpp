@@ -22,6 +22,15 @@ constexpr int kAxisGap = 6;
 constexpr double kLineTouch = 10;
 constexpr double kBarTouch = 4;
 constexpr int kGrowMs = 600;
+constexpr int kLegend = 22;
+constexpr int kLegendDot = 8;
+constexpr int kLegendDotGap = 6;
+constexpr int kLegendSpacing = 16;
+
+QFont legendFont(QFont font) {
+    font.setPixelSize(11);
+    return font;
+}
 
 } // namespace
 
@@ -44,8 +53,39 @@ AnalyticsChart::AnalyticsChart(QWidget* parent)
     });
 }
 
+int AnalyticsChart::fullHeight() const {
+    return kPlotHeight + kBottomLabels + (m_content.legend.isEmpty() ? 0 : kLegend);
+}
+
 QSize AnalyticsChart::sizeHint() const {
-    return {320, kPlotHeight + kBottomLabels};
+    return {320, fullHeight()};
+}
+
+QStringList AnalyticsChart::legendTexts() const {
+    QStringList texts;
+    for (const LegendEntry& entry : m_content.legend)
+        texts.append(entry.text);
+    return texts;
+}
+
+QRectF AnalyticsChart::legendDotAt(int index) const {
+    // The entries are centred as one row, laid out from the start side.
+    const QFontMetrics metrics(legendFont(font()));
+    QList<double> widths;
+    double total = 0;
+    for (const LegendEntry& entry : m_content.legend) {
+        widths.append(kLegendDot + kLegendDotGap + metrics.horizontalAdvance(entry.text));
+        total += widths.last();
+    }
+    total += kLegendSpacing * std::max<qsizetype>(0, widths.size() - 1);
+    double x = (width() - total) / 2;
+    for (int i = 0; i < index && i < widths.size(); ++i)
+        x += widths.at(i) + kLegendSpacing;
+    const double y = kPlotHeight + kBottomLabels + (kLegend - kLegendDot) / 2.0;
+    QRectF dot(x, y, kLegendDot, kLegendDot);
+    if (layoutDirection() == Qt::RightToLeft)
+        dot.moveLeft(width() - dot.right());
+    return dot;
 }
 
 void AnalyticsChart::setContent(Content content) {
@@ -58,6 +98,8 @@ void AnalyticsChart::setContent(Content content) {
     m_top = axis.top;
     m_touched = -1;
     m_touchedSeries = -1;
+    setMinimumHeight(fullHeight());
+    updateGeometry();
     // Only a chart on screen animates; one built hidden shows its values at once.
     if (isVisible()) {
         m_growth = 0;
@@ -155,7 +197,8 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
         const QRectF label =
             mirrored ? QRectF(plot.right() + kAxisGap, y - 8, m_content.axisWidth, 16)
                      : QRectF(plot.left() - kAxisGap - m_content.axisWidth, y - 8, m_content.axisWidth, 16);
-        p.drawText(label, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+        // Against the plot on either side (absolute: the painter would swap it back when mirrored).
+        p.drawText(label, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter,
                    m_content.axisText(value));
     }
 
@@ -219,6 +262,27 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
                 p.drawPath(path.simplified());
             }
         }
+    }
+
+    // The legend under the labels: a dot, then its name, in reading order.
+    if (!m_content.legend.isEmpty()) {
+        const QFont small = legendFont(font());
+        p.setFont(small);
+        const QFontMetrics metrics(small);
+        for (int i = 0; i < m_content.legend.size(); ++i) {
+            const LegendEntry& entry = m_content.legend.at(i);
+            const QRectF dot = legendDotAt(i);
+            p.setPen(Qt::NoPen);
+            p.setBrush(entry.colour);
+            p.drawEllipse(dot);
+            const double textWidth = metrics.horizontalAdvance(entry.text);
+            const double textLeft =
+                mirrored ? dot.left() - kLegendDotGap - textWidth : dot.right() + kLegendDotGap;
+            p.setPen(m_text);
+            p.drawText(QRectF(textLeft, dot.center().y() - 8, textWidth + 1, 16), Qt::AlignVCenter,
+                       entry.text);
+        }
+        p.setFont(font());
     }
 
     const QString tip = tooltipText();

@@ -22,6 +22,11 @@ public:
         QList<double> values;
         QColor colour;
     };
+    // One entry of the legend under the plot: a dot of the series' colour and its name.
+    struct LegendEntry {
+        QColor colour;
+        QString text;
+    };
     struct Content {
         Kind kind = Kind::Line;
         // One series for a line; one bar of each series per group for bars.
@@ -36,6 +41,8 @@ public:
         int barWidth = 6;
         int barGap = 3;
         int barRadius = 3;
+        // None: no legend row.
+        QList<LegendEntry> legend;
     };
 
     explicit AnalyticsChart(QWidget* parent = nullptr);
@@ -49,6 +56,9 @@ public:
     QString tooltipText() const;
     // Where point `index` of `series` is drawn: its top (a bar's) or its place (a point's).
     QPointF pointAt(int index, int series = 0) const;
+    QStringList legendTexts() const;
+    // Where the dot of legend entry `index` is drawn.
+    QRectF legendDotAt(int index) const;
 
     QSize sizeHint() const override;
 
@@ -63,6 +73,7 @@ private:
     double xOf(int index) const;
     double yOf(double value) const;
     QRectF barRect(int index, int series) const;
+    int fullHeight() const;
     int count() const;
 
     Content m_content;

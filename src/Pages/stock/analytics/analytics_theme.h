@@ -16,6 +16,8 @@ inline constexpr int cardPadding = 16;
 inline constexpr int emptyHeight = 160;
 inline constexpr int chartHeight = 246;
 inline constexpr int fadeMs = 400;
+// One way of the loading placeholders' movement.
+inline constexpr int shimmerMs = 1100;
 
 namespace Icons {
 inline constexpr char32_t payments = 0xE588;    // money

@@ -4,6 +4,7 @@
 #include "Pages/stock/analytics/analytics_card.h"
 #include "Pages/stock/analytics/analytics_chart.h"
 #include "Pages/stock/analytics/analytics_kpi_card.h"
+#include "Pages/stock/analytics/analytics_shimmer.h"
 #include "Pages/stock/analytics/analytics_theme.h"
 #include "Pages/stock/analytics/top_products_chart.h"
 #include "Pages/stock/common/shop_glyph.h"
@@ -29,57 +30,76 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTime>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 namespace Icons = AnalyticsTheme::Icons;
 
 namespace {
 
-enum Body { Skeleton = 0, Error = 1, Content = 2 };
+enum BodyPart { Skeleton = 0, Error = 1, Content = 2 };
 
 // The page's placeholder while the first figures load: a row of four blocks over the cards'
 // blocks, in one or two columns as the content will stand.
-class DashboardSkeleton : public QWidget {
+class DashboardSkeleton : public AnalyticsShimmer {
 public:
-    explicit DashboardSkeleton(const Palette& palette)
-        : m_palette(palette) {}
-    void setPalette(const Palette& palette) {
-        m_palette = palette;
-        update();
-    }
+    explicit DashboardSkeleton(const Palette& palette) { setPalette(palette); }
+    void setPalette(const Palette& palette) { setColours(palette.surface, palette.surfaceAlt); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(m_palette.surfaceAlt);
+        p.setBrush(fill());
         const int pad = AnalyticsTheme::padding;
         const int gap = AnalyticsTheme::gap;
-        const int w = width() - 2 * pad;
-        const int kpi = (w - 3 * gap) / 4;
-        for (int i = 0; i < 4; ++i)
-            p.drawRoundedRect(QRectF(pad + i * (kpi + gap), pad, kpi, 96), 16, 16);
-        int y = pad + 96 + gap;
-        if (width() >= AnalyticsTheme::wideFrom) {
+        // Centred within the content's widest, as the cards will stand.
+        const bool wide = width() >= AnalyticsTheme::wideFrom;
+        const int w = std::min(width(), wide ? AnalyticsTheme::wideMax : AnalyticsTheme::narrowMax) - 2 * pad;
+        const int x0 = (width() - w) / 2;
+        const bool kpiRow = w >= AnalyticsTheme::kpiRowFrom;
+        int y = pad;
+        if (kpiRow) {
+            const int kpi = (w - 3 * gap) / 4;
+            for (int i = 0; i < 4; ++i)
+                p.drawRoundedRect(QRectF(x0 + i * (kpi + gap), y, kpi, 96), 16, 16);
+            y += 96 + gap;
+        } else {
+            const int kpi = (w - gap) / 2;
+            for (int i = 0; i < 4; ++i)
+                p.drawRoundedRect(QRectF(x0 + (i % 2) * (kpi + gap), y + (i / 2) * (96 + gap), kpi, 96), 16,
+                                  16);
+            y += 2 * (96 + gap);
+        }
+        if (wide) {
             const int half = (w - gap) / 2;
-            p.drawRoundedRect(QRectF(pad, y, half, 280), 16, 16);
-            p.drawRoundedRect(QRectF(pad + half + gap, y, half, 280), 16, 16);
+            p.drawRoundedRect(QRectF(x0, y, half, 280), 16, 16);
+            p.drawRoundedRect(QRectF(x0 + half + gap, y, half, 280), 16, 16);
             y += 280 + gap;
-            p.drawRoundedRect(QRectF(pad, y, half, 260), 16, 16);
-            p.drawRoundedRect(QRectF(pad + half + gap, y, half, 280), 16, 16);
+            p.drawRoundedRect(QRectF(x0, y, half, 260), 16, 16);
+            p.drawRoundedRect(QRectF(x0 + half + gap, y, half, 280), 16, 16);
             y += 280 + gap;
-            p.drawRoundedRect(QRectF(pad, y, w, 280), 16, 16);
+            p.drawRoundedRect(QRectF(x0, y, w, 280), 16, 16);
             return;
         }
         for (int height : {280, 280, 260, 280, 280}) {
-            p.drawRoundedRect(QRectF(pad, y, w, height), 16, 16);
+            p.drawRoundedRect(QRectF(x0, y, w, height), 16, 16);
             y += height + gap;
         }
     }
+};
 
-private:
-    Palette m_palette;
+// The page's body: sized by the part it shows. A stack asks every part for its size, and the
+// hidden content's first size is the whole layout of every card, which is spread over the load
+// instead (prepareStep).
+class Body : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override {
+        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    }
 };
 
 void setColour(QWidget* label, const QColor& colour) {
@@ -121,7 +141,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     , m_service(std::move(service))
     , m_palette(context.palette) {
     setObjectName(u"salesAnalyticsPage"_s);
-    m_body = new QStackedWidget(this);
+    m_body = new Body(this);
     m_body->setObjectName(u"analyticsBody"_s);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -156,8 +176,19 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     m_pull->setObjectName(u"analyticsPull"_s);
     connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { _loadAll(); });
 
+    // The failure fills the body and can be pulled down (or F5) to try again, as the content can.
+    auto* errorScroll = new QScrollArea;
+    errorScroll->setObjectName(u"analyticsErrorScroll"_s);
+    errorScroll->setFrameShape(QFrame::NoFrame);
+    errorScroll->setWidgetResizable(true);
+    errorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    errorScroll->setWidget(m_errorView);
+    m_errorPull = new PullToRefresh(errorScroll);
+    m_errorPull->setObjectName(u"analyticsErrorPull"_s);
+    connect(m_errorPull, &PullToRefresh::refreshRequested, this, [this] { _loadAll(); });
+
     m_body->insertWidget(Skeleton, m_skeleton);
-    m_body->insertWidget(Error, m_errorView);
+    m_body->insertWidget(Error, m_errorPull);
     m_body->insertWidget(Content, m_pull);
 
     // The content: the figures, then the cards, centred within the layout's widest.
@@ -178,6 +209,13 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     m_kpiGrid->setSpacing(AnalyticsTheme::gap);
     m_cardGrid = new QGridLayout;
     m_cardGrid->setSpacing(AnalyticsTheme::gap);
+    // Two columns of cards over the weekday card; narrow, the second column stays empty.
+    m_leftColumn = new QVBoxLayout;
+    m_leftColumn->setSpacing(AnalyticsTheme::gap);
+    m_rightColumn = new QVBoxLayout;
+    m_rightColumn->setSpacing(AnalyticsTheme::gap);
+    m_cardGrid->addLayout(m_leftColumn, 0, 0, Qt::AlignTop);
+    m_cardGrid->addLayout(m_rightColumn, 0, 1, Qt::AlignTop);
     column->addLayout(m_kpiGrid);
     column->addLayout(m_cardGrid);
     column->addStretch(1);
@@ -219,6 +257,8 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
         button->setCheckable(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setAccessibleName(LangService::t(key));
+        // Narrow cards squeeze the three segments below a push button's usual width.
+        button->setMinimumWidth(44);
         m_rangeGroup->addButton(button, int(range));
         rangeRow->addWidget(button);
     }
@@ -270,6 +310,25 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     placeCards();
     _loadAll();
+    // While the first figures load, the cards are laid out one per turn of the event loop: the
+    // first layout of the content (fonts, glyphs, styles) is then spread out instead of one long
+    // block when the figures arrive.
+    QTimer::singleShot(0, this, [this] { prepareStep(0); });
+}
+
+void SalesAnalyticsPage::prepareStep(int index) {
+    const QList<AnalyticsCard*> cards{m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard, m_weekdayCard};
+    if (index == 0) {
+        for (AnalyticsKpiCard* card : std::as_const(m_kpis)) {
+            card->ensurePolished();
+            (void)card->sizeHint();
+        }
+    } else if (index <= cards.size()) {
+        cards.at(index - 1)->prepare();
+    } else {
+        return;
+    }
+    QTimer::singleShot(0, this, [this, index] { prepareStep(index + 1); });
 }
 
 void SalesAnalyticsPage::_loadAll() {
@@ -305,6 +364,7 @@ QCoro::Task<void> SalesAnalyticsPage::loadAll(bool quiet) {
         co_return;
     m_loading = false;
     m_pull->endRefresh();
+    m_errorPull->endRefresh();
     if (!data) {
         m_error = LangService::t(u"sales_error_load_failed"_s) + u' ' +
                   LangService::t(u"sales_error_pull_to_retry"_s);
@@ -369,8 +429,9 @@ QString SalesAnalyticsPage::_formatCurrency(double amount) const {
 
 void SalesAnalyticsPage::applyState() {
     m_errorView->setMessage(m_error.value_or(QString()));
-    const Body body = m_loading ? Skeleton : m_error ? Error : Content;
+    const BodyPart body = m_loading ? Skeleton : m_error ? Error : Content;
     m_body->setCurrentIndex(body);
+    m_body->updateGeometry();
 }
 
 void SalesAnalyticsPage::fillCards() {
@@ -408,6 +469,8 @@ void SalesAnalyticsPage::fillCards() {
         months.kind = AnalyticsChart::Kind::Bars;
         months.series = {{revenues, m_palette.primary}, {profits, m_palette.success}};
         months.labels = monthLabels;
+        months.legend = {{m_palette.primary, LangService::t(u"sales_legend_revenue"_s)},
+                         {m_palette.success, LangService::t(u"sales_legend_profit"_s)}};
         months.axisText = [this](double v) { return _formatCurrency(v); };
         months.tooltip = [this, revenues, profits](int index, int series) {
             return joined(LangService::t(series == 0 ? u"sales_legend_revenue"_s : u"sales_legend_profit"_s),
@@ -540,23 +603,25 @@ void SalesAnalyticsPage::placeCards() {
     for (int c = 0; c < 4; ++c)
         m_kpiGrid->setColumnStretch(c, kpiRow || c < 2 ? 1 : 0);
 
-    const QList<AnalyticsCard*> cards{m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard, m_weekdayCard};
-    for (AnalyticsCard* card : cards)
+    for (AnalyticsCard* card : {m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard, m_weekdayCard}) {
+        m_leftColumn->removeWidget(card);
+        m_rightColumn->removeWidget(card);
         m_cardGrid->removeWidget(card);
-    if (wide) {
-        m_cardGrid->addWidget(m_trendCard, 0, 0, Qt::AlignTop);
-        m_cardGrid->addWidget(m_revenueProfitCard, 0, 1, Qt::AlignTop);
-        m_cardGrid->addWidget(m_topCard, 1, 0, Qt::AlignTop);
-        m_cardGrid->addWidget(m_hourCard, 1, 1, Qt::AlignTop);
-        m_cardGrid->addWidget(m_weekdayCard, 2, 0, 1, 2);
-        m_cardGrid->setColumnStretch(0, 1);
-        m_cardGrid->setColumnStretch(1, 1);
-    } else {
-        for (int i = 0; i < cards.size(); ++i)
-            m_cardGrid->addWidget(cards.at(i), i, 0);
-        m_cardGrid->setColumnStretch(0, 1);
-        m_cardGrid->setColumnStretch(1, 0);
     }
+    // Each column stacks its own cards, so a short card leaves no gap beside a tall one.
+    if (wide) {
+        m_leftColumn->addWidget(m_trendCard);
+        m_leftColumn->addWidget(m_topCard);
+        m_rightColumn->addWidget(m_revenueProfitCard);
+        m_rightColumn->addWidget(m_hourCard);
+    } else {
+        for (AnalyticsCard* card : {m_trendCard, m_revenueProfitCard, m_topCard, m_hourCard})
+            m_leftColumn->addWidget(card);
+    }
+    m_cardGrid->addWidget(m_weekdayCard, 1, 0, 1, 2);
+    m_cardGrid->setColumnStretch(0, 1);
+    m_cardGrid->setColumnStretch(1, wide ? 1 : 0);
+    m_cardGrid->setHorizontalSpacing(wide ? AnalyticsTheme::gap : 0);
 }
 
 void SalesAnalyticsPage::resizeEvent(QResizeEvent* event) {
@@ -586,6 +651,8 @@ void SalesAnalyticsPage::applyColours(const Palette& palette) {
     area.setColor(QPalette::Window, palette.background);
     m_scroll->viewport()->setPalette(area);
     m_scroll->widget()->setPalette(area);
+    m_errorPull->area()->viewport()->setPalette(area);
+    m_errorView->setPalette(area);
     if (m_data)
         fillCards();
     update();

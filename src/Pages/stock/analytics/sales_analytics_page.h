@@ -20,6 +20,7 @@ class QGridLayout;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QVBoxLayout;
 class TopProductsChart;
 
 // Shop tab 6: today's four figures and five chart cards (the revenue trend over 7 days, 30 days
@@ -70,6 +71,7 @@ private:
     void placeCards();
     void applyColours(const Palette& palette);
     void checkRange(SalesTrendRange range);
+    void prepareStep(int index);
 
     SalesChartService m_service;
     Palette m_palette;
@@ -93,9 +95,12 @@ private:
     ErrorView* m_errorView = nullptr;
     QScrollArea* m_scroll = nullptr;
     PullToRefresh* m_pull = nullptr;
+    PullToRefresh* m_errorPull = nullptr;
     QWidget* m_content = nullptr;
     QGridLayout* m_kpiGrid = nullptr;
     QGridLayout* m_cardGrid = nullptr;
+    QVBoxLayout* m_leftColumn = nullptr;
+    QVBoxLayout* m_rightColumn = nullptr;
     QList<AnalyticsKpiCard*> m_kpis;
     AnalyticsCard* m_trendCard = nullptr;
     AnalyticsCard* m_revenueProfitCard = nullptr;

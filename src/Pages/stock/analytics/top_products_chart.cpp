@@ -100,8 +100,11 @@ void TopProductsChart::paintEvent(QPaintEvent*) {
     const Qt::LayoutDirection direction = layoutDirection();
     // Rectangles are laid out from the left, then mirrored as a whole in a right-to-left layout.
     const auto visual = [&](const QRect& r) { return QStyle::visualRect(direction, rect(), r); };
-    const Qt::Alignment start = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment end = direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+    // Absolute: the painter would swap a plain left or right once more in a mirrored widget.
+    const Qt::Alignment start =
+        (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const Qt::Alignment end =
+        (direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
     for (int i = 0; i < m_products.size(); ++i) {
         const TopSellingProduct& product = m_products.at(i);
         const int top = i * (kRow + kGap);

@@ -21,6 +21,8 @@ public:
     void spring();
     // The pixel size the text is drawn at in the present width.
     int fittedPixelSize() const;
+    // A press is held and will ask for a copy if it lasts.
+    bool isLongPressPending() const { return m_longPress.isActive(); }
 
     QSize sizeHint() const override;
 

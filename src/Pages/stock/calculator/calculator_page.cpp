@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -173,6 +174,10 @@ CalculatorPage::CalculatorPage(const ShopTabContext& context, QWidget* parent)
     auto* slotLayout = new QVBoxLayout(m_toolSlot);
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_toolSlot->hide();
+    m_slotResize = new QPropertyAnimation(m_toolSlot, "maximumHeight", this);
+    m_slotResize->setDuration(int(T::Tool::panelResize.count()));
+    m_slotResize->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_slotResize, &QPropertyAnimation::finished, this, &CalculatorPage::slotResized);
     m_historyCard = buildHistoryCard();
     m_tip = buildTip();
 
@@ -574,11 +579,20 @@ void CalculatorPage::_openHistory() {
 }
 
 void CalculatorPage::toggleTool(QuickTool tool) {
+    const bool animate = m_toolSlot->isVisible() || isVisible();
+    const int from = m_toolSlot->isVisible() ? m_toolSlot->height() : 0;
+    m_slotResize->stop();
+    delete m_closingPanel;
+    const bool closing = m_selectedTool == tool;
     if (m_toolPanel) {
-        delete m_toolPanel;
+        // A closing panel stays in place while the slot folds away.
+        if (closing && animate)
+            m_closingPanel = m_toolPanel;
+        else
+            delete m_toolPanel;
         m_toolPanel = nullptr;
     }
-    if (m_selectedTool == tool) {
+    if (closing) {
         m_selectedTool.reset();
     } else {
         m_selectedTool = tool;
@@ -587,8 +601,34 @@ void CalculatorPage::toggleTool(QuickTool tool) {
         m_toolPanel = new QuickToolPanel(QuickToolMeta::of(tool), numbers, m_colours, m_toolSlot);
         m_toolSlot->layout()->addWidget(m_toolPanel);
     }
-    m_toolSlot->setVisible(m_toolPanel != nullptr);
+    if (!animate) {
+        m_toolSlot->setVisible(m_toolPanel != nullptr);
+        m_toolSlot->setMaximumHeight(QWIDGETSIZE_MAX);
+    } else {
+        // The slot's height changes from where it stands to the new panel's (or to nothing).
+        int to = 0;
+        if (m_toolPanel) {
+            m_toolSlot->show();
+            const int width = std::max(1, m_toolSlot->width());
+            to = m_toolPanel->hasHeightForWidth() ? m_toolPanel->heightForWidth(width)
+                                                  : m_toolPanel->sizeHint().height();
+        }
+        m_toolSlot->setMaximumHeight(from);
+        m_slotResize->setStartValue(from);
+        m_slotResize->setEndValue(to);
+        m_slotResize->start();
+    }
     refresh();
+}
+
+void CalculatorPage::slotResized() {
+    delete m_closingPanel;
+    m_toolSlot->setVisible(m_toolPanel != nullptr);
+    m_toolSlot->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+bool CalculatorPage::isToolSlotResizing() const {
+    return m_slotResize->state() == QAbstractAnimation::Running;
 }
 
 void CalculatorPage::keyPressEvent(QKeyEvent* event) {

@@ -15,6 +15,7 @@ class CalculatorNumberView;
 class PlainLabel;
 class QBoxLayout;
 class QFrame;
+class QPropertyAnimation;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -48,6 +49,8 @@ public:
     // The open history sheet, or null.
     BottomSheet* historySheet() const;
     bool isTwoColumns() const { return m_twoColumns; }
+    // The tool's panel is growing in or folding away.
+    bool isToolSlotResizing() const;
 
     // What the display shows, as the user reads it.
     QString shownNumber() const;
@@ -74,6 +77,7 @@ private:
     void applyColours(const Palette& palette);
     void _share();
     QFrame* card(const QString& name);
+    void slotResized();
 
     BusinessCalculator m_calculator;
     CalculatorTheme::Colours m_colours;
@@ -107,6 +111,8 @@ private:
     QList<QPushButton*> m_chips;
     QVBoxLayout* m_historyRows = nullptr;
     QuickToolPanel* m_toolPanel = nullptr;
+    QPointer<QuickToolPanel> m_closingPanel;
+    QPropertyAnimation* m_slotResize = nullptr;
     QPointer<BottomSheet> m_historySheet;
     QList<PlainLabel*> m_secondaryTexts;
     QList<PlainLabel*> m_primaryTexts;

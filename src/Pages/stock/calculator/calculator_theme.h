@@ -99,6 +99,11 @@ inline constexpr int largeFont = 28;
 } // namespace Key
 
 namespace Tool {
+// How long the looks take to change: a card opening or closing, the panel's height, the tax
+// tool's mode buttons.
+inline constexpr std::chrono::milliseconds cardLook{180};
+inline constexpr std::chrono::milliseconds panelResize{300};
+inline constexpr std::chrono::milliseconds modeLook{150};
 inline constexpr int stripHeight = 100;
 inline constexpr int cardWidth = 90;
 inline constexpr int cardRadius = 14;
@@ -116,5 +121,8 @@ namespace History {
 inline constexpr int inlineEntries = 5;
 inline constexpr int tileHeight = 44;
 } // namespace History
+
+// `from` when `t` is 0, `to` when it is 1, and the colours between in between.
+QColor blend(const QColor& from, const QColor& to, double t);
 
 } // namespace CalculatorTheme

@@ -4,6 +4,7 @@
 #include "services/lang_service.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 namespace T = CalculatorTheme;
@@ -19,13 +20,30 @@ QuickToolCard::QuickToolCard(const QuickToolMeta& meta, QWidget* parent)
     setText(LangService::t(meta.labelKey));
     setAccessibleName(LangService::t(meta.titleKey));
     setToolTip(LangService::t(meta.subtitleKey));
+    m_look = new QVariantAnimation(this);
+    m_look->setDuration(int(T::Tool::cardLook.count()));
+    m_look->setEasingCurve(QEasingCurve::InOutCubic);
+    connect(m_look, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_openness = value.toDouble();
+        update();
+    });
 }
 
 void QuickToolCard::setOpen(bool open) {
     if (open == m_open)
         return;
     m_open = open;
-    update();
+    const double target = open ? 1 : 0;
+    m_look->stop();
+    // A hidden card takes its look at once; a shown one changes from where it stands.
+    if (!isVisible()) {
+        m_openness = target;
+        update();
+        return;
+    }
+    m_look->setStartValue(m_openness);
+    m_look->setEndValue(target);
+    m_look->start();
 }
 
 void QuickToolCard::setColours(const CalculatorTheme::Colours& colours) {
@@ -41,19 +59,20 @@ void QuickToolCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor colour = QColor::fromRgb(m_meta.colour);
+    const double t = m_openness;
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(m_open ? colour : m_colours.border, hasFocus() ? 2 : 1));
-    painter.setBrush(m_open ? colour : m_colours.surface);
+    painter.setPen(QPen(T::blend(m_colours.border, colour, t), hasFocus() ? 2 : 1));
+    painter.setBrush(T::blend(m_colours.surface, colour, t));
     painter.drawRoundedRect(box, T::Tool::cardRadius, T::Tool::cardRadius);
 
-    const QColor ink = m_open ? QColor::fromRgb(T::onTeal) : m_colours.textPrimary;
+    const QColor ink = T::blend(m_colours.textPrimary, QColor::fromRgb(T::onTeal), t);
     const QColor soft =
-        m_open ? ShopPaint::withAlpha(QColor::fromRgb(T::onTeal), 0.85) : m_colours.textSecondary;
+        T::blend(m_colours.textSecondary, ShopPaint::withAlpha(QColor::fromRgb(T::onTeal), 0.85), t);
     QFont iconFont = font();
     iconFont.setPixelSize(m_meta.icon == u"%"_s ? T::Tool::percentIconFont : T::Tool::iconFont);
     iconFont.setBold(true);
     painter.setFont(iconFont);
-    painter.setPen(m_open ? ink : colour);
+    painter.setPen(T::blend(colour, ink, t));
     painter.drawText(QRectF(box.left(), box.top() + 8, box.width(), 32), Qt::AlignCenter, m_meta.icon);
 
     QFont label = font();

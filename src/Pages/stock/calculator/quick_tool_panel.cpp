@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 namespace T = CalculatorTheme;
@@ -95,6 +96,12 @@ QuickToolPanel::QuickToolPanel(const QuickToolMeta& meta, const QLocale& numbers
             button->setMinimumHeight(36);
             modes->addWidget(button, 1);
         }
+        m_modeLook = new QVariantAnimation(this);
+        m_modeLook->setDuration(int(T::Tool::modeLook.count()));
+        connect(m_modeLook, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_modeShift = value.toDouble();
+            styleModes();
+        });
         connect(m_addButton, &QPushButton::clicked, this, [this] { setAddTax(true); });
         connect(m_removeButton, &QPushButton::clicked, this, [this] { setAddTax(false); });
         column->addLayout(modes);
@@ -160,7 +167,16 @@ QuickToolPanel::QuickToolPanel(const QuickToolMeta& meta, const QLocale& numbers
 }
 
 void QuickToolPanel::setAddTax(bool add) {
+    const bool changed = add != m_addTax;
     m_addTax = add;
+    if (m_modeLook && changed && isVisible()) {
+        m_modeLook->stop();
+        m_modeLook->setStartValue(m_modeShift);
+        m_modeLook->setEndValue(add ? 1.0 : 0.0);
+        m_modeLook->start();
+    } else {
+        m_modeShift = add ? 1 : 0;
+    }
     restyle();
     _calc();
 }
@@ -222,16 +238,20 @@ void QuickToolPanel::restyle() {
         setTextColour(item, QColor::fromRgb(T::danger));
     for (QLineEdit* field : m_fields)
         setTextColour(field, m_colours.textPrimary);
-    if (m_addButton) {
-        const auto look = [this](QPushButton* button, bool active) {
-            button->setChecked(active);
-            const QColor fill = active ? QColor::fromRgb(T::teal) : m_colours.fieldFill;
-            const QColor ink = active ? QColor::fromRgb(T::onTeal) : m_colours.textSecondary;
-            button->setStyleSheet(
-                u"QPushButton { background-color: %1; color: %2; border: none;"
-                " border-radius: 10px; font-weight: 600; padding: 0 10px; }"_s.arg(fill.name(), ink.name()));
-        };
-        look(m_addButton, m_addTax);
-        look(m_removeButton, !m_addTax);
-    }
+    styleModes();
+}
+
+void QuickToolPanel::styleModes() {
+    if (!m_addButton)
+        return;
+    const auto look = [this](QPushButton* button, bool active, double lit) {
+        button->setChecked(active);
+        const QColor fill = T::blend(m_colours.fieldFill, QColor::fromRgb(T::teal), lit);
+        const QColor ink = T::blend(m_colours.textSecondary, QColor::fromRgb(T::onTeal), lit);
+        button->setStyleSheet(u"QPushButton { background-color: %1; color: %2; border: none;"
+                              " border-radius: 10px; font-weight: 600; padding: 0 10px; }"_s.arg(
+                                  fill.name(QColor::HexArgb), ink.name(QColor::HexArgb)));
+    };
+    look(m_addButton, m_addTax, m_modeShift);
+    look(m_removeButton, !m_addTax, 1 - m_modeShift);
 }

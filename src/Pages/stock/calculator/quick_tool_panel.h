@@ -10,6 +10,7 @@
 class PlainLabel;
 class QLineEdit;
 class QPushButton;
+class QVariantAnimation;
 
 // The panel of one open quick tool: its title, its two fields (the tax tool's mode first), and its
 // figures, worked out again on every edit. Fields are read in `numbers`, the user's number locale;
@@ -28,6 +29,8 @@ public:
     // The tax tool's mode: true adds tax, false takes it off.
     bool addsTax() const { return m_addTax; }
     void setAddTax(bool add);
+    // Where the mode buttons' look stands: 1 "add tax" lit, 0 "remove tax" lit.
+    double modeShift() const { return m_modeShift; }
     // The figures as shown, in order.
     QStringList shownFigures() const;
     void setColours(const CalculatorTheme::Colours& colours);
@@ -35,6 +38,7 @@ public:
 private:
     void _calc();
     void restyle();
+    void styleModes();
 
     QuickToolMeta m_meta;
     QLocale m_numbers;
@@ -51,4 +55,7 @@ private:
     QList<PlainLabel*> m_outputValues;
     QPushButton* m_addButton = nullptr;
     QPushButton* m_removeButton = nullptr;
+    // 1 while "add tax" is the active mode, 0 for "remove"; between while the buttons change.
+    double m_modeShift = 1;
+    QVariantAnimation* m_modeLook = nullptr;
 };

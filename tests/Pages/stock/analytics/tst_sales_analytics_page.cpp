@@ -2,9 +2,11 @@
 #include "Pages/stock/analytics/analytics_card.h"
 #include "Pages/stock/analytics/analytics_chart.h"
 #include "Pages/stock/analytics/analytics_kpi_card.h"
+#include "Pages/stock/analytics/analytics_shimmer.h"
 #include "Pages/stock/analytics/sales_analytics_page.h"
 #include "Pages/stock/analytics/top_products_chart.h"
 #include "client/client.h"
+#include "platform/ui/pull_to_refresh.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
@@ -12,11 +14,17 @@
 #include "support/manual_clock.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -158,6 +166,12 @@ private slots:
         QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsWeekdayCard"_s)->state(),
                  AnalyticsCard::State::Chart);
 
+        // The month chart names its two bars under the plot, revenue first.
+        auto* months = child<AnalyticsChart>(page.get(), u"analyticsRevenueProfitChart"_s);
+        QCOMPARE(months->legendTexts(), (QStringList{u"Revenue"_s, u"Profit"_s}));
+        QVERIFY(months->legendDotAt(0).x() < months->legendDotAt(1).x());
+        QVERIFY(months->legendDotAt(0).top() >= 220);
+
         // Pointing at today's point shows its revenue.
         auto* chart = child<AnalyticsChart>(page.get(), u"analyticsTrendChart"_s);
         QTest::mouseMove(chart, chart->pointAt(6).toPoint());
@@ -255,6 +269,121 @@ private slots:
         QVERIFY(!page->errorText());
     }
 
+    // The failure itself can be pulled down to try again, as the content can.
+    void theFailureCanBePulledToRetry() {
+        HeldStore store;
+        signUp();
+        store.backend().fail(u"disk I/O error"_s);
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(page->errorText());
+        store.backend().heal();
+        auto* pull = child<PullToRefresh>(page.get(), u"analyticsErrorPull"_s);
+        QWidget* viewport = pull->area()->viewport();
+        QVERIFY(viewport->isVisible());
+        const QPoint start = viewport->mapToGlobal(QPoint(viewport->width() / 2, 20));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(start));
+        QTest::mouseMove(viewport, viewport->mapFromGlobal(start + QPoint(0, 60)));
+        QTest::mouseMove(viewport, viewport->mapFromGlobal(start + QPoint(0, 120)));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(start + QPoint(0, 120)));
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!page->errorText());
+        QCOMPARE(child<QStackedWidget>(page.get(), u"analyticsBody"_s)->currentWidget(),
+                 child<PullToRefresh>(page.get(), u"analyticsPull"_s));
+    }
+
+    // A sale made on the checkout reaches the figures by itself: at once while the page is shown,
+    // else when it is shown again; the figures stay on screen while the new ones load.
+    void aSaleReloadsTheFiguresQuietly() {
+        TestBackend store;
+        signUp();
+        const qint64 tea = addProduct(u"Tea"_s, 2);
+        auto page = openPage();
+        QTRY_VERIFY(!page->isLoading());
+        auto* revenue = child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s);
+        QCOMPARE(revenue->value(), u"TSh0"_s);
+        QSignalSpy bodyChanges(child<QStackedWidget>(page.get(), u"analyticsBody"_s),
+                               &QStackedWidget::currentChanged);
+
+        addSale(tea, 2, 10, at(2025, 6, 11, 9, 0));
+        QTRY_COMPARE(revenue->value(), u"TSh20"_s);
+        QCOMPARE(child<AnalyticsCard>(page.get(), u"analyticsHourCard"_s)->state(),
+                 AnalyticsCard::State::Chart);
+
+        page->hide();
+        addSale(tea, 1, 5, at(2025, 6, 11, 10, 0));
+        page->show();
+        QTRY_COMPARE(revenue->value(), u"TSh25"_s);
+        QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiItems"_s)->value(), u"3"_s);
+        // Never back to the placeholder, never an error.
+        QCOMPARE(bodyChanges.count(), 0);
+        QVERIFY(!page->errorText());
+    }
+
+    // The placeholders move while they are shown; a changed card fades in and settles.
+    void placeholdersMoveAndChangesFade() {
+        HeldStore store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 6, 11, 10, 0));
+        store.backend().hold(HeldBackend::table(u"sales_series"_s));
+        auto page = openPage();
+        auto* skeleton = child<AnalyticsShimmer>(page.get(), u"analyticsSkeleton"_s);
+        QVERIFY(skeleton->isVisible());
+        QVERIFY(skeleton->isMoving());
+        QTRY_VERIFY(store.backend().caught() > 0);
+        store.backend().release();
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(!skeleton->isMoving());
+
+        auto* trend = child<AnalyticsCard>(page.get(), u"analyticsTrendCard"_s);
+        QTRY_VERIFY(!trend->isFading());
+        store.backend().hold(HeldBackend::table(u"sales_series"_s));
+        child<QAbstractButton>(page.get(), u"salesRange30d"_s)->click();
+        QCOMPARE(trend->state(), AnalyticsCard::State::Loading);
+        QVERIFY(trend->isFading());
+        auto* block = trend->findChild<AnalyticsShimmer*>();
+        QVERIFY(block && block->isVisible());
+        QVERIFY(block->isMoving());
+        QTRY_VERIFY(store.backend().caught() > 0);
+        store.backend().release();
+        QTRY_COMPARE(trend->state(), AnalyticsCard::State::Chart);
+        QVERIFY(!block->isMoving());
+        QTRY_VERIFY(!trend->isFading());
+    }
+
+    // However narrow the window and long the language's words, every card stands inside the
+    // page: nothing is cut at the end side.
+    void everyCardFitsTheWidth_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English 420") << u"en"_s << 420;
+        QTest::newRow("Hindi 420") << u"hi"_s << 420;
+        QTest::newRow("Hindi 1100") << u"hi"_s << 1100;
+    }
+    void everyCardFitsTheWidth() {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        TestBackend store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 6, 11, 10, 0));
+        await(LangService::load(language));
+        auto page = openPage(width);
+        QTRY_VERIFY(!page->isLoading());
+        auto* scroll = child<QScrollArea>(page.get(), u"analyticsScroll"_s);
+        QWidget* viewport = scroll->viewport();
+        QTRY_VERIFY(viewport->width() > 0);
+        QCoreApplication::processEvents();
+        const QList<QWidget*> cards =
+            page->findChildren<QWidget*>(QRegularExpression(u"^analytics.*(Card|Kpi)"_s));
+        QVERIFY(cards.size() >= 9);
+        for (QWidget* card : cards) {
+            if (!card->isVisible())
+                continue;
+            const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
+            QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(), qPrintable(card->objectName()));
+        }
+    }
+
     void theLayoutFollowsTheContentWidth() {
         TestBackend store;
         signUp();
@@ -269,6 +398,38 @@ private slots:
         // The same cards, side by side.
         QTRY_COMPARE(months->y(), trend->y());
         QVERIFY(months->x() > trend->x());
+    }
+
+    // Mirrored, the ranked list reads from the right: the name beside the rank at the right, the
+    // units sold at the left end.
+    void theRankedListMirrors() {
+        // The whole window mirrors in Arabic, and a painter follows the application's direction.
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        TopProductsChart chart;
+        chart.setColours(Qt::red, Qt::blue, Qt::green, Qt::white);
+        chart.setProducts(
+            {TopSellingProduct{u"Tea"_s, 4, 40}}, [](qint64 n) { return QString::number(n); },
+            [](double) { return QString(); });
+        chart.resize(400, chart.sizeHint().height());
+        const QImage picture = chart.grab().toImage();
+        // Where the red ink (the name) and the blue ink (rank and units) stand on the first line.
+        const auto inkOf = [&picture](auto dominant) {
+            QList<int> xs;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    if (dominant(picture.pixelColor(x, y)))
+                        xs.append(x);
+            return xs;
+        };
+        const QList<int> name =
+            inkOf([](const QColor& c) { return c.red() - std::max(c.green(), c.blue()) > 60; });
+        const QList<int> muted =
+            inkOf([](const QColor& c) { return c.blue() - std::max(c.red(), c.green()) > 60; });
+        QVERIFY(!name.isEmpty());
+        QVERIFY(!muted.isEmpty());
+        QVERIFY(*std::min_element(name.begin(), name.end()) > picture.width() / 2);
+        QVERIFY(*std::min_element(muted.begin(), muted.end()) < picture.width() / 4);
     }
 
     void chartsMirrorInArabic() {
@@ -286,6 +447,11 @@ private slots:
         QVERIFY(chart->pointAt(0).x() > chart->pointAt(6).x());
         QCOMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiItems"_s)->label(),
                  LangService::t(u"sales_kpi_items_sold"_s));
+        // The legend reads from the right.
+        auto* months = child<AnalyticsChart>(page.get(), u"analyticsRevenueProfitChart"_s);
+        QCOMPARE(months->legendTexts(), (QStringList{LangService::t(u"sales_legend_revenue"_s),
+                                                     LangService::t(u"sales_legend_profit"_s)}));
+        QVERIFY(months->legendDotAt(0).x() > months->legendDotAt(1).x());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Pages/stock/calculator/calculator_history_tile.h"
 #include "Pages/stock/calculator/calculator_key.h"
+#include "Pages/stock/calculator/calculator_number_view.h"
 #include "Pages/stock/calculator/calculator_page.h"
 #include "Pages/stock/calculator/quick_tool_card.h"
 #include "Pages/stock/calculator/quick_tool_panel.h"
@@ -188,6 +189,53 @@ private slots:
         SnackBar* snack = SnackBar::current(page.get());
         QVERIFY(snack);
         QCOMPARE(snack->text(), t(u"calculator_copied_snackbar"_s));
+    }
+
+    // Holding the number copies it, as the copy action does; a short press copies nothing.
+    void longPressOnTheNumberCopies() {
+        auto page = shownPage();
+        QTest::keyClicks(page.get(), u"2+3="_s);
+        auto* number = page->findChild<CalculatorNumberView*>(u"calculatorNumber"_s);
+        QVERIFY(number);
+        QGuiApplication::clipboard()->setText(u"before"_s);
+        const QPoint middle = number->rect().center();
+        QTest::mousePress(number, Qt::LeftButton, {}, middle);
+        QVERIFY(number->isLongPressPending());
+        QTest::mouseRelease(number, Qt::LeftButton, {}, middle);
+        QVERIFY(!number->isLongPressPending());
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_s);
+
+        QTest::mousePress(number, Qt::LeftButton, {}, middle);
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"5.0"_s);
+        QTest::mouseRelease(number, Qt::LeftButton, {}, middle);
+        QVERIFY(SnackBar::current(page.get()));
+    }
+
+    // The looks change over a moment and settle where the state says: the open card filled, the
+    // panel's slot at the panel's height, folding away when closed; the tax buttons crossing over.
+    void toolLooksSettleWhereTheStateSays() {
+        auto page = shownPage();
+        auto* card = page->findChild<QuickToolCard*>(u"calculatorToolCard_tax"_s);
+        QuickToolPanel* panel = openTool(*page, u"tax"_s);
+        QVERIFY(panel);
+        QVERIFY(page->isToolSlotResizing());
+        QTRY_COMPARE(card->openness(), 1.0);
+        QTRY_VERIFY(!page->isToolSlotResizing());
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->height() >= panel->minimumSizeHint().height());
+
+        click(*page, u"calculatorRemoveTax"_s);
+        QVERIFY(!panel->addsTax());
+        QTRY_COMPARE(panel->modeShift(), 0.0);
+
+        // Closed, the tool is gone at once; its panel folds away and then goes.
+        QPointer<QuickToolPanel> closing(panel);
+        QVERIFY(!openTool(*page, u"tax"_s));
+        QVERIFY(!page->selectedTool());
+        QVERIFY(page->isToolSlotResizing());
+        QTRY_COMPARE(card->openness(), 0.0);
+        QTRY_VERIFY(!closing);
+        QVERIFY(!page->findChild<QWidget*>(u"calculatorToolSlot"_s)->isVisible());
     }
 
     void quickTools_data() {
