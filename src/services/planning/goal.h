@@ -46,6 +46,9 @@ public:
     Band band() const { return bandOf(progress()); }
     static Band bandOf(double progress);
 
+    // Every stored field alike: a reload that brings the same rows changes nothing on screen.
+    bool operator==(const Goal& other) const = default;
+
     // The given title and target; the deadline cleared with `clearDeadline`, else the given one,
     // else the old one. Everything else is kept.
     Goal copyWith(const QString& title, double targetAmount, std::optional<QDate> deadline,

@@ -303,8 +303,14 @@ QCoro::Task<void> Goals::load(bool quiet) {
     m_loading = false;
     m_refresh->endRefresh();
     if (failure.isEmpty()) {
+        // A quiet reload with nothing new keeps the cards, so a press on one is not lost to its rebuild.
+        const bool same = quiet && m_error.isEmpty() && goals == m_goals;
         m_goals = goals;
         m_error.clear();
+        if (same) {
+            emit settled();
+            co_return;
+        }
     } else if (!quiet) {
         m_error = failure;
     }
