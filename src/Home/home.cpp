@@ -93,6 +93,23 @@ QWidget* emptySlate(const QString& name, const QString& emoji, const QString& ti
     return box;
 }
 
+// The sheets' saves take everything by value: a lambda's captures die with its sheet, while the
+// save may still be waiting for the store.
+QCoro::Task<void> saveSale(RecordsService records, QString name, std::optional<QString> note,
+                           qint64 workspace, double amount) {
+    co_await records.createSale(name, note, workspace, amount);
+}
+
+QCoro::Task<void> saveExpense(HomeService service, QString name, std::optional<QString> note,
+                              qint64 workspace, double amount, QString group) {
+    co_await service.createQuickExpense(name, note, workspace, amount, group);
+}
+
+QCoro::Task<void> saveTask(TaskService tasks, QString title, std::optional<QString> description,
+                           std::optional<QDateTime> due, qint64 workspace) {
+    co_await tasks.createTask(title, description, due, workspace);
+}
+
 QRgb bandColour(double progress) {
     if (progress < 0.3)
         return T::rose;
@@ -583,9 +600,8 @@ BottomSheet* Home::_openSaleSheet() {
     const RecordsService records(m_service.client());
     return HomeQuickSheet::open(
         this, HomeQuickSheet::Kind::Sale,
-        [records, workspace](QString name, double amount, std::optional<QString> note,
-                             QString) -> QCoro::Task<void> {
-            co_await records.createSale(std::move(name), std::move(note), workspace, amount);
+        [records, workspace](QString name, double amount, std::optional<QString> note, QString) {
+            return saveSale(records, std::move(name), std::move(note), workspace, amount);
         },
         [self] {
             if (!self)
@@ -599,13 +615,13 @@ BottomSheet* Home::_openExpenseSheet() {
     const qint64 workspace = m_workspaceId;
     const HomeService service = m_service;
     // A saved quick expense starts no reload: it shows at the dashboard's next load.
-    return HomeQuickSheet::open(this, HomeQuickSheet::Kind::Expense,
-                                [service, workspace](QString name, double amount, std::optional<QString> note,
-                                                     QString group) -> QCoro::Task<void> {
-                                    co_await service.createQuickExpense(std::move(name), std::move(note),
-                                                                        workspace, amount, std::move(group));
-                                },
-                                {});
+    return HomeQuickSheet::open(
+        this, HomeQuickSheet::Kind::Expense,
+        [service, workspace](QString name, double amount, std::optional<QString> note, QString group) {
+            return saveExpense(service, std::move(name), std::move(note), workspace, amount,
+                               std::move(group));
+        },
+        {});
 }
 
 BottomSheet* Home::_openTaskSheet() {
@@ -613,11 +629,10 @@ BottomSheet* Home::_openTaskSheet() {
     const TaskService tasks(m_service.client());
     return HomeTaskSheet::open(
         this,
-        [self, tasks](QString title, std::optional<QString> description,
-                      std::optional<QDateTime> due) -> QCoro::Task<void> {
+        [self, tasks](QString title, std::optional<QString> description, std::optional<QDateTime> due) {
             // The workspace at the moment of the save.
             const qint64 workspace = self ? self->m_workspaceId : 0;
-            co_await tasks.createTask(std::move(title), std::move(description), std::move(due), workspace);
+            return saveTask(tasks, std::move(title), std::move(description), std::move(due), workspace);
         },
         [self] {
             if (!self)

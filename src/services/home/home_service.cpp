@@ -14,12 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Waits for a task that is already running and keeps its failure for later, so every request of
-// a load has ended before the load reports the first failure.
-template <class T>
-QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr& failure) {
+// Starts a request and keeps its failure for later, so every request of a load has ended before
+// the load reports the first failure. The request is started inside the guard: a call that throws
+// before its first wait must not unwind the load while the others still run.
+template <class Start>
+auto settle(Start start, std::exception_ptr& failure)
+    -> QCoro::Task<std::optional<typename std::invoke_result_t<Start>::value_type>> {
     try {
-        co_return co_await std::move(task);
+        co_return co_await start();
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
@@ -70,12 +72,12 @@ QCoro::Task<HomeDashboardData> HomeService::load(qint64 workspaceId, bool isBusi
 
     // Started together: each call runs to its first wait before the next one starts.
     std::exception_ptr failure;
-    auto name = settle(auth.getName(), failure);
-    auto summary = settle(records.getSummary(start, end, workspaceId), failure);
-    auto recent = settle(newestRecords(client, workspaceId), failure);
-    auto goalList = settle(goals.getGoals(workspaceId), failure);
-    auto taskList = settle(tasks.getTasks(workspaceId), failure);
-    auto pos = settle(sales.getTodayRevenue(), failure);
+    auto name = settle([&] { return auth.getName(); }, failure);
+    auto summary = settle([&] { return records.getSummary(start, end, workspaceId); }, failure);
+    auto recent = settle([&] { return newestRecords(client, workspaceId); }, failure);
+    auto goalList = settle([&] { return goals.getGoals(workspaceId); }, failure);
+    auto taskList = settle([&] { return tasks.getTasks(workspaceId); }, failure);
+    auto pos = settle([&] { return sales.getTodayRevenue(); }, failure);
 
     const auto nameAnswer = co_await std::move(name);
     const auto summaryAnswer = co_await std::move(summary);
@@ -130,9 +132,11 @@ QCoro::Task<Record> HomeService::createQuickExpense(QString category, std::optio
                                                     QString budgetGroup) const {
     const HomeService self = *this;
     const std::optional<QString> budgetId = co_await self.activeBudgetId(workspaceId);
-    co_return co_await RecordsService(*self.m_client)
-        .createExpense(std::move(category), std::move(note), workspaceId, amount,
-                       ExpenseBudget{std::move(budgetGroup), budgetId});
+    // Named, not temporaries in the awaited call: the compiler destroys such temporaries twice.
+    const RecordsService records(*self.m_client);
+    std::optional<ExpenseBudget> budget = ExpenseBudget{budgetGroup, budgetId};
+    Record saved = co_await records.createExpense(category, note, workspaceId, amount, budget);
+    co_return saved;
 }
 
 bool HomeService::isBudgetGroup(const QString& group) {
