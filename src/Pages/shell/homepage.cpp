@@ -1,5 +1,6 @@
 #include "Pages/shell/homepage.h"
 
+#include "Home/home.h"
 #include "Pages/planning/tasks/tasks_page.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
@@ -27,7 +28,7 @@ QWidget* makeTab(int index) {
     const NavItem& item = FinanceNavBar::allItems().at(index);
     switch (index) {
     case 0:
-        return new HomePlaceholder;
+        return new Home;
     case homepage::kTasksTab:
         return new TasksPage(0, false);
     case 2:
@@ -61,9 +62,11 @@ homepage::homepage(QWidget* parent)
         m_pages.append(page);
         m_stack->addWidget(page);
     }
-    if (auto* home = qobject_cast<HomePlaceholder*>(m_pages.at(0))) {
-        connect(home, &HomePlaceholder::switchWorkspace, this, &homepage::_switchWorkspace);
-        connect(home, &HomePlaceholder::openReports, this, [this] { _changePage(kReportsTab); });
+    if (auto* home = qobject_cast<Home*>(m_pages.at(0))) {
+        connect(home, &Home::switchWorkspace, this, &homepage::_switchWorkspace);
+        connect(home, &Home::openReports, this, [this] { _changePage(kReportsTab); });
+        connect(home, &Home::openTasks, this, [this] { _changePage(kTasksTab); });
+        connect(home, &Home::openRecords, this, [this] { _changePage(2); });
     }
     connect(m_navBar, &FinanceNavBar::tapped, this, &homepage::_changePage);
     m_navBar->raise();
@@ -132,7 +135,9 @@ void homepage::_changePage(int index) {
 void homepage::applyState() {
     // Each page built per workspace reloads only when the id it is handed changes.
     for (QWidget* page : std::as_const(m_pages)) {
-        if (auto* placeholder = qobject_cast<TabPlaceholder*>(page))
+        if (auto* home = qobject_cast<Home*>(page))
+            home->setWorkspace(m_activeWorkspaceId, m_isBusiness, m_loadingWorkspaces);
+        else if (auto* placeholder = qobject_cast<TabPlaceholder*>(page))
             placeholder->setWorkspace(m_activeWorkspaceId, m_isBusiness, m_loadingWorkspaces);
         else if (auto* tasks = qobject_cast<TasksPage*>(page))
             tasks->setWorkspace(m_activeWorkspaceId, m_isBusiness);

@@ -185,8 +185,14 @@ QCoro::Task<Record> RecordsService::createSale(QString itemName, std::optional<Q
 }
 
 QCoro::Task<Record> RecordsService::createExpense(QString category, std::optional<QString> note,
-                                                  qint64 workspaceId, double amount) const {
+                                                  qint64 workspaceId, double amount,
+                                                  std::optional<ExpenseBudget> budget) const {
     QJsonObject row = newRow(_uid(), u"expense"_s, u"category"_s, category, note, workspaceId, amount);
+    if (budget) {
+        row.insert(u"budget_group"_s, budget->group);
+        if (budget->budgetId)
+            row.insert(u"budget_id"_s, *budget->budgetId);
+    }
     co_return co_await insertRecord(*m_client, std::move(row));
 }
 

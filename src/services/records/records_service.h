@@ -19,6 +19,12 @@ struct RecordSearch {
     std::optional<std::pair<double, double>> amount;
 };
 
+// Where an expense counts in the budget's spending: its group and the active budget, if any.
+struct ExpenseBudget {
+    QString group;
+    std::optional<QString> budgetId;
+};
+
 // A failure the records service raises itself; what() is "Exception: " followed by message().
 class RecordsException : public std::runtime_error {
 public:
@@ -58,7 +64,8 @@ public:
     QCoro::Task<Record> createSale(QString itemName, std::optional<QString> note, qint64 workspaceId,
                                    double amount) const;
     QCoro::Task<Record> createExpense(QString category, std::optional<QString> note, qint64 workspaceId,
-                                      double amount) const;
+                                      double amount,
+                                      std::optional<ExpenseBudget> budget = std::nullopt) const;
     // Fails when no row of this user has the record's id.
     QCoro::Task<Record> updateRecord(Record record) const;
     // A missing row is no error.

@@ -1,3 +1,4 @@
+#include "Home/home.h"
 #include "Pages/planning/tasks/tasks_page.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
@@ -32,6 +33,10 @@ NavTile* tile(homepage& shell, const QString& key) {
     return shell.navBar()->findChild<NavTile*>(u"navTile_"_s + key);
 }
 
+Home* dashboard(homepage& shell) {
+    return qobject_cast<Home*>(shell.page(0));
+}
+
 TabPlaceholder* placeholder(homepage& shell, int index) {
     return qobject_cast<TabPlaceholder*>(shell.page(index));
 }
@@ -41,6 +46,8 @@ qint64 pageWorkspace(homepage& shell, int index) {
     QWidget* page = shell.page(index);
     if (auto* p = qobject_cast<TabPlaceholder*>(page))
         return p->workspaceId();
+    if (auto* home = qobject_cast<Home*>(page))
+        return home->workspaceId();
     if (auto* tasks = qobject_cast<TasksPage*>(page))
         return tasks->workspaceId();
     if (auto* records = qobject_cast<RecordsPage*>(page))
@@ -133,8 +140,9 @@ private slots:
         QVERIFY(qobject_cast<RecordsPage*>(shell.page(2)));
         QVERIFY(qobject_cast<ReportsPage*>(shell.page(homepage::kReportsTab)));
         QVERIFY(qobject_cast<HomeStockPage*>(shell.page(homepage::kShopTab)));
-        QVERIFY(placeholder(shell, 0)->workspaceLoading());
-        QVERIFY(!placeholder(shell, 0)->isBusiness());
+        QCOMPARE(dashboard(shell)->body(), Home::Body::NoWorkspace);
+        QVERIFY(!dashboard(shell)->findChild<QWidget*>(u"homeWorkspacePill"_s)->isVisible());
+        QVERIFY(!dashboard(shell)->isBusiness());
 
         QTRY_VERIFY(!shell.loadingWorkspaces());
         QCOMPARE(shell.personalWorkspaceId(), m_personal);
@@ -151,8 +159,12 @@ private slots:
                 QCOMPARE(p->workspaceChanges(), 1);
         }
         QVERIFY(qobject_cast<RecordsPage*>(shell.page(2))->isBusiness());
-        QVERIFY(!placeholder(shell, 0)->workspaceLoading());
-        QVERIFY(placeholder(shell, 0)->isBusiness());
+        QVERIFY(dashboard(shell)->findChild<QWidget*>(u"homeWorkspacePill"_s)->isVisible());
+        QVERIFY(dashboard(shell)->isBusiness());
+        // The dashboard loads the business workspace's figures and shows them.
+        QTRY_COMPARE(dashboard(shell)->body(), Home::Body::Content);
+        QVERIFY(dashboard(shell)->findChild<QWidget*>(u"homeActionSale"_s));
+        QVERIFY(!dashboard(shell)->findChild<QWidget*>(u"homeCommunityCard"_s));
         QVERIFY(SnackBar::current(&shell) == nullptr);
     }
 
@@ -184,6 +196,15 @@ private slots:
         check();
         QTRY_VERIFY(!shell.loadingWorkspaces());
         check();
+
+        // The loaded dashboard, and its drawer, read in the language too; the user's own name stays.
+        QTRY_COMPARE(dashboard(shell)->body(), Home::Body::Content);
+        dashboard(shell)->openDrawer();
+        QStringList shown = ShownTexts::of(dashboard(shell));
+        shown << ShownTexts::of(shell.window()->findChild<QWidget*>(u"profileDrawer"_s));
+        const QStringList english =
+            ShownTexts::withLatinWords(shown, {u"Test"_s, u"User"_s, u"Finance"_s, u"v1"_s});
+        QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
     }
 
     void switchingToPersonal_data() {
@@ -202,10 +223,10 @@ private slots:
         shell->_changePage(tab);
         QCOMPARE(shell->currentIndex(), tab);
 
-        // The dashboard's own switch.
-        auto* personal = shell->page(0)->findChild<QPushButton*>(u"homeSwitchPersonal"_s);
+        // The dashboard's own switch: the pill's menu.
+        auto* personal = shell->page(0)->findChild<QAction*>(u"homeMenuPersonal"_s);
         QVERIFY(personal);
-        personal->click();
+        personal->trigger();
         QCOMPARE(shell->currentIndex(), expected);
         QVERIFY(!shell->isBusiness());
         QCOMPARE(shell->activeWorkspaceId(), m_personal);
@@ -223,7 +244,8 @@ private slots:
     void dashboardOpensTheReports() {
         signUpWithWorkspaces();
         auto shell = loadedShell();
-        auto* reports = shell->page(0)->findChild<QPushButton*>(u"homeOpenReports"_s);
+        QTRY_COMPARE(dashboard(*shell)->body(), Home::Body::Content);
+        auto* reports = shell->page(0)->findChild<QPushButton*>(u"homeReportsBanner"_s);
         QVERIFY(reports);
         QTest::mouseClick(reports, Qt::LeftButton);
         QCOMPARE(shell->currentIndex(), homepage::kReportsTab);
@@ -311,7 +333,7 @@ private slots:
             if (i != homepage::kShopTab)
                 QCOMPARE(pageWorkspace(*shell, i), 0);
         }
-        QVERIFY(!placeholder(*shell, 0)->workspaceLoading());
+        QCOMPARE(dashboard(*shell)->body(), Home::Body::NoWorkspace);
 
         // The business side can still be chosen: the flag and the shop item, with id 0.
         shell->_switchWorkspace(true);
