@@ -4,6 +4,9 @@
 namespace CheckoutTheme {
 
 inline constexpr int sidebarWidth = 400;
+// Below this width the products and the cart no longer fit side by side (the sidebar and a
+// two-column grid): the cart moves behind a button.
+inline constexpr int narrowBelow = 840;
 inline constexpr int scanBoxHeight = 64;
 inline constexpr int buttonHeight = 46;
 inline constexpr int completeHeight = 50;

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QTextEdit>
 
@@ -265,6 +266,16 @@ QWidget* SalesPage::buildLeftPane() {
     contentColumn->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
+
+    m_cartButton = new QPushButton(pane);
+    m_cartButton->setObjectName(u"salesCartButton"_s);
+    m_cartButton->setFixedHeight(T::buttonHeight);
+    m_cartButton->setCursor(Qt::PointingHandCursor);
+    m_cartButton->setVisible(false);
+    connect(m_cartButton, &QPushButton::clicked, this, [this] { showCart(true); });
+    column->addSpacing(10);
+    column->addWidget(m_cartButton);
+    column->addSpacing(14);
     return pane;
 }
 
@@ -276,6 +287,18 @@ QWidget* SalesPage::buildSidebar() {
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(18, 20, 18, 18);
     column->setSpacing(0);
+
+    m_cartBack = new QPushButton(sidebar);
+    m_cartBack->setObjectName(u"salesCartBack"_s);
+    m_cartBack->setFlat(true);
+    m_cartBack->setCursor(Qt::PointingHandCursor);
+    m_cartBack->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    // "‹" is mirrored in a right-to-left text, so it points back in Arabic too.
+    m_cartBack->setText(u"‹ "_s + LangService::t(u"sales_checkout"_s));
+    m_cartBack->setAccessibleName(LangService::t(u"sales_checkout"_s));
+    m_cartBack->setVisible(false);
+    connect(m_cartBack, &QPushButton::clicked, this, [this] { showCart(false); });
+    column->addWidget(m_cartBack, 0, Qt::AlignLeading);
 
     auto* header = new QHBoxLayout;
     m_cartHeader = label(u"salesCartHeader"_s, 17, true, sidebar);
@@ -499,6 +522,42 @@ void SalesPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_scannerArmed)
         m_refocusTimer->start(std::chrono::milliseconds(T::refocusMs));
+}
+
+QSize SalesPage::sizeHint() const {
+    return {QWIDGETSIZE_MAX / 2, QWidget::sizeHint().height()};
+}
+
+void SalesPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool narrow = width() < T::narrowBelow;
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        applyNarrow();
+    }
+}
+
+void SalesPage::showCart(bool shown) {
+    m_cartShown = shown;
+    applyNarrow();
+    if (!shown)
+        _refocusScanner();
+}
+
+void SalesPage::applyNarrow() {
+    // The same two panes in both forms, so the cart and the typed texts stay as they are.
+    const bool cartOnly = m_narrow && m_cartShown;
+    if (m_narrow) {
+        m_sidebar->setMinimumWidth(0);
+        m_sidebar->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        m_sidebar->setFixedWidth(T::sidebarWidth);
+    }
+    m_left->setVisible(!cartOnly);
+    m_sidebar->setVisible(!m_narrow || m_cartShown);
+    m_divider->setVisible(!m_narrow);
+    m_cartButton->setVisible(m_narrow);
+    m_cartBack->setVisible(m_narrow);
 }
 
 void SalesPage::_addProductToCart(const ProductModel& product) {
@@ -780,6 +839,9 @@ void SalesPage::applyColours(const Palette& palette) {
         "QPushButton:hover { background: %2; }"
         "QPushButton:disabled { background: %3; }"_s.arg(css(palette.primary), css(palette.primaryDark),
                                                          css(withAlpha(palette.primary, 0.5))));
+    m_cartButton->setStyleSheet(m_startNewSale->styleSheet());
+    m_cartBack->setStyleSheet(u"QPushButton { color: %1; border: none; background: transparent;"
+                              " font-weight: 600; padding: 0 0 10px 0; }"_s.arg(css(palette.primary)));
     m_searchBox->setStyleSheet(
         u"#salesSearchBox { background: %1; border: 1px solid %2; border-radius: 12px; }"
         "QLineEdit { background: transparent; color: %3; }"_s.arg(css(palette.surface), css(palette.border),
@@ -1005,6 +1067,9 @@ void SalesPage::applyCart() {
                           LangService::t(lines == 1 ? u"sales_item_singular"_s : u"sales_item_plural"_s));
     m_clearAll->setVisible(lines > 0);
     m_clearAll->setEnabled(!m_completing);
+    m_cartButton->setText(lines > 0 ? m_cartHeader->text() + u" · "_s + money(figures.finalTotal)
+                                    : m_cartHeader->text());
+    m_cartButton->setAccessibleName(m_cartButton->text());
 
     while (QLayoutItem* item = m_cartLines->takeAt(0)) {
         delete item->widget();

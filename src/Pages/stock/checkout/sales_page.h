@@ -55,8 +55,8 @@ struct SalesPageOptions {
 // "salesSectionTitle", "salesProductGrid" (cards "salesProductCard" with the property
 // "productId"), "salesCartHeader", "salesClearAll", "salesEmptyCart", "salesStockBanner",
 // "salesCartLine" (with "salesQtyMinus", "salesQtyPlus", "salesQty", "salesRemoveItem"),
-// "salesDiscountField", "salesTotalItems", "salesSubtotal", "salesDiscountAmount",
-// "salesEstimatedProfit", "salesTotalAmount", "salesCompleteSale"; the dialog
+// "salesCartButton", "salesCartBack" (narrow only), "salesDiscountField", "salesTotalItems", "salesSubtotal",
+// "salesDiscountAmount", "salesEstimatedProfit", "salesTotalAmount", "salesCompleteSale"; the dialog
 // "salesNotFoundDialog" with "salesNotFoundCancel" and "salesCreateProduct".
 class SalesPage : public QWidget {
     Q_OBJECT
@@ -84,6 +84,14 @@ public:
     const QList<ProductModel>& gridProducts() const { return m_gridProducts; }
     const QList<ProductModel>& searchResults() const { return m_searchResults; }
     QLineEdit* scanField() const { return m_scanField; }
+    // Below CheckoutTheme::narrowBelow the cart sits behind a cart button instead of beside the
+    // products; showCart() switches between the two there.
+    bool isNarrow() const { return m_narrow; }
+    bool isCartShown() const { return m_cartShown; }
+    void showCart(bool shown);
+
+    // As wide as the shop's column allows: the products take whatever the cart leaves.
+    QSize sizeHint() const override;
 
     // The steps, public so that tests can drive them one by one.
     void _startNewSale();
@@ -110,6 +118,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildLeftPane();
@@ -126,6 +135,7 @@ private:
     void applyScanner();
     void applyProducts();
     void applyCart();
+    void applyNarrow();
     QWidget* productCard(const ProductModel& product);
     QWidget* cartLine(const CartItem& item);
     QString money(double amount) const;
@@ -146,6 +156,8 @@ private:
     bool m_dialogOpen = false;
     bool m_searching = false;
     bool m_gridLoading = true;
+    bool m_narrow = false;
+    bool m_cartShown = false;
     std::optional<QString> m_stockError;
     std::optional<QString> m_lastScanned;
     LoadGeneration m_gridLoads;
@@ -178,6 +190,8 @@ private:
     PlainLabel* m_noResults = nullptr;
     PlainLabel* m_sectionTitle = nullptr;
     CheckoutGrid* m_grid = nullptr;
+    QPushButton* m_cartButton = nullptr;
+    QPushButton* m_cartBack = nullptr;
 
     PlainLabel* m_cartHeader = nullptr;
     QPushButton* m_clearAll = nullptr;

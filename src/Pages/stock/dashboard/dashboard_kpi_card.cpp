@@ -32,6 +32,16 @@ int contentHeight() {
 }
 } // namespace
 
+QFont DashboardKpiCard::valueFontFor(const QString& text, int width) {
+    // Below 11 px a figure is no longer read at a glance: there it is elided after all.
+    for (int pixels = T::valueFont; pixels > 11; --pixels) {
+        const QFont font = DashboardPaint::font(pixels, QFont::Bold);
+        if (QFontMetrics(font).horizontalAdvance(text) <= width)
+            return font;
+    }
+    return DashboardPaint::font(11, QFont::Bold);
+}
+
 DashboardKpiCard::DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent)
     : QWidget(parent)
     , m_spec(look)
@@ -139,9 +149,9 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
     painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(labelFont).elidedText(m_spec.label, Qt::ElideRight, int(label.width())));
 
-    const QFont valueFont = DashboardPaint::font(T::valueFont, QFont::Bold);
-    const int valueHeight = QFontMetrics(valueFont).height();
+    const int valueHeight = QFontMetrics(DashboardPaint::font(T::valueFont, QFont::Bold)).height();
     const QRectF value(inner.left(), label.top() - kLabelGap - valueHeight, inner.width(), valueHeight);
+    const QFont valueFont = valueFontFor(m_spec.value, int(value.width()));
     painter.setFont(valueFont);
     painter.setPen(m_palette.textPrimary);
     painter.drawText(value, Qt::AlignLeft | Qt::AlignVCenter,

@@ -29,6 +29,9 @@ class DashboardKpiCard : public QWidget {
     Q_OBJECT
 
 public:
+    // The value's bold font, shrunk from its usual size until `text` fits `width`: a figure is
+    // shown whole rather than cut.
+    static QFont valueFontFor(const QString& text, int width);
     DashboardKpiCard(const KpiSpec& look, const Palette& palette, QWidget* parent = nullptr);
 
     const KpiSpec& look() const { return m_spec; }

@@ -21,12 +21,14 @@
 #include "services/lang_service.h"
 #include "services/table_changes.h"
 
+#include <algorithm>
 #include <exception>
 
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -221,6 +223,10 @@ SalesHistoryPage::SalesHistoryPage(const ShopTabContext& context, Clock& clock, 
 
 SalesHistoryPage::~SalesHistoryPage() = default;
 
+QSize SalesHistoryPage::sizeHint() const {
+    return {QWIDGETSIZE_MAX / 2, QWidget::sizeHint().height()};
+}
+
 QWidget* SalesHistoryPage::buildDesktop() {
     m_desktop = new QWidget;
     m_desktop->setObjectName(u"salesHistoryDesktop"_s);
@@ -392,10 +398,6 @@ QWidget* SalesHistoryPage::buildTableSection() {
     header->setSortIndicatorShown(false);
     header->setHighlightSections(false);
     // Eleven columns never shrink below the table's least width; a narrower area scrolls sideways.
-    const std::array<int, SalesHistoryModel::ColumnCount> widths{230, 130, 80,  110, 90, 120,
-                                                                 110, 90,  150, 120, 130};
-    for (int i = 0; i < SalesHistoryModel::ColumnCount; ++i)
-        header->resizeSection(i, widths[size_t(i)]);
     header->setStretchLastSection(true);
     connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
         if (!SalesHistoryModel::isSortable(column))
@@ -811,6 +813,8 @@ void SalesHistoryPage::updateLayout() {
                             layout == Layout::Narrow ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_desktop->setSizePolicy(layout == Layout::Narrow ? QSizePolicy::Ignored : QSizePolicy::Preferred,
                              layout == Layout::Narrow ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+    for (SalesPeriodCard* card : m_cards)
+        card->setCompact(layout == Layout::Medium);
     m_toolbarTitle->setVisible(layout == Layout::Wide);
     m_titleBlock->setVisible(layout == Layout::Wide);
     if (layout == Layout::Wide && m_model->selectedId()) {
@@ -939,4 +943,26 @@ void SalesHistoryPage::refreshTexts() {
     }
     m_details->refreshTexts();
     m_model->refreshTexts();
+    fitColumns();
+}
+
+void SalesHistoryPage::fitColumns() {
+    // Each column is at least its usual width and never narrower than its heading in the shown
+    // language; the status column also holds its longest pill.
+    static constexpr std::array<int, SalesHistoryModel::ColumnCount> usual{230, 130, 80,  110, 90, 120,
+                                                                           110, 90,  150, 120, 130};
+    QFont pillFont = m_table->font();
+    pillFont.setPixelSize(11);
+    pillFont.setBold(true);
+    int pill = 0;
+    for (const auto* key :
+         {u"sales_history_status_out_of_stock", u"sales_history_low_stock", u"sales_history_status_in_stock"})
+        pill =
+            std::max(pill, QFontMetrics(pillFont).horizontalAdvance(LangService::t(QString::fromUtf16(key))));
+    for (int i = 0; i < SalesHistoryModel::ColumnCount; ++i) {
+        int width = std::max(usual[size_t(i)], m_tableHeader->headingWidth(i));
+        if (i == SalesHistoryModel::Status)
+            width = std::max(width, pill + 20 + 8 + 16);
+        m_tableHeader->resizeSection(i, width);
+    }
 }

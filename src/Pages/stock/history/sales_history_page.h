@@ -71,6 +71,8 @@ public:
     SalesHistoryModel* model() const { return m_model; }
     // The width the details panel is moving to (340 while a sale is selected in the wide layout).
     int detailsTargetWidth() const;
+    // As wide as the shop's column allows.
+    QSize sizeHint() const override;
 
 signals:
     // A load of the first page or the sums has answered, either way.
@@ -93,6 +95,7 @@ private:
     void applyState();
     void applyColours(const Palette& palette);
     void refreshTexts();
+    void fitColumns();
     void showNotice(const QString& key);
     void onRowAction(int row, int action, const QPoint& globalPos);
     void setSearchText(const QString& text);

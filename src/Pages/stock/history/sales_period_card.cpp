@@ -51,6 +51,7 @@ SalesPeriodCard::SalesPeriodCard(const QString& titleKey, QRgb accent, QRgb tint
         top->addStretch(1);
         top->addWidget(shopGlyph(SalesHistoryTheme::Icons::trendUp, 14, m_accent, this));
         column->addLayout(top);
+        column->addWidget(m_title);
         m_revenue->setPixelSize(19, true);
     }
     QFont small = font();
@@ -87,6 +88,14 @@ void SalesPeriodCard::refreshTexts() {
     m_items->setText(SalesHistoryFormat::count(m_stats.itemsSold) + u' ' +
                      LangService::t(u"sales_history_items_suffix"_s));
     setAccessibleName(m_title->text() + u": "_s + m_revenue->text() + u", "_s + m_items->text());
+}
+
+void SalesPeriodCard::setCompact(bool compact) {
+    if (m_kind == Kind::Narrow)
+        return;
+    m_kind = compact ? Kind::Compact : Kind::Wide;
+    const int vertical = compact ? 10 : 16;
+    layout()->setContentsMargins(14, vertical, 14, vertical);
 }
 
 void SalesPeriodCard::enterEvent(QEnterEvent* event) {

@@ -22,6 +22,9 @@ public:
     void setStats(const SalesStats& stats);
     void setColours(const SalesHistoryTheme::Colours& colours);
     void refreshTexts();
+    // The medium layout's slimmer wide card.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_kind == Kind::Compact; }
     bool isHovered() const { return m_hovered; }
     QString revenueText() const;
     QString itemsText() const;

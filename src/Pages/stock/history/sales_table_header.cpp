@@ -34,6 +34,14 @@ QRect SalesTableHeader::boxRect() const {
     return boxIn(QRect(x, 0, sectionSize(0), height()));
 }
 
+int SalesTableHeader::headingWidth(int section) const {
+    // The sort arrow is drawn beside the text of the sorted column only, but every sortable
+    // heading may become that column.
+    const int arrow = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, this) + 8;
+    const int width = sectionSizeFromContents(section).width() + arrow;
+    return section == 0 ? width + boxSpace() : width;
+}
+
 void SalesTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (logicalIndex != 0) {
         QHeaderView::paintSection(painter, rect, logicalIndex);

@@ -17,6 +17,9 @@ public:
     void setBoxTip(const QString& tip) { m_boxTip = tip; }
     // Where the box sits in the header's coordinates (empty when the first column is not shown).
     QRect boxRect() const;
+    // The width `section` needs for its heading text, its padding and the sort arrow, so no
+    // heading is cut in any language; the first one also holds the box.
+    int headingWidth(int section) const;
 
 signals:
     void selectAllRequested();

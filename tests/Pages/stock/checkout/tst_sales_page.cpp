@@ -327,6 +327,65 @@ private slots:
         QVERIFY(await(supabase().from(u"sales"_s).select(u"id"_s).execute()).toArray().isEmpty());
     }
 
+    // Nothing of the page is cut off: each shown control lies inside the page, also where the
+    // cart no longer fits beside the products.
+    void everyControlFitsThePage_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("narrow");
+        QTest::addRow("phone") << QSize(420, 800) << true;
+        QTest::addRow("inside the shop column") << QSize(552, 720) << true;
+        QTest::addRow("small window") << QSize(1100, 720) << false;
+        QTest::addRow("wide") << QSize(1440, 900) << false;
+    }
+    void everyControlFitsThePage() {
+        QFETCH(QSize, size);
+        QFETCH(bool, narrow);
+        const qint64 id = insertProduct(u"Green tea with a long name that wraps"_s, 5, 120, 80, u"TEA-1"_s);
+        openPage();
+        m_page->_addProductToCart(model(id, u"Green tea with a long name that wraps"_s, 5, 120, 80));
+        m_page->resize(size);
+        QTRY_COMPARE(m_page->isNarrow(), narrow);
+        QCoreApplication::processEvents();
+        const auto checkInside = [this] {
+            const QRect page = m_page->rect();
+            for (QWidget* child : m_page->findChildren<QWidget*>()) {
+                if (!child->isVisibleTo(m_page.get()) || child->width() == 0 ||
+                    child->window() != m_page.get())
+                    continue;
+                // Inside a scrolling area only the area itself has to fit.
+                if (child->parentWidget() &&
+                    child->parentWidget()->objectName() == u"qt_scrollarea_viewport"_s)
+                    continue;
+                bool scrolled = false;
+                for (QWidget* up = child->parentWidget(); up && up != m_page.get(); up = up->parentWidget())
+                    scrolled = scrolled || up->objectName() == u"qt_scrollarea_viewport"_s;
+                if (scrolled)
+                    continue;
+                const QRect box(child->mapTo(m_page.get(), QPoint(0, 0)), child->size());
+                QVERIFY2(page.contains(box), qPrintable(child->objectName()));
+            }
+        };
+        checkInside();
+        if (!narrow)
+            return;
+        auto* cartButton = m_page->findChild<QPushButton*>(u"salesCartButton"_s);
+        QVERIFY(cartButton->isVisible());
+        QVERIFY(cartButton->text().contains(u"1"_s));
+        QTest::mouseClick(cartButton, Qt::LeftButton);
+        QVERIFY(m_page->isCartShown());
+        QVERIFY(m_page->findChild<QPushButton*>(u"salesCompleteSale"_s)->isVisible());
+        QVERIFY(!m_page->scanField()->isVisible());
+        checkInside();
+        QTest::mouseClick(m_page->findChild<QPushButton*>(u"salesCartBack"_s), Qt::LeftButton);
+        QVERIFY(m_page->scanField()->isVisible());
+        // Widening again puts the same cart beside the products.
+        m_page->resize(1280, 800);
+        QTRY_VERIFY(!m_page->isNarrow());
+        QCOMPARE(m_page->cart().size(), 1);
+        QVERIFY(m_page->findChild<QWidget*>(u"salesCartSidebar"_s)->isVisible());
+        QVERIFY(!cartButton->isVisible());
+    }
+
     void gridColumns_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");

@@ -76,6 +76,22 @@ class TestDashboardPanels : public QObject {
     Q_OBJECT
 
 private slots:
+    // A long stock value in a narrow tile shrinks until it shows whole.
+    void kpiValueShrinksToFit_data() {
+        QTest::addColumn<int>("width");
+        QTest::addRow("phone tile") << 130;
+        QTest::addRow("tight") << 110;
+    }
+    void kpiValueShrinksToFit() {
+        QFETCH(int, width);
+        const QString value = u"₹11,70,22,919"_s;
+        const QFont font = DashboardKpiCard::valueFontFor(value, width);
+        QVERIFY(QFontMetrics(font).horizontalAdvance(value) <= width);
+        // A short figure keeps the usual size.
+        QCOMPARE(DashboardKpiCard::valueFontFor(u"42"_s, width).pixelSize(),
+                 DashboardKpiCard::valueFontFor(u"4"_s, 1000).pixelSize());
+    }
+
     void initTestCase() {
         ShopMotion::setEnabled(false);
         CurrencyProvider::notifier().update(UserPreferences());

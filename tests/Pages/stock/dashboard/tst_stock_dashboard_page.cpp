@@ -129,6 +129,29 @@ private:
     }
 
 private slots:
+    // Counts are grouped like the money beside them, in the language's way.
+    void kpiCountsAreGrouped_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("products");
+        QTest::addColumn<QString>("low");
+        QTest::addRow("English") << u"en"_s << u"100,000"_s << u"5,894"_s;
+        QTest::addRow("Hindi") << u"hi"_s << u"1,00,000"_s << u"5,894"_s;
+    }
+    void kpiCountsAreGrouped() {
+        QFETCH(QString, language);
+        QFETCH(QString, products);
+        QFETCH(QString, low);
+        await(LangService::setLanguage(language));
+        DashboardData data = DashboardData::empty();
+        data.totalProducts = 100000;
+        data.lowStockCount = 5894;
+        const auto money = [](double amount) -> QString { return QString::number(amount); };
+        const QList<KpiSpec> specs = dashboardKpiSpecs(data, Palette::light(), money);
+        QCOMPARE(specs.at(2).value, products);
+        QCOMPARE(specs.at(5).value, low);
+        LangService::reset();
+    }
+
     void initTestCase() {
         Navigator::setAnimationsEnabled(false);
         ShopMotion::setEnabled(false);

@@ -6,6 +6,7 @@
 #include "platform/ui/error_view.h"
 #include "platform/ui/snack_bar.h"
 #include "services/lang_service.h"
+#include "support/await_task.h"
 #include "support/manual_clock.h"
 #include "support/sales_history_rows.h"
 #include "support/test_backend.h"
@@ -322,6 +323,69 @@ private slots:
         QVERIFY(settled(*page));
         QVERIFY(!page->errorText());
         QCOMPARE(child<QStackedWidget>(*page, u"salesHistoryTableBody"_s)->currentIndex(), kRows);
+    }
+
+    // Every heading shows whole in the shown language, and the status column holds its pills.
+    void headingsFitTheirColumns_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addRow("English") << u"en"_s;
+        QTest::addRow("Hindi") << u"hi"_s;
+        QTest::addRow("Arabic") << u"ar"_s;
+    }
+    void headingsFitTheirColumns() {
+        QFETCH(QString, language);
+        await(LangService::setLanguage(language));
+        auto page = open(1000);
+        QVERIFY(settled(*page));
+        auto* table = child<QTableView>(*page, u"salesHistoryTable"_s);
+        QHeaderView* header = table->horizontalHeader();
+        QFont bold = header->font();
+        bold.setPixelSize(12);
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        for (int i = 0; i < header->count() - 1; ++i) {
+            const QString text = page->model()->headerData(i, Qt::Horizontal).toString();
+            // The text, 14 px of padding each side and room for the sort arrow.
+            QVERIFY2(metrics.horizontalAdvance(text) + 28 + 8 <= header->sectionSize(i), qPrintable(text));
+        }
+        QFont pillFont = table->font();
+        pillFont.setPixelSize(11);
+        pillFont.setBold(true);
+        for (const char16_t* key : {u"sales_history_status_out_of_stock", u"sales_history_low_stock",
+                                    u"sales_history_status_in_stock"}) {
+            const QString text = LangService::t(QString::fromUtf16(key));
+            QVERIFY2(QFontMetrics(pillFont).horizontalAdvance(text) + 20 + 8 <=
+                         header->sectionSize(SalesHistoryModel::Status),
+                     qPrintable(text));
+        }
+    }
+
+    // The period cards of the wide and medium layouts lay out their title under the icon row; the
+    // medium ones are the compact cards.
+    void periodCardsShowTheirTitle_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::addRow("wide") << 1300 << false;
+        QTest::addRow("medium") << 900 << true;
+    }
+    void periodCardsShowTheirTitle() {
+        QFETCH(int, width);
+        QFETCH(bool, compact);
+        auto page = open(width);
+        QVERIFY(settled(*page));
+        auto* cards = child<QWidget>(*page, u"salesHistoryCards"_s);
+        auto* card = cards->findChild<SalesPeriodCard*>(u"salesPeriodCard_today"_s);
+        QCOMPARE(card->isCompact(), compact);
+        QCoreApplication::processEvents();
+        QLabel* title = nullptr;
+        for (QLabel* label : card->findChildren<QLabel*>())
+            if (label->text() == LangService::t(u"sales_history_today"_s))
+                title = label;
+        QVERIFY(title);
+        QVERIFY(title->isVisible());
+        // Below the icon tile (34 px) and inside the card.
+        QVERIFY(title->y() >= 34);
+        QVERIFY(card->rect().contains(title->geometry()));
     }
 
     void rowActionsOnlyShowNotices() {
