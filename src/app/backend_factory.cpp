@@ -5,6 +5,7 @@
 #include "platform/device/app_paths.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/coach_store_functions.h"
 #include "platform/store/goals_store_functions.h"
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
@@ -45,6 +46,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerSalesChartFunctions(backend->functions());
     registerTaskFunctions(backend->functions());
     registerGoalsFunctions(backend->functions());
+    registerCoachFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 
