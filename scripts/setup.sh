@@ -11,6 +11,8 @@ packages=(
     # The beep: Qt Multimedia plays it through GStreamer (playbin, the mp3 decoder, PulseAudio).
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev libsodium-dev libbenchmark-dev
+    # Tests: loopback fakes of outside HTTP services (the generative-language service).
+    qt6-httpserver-dev
     # Tests: the notifier's private session bus, and the migration on a throwaway PostgreSQL.
     dbus-daemon postgresql
     fonts-inter fonts-noto-core fonts-noto-color-emoji

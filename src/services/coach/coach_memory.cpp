@@ -1,0 +1,6 @@
+#include "services/coach/coach_memory.h"
+
+CoachMemory& CoachMemory::shared() {
+    static CoachMemory memory;
+    return memory;
+}
