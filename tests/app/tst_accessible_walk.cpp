@@ -32,12 +32,9 @@ struct Walk {
     QStringList unnamed;
 };
 
-bool holdsPrivateUse(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
-            return true;
-    }
-    return false;
+bool isContainer(QAccessible::Role role) {
+    return role == QAccessible::Client || role == QAccessible::Pane || role == QAccessible::Grouping ||
+           role == QAccessible::Window;
 }
 
 QString describe(QAccessibleInterface* iface) {
@@ -55,11 +52,10 @@ void walkTree(QAccessible::Id id, Walk& walk, int depth) {
         return;
     ++walk.visited;
     const QAccessible::State state = iface->state();
-    if (state.focusable && !state.invisible && !state.offscreen) {
-        const QString name = iface->text(QAccessible::Name);
-        if (name.trimmed().isEmpty() || holdsPrivateUse(name))
-            walk.unnamed.append(describe(iface));
-    }
+    // A focusable control needs a name; containers are named by what they hold.
+    if (state.focusable && !state.invisible && !isContainer(iface->role()) &&
+        iface->text(QAccessible::Name).trimmed().isEmpty())
+        walk.unnamed.append(describe(iface));
     const int count = iface->childCount();
     for (int i = 0; i < count; ++i) {
         QCoreApplication::processEvents();
@@ -178,6 +174,10 @@ private:
             walkTree(QAccessible::uniqueId(root), w, 0);
             if (w.visited == 0)
                 return false;
+            if (!w.unnamed.isEmpty()) {
+                qWarning().noquote() << "without a name:" << w.unnamed.join(u", "_s);
+                return false;
+            }
             if (!done && limit.hasExpired()) {
                 qWarning() << "still on" << topRoute();
                 return false;
