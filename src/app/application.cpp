@@ -18,6 +18,7 @@
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_file_error.h"
+#include "platform/ui/accessible_scroll_area.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
 #include "platform/verification/link_argument.h"
@@ -382,6 +383,8 @@ void Application::prepareProcess() {
         log(u"⚠️ The log cannot be written to "_s + QDir::toNativeSeparators(logPath) +
             u"; it goes to the terminal only"_s);
     Fonts::install();
+    // Before the first widget: a screen reader's late index into a scroll area must not crash us.
+    AccessibleScrollArea::install();
 }
 
 int runApplication(int argc, char* argv[]) {

@@ -369,6 +369,7 @@ QWidget* SetupPage::buildWorkspaceCard() {
     m_workspaceField = new QLineEdit(m_workspaceCard);
     m_workspaceField->setObjectName(u"setupWorkspaceName"_s);
     m_workspaceField->setPlaceholderText(LangService::t(u"setup_workspace_hint"_s));
+    m_workspaceField->setAccessibleName(m_workspaceField->placeholderText());
     m_workspaceField->setFont(SetupPaint::textFont(SetupTheme::kBodyFont + 1, QFont::DemiBold));
     m_workspaceField->setMinimumHeight(SetupTheme::kSearchHeight);
     SetupPaint::styleLineEdit(m_workspaceField);

@@ -55,6 +55,7 @@ ProductDesktopToolbar::ProductDesktopToolbar(ProductSearchText* searchText, cons
     m_field = new QLineEdit(m_searchBox);
     m_field->setObjectName(u"productsSearchField"_s);
     m_field->setPlaceholderText(LangService::t(u"products_search_hint"_s));
+    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setFrame(false);
     m_field->setFont(ProductPaint::font(T::Font::body + 1));
     m_field->setClearButtonEnabled(false);

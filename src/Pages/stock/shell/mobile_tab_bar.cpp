@@ -178,6 +178,7 @@ MobileTabBar::MobileTabBar(int selectedIndex, const QList<ShopTabEntry>& entries
     // A desktop has no haptics: the bell only selects the alerts tab.
     m_bell = new BellButton([onNav] { onNav(ShopTabs::alerts); }, this);
     m_bell->setObjectName(u"shopMobileBell"_s);
+    m_bell->setAccessibleName(LangService::t(u"stock_toolbar_notifications"_s));
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(T::barPadding, 0, T::barPadding, 0);

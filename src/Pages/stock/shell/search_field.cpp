@@ -28,6 +28,7 @@ SearchField::SearchField(const Palette& palette, QWidget* parent)
     m_edit->setObjectName(u"shopSearchEdit"_s);
     m_edit->setFrame(false);
     m_edit->setPlaceholderText(LangService::t(u"stock_search_hint"_s));
+    m_edit->setAccessibleName(m_edit->placeholderText());
     QFont font = m_edit->font();
     font.setPixelSize(T::font);
     m_edit->setFont(font);

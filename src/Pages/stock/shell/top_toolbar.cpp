@@ -78,10 +78,13 @@ TopToolbar::TopToolbar(const Palette& palette, bool dark, std::function<void()> 
     m_quickAdd->setObjectName(u"shopQuickAdd"_s);
     m_mail = new ToolbarIconButton(ShopTheme::Icon::mail, palette, false, {}, this);
     m_mail->setObjectName(u"shopMailButton"_s);
+    m_mail->setAccessibleName(LangService::t(u"stock_toolbar_mail"_s));
     m_bell = new ToolbarIconButton(ShopTheme::Icon::bell, palette, true, {}, this);
     m_bell->setObjectName(u"shopNotificationsButton"_s);
+    m_bell->setAccessibleName(LangService::t(u"stock_toolbar_notifications"_s));
     m_theme = new ToolbarIconButton(ShopTheme::Icon::darkMode, palette, false, std::move(themeToggle), this);
     m_theme->setObjectName(u"shopThemeButton"_s);
+    m_theme->setAccessibleName(LangService::t(u"stock_toolbar_theme"_s));
     m_divider = new VerticalDivider(&m_palette, this);
     m_sync = shopGlyph(ShopTheme::Icon::sync, 15, palette.success, this);
     m_date = new QLabel(this);
