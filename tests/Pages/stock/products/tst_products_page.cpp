@@ -624,7 +624,8 @@ private slots:
         m_window->show();
         QVERIFY(!shown->isLoading());
         QTRY_COMPARE(shown->filteredProducts().size(), 4);
-        QCOMPARE(shown->lowStockCount(), 2);
+        // The figures come in their own answer after the rows.
+        QTRY_COMPARE(shown->lowStockCount(), 2);
     }
 
     void rightClickOffersEditAndDelete() {
