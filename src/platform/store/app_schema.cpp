@@ -165,6 +165,15 @@ TableDef users() {
     return t;
 }
 
+// A user's request to have the account deleted; those who carry requests out read them with the
+// service role. The user records one and cannot change or withdraw it from the application.
+TableDef accountDeletionRequests() {
+    TableDef t = table(u"account_deletion_requests"_s, {identityKey(), userRef(), now(u"requested_at"_s)},
+                       writes(owned(), true, false, false));
+    t.indexes = {{u"user_id"_s}};
+    return t;
+}
+
 TableDef workspaces() {
     TableDef t = table(u"workspaces"_s,
                        {identityKey(), userRef(), requiredText(u"name"_s, kNameLength),
@@ -566,7 +575,8 @@ Schema buildSchema() {
     // 2: a user's barcodes became unique; opening a version-1 file adds the key.
     // 3: receipts keep their issuer's name; opening an older file adds the column.
     // 4: indexes for the stock figures the store computes; opening an older file adds them.
-    schema.version = 4;
+    // 5: account deletion requests are kept; opening an older file adds their table.
+    schema.version = 5;
     schema.tables = {users(),
                      workspaces(),
                      records(),
@@ -599,7 +609,8 @@ Schema buildSchema() {
                      financeLearnTiles(),
                      financeCourses(),
                      businessNews(),
-                     rules()};
+                     rules(),
+                     accountDeletionRequests()};
     return schema;
 }
 } // namespace
