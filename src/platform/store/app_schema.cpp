@@ -168,8 +168,12 @@ TableDef users() {
 // A user's request to have the account deleted; those who carry requests out read them with the
 // service role. The user records one and cannot change or withdraw it from the application.
 TableDef accountDeletionRequests() {
-    TableDef t = table(u"account_deletion_requests"_s, {identityKey(), userRef(), now(u"requested_at"_s)},
-                       writes(owned(), true, false, false));
+    TableDef t = table(
+        u"account_deletion_requests"_s,
+        {identityKey(), userRef(), now(u"requested_at"_s),
+         // Set by those who carry the request out.
+         withDefault(oneOf(requiredText(u"status"_s, kCodeLength), {u"pending"_s, u"done"_s}), u"pending"_s)},
+        writes(owned(), true, false, false));
     t.indexes = {{u"user_id"_s}};
     return t;
 }

@@ -139,12 +139,15 @@ void TestSettingsServices::deletionRequestIsStored() {
     const QString uid = m_test->signUp(u"juma@example.com"_s);
     Auth_Services service;
     await(service.requestAccountDeletion());
-    const QJsonArray rows =
-        await(supabase().from(u"account_deletion_requests"_s).select(u"user_id, requested_at"_s).execute())
-            .toArray();
+    const QJsonArray rows = await(supabase()
+                                      .from(u"account_deletion_requests"_s)
+                                      .select(u"user_id, requested_at, status"_s)
+                                      .execute())
+                                .toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0)[u"user_id"_s].toString(), uid);
     QVERIFY(!rows.at(0)[u"requested_at"_s].toString().isEmpty());
+    QCOMPARE(rows.at(0)[u"status"_s].toString(), u"pending"_s);
 
     // Another user sees none of it, and nobody signed out records anything.
     m_test->signUp(u"asha@example.com"_s);
