@@ -19,6 +19,9 @@ public:
     // Opens the provider's page in the browser; the session arrives through the return address.
     virtual QCoro::Task<void> signInWithOAuth(QString provider, QString redirectTo) = 0;
     virtual QCoro::Task<AuthUser> updatePassword(QString newPassword) = 0;
+    // Whether `password` is the signed-in user's, checked against the session's own account. The
+    // session stays as it is either way, and no auth event is sent; false when signed out.
+    virtual QCoro::Task<bool> verifyPassword(QString password) = 0;
     virtual QCoro::Task<void> signOut() = 0;
     virtual QCoro::Task<AuthSession> refreshSession() = 0;
     // Reads the session kept on the device; emits InitialSession with it (or with none).

@@ -125,7 +125,7 @@ QCoro::Task<std::optional<QJsonObject>> Auth_Services::getProfile() {
         co_return std::nullopt;
     const QJsonValue row =
         co_await backend.from(u"users"_s)
-            .select(u"name, email, currency_code, currency_symbol, currency_locale, language"_s)
+            .select(u"name, email, phone, currency_code, currency_symbol, currency_locale, language"_s)
             .eq(u"id"_s, *uid)
             .maybeSingle();
     if (!row.isObject())
@@ -140,27 +140,54 @@ std::optional<QString> Auth_Services::getEmail() const {
     return session->user.email;
 }
 
-QCoro::Task<void> Auth_Services::updateName(QString name) {
+QCoro::Task<void> Auth_Services::updateOwnRow(QJsonObject values) {
     Client& backend = client();
     const QString uid = requireUserId(backend);
+    const QueryResult result =
+        co_await backend.from(u"users"_s).update(values).eq(u"id"_s, uid).executeWithMeta();
+    // The store answers an update of no row without an error; the caller must not hear "saved".
+    if (result.affected < 1)
+        throw AuthException(noProfileMessage);
+}
+
+QCoro::Task<void> Auth_Services::updateName(QString name) {
+    // Built before the wait: GCC 12 cannot keep an initializer list across it.
     const QJsonObject values{{u"name"_s, name.trimmed()}};
-    co_await backend.from(u"users"_s).update(values).eq(u"id"_s, uid).execute();
+    co_await updateOwnRow(values);
+}
+
+QCoro::Task<void> Auth_Services::updateProfile(QString name, QString phone) {
+    const QJsonObject values{{u"name"_s, name.trimmed()}, {u"phone"_s, phone.trimmed()}};
+    co_await updateOwnRow(values);
 }
 
 QCoro::Task<void> Auth_Services::updateLanguage(QString languageCode) {
-    Client& backend = client();
-    const QString uid = requireUserId(backend);
     const QJsonObject values{{u"language"_s, languageCode}};
-    co_await backend.from(u"users"_s).update(values).eq(u"id"_s, uid).execute();
+    co_await updateOwnRow(values);
 }
 
 QCoro::Task<void> Auth_Services::updateCurrency(CurrencyUpdate currency) {
-    Client& backend = client();
-    const QString uid = requireUserId(backend);
     const QJsonObject values{{u"currency_code"_s, currency.code},
                              {u"currency_symbol"_s, currency.symbol},
                              {u"currency_locale"_s, currency.locale}};
-    co_await backend.from(u"users"_s).update(values).eq(u"id"_s, uid).execute();
+    co_await updateOwnRow(values);
+}
+
+QCoro::Task<bool> Auth_Services::verifyPassword(QString password) {
+    Client& backend = client();
+    if (!sessionUserId(backend))
+        co_return false;
+    co_return co_await backend.auth().verifyPassword(std::move(password));
+}
+
+QCoro::Task<void> Auth_Services::requestAccountDeletion() {
+    Client& backend = client();
+    const QString uid = requireUserId(backend);
+    const QJsonObject row{{u"user_id"_s, uid}};
+    const QueryResult result =
+        co_await backend.from(u"account_deletion_requests"_s).insert(row).executeWithMeta();
+    if (result.affected < 1)
+        throw AuthException(deletionNotRecordedMessage);
 }
 
 QCoro::Task<void> Auth_Services::updatePassword(QString newPassword) {

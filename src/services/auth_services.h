@@ -43,6 +43,10 @@ public:
         QStringLiteral("Login failed — invalid email or password.");
     static inline const QString passwordUpdateFailedMessage = QStringLiteral("Password update failed.");
     static inline const QString notLoggedInMessage = QStringLiteral("Not logged in.");
+    // An update that reached no `users` row (the account has none): nothing was kept.
+    static inline const QString noProfileMessage = QStringLiteral("No profile found for this account.");
+    static inline const QString deletionNotRecordedMessage =
+        QStringLiteral("The deletion request could not be recorded.");
     static inline const QString noPendingVerificationMessage =
         QStringLiteral("No pending verification found.");
     // The auth layer's refusal of a sign-in whose address is not verified yet.
@@ -63,16 +67,26 @@ public:
     QCoro::Task<void> signout();
     // The signed-in user's `users.name`; none without a row or a name. Fails signed out.
     QCoro::Task<std::optional<QString>> getName();
-    // name, email, currency_code, currency_symbol, currency_locale and language of the user's row;
+    // name, email, phone, currency_code, currency_symbol, currency_locale and language of the user's row;
     // none signed out (no request is sent) or without a row.
     QCoro::Task<std::optional<QJsonObject>> getProfile();
     // The session user's address, without a request; none signed out.
     std::optional<QString> getEmail() const;
-    // Writes `users.name` trimmed. Fails with notLoggedInMessage signed out.
+    // The updates below fail with notLoggedInMessage signed out (nothing is sent) and with
+    // noProfileMessage when no row changed.
+    // Writes `users.name` trimmed.
     QCoro::Task<void> updateName(QString name);
+    // Writes `users.name` and `users.phone`, both trimmed, in one request.
+    QCoro::Task<void> updateProfile(QString name, QString phone);
     QCoro::Task<void> updateLanguage(QString languageCode);
     // Writes the three currency columns in one request.
     QCoro::Task<void> updateCurrency(CurrencyUpdate currency);
+    // Whether `password` is the signed-in user's, checked for the session's own account: the session
+    // stays and no sign-in event is sent. False signed out; a refused check is false, not a failure.
+    QCoro::Task<bool> verifyPassword(QString password);
+    // Records the signed-in user's request to delete the account; it is kept once this returns.
+    // Fails with notLoggedInMessage signed out, deletionNotRecordedMessage when no row was stored.
+    QCoro::Task<void> requestAccountDeletion();
     // Sets the auth user's password; a response without a user fails with passwordUpdateFailedMessage.
     QCoro::Task<void> updatePassword(QString newPassword);
 
@@ -94,6 +108,8 @@ public:
 
 private:
     Client& client() const;
+    // Updates the session user's `users` row; noProfileMessage when it changed none.
+    QCoro::Task<void> updateOwnRow(QJsonObject values);
     EmailVerifier& verifier() const;
     // The verifier when one is installed (a sign-in may run without any).
     EmailVerifier* verifierIfAny() const;

@@ -184,6 +184,10 @@ void LangService::setPreferences(DevicePreferences* preferences) {
     state().preferences = preferences;
 }
 
+DevicePreferences* LangService::preferences() {
+    return state().preferences;
+}
+
 void LangService::setTableFolder(const QString& folder) {
     state().tableFolder = folder;
 }

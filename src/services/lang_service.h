@@ -41,6 +41,9 @@ public:
     // Where "app_lang" is kept (the application's preferences file; a temporary one in tests).
     // Without one the choice lives only in memory for this process.
     static void setPreferences(DevicePreferences* preferences);
+    // The preferences file given above (the settings pages keep their choices there too); null
+    // without one.
+    static DevicePreferences* preferences();
     // A folder holding "<code>.json" tables instead of the application's assets; empty = assets.
     static void setTableFolder(const QString& folder);
     // Back to the state of a fresh process: no table, "en", notifier "en" (tests).

@@ -82,6 +82,9 @@ public:
     QCoro::Task<AuthUser> updatePassword(QString newPassword) override {
         return m_inner.updatePassword(std::move(newPassword));
     }
+    QCoro::Task<bool> verifyPassword(QString password) override {
+        return m_inner.verifyPassword(std::move(password));
+    }
     QCoro::Task<void> signOut() override { return m_inner.signOut(); }
     QCoro::Task<AuthSession> refreshSession() override { return m_inner.refreshSession(); }
     QCoro::Task<void> restoreSession() override { return m_inner.restoreSession(); }

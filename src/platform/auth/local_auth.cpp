@@ -491,6 +491,35 @@ QCoro::Task<void> LocalAuth::signInWithOAuth(QString provider, QString redirectT
     co_return;
 }
 
+QCoro::Task<bool> LocalAuth::verifyPassword(QString password) {
+    QPointer<LocalAuth> self(this);
+    if (!d->session)
+        co_return false;
+    const QString id = d->session->user.id;
+    const QString address = normalizedEmail(d->session->user.email);
+    if (const int wait = d->throttle.secondsToWait(address); wait > 0)
+        fail(tooManyAttempts(wait));
+    auto job = [hasher = d->hasher, id, secret = password.toUtf8()](StoreConnection& c) mutable {
+        const auto rows = c.query(u"SELECT password_hash FROM auth_users WHERE id = ?"_s, {id});
+        if (rows.isEmpty()) {
+            hasher.verifyNothing(secret);
+            wipe(secret);
+            return false;
+        }
+        const bool matches = hasher.verify(rows.first().at(0).toString().toLatin1(), secret);
+        wipe(secret);
+        return matches;
+    };
+    const bool matches = co_await d->store.run(std::move(job));
+    if (!self)
+        failClosed();
+    if (matches)
+        d->throttle.recordSuccess(address);
+    else
+        d->throttle.recordFailure(address);
+    co_return matches;
+}
+
 QCoro::Task<AuthUser> LocalAuth::updatePassword(QString newPassword) {
     QPointer<LocalAuth> self(this);
     if (!d->session)

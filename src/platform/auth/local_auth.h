@@ -52,6 +52,8 @@ public:
     // Always fails: providers need a hosted backend.
     QCoro::Task<void> signInWithOAuth(QString provider, QString redirectTo) override;
     QCoro::Task<AuthUser> updatePassword(QString newPassword) override;
+    // Repeated failures slow down as sign-ins do, counted for the session's address.
+    QCoro::Task<bool> verifyPassword(QString password) override;
     // Drops the user's sessions from the store and the device (SignedOut).
     QCoro::Task<void> signOut() override;
     // New access and refresh tokens; the old refresh token stops working (TokenRefreshed). A call

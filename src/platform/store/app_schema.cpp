@@ -165,6 +165,19 @@ TableDef users() {
     return t;
 }
 
+// A user's request to have the account deleted; those who carry requests out read them with the
+// service role. The user records one and cannot change or withdraw it from the application.
+TableDef accountDeletionRequests() {
+    TableDef t = table(
+        u"account_deletion_requests"_s,
+        {identityKey(), userRef(), now(u"requested_at"_s),
+         // Set by those who carry the request out.
+         withDefault(oneOf(requiredText(u"status"_s, kCodeLength), {u"pending"_s, u"done"_s}), u"pending"_s)},
+        writes(owned(), true, false, false));
+    t.indexes = {{u"user_id"_s}};
+    return t;
+}
+
 TableDef workspaces() {
     TableDef t = table(u"workspaces"_s,
                        {identityKey(), userRef(), requiredText(u"name"_s, kNameLength),
@@ -574,7 +587,8 @@ Schema buildSchema() {
     // 3: receipts keep their issuer's name; opening an older file adds the column.
     // 4: indexes for the stock figures the store computes; opening an older file adds them.
     // 5: indexes for the sales history, the sales charts and the till's product list.
-    schema.version = 5;
+    // 6: account deletion requests are kept; opening an older file adds their table.
+    schema.version = 6;
     schema.tables = {users(),
                      workspaces(),
                      records(),
@@ -607,7 +621,8 @@ Schema buildSchema() {
                      financeLearnTiles(),
                      financeCourses(),
                      businessNews(),
-                     rules()};
+                     rules(),
+                     accountDeletionRequests()};
     return schema;
 }
 } // namespace

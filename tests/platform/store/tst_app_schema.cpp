@@ -16,6 +16,7 @@ private slots:
     void freshStoreHasEveryTable();
     void reopeningKeepsTheFile();
     void anOlderFileGainsTheIssuerColumn();
+    void anOlderFileGainsTheDeletionRequests();
     void tableDeclarationsAreComplete_data();
     void tableDeclarationsAreComplete();
     void embedRelationsResolve_data();
@@ -64,7 +65,8 @@ const QStringList kTables = {u"users"_s,
                              u"finance_learn_tiles"_s,
                              u"finance_courses"_s,
                              u"business_news"_s,
-                             u"rules"_s};
+                             u"rules"_s,
+                             u"account_deletion_requests"_s};
 
 QSet<QString> storedTables(SqliteStore& store) {
     const auto rows = store.runBlocking([](StoreConnection& c) {
@@ -145,6 +147,19 @@ void TestAppSchema::anOlderFileGainsTheIssuerColumn() {
     const auto version = reopened.runBlocking(
         [](StoreConnection& c) { return c.query(u"PRAGMA user_version"_s).value(0).value(0).toLongLong(); });
     QCOMPARE(version, qint64(appSchema().version));
+}
+
+void TestAppSchema::anOlderFileGainsTheDeletionRequests() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"store.sqlite"_s);
+    {
+        SqliteStore store({path, appSchema(), true});
+        store.runBlocking([](StoreConnection& c) {
+            c.execScript(u"DROP TABLE account_deletion_requests; PRAGMA user_version = 4;"_s);
+        });
+    }
+    SqliteStore reopened({path, appSchema(), true});
+    QVERIFY(storedTables(reopened).contains(u"account_deletion_requests"_s));
 }
 
 void TestAppSchema::addTableRows() {

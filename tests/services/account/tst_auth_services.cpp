@@ -205,7 +205,7 @@ void TestAuthServices::nameAndProfile() {
     QStringList keys = profile->keys();
     keys.sort();
     QCOMPARE(keys, (QStringList{u"currency_code"_s, u"currency_locale"_s, u"currency_symbol"_s, u"email"_s,
-                                u"language"_s, u"name"_s}));
+                                u"language"_s, u"name"_s, u"phone"_s}));
     QCOMPARE(profile->value(u"name"_s).toString(), u"Juma"_s);
     QCOMPARE(profile->value(u"email"_s).toString(), u"juma@example.com"_s);
     QCOMPARE(profile->value(u"currency_locale"_s).toString(), u"sw_TZ"_s);
