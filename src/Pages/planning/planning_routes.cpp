@@ -1,5 +1,7 @@
 #include "Pages/planning/planning_routes.h"
 
+#include "Pages/planning/bills/bills_page.h"
+
 #include <QLabel>
 
 namespace {
@@ -20,8 +22,8 @@ QWidget* budgets(const PlanningPageArgs&) {
     return standIn("budgetsStandIn");
 }
 
-QWidget* bills(const PlanningPageArgs&) {
-    return standIn("billsStandIn");
+QWidget* bills(const PlanningPageArgs& args) {
+    return new BillsPage(args.workspaceId);
 }
 
 QWidget* goals(const PlanningPageArgs&) {
