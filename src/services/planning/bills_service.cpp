@@ -103,19 +103,12 @@ QCoro::Task<QList<Bill>> BillsService::fetchAll(QString user, qint64 workspaceId
 
 QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     QPointer<BillsService> self(this);
+    std::optional<QList<Bill>> bills;
+    QString user;
     QString message;
     try {
-        const QString user = userId();
-        QList<Bill> bills = co_await fetchAll(user, m_workspaceId);
-        if (!self || generation != m_generation)
-            co_return;
-        m_bills = std::move(bills);
-        m_boundUser = user;
-        m_loaded = true;
-        emitList();
-        if (self && generation == m_generation)
-            subscribe(user);
-        co_return;
+        user = userId();
+        bills = co_await fetchAll(user, m_workspaceId);
     } catch (const std::exception& error) {
         message = QString::fromUtf8(error.what());
     } catch (...) {
@@ -123,7 +116,16 @@ QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     }
     if (!self || generation != m_generation)
         co_return;
-    emit failed(message);
+    if (!bills) {
+        emit failed(message);
+        co_return;
+    }
+    m_bills = std::move(*bills);
+    m_boundUser = user;
+    m_loaded = true;
+    emitList();
+    if (self && generation == m_generation)
+        subscribe(user);
 }
 
 void BillsService::subscribe(const QString& user) {
