@@ -1,18 +1,22 @@
 // The stock alerts and the stock dashboard at 1,000, 10,000 and 100,000 products and as many sales
 // of one user, and at 100,000 products with 1,000,000 sales, beside their floors: the same answers by
-// hand-written statements on the store's connection, and the products page's load. The peak resident memory
-// of the process is reported with each run; the page runs on the offscreen platform, and its longest
-// UI-thread block is the largest gap between the ticks of a 1 ms timer while it loads.
+// hand-written statements on the store's connection; and the products page's first page, its figures, a
+// search keystroke and the barcode lookup, up to 1,000,000 products. The peak resident memory of the process
+// is reported with each run; the page runs on the offscreen platform, and its longest UI-thread block is the
+// largest gap between the ticks of a 1 ms timer while it loads.
 
+#include "Pages/stock/products/product_search_text.h"
 #include "Pages/stock/products/products_page.h"
 #include "client/client.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
 #include "platform/store/store_connection.h"
 #include "screen_bench.h"
 #include "services/stock/alerts_service.h"
+#include "services/stock/product_service.h"
 #include "services/stock/stock_dashboard_service.h"
 
 #include <map>
@@ -38,6 +42,11 @@ constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
 struct World : BenchStore {};
 
+// The seeded products' codes, one per product.
+QString barcodeOf(int i) {
+    return u"890%1"_s.arg(i, 10, 10, QChar(u'0'));
+}
+
 // `state.range(0)` products and `state.range(1)` sales.
 World& world(const benchmark::State& state) {
     const int size = int(state.range(0));
@@ -48,15 +57,19 @@ World& world(const benchmark::State& state) {
         return *slot;
     slot = std::make_unique<World>();
     World& w = *slot;
-    openBenchStore(w, registerStockFunctions);
+    openBenchStore(w, [](StoreFunctions& functions) {
+        registerStockFunctions(functions);
+        registerProductFunctions(functions);
+    });
     const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
     w.backend->store().runBlocking([&](StoreConnection& c) {
         StoreConnection::Transaction tx(c);
         // Stocks 0..99 against reorder level 10: about a tenth low, a hundredth out.
         for (int i = 0; i < size; ++i)
-            c.exec(u"INSERT INTO products (user_id, name, stock_quantity, reorder_level, buying_price, "
-                   "selling_price, created_at) VALUES (?, ?, ?, 10, 2.5, 4.0, ?)"_s,
-                   {w.userId, u"Item %1"_s.arg(i), (i * 37) % 100, now});
+            c.exec(
+                u"INSERT INTO products (user_id, name, barcode, stock_quantity, reorder_level, buying_price, "
+                "selling_price, created_at) VALUES (?, ?, ?, ?, 10, 2.5, 4.0, ?)"_s,
+                {w.userId, u"Item %1"_s.arg(i), barcodeOf(i), (i * 37) % 100, now});
         // Sales over the last 60 days, a few products selling fast.
         for (int i = 0; i < sales; ++i) {
             const qint64 product = i % 50 == 0 ? 1 + (i % 7) : 1 + (qint64(i) * 7919) % size;
@@ -225,7 +238,8 @@ void BM_DashboardFloor(benchmark::State& state) {
     reportMemory(state);
 }
 
-// The products page as the user sees it after sign-in: built, shown wide and loaded.
+// The products page as the user sees it after sign-in: built, shown wide and its first page on
+// screen (the figures follow in their own answer).
 void BM_ProductsPage(benchmark::State& state) {
     World& w = world(state);
     qint64 longestBlock = 0;
@@ -238,10 +252,164 @@ void BM_ProductsPage(benchmark::State& state) {
                                         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                                     QCoreApplication::processEvents();
                                     benchmark::DoNotOptimize(page.filteredProducts().size());
+                                    // The figures' answer is not the first content: it is waited
+                                    // for untimed, so the next page does not queue behind it.
+                                    state.PauseTiming();
+                                    while (page.isCounting())
+                                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    state.ResumeTiming();
                                 }));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
+    reportMemory(state);
+}
+
+// The page's figures, as it asks for them after its first page.
+void BM_ProductCounts(benchmark::State& state) {
+    World& w = world(state);
+    const ProductService service(*w.client);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QCoro::waitFor(service.getProductCounts()).total);
+    reportMemory(state);
+}
+
+// One statement stepped to its end on the store's connection, as each floor below is.
+void floorStatement(benchmark::State& state, const char* sql, const QString& text = {}) {
+    World& w = world(state);
+    const QByteArray uid = w.userId.toUtf8();
+    const QByteArray bound = text.toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(c.handle(), sql, -1, &stmt, nullptr);
+        for (auto _ : state) {
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            if (sqlite3_bind_parameter_count(stmt) >= 2)
+                sqlite3_bind_text(stmt, 2, bound.constData(), int(bound.size()), SQLITE_STATIC);
+            qint64 columns = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int k = 0; k < sqlite3_column_count(stmt); ++k)
+                    columns += sqlite3_column_type(stmt, k);
+            sqlite3_reset(stmt);
+            benchmark::DoNotOptimize(columns);
+        }
+        sqlite3_finalize(stmt);
+    });
+    reportMemory(state);
+}
+
+// The first page's floor: the fifty first rows by name, every column with the embedded names.
+void BM_ProductsPageFloor(benchmark::State& state) {
+    floorStatement(state, "SELECT p.*, c.name, s.name FROM products p LEFT JOIN categories c ON c.id ="
+                          " p.category_id LEFT JOIN suppliers s ON s.id = p.supplier_id WHERE p.user_id = ?1"
+                          " ORDER BY tr_lower(p.name), p.created_at DESC, p.id DESC LIMIT 50");
+}
+
+// The figures' floor: the same counts and mean by one plain aggregate.
+void BM_ProductCountsFloor(benchmark::State& state) {
+    floorStatement(state, "SELECT count(*), sum(stock_quantity > 0 AND stock_quantity <= reorder_level),"
+                          " sum(coalesce(stock_quantity, 0) <= 0), avg(selling_price - buying_price)"
+                          " FROM products WHERE user_id = ?1");
+}
+
+// A search keystroke once its pause has passed: the shown page asks the store and shows the answer.
+void BM_ProductsSearch(benchmark::State& state) {
+    World& w = world(state);
+    ProductsPage page({}, *w.client);
+    page.resize(1280, 820);
+    page.show();
+    while (page.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    qint64 longestBlock = 0;
+    int round = 0;
+    for (auto _ : state) {
+        const QString text = u"Item %1"_s.arg(round++ % 2 == 0 ? 42 : 7);
+        longestBlock = std::max(longestBlock, longestBlockOf([&] {
+                                    page.searchText()->setText(text);
+                                    // What the pause's end does.
+                                    page.applyFilters();
+                                    while (page.isFetching())
+                                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    QCoreApplication::processEvents();
+                                }));
+    }
+    state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
+    reportMemory(state);
+}
+
+// The searched first page by one statement, SQLite's own LIKE standing in for the store's.
+void BM_ProductsSearchFloor(benchmark::State& state) {
+    floorStatement(state,
+                   "SELECT p.*, c.name, s.name FROM products p LEFT JOIN categories c ON c.id ="
+                   " p.category_id LEFT JOIN suppliers s ON s.id = p.supplier_id WHERE p.user_id = ?1"
+                   " AND (p.name LIKE ?2 OR p.barcode LIKE ?2)"
+                   " ORDER BY tr_lower(p.name), p.created_at DESC, p.id DESC LIMIT 50",
+                   u"%Item 42%"_s);
+}
+
+// The till's lookup of a scanned code, as the product sheet and the checkout ask for it.
+void BM_FindByBarcode(benchmark::State& state) {
+    const int size = int(state.range(0));
+    World& w = world(state);
+    const ProductService service(*w.client);
+    int i = 0;
+    for (auto _ : state) {
+        const std::optional<QVariantMap> found =
+            QCoro::waitFor(service.findByBarcode(barcodeOf((i++ * 7919) % size)));
+        benchmark::DoNotOptimize(found.has_value());
+    }
+    reportMemory(state);
+}
+
+const char* const kBarcodeStatement = "SELECT p.*, c.name, s.name FROM products p LEFT JOIN categories c ON"
+                                      " c.id = p.category_id LEFT JOIN suppliers s ON s.id = p.supplier_id"
+                                      " WHERE p.user_id = ?1 AND p.barcode = ?2 LIMIT 1";
+
+// The lookup's floor: the statement on the store's connection, with no request around it.
+void BM_FindByBarcodeFloor(benchmark::State& state) {
+    const int size = int(state.range(0));
+    World& w = world(state);
+    const QByteArray uid = w.userId.toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(c.handle(), kBarcodeStatement, -1, &stmt, nullptr);
+        int i = 0;
+        for (auto _ : state) {
+            const QByteArray code = barcodeOf((i++ * 7919) % size).toUtf8();
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 2, code.constData(), int(code.size()), SQLITE_STATIC);
+            qint64 columns = 0;
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                for (int k = 0; k < sqlite3_column_count(stmt); ++k)
+                    columns += sqlite3_column_type(stmt, k);
+            sqlite3_reset(stmt);
+            benchmark::DoNotOptimize(columns);
+        }
+        sqlite3_finalize(stmt);
+    });
+    reportMemory(state);
+}
+
+// The same statement awaited from the window's thread through the store's worker, as every
+// request must cross to it: the floor of any lookup a screen makes.
+void BM_FindByBarcodeAwaitedFloor(benchmark::State& state) {
+    const int size = int(state.range(0));
+    World& w = world(state);
+    const QByteArray uid = w.userId.toUtf8();
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray code = barcodeOf((i++ * 7919) % size).toUtf8();
+        auto work = [&uid, code](StoreConnection& c) {
+            StoreConnection::Statement statement(c, QString::fromLatin1(kBarcodeStatement));
+            statement.bindAll({QString::fromUtf8(uid), QString::fromUtf8(code)});
+            qint64 columns = 0;
+            while (statement.step())
+                columns += sqlite3_column_count(statement.raw());
+            return columns;
+        };
+        QCoro::Task<qint64> found = w.backend->store().run(std::move(work));
+        benchmark::DoNotOptimize(QCoro::waitFor(std::move(found)));
+    }
     reportMemory(state);
 }
 
@@ -259,6 +427,17 @@ BENCHMARK(BM_AlertsFloor) SIZES;
 BENCHMARK(BM_Dashboard) SIZES;
 BENCHMARK(BM_DashboardFloor) SIZES;
 BENCHMARK(BM_ProductsPage) SIZES;
+BENCHMARK(BM_ProductsPage)->Args({1'000'000, 100'000})->Unit(benchmark::kMillisecond);
+#define PRODUCT_SIZES                                                                                        \
+    ->Args({1'000, 1'000})->Args({10'000, 10'000})->Args({100'000, 100'000})->Args({1'000'000, 100'000})
+BENCHMARK(BM_ProductsPageFloor) PRODUCT_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductCountsFloor) PRODUCT_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductCounts) PRODUCT_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSearchFloor) PRODUCT_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSearch) PRODUCT_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindByBarcodeFloor) PRODUCT_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByBarcodeAwaitedFloor) PRODUCT_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindByBarcode) PRODUCT_SIZES->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     return runScreenBenchmarks(argc, argv);

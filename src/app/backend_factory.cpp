@@ -5,6 +5,8 @@
 #include "platform/device/app_paths.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/budget_store_functions.h"
+#include "platform/store/goals_store_functions.h"
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
@@ -12,6 +14,7 @@
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sales_store_functions.h"
 #include "platform/store/stock_store_functions.h"
+#include "platform/store/task_store_functions.h"
 
 #include <stdexcept>
 
@@ -41,6 +44,9 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerSalesFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerTaskFunctions(backend->functions());
+    registerGoalsFunctions(backend->functions());
+    registerBudgetFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -2,11 +2,15 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/budget_store_functions.h"
+#include "platform/store/goals_store_functions.h"
+#include "platform/store/product_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_chart_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/stock_store_functions.h"
+#include "platform/store/task_store_functions.h"
 #include "support/await_task.h"
 
 #include <QCoreApplication>
@@ -23,11 +27,16 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     options.auth.clock = clock;
     options.auth.vault = std::make_unique<FileSessionVault>(folder + u"/session.json"_s);
     auto backend = std::make_unique<EmbeddedBackend>(std::move(options));
-    // The records and stock screens read their figures through these functions, as in the application.
+    // The records, product and stock screens read their figures through these functions, as in the
+    // application.
     registerRecordsFunctions(backend->functions());
+    registerProductFunctions(backend->functions());
     registerStockFunctions(backend->functions());
     registerSalesHistoryFunctions(backend->functions());
     registerSalesChartFunctions(backend->functions());
+    registerTaskFunctions(backend->functions());
+    registerGoalsFunctions(backend->functions());
+    registerBudgetFunctions(backend->functions());
     return backend;
 }
 

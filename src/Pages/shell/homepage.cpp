@@ -1,5 +1,6 @@
 #include "Pages/shell/homepage.h"
 
+#include "Pages/planning/tasks/tasks_page.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
 #include "Pages/shell/finance_nav_bar.h"
@@ -27,6 +28,8 @@ QWidget* makeTab(int index) {
     switch (index) {
     case 0:
         return new HomePlaceholder;
+    case homepage::kTasksTab:
+        return new TasksPage(0, false);
     case 2:
         return new RecordsPage(0, false);
     case homepage::kReportsTab:
@@ -131,6 +134,8 @@ void homepage::applyState() {
     for (QWidget* page : std::as_const(m_pages)) {
         if (auto* placeholder = qobject_cast<TabPlaceholder*>(page))
             placeholder->setWorkspace(m_activeWorkspaceId, m_isBusiness, m_loadingWorkspaces);
+        else if (auto* tasks = qobject_cast<TasksPage*>(page))
+            tasks->setWorkspace(m_activeWorkspaceId, m_isBusiness);
         else if (auto* records = qobject_cast<RecordsPage*>(page))
             records->setWorkspace(m_activeWorkspaceId, m_isBusiness);
         else if (auto* reports = qobject_cast<ReportsPage*>(page))

@@ -15,6 +15,7 @@ class homepage : public QWidget {
 
 public:
     static constexpr int kTabCount = 6;
+    static constexpr int kTasksTab = 1;
     static constexpr int kReportsTab = 3;
     static constexpr int kShopTab = 5;
     static inline const QString loadFailedPrefix = QStringLiteral("Failed to load workspaces: ");

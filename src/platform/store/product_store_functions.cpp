@@ -3,8 +3,13 @@
 #include "client/backend_error.h"
 #include "client/client.h"
 #include "platform/store/query_executor.h"
+#include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <QHash>
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
@@ -72,8 +77,143 @@ QJsonValue saveProduct(StoreConnection& connection, const QJsonObject& params, c
     return saved;
 }
 
+void requireUser(const Caller& caller, const QString& function) {
+    // The rows rule of `products`: a user lists and counts only their own.
+    if (caller.role != Caller::Role::User || caller.userId.isEmpty())
+        throw BackendError(u"42501"_s, u"permission denied for function "_s + function);
+}
+
+[[noreturn]] void badParameter(const QString& function, const QString& what) {
+    throw BackendError(u"22023"_s, function + u": "_s + what);
+}
+
+// Counts read as the stock screens read them (product::stockStatus, a missing count is 0) and a
+// profit in whole cents, so the mean of equal profits is that profit exactly.
+const QString kStock = u"tr_whole(p.stock_quantity)"_s;
+const QString kReorder = u"tr_whole(p.reorder_level)"_s;
+const QString kProfitCents =
+    u"(round(coalesce(p.selling_price, 0) * 100) - round(coalesce(p.buying_price, 0) * 100))"_s;
+
+// `%text%` with the pattern characters of the text taken as they are.
+QString containsPattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
+qint64 wholeParameter(const QJsonObject& params, const QString& name, qint64 fallback, qint64 low,
+                      qint64 high) {
+    const QJsonValue value = params.value(name);
+    if (value.isUndefined() || value.isNull())
+        return fallback;
+    if (!value.isDouble() || value.toDouble() != double(value.toInteger()) || value.toInteger() < low ||
+        value.toInteger() > high)
+        badParameter(u"product_page"_s, u"\""_s + name + u"\" is out of range"_s);
+    return value.toInteger();
+}
+
+QJsonValue productPage(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
+    const QString function = u"product_page"_s;
+    requireUser(caller, function);
+    QString where = u" WHERE p.user_id = ?"_s;
+    QVariantList binds{caller.userId};
+
+    const QString search = params.value(u"search"_s).toString().trimmed();
+    if (!search.isEmpty()) {
+        // A bound pattern through the store's linear matcher, folding case beyond ASCII.
+        where += u" AND (tr_ilike(p.name, ?) OR tr_ilike(p.barcode, ?))"_s;
+        const QString pattern = containsPattern(search);
+        binds << pattern << pattern;
+    }
+    const QJsonValue category = params.value(u"category_id"_s);
+    if (!category.isUndefined() && !category.isNull()) {
+        if (!category.isDouble())
+            badParameter(function, u"\"category_id\" is not a number"_s);
+        where += u" AND p.category_id = ?"_s;
+        binds << category.toInteger();
+    }
+    const QString filter = params.value(u"filter"_s).toString(u"all"_s);
+    if (filter == u"low"_s) {
+        where += u" AND "_s + kStock + u" > 0 AND "_s + kStock + u" <= "_s + kReorder;
+    } else if (filter == u"out"_s) {
+        where += u" AND "_s + kStock + u" <= 0"_s;
+    } else if (filter == u"best"_s) {
+        // In stock with a profit at or above the mean of all the user's products.
+        where += u" AND "_s + kStock + u" > 0 AND "_s + kProfitCents + u" >= (SELECT avg("_s + kProfitCents +
+                 u") FROM products p WHERE p.user_id = ?)"_s;
+        binds << caller.userId;
+    } else if (filter != u"all"_s) {
+        badParameter(function, u"\"filter\" is none of all, low, out, best"_s);
+    }
+
+    static const QHash<QString, QString> orders{
+        {u"name"_s, u"coalesce(tr_lower(p.name), '')"_s},
+        {u"stock"_s, kStock},
+        {u"buying"_s, u"coalesce(p.buying_price, 0)"_s},
+        {u"selling"_s, u"coalesce(p.selling_price, 0)"_s},
+        {u"profit"_s, u"coalesce(p.selling_price, 0) - coalesce(p.buying_price, 0)"_s},
+    };
+    const QString sort = params.value(u"sort"_s).toString(u"name"_s);
+    if (!orders.contains(sort))
+        badParameter(function, u"\"sort\" is none of name, stock, buying, selling, profit"_s);
+    const bool ascending = params.value(u"ascending"_s).toBool(true);
+    const qint64 from = wholeParameter(params, u"from"_s, 0, 0, std::numeric_limits<int>::max());
+    const qint64 count = wholeParameter(params, u"count"_s, 50, 0, 1000);
+
+    // Equal keys keep the newest first, in either direction.
+    const QList<QVariantList> ids = connection.query(
+        u"SELECT p.id FROM products p"_s + where + u" ORDER BY "_s + orders.value(sort) +
+            (ascending ? u" ASC"_s : u" DESC"_s) + u", p.created_at DESC, p.id DESC LIMIT ? OFFSET ?"_s,
+        binds + QVariantList{count, from});
+    if (ids.isEmpty())
+        return QJsonArray();
+
+    // The page's rows as a select of the client gives them, embeds included, in the order found.
+    QJsonArray wanted;
+    for (const QVariantList& row : ids)
+        wanted.append(row.at(0).toLongLong());
+    const Query rows = QueryBuilder(nullptr, u"products"_s)
+                           .select(u"*, categories(name), suppliers(name)"_s)
+                           .eq(u"user_id"_s, caller.userId)
+                           .in(u"id"_s, wanted)
+                           .query();
+    QHash<qint64, QJsonObject> byId;
+    for (const QJsonValue& row : QueryExecutor::execute(connection, rows, caller).data.toArray())
+        byId.insert(row.toObject().value(u"id"_s).toInteger(), row.toObject());
+    QJsonArray page;
+    for (const QJsonValue& id : std::as_const(wanted)) {
+        const auto it = byId.constFind(id.toInteger());
+        if (it != byId.constEnd())
+            page.append(*it);
+    }
+    return page;
+}
+
+QJsonValue productCounts(StoreConnection& connection, const QJsonObject&, const Caller& caller) {
+    requireUser(caller, u"product_counts"_s);
+    const QVariantList counts =
+        connection
+            .query(u"SELECT count(*), coalesce(sum(st > 0 AND st <= lv), 0), coalesce(sum(st <= 0), 0),"
+                   " coalesce(avg(pc), 0) FROM (SELECT "_s +
+                       kStock + u" AS st, "_s + kReorder + u" AS lv, "_s + kProfitCents +
+                       u" AS pc FROM products p WHERE p.user_id = ?)"_s,
+                   {caller.userId})
+            .constFirst();
+    return QJsonObject{{u"total"_s, counts.at(0).toLongLong()},
+                       {u"low"_s, counts.at(1).toLongLong()},
+                       {u"out"_s, counts.at(2).toLongLong()},
+                       {u"average_profit"_s, counts.at(3).toDouble() / 100.0}};
+}
+
 } // namespace
 
 void registerProductFunctions(StoreFunctions& functions) {
     functions.define(u"save_product"_s, &saveProduct);
+    functions.define(u"product_page"_s, &productPage);
+    functions.define(u"product_counts"_s, &productCounts);
 }

@@ -62,6 +62,7 @@ inline constexpr QRgb tealDeep = 0xFF0A7A6F;
 inline constexpr QRgb tealReport = 0xFF0E7C73;
 inline constexpr QRgb tealMint = 0xFFE6F4F1;
 inline constexpr QRgb tealTint = 0xFFE6F6F4;
+inline constexpr QRgb tealWash = 0xFFECFDF9;
 inline constexpr QRgb tealPale = 0xFF9CD3CE;
 
 // Greens.
@@ -72,6 +73,7 @@ inline constexpr QRgb emerald400 = 0xFF34D399;
 inline constexpr QRgb emerald500 = 0xFF10B981;
 inline constexpr QRgb emerald600 = 0xFF059669;
 inline constexpr QRgb emerald700 = 0xFF047857;
+inline constexpr QRgb emerald800 = 0xFF065F46;
 inline constexpr QRgb forest = 0xFF1A7A4A;
 
 // Reds and roses.
@@ -82,6 +84,7 @@ inline constexpr QRgb red400 = 0xFFF87171;
 inline constexpr QRgb red500 = 0xFFEF4444;
 inline constexpr QRgb red600 = 0xFFDC2626;
 inline constexpr QRgb red700 = 0xFFB91C1C;
+inline constexpr QRgb red800 = 0xFF991B1B;
 inline constexpr QRgb materialRed = 0xFFD32F2F;
 inline constexpr QRgb brick = 0xFFC0392B;
 inline constexpr QRgb rose100 = 0xFFFFE4E6;
@@ -172,7 +175,8 @@ inline constexpr std::array all{
     gateNight,   night,         nightSurface,  nightRaised,   nightLine,  nightGreen, nightAmber,
     nightRose,   gold,          goldLight,     goldDeep,      onGold,     pine,       pineGlow,
     pineNight,   pineDusk,      pineGlowInner, pineGlowOuter, pinePanel,  pineCard,   pineCardLine,
-    pineField,   pineFieldLine, parchment,     sage,          sageMuted};
+    pineField,   pineFieldLine, parchment,     sage,          sageMuted,  tealWash,   emerald800,
+    red800};
 
 } // namespace Hue
 

@@ -112,6 +112,91 @@ QCoro::Task<QList<QVariantMap>> loadProducts(Client* client) {
     }
 }
 
+QCoro::Task<QList<QVariantMap>> loadPage(Client* client, ProductListQuery query, int from, int count) {
+    try {
+        uidOf(*client);
+        QJsonObject params{{u"search"_s, query.search.trimmed()},
+                           {u"filter"_s, ProductService::_filterName(query.filter)},
+                           {u"sort"_s, ProductService::_sortName(query.column)},
+                           {u"ascending"_s, query.ascending},
+                           {u"from"_s, from},
+                           {u"count"_s, count}};
+        if (query.categoryId)
+            params.insert(u"category_id"_s, *query.categoryId);
+        QJsonValue rows = co_await client->rpc(u"product_page"_s, params);
+        auto convert = [rows = std::move(rows)] {
+            const QJsonArray array = rows.toArray();
+            QList<QVariantMap> products;
+            products.reserve(array.size());
+            for (const QJsonValue& row : array)
+                products.append(ProductService::_flattenProductRow(row.toObject()));
+            return products;
+        };
+        // Named rather than a temporary inside the co_await: the compiler mishandles such temporaries.
+        QCoro::Task<QList<QVariantMap>> converting = offThread(std::move(convert));
+        QList<QVariantMap> products = co_await std::move(converting);
+        co_return products;
+    } catch (...) {
+        rethrowWith(ProductService::loadProductsPrefix);
+    }
+}
+
+QCoro::Task<ProductCounts> loadCounts(Client* client) {
+    try {
+        uidOf(*client);
+        const QJsonObject answer = (co_await client->rpc(u"product_counts"_s, QJsonObject())).toObject();
+        ProductCounts counts;
+        counts.total = answer.value(u"total"_s).toInteger();
+        counts.lowStock = answer.value(u"low"_s).toInteger();
+        counts.outOfStock = answer.value(u"out"_s).toInteger();
+        counts.averageProfit = answer.value(u"average_profit"_s).toDouble();
+        co_return counts;
+    } catch (...) {
+        rethrowWith(ProductService::loadCountsPrefix);
+    }
+}
+
+QCoro::Task<std::optional<QVariantMap>> findNamed(Client* client, QString name,
+                                                  std::optional<QString> excludeId) {
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty())
+        co_return std::nullopt;
+    try {
+        const QString uid = uidOf(*client);
+        // The whole name as a pattern, its pattern characters taken as they are; the client reads
+        // `*` as `%` whatever precedes it, so it stands for any one character here and the
+        // candidates are compared as the sheet compares names.
+        QString pattern;
+        for (const QChar c : wanted) {
+            if (c == u'*') {
+                pattern += u'_';
+                continue;
+            }
+            if (c == u'\\' || c == u'%' || c == u'_')
+                pattern += u'\\';
+            pattern += c;
+        }
+        QueryBuilder query = client->from(kProducts);
+        query.select(kProductSelect).eq(u"user_id"_s, uid).ilike(u"name"_s, pattern);
+        if (excludeId && !excludeId->trimmed().isEmpty())
+            query.neq(u"id"_s, excludeId->trimmed());
+        query.order(u"created_at"_s).limit(20);
+        const QString folded = wanted.toLower();
+        const QJsonValue rows = co_await query;
+        std::optional<QVariantMap> found;
+        for (const QJsonValue& row : rows.toArray()) {
+            const QJsonValue stored = row.toObject().value(u"name"_s);
+            if (stored.isString() && stored.toString().toLower() == folded) {
+                found = ProductService::_flattenProductRow(row.toObject());
+                break;
+            }
+        }
+        co_return found;
+    } catch (...) {
+        rethrowWith(ProductService::checkPrefix);
+    }
+}
+
 QCoro::Task<QList<QVariantMap>> loadLookup(Client* client, QString table, QString prefix) {
     try {
         const QString uid = uidOf(*client);
@@ -278,6 +363,20 @@ QCoro::Task<QList<QVariantMap>> ProductService::getProducts() const {
     return loadProducts(m_client);
 }
 
+QCoro::Task<QList<QVariantMap>> ProductService::getProductPage(ProductListQuery query, int from,
+                                                               int count) const {
+    return loadPage(m_client, std::move(query), from, count);
+}
+
+QCoro::Task<ProductCounts> ProductService::getProductCounts() const {
+    return loadCounts(m_client);
+}
+
+QCoro::Task<std::optional<QVariantMap>> ProductService::findByName(QString name,
+                                                                   std::optional<QString> excludeId) const {
+    return findNamed(m_client, std::move(name), std::move(excludeId));
+}
+
 QCoro::Task<QList<QVariantMap>> ProductService::getCategories() const {
     return loadLookup(m_client, u"categories"_s, loadCategoriesPrefix);
 }
@@ -313,6 +412,36 @@ QCoro::Task<void> ProductService::deleteProduct(QString id) const {
 
 QString ProductService::_uid() const {
     return uidOf(*m_client);
+}
+
+QString ProductService::_filterName(ProductFilter filter) {
+    switch (filter) {
+    case ProductFilter::all:
+        return u"all"_s;
+    case ProductFilter::lowStock:
+        return u"low"_s;
+    case ProductFilter::bestSeller:
+        return u"best"_s;
+    case ProductFilter::deadStock:
+        return u"out"_s;
+    }
+    return u"all"_s;
+}
+
+QString ProductService::_sortName(ProductSortColumn column) {
+    switch (column) {
+    case ProductSortColumn::name:
+        return u"name"_s;
+    case ProductSortColumn::stock:
+        return u"stock"_s;
+    case ProductSortColumn::buying:
+        return u"buying"_s;
+    case ProductSortColumn::selling:
+        return u"selling"_s;
+    case ProductSortColumn::profit:
+        return u"profit"_s;
+    }
+    return u"name"_s;
 }
 
 QString ProductService::_formatBarcode(qint64 n) {

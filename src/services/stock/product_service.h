@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "services/stock/product_list_query.h"
 
 #include <optional>
 #include <stdexcept>
@@ -50,6 +51,7 @@ public:
     static inline const QString missingIdMessage = QStringLiteral("The product has no id.");
     static inline const QString notFoundMessage = QStringLiteral("No such product.");
 
+    static inline const QString loadCountsPrefix = QStringLiteral("Failed to count products: ");
     static inline const QString loadProductsPrefix = QStringLiteral("Failed to load products: ");
     static inline const QString loadCategoriesPrefix = QStringLiteral("Failed to load categories: ");
     static inline const QString loadSuppliersPrefix = QStringLiteral("Failed to load suppliers: ");
@@ -64,6 +66,15 @@ public:
 
     // The user's products, newest first.
     QCoro::Task<QList<QVariantMap>> getProducts() const;
+    // Up to `count` of the user's products from position `from` of `query`'s order, searched and
+    // filtered by the store ("product_page"); rows converted away from the calling thread.
+    QCoro::Task<QList<QVariantMap>> getProductPage(ProductListQuery query, int from, int count) const;
+    // The catalogue's figures over all of the user's products, from one aggregate ("product_counts").
+    QCoro::Task<ProductCounts> getProductCounts() const;
+    // The newest of the user's products (not `excludeId`) named `name` ignoring case; none for a
+    // blank name, without a request.
+    QCoro::Task<std::optional<QVariantMap>> findByName(QString name,
+                                                       std::optional<QString> excludeId = std::nullopt) const;
     // The user's categories (resp. suppliers) by name ascending, each row as returned.
     QCoro::Task<QList<QVariantMap>> getCategories() const;
     QCoro::Task<QList<QVariantMap>> getSuppliers() const;
@@ -93,6 +104,9 @@ public:
 
     // The session's user id; throws notAuthenticatedMessage without a session.
     QString _uid() const;
+    // The store function's names of a filter and a sort column.
+    static QString _filterName(ProductFilter filter);
+    static QString _sortName(ProductSortColumn column);
     // "QVR-" + n, zero-padded to at least six digits (42 gives QVR-000042, 1000000 QVR-1000000).
     static QString _formatBarcode(qint64 n);
     // A returned `products` row as the row map described above.

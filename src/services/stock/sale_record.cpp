@@ -1,5 +1,6 @@
 #include "services/stock/sale_record.h"
 
+#include "services/lang_service.h"
 #include "services/stock/sale_profit.h"
 #include "services/stock/stock_time.h"
 
@@ -45,6 +46,10 @@ qint64 requiredWhole(const QJsonObject& row, const QString& column) {
 
 } // namespace
 
+QString SaleRecord::unknownProduct() {
+    return LangService::t(u"sales_history_unknown_product"_s);
+}
+
 SaleRecord SaleRecord::fromMap(const QJsonObject& row, const QTimeZone& zone) {
     SaleRecord record;
     record.id = requiredWhole(row, u"id"_s);
@@ -57,7 +62,7 @@ SaleRecord SaleRecord::fromMap(const QJsonObject& row, const QTimeZone& zone) {
     const QJsonValue name = product.value(u"name"_s);
     record.name = name.isString()   ? name.toString()
                   : name.isDouble() ? QString::number(name.toDouble())
-                                    : unknownProduct;
+                                    : unknownProduct();
     const QJsonValue barcode = product.value(u"barcode"_s);
     if (barcode.isString())
         record.barcode = barcode.toString();

@@ -9,9 +9,10 @@
 
 // One `sales` row with the product it sold, as the sales history shows it. The product columns are
 // the product's values now (the sale keeps no buying price of its own); a sale whose product is
-// gone reads as "Unknown product" with zeros.
+// gone reads as "Unknown product" (in the shown language) with zeros.
 struct SaleRecord {
-    static inline const QString unknownProduct = QStringLiteral("Unknown product");
+    // The name shown for a sale whose product is gone.
+    static QString unknownProduct();
 
     qint64 id = 0;
     qint64 productId = 0;

@@ -1,3 +1,4 @@
+#include "Pages/planning/tasks/tasks_page.h"
 #include "Pages/records/records_page.h"
 #include "Pages/reports/reports_page.h"
 #include "Pages/shell/finance_nav_bar.h"
@@ -40,6 +41,8 @@ qint64 pageWorkspace(homepage& shell, int index) {
     QWidget* page = shell.page(index);
     if (auto* p = qobject_cast<TabPlaceholder*>(page))
         return p->workspaceId();
+    if (auto* tasks = qobject_cast<TasksPage*>(page))
+        return tasks->workspaceId();
     if (auto* records = qobject_cast<RecordsPage*>(page))
         return records->workspaceId();
     if (auto* reports = qobject_cast<ReportsPage*>(page))

@@ -143,6 +143,15 @@ private slots:
     void deleteKeepsSalesAndMovements();
     void deleteOfAnotherUsersOrMissingRowChangesNothing();
     void deleteWithoutAnIdFails();
+
+    void pageIsSearchedFilteredAndOrderedByTheStore_data();
+    void pageIsSearchedFilteredAndOrderedByTheStore();
+    void pagesFollowOneAnother();
+    void countsEqualTheRowsOfTheirFilters();
+    void pageAndCountsAreTheCallersOwn();
+    void pageRefusesUnknownChoices_data();
+    void pageRefusesUnknownChoices();
+    void findByNameIgnoresCaseAndPatterns();
 };
 
 void TestProductService::initTestCase() {
@@ -249,6 +258,9 @@ void TestProductService::signedOutFailsWithThePrefix_data() {
     QTest::newRow("addProduct") << 6 << ProductService::addPrefix;
     QTest::newRow("updateProduct") << 7 << ProductService::updatePrefix;
     QTest::newRow("deleteProduct") << 8 << ProductService::deletePrefix;
+    QTest::newRow("getProductPage") << 9 << ProductService::loadProductsPrefix;
+    QTest::newRow("getProductCounts") << 10 << ProductService::loadCountsPrefix;
+    QTest::newRow("findByName") << 11 << ProductService::checkPrefix;
 }
 
 void TestProductService::signedOutFailsWithThePrefix() {
@@ -285,6 +297,15 @@ void TestProductService::signedOutFailsWithThePrefix() {
             break;
         case 8:
             await(service.deleteProduct(u"1"_s));
+            break;
+        case 9:
+            await(service.getProductPage({}, 0, 50));
+            break;
+        case 10:
+            await(service.getProductCounts());
+            break;
+        case 11:
+            await(service.findByName(u"Soap"_s));
             break;
         }
     });
@@ -810,6 +831,231 @@ void TestProductService::deleteWithoutAnIdFails() {
                  ProductService::deletePrefix + ProductService::missingIdMessage);
     QCOMPARE(counting.counter->requests, 0);
     QCOMPARE(rawCount(store, u"SELECT count(*) FROM products"_s), 1);
+}
+
+namespace {
+
+// A product with the figures the catalogue filters and orders by.
+qint64 insertStocked(const QString& name, const QJsonValue& barcode, double buying, double selling,
+                     const QJsonValue& stock, qint64 reorder) {
+    return insertProduct(QJsonObject{{u"name"_s, name},
+                                     {u"barcode"_s, barcode},
+                                     {u"buying_price"_s, buying},
+                                     {u"selling_price"_s, selling},
+                                     {u"stock_quantity"_s, stock},
+                                     {u"reorder_level"_s, reorder}});
+}
+
+// Names with the pattern characters and a quote, figures that make each filter differ; created in
+// this order, so "Bread" is the newest.
+void seedCatalogue(TestBackend& store) {
+    const QList<qint64> ids{
+        insertStocked(u"Soap 50% off"_s, u"S-1"_s, 10, 20, 0, 5),        // out, profit 10
+        insertStocked(u"rice_5kg"_s, u"QVR-000001"_s, 10, 30, 5, 5),     // low, profit 20
+        insertStocked(u"Mama's Tea"_s, QJsonValue::Null, 10, 40, 6, 5),  // in stock, profit 30
+        insertStocked(u"salt"_s, u"50%-B"_s, 5, 5, QJsonValue::Null, 2), // out (no stock), profit 0
+        insertStocked(u"Bread"_s, u"b-7"_s, 1, 21, 2, 2),                // low, profit 20
+    };
+    // A second apart, oldest first, as an operator would write them.
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        for (int i = 0; i < ids.size(); ++i)
+            c.exec(u"UPDATE products SET created_at = ? WHERE id = ?"_s,
+                   {1'700'000'000'000'000 + qint64(i) * 1'000'000, ids.at(i)});
+    });
+}
+
+} // namespace
+
+void TestProductService::pageIsSearchedFilteredAndOrderedByTheStore_data() {
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<ProductFilter>("filter");
+    QTest::addColumn<ProductSortColumn>("column");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QStringList>("names");
+    const auto all = ProductFilter::all;
+    const auto byName = ProductSortColumn::name;
+    QTest::addRow("everything by name, ignoring case")
+        << u""_s << all << byName << true
+        << QStringList{u"Bread"_s, u"Mama's Tea"_s, u"rice_5kg"_s, u"salt"_s, u"Soap 50% off"_s};
+    QTest::addRow("by name, descending")
+        << u""_s << all << byName << false
+        << QStringList{u"Soap 50% off"_s, u"salt"_s, u"rice_5kg"_s, u"Mama's Tea"_s, u"Bread"_s};
+    QTest::addRow("by stock, a missing stock as 0, equal stocks newest first")
+        << u""_s << all << ProductSortColumn::stock << true
+        << QStringList{u"salt"_s, u"Soap 50% off"_s, u"Bread"_s, u"rice_5kg"_s, u"Mama's Tea"_s};
+    QTest::addRow("by profit, descending, equal profits newest first")
+        << u""_s << all << ProductSortColumn::profit << false
+        << QStringList{u"Mama's Tea"_s, u"Bread"_s, u"rice_5kg"_s, u"Soap 50% off"_s, u"salt"_s};
+    QTest::addRow("by buying price") << u""_s << all << ProductSortColumn::buying << true
+                                     << QStringList{u"Bread"_s, u"salt"_s, u"Mama's Tea"_s, u"rice_5kg"_s,
+                                                    u"Soap 50% off"_s};
+    QTest::addRow("by selling price, descending")
+        << u""_s << all << ProductSortColumn::selling << false
+        << QStringList{u"Mama's Tea"_s, u"rice_5kg"_s, u"Bread"_s, u"Soap 50% off"_s, u"salt"_s};
+    QTest::addRow("a percent sign is itself, in names and barcodes")
+        << u"50%"_s << all << byName << true << QStringList{u"salt"_s, u"Soap 50% off"_s};
+    QTest::addRow("an underscore is itself")
+        << u"e_"_s << all << byName << true << QStringList{u"rice_5kg"_s};
+    QTest::addRow("a quote is itself") << u"'s"_s << all << byName << true << QStringList{u"Mama's Tea"_s};
+    QTest::addRow("a backslash matches nothing here") << u"\\"_s << all << byName << true << QStringList{};
+    QTest::addRow("trimmed, ignoring case, in the barcode too")
+        << u"  B-  "_s << all << byName << true << QStringList{u"Bread"_s};
+    QTest::addRow("an asterisk is no wildcard") << u"s*p"_s << all << byName << true << QStringList{};
+    QTest::addRow("low stock") << u""_s << ProductFilter::lowStock << byName << true
+                               << QStringList{u"Bread"_s, u"rice_5kg"_s};
+    QTest::addRow("out of stock, a missing stock included")
+        << u""_s << ProductFilter::deadStock << byName << true << QStringList{u"salt"_s, u"Soap 50% off"_s};
+    // The mean profit is 16: in stock and at least that.
+    QTest::addRow("best sellers") << u""_s << ProductFilter::bestSeller << byName << true
+                                  << QStringList{u"Bread"_s, u"Mama's Tea"_s, u"rice_5kg"_s};
+    QTest::addRow("a search within a filter")
+        << u"r"_s << ProductFilter::lowStock << byName << true << QStringList{u"Bread"_s, u"rice_5kg"_s};
+}
+
+void TestProductService::pageIsSearchedFilteredAndOrderedByTheStore() {
+    QFETCH(QString, search);
+    QFETCH(ProductFilter, filter);
+    QFETCH(ProductSortColumn, column);
+    QFETCH(bool, ascending);
+    QFETCH(QStringList, names);
+    TestBackend store;
+    store.signUp(u"amina@example.com"_s);
+    seedCatalogue(store);
+    ProductListQuery query;
+    query.search = search;
+    query.filter = filter;
+    query.column = column;
+    query.ascending = ascending;
+    const QList<QVariantMap> rows = await(ProductService().getProductPage(query, 0, 50));
+    QCOMPARE(namesOf(rows), names);
+}
+
+void TestProductService::pagesFollowOneAnother() {
+    TestBackend store;
+    const QString uid = store.signUp(u"amina@example.com"_s);
+    const qint64 drinks = insertLookup(store, u"categories"_s, uid, u"Drinks"_s);
+    seedCatalogue(store);
+    const ProductService service;
+    const QList<QVariantMap> whole = await(service.getProductPage({}, 0, 50));
+    QCOMPARE(whole.size(), 5);
+    QList<QVariantMap> paged = await(service.getProductPage({}, 0, 2));
+    paged += await(service.getProductPage({}, 2, 2));
+    const QList<QVariantMap> last = await(service.getProductPage({}, 4, 2));
+    QCOMPARE(last.size(), 1);
+    paged += last;
+    QCOMPARE(paged, whole);
+    QVERIFY(await(service.getProductPage({}, 5, 2)).isEmpty());
+    // The rows are those of a select, embeds and dates included.
+    QCOMPARE(whole.first().value(u"created_at"_s).typeId(), QMetaType::QDateTime);
+    QVERIFY(whole.first().contains(u"category_name"_s));
+
+    // One category.
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        c.exec(u"UPDATE products SET category_id = ? WHERE name = 'salt'"_s, {drinks});
+    });
+    ProductListQuery inDrinks;
+    inDrinks.categoryId = drinks;
+    const QList<QVariantMap> salt = await(service.getProductPage(inDrinks, 0, 50));
+    QCOMPARE(namesOf(salt), (QStringList{u"salt"_s}));
+    QCOMPARE(salt.first().value(u"category_name"_s), QVariant(u"Drinks"_s));
+}
+
+void TestProductService::countsEqualTheRowsOfTheirFilters() {
+    {
+        TestBackend store;
+        store.signUp(u"amina@example.com"_s);
+        const ProductService service;
+        QCOMPARE(await(service.getProductCounts()), ProductCounts{});
+        seedCatalogue(store);
+        // Profits of a tenth each: their mean is a tenth exactly, so every one of them is a best seller.
+        for (int i = 0; i < 3; ++i)
+            insertStocked(u"Gum %1"_s.arg(i), QJsonValue::Null, 0.2, 0.3, 100, 1);
+        const ProductCounts counts = await(service.getProductCounts());
+        const auto rowsOf = [&](ProductFilter filter) {
+            ProductListQuery query;
+            query.filter = filter;
+            return qint64(await(service.getProductPage(query, 0, 1000)).size());
+        };
+        QCOMPARE(counts.total, rowsOf(ProductFilter::all));
+        QCOMPARE(counts.total, 8);
+        QCOMPARE(counts.lowStock, rowsOf(ProductFilter::lowStock));
+        QCOMPARE(counts.lowStock, 2);
+        QCOMPARE(counts.outOfStock, rowsOf(ProductFilter::deadStock));
+        QCOMPARE(counts.outOfStock, 2);
+        // (10 + 20 + 30 + 0 + 20 + 3 × 0.1) / 8, in cents.
+        QCOMPARE(counts.averageProfit, 10.0375);
+        QCOMPARE(rowsOf(ProductFilter::bestSeller), 3);
+    }
+    TestBackend same;
+    same.signUp(u"baraka@example.com"_s);
+    for (int i = 0; i < 3; ++i)
+        insertStocked(u"Gum %1"_s.arg(i), QJsonValue::Null, 0.2, 0.3, 100, 1);
+    QCOMPARE(await(ProductService().getProductCounts()).averageProfit, 0.1);
+    ProductListQuery best;
+    best.filter = ProductFilter::bestSeller;
+    QCOMPARE(await(ProductService().getProductPage(best, 0, 50)).size(), 3);
+}
+
+void TestProductService::pageAndCountsAreTheCallersOwn() {
+    TestBackend store;
+    store.signUp(u"baraka@example.com"_s);
+    insertStocked(u"Their soap"_s, u"T-1"_s, 1, 2, 0, 1);
+    store.signUp(u"amina@example.com"_s);
+    insertStocked(u"My soap"_s, u"M-1"_s, 1, 2, 3, 1);
+    const ProductService service;
+    ProductListQuery soap;
+    soap.search = u"soap"_s;
+    QCOMPARE(namesOf(await(service.getProductPage(soap, 0, 50))), (QStringList{u"My soap"_s}));
+    const ProductCounts counts = await(service.getProductCounts());
+    QCOMPARE(counts.total, 1);
+    QCOMPARE(counts.outOfStock, 0);
+}
+
+void TestProductService::pageRefusesUnknownChoices_data() {
+    QTest::addColumn<QJsonObject>("params");
+    QTest::addRow("filter") << QJsonObject{{u"filter"_s, u"cheap"_s}};
+    QTest::addRow("sort") << QJsonObject{{u"sort"_s, u"name; DROP TABLE products"_s}};
+    QTest::addRow("negative offset") << QJsonObject{{u"from"_s, -1}};
+    QTest::addRow("too many rows") << QJsonObject{{u"count"_s, 100000}};
+    QTest::addRow("fractional count") << QJsonObject{{u"count"_s, 2.5}};
+    QTest::addRow("category as text") << QJsonObject{{u"category_id"_s, u"1 OR 1=1"_s}};
+}
+
+void TestProductService::pageRefusesUnknownChoices() {
+    QFETCH(QJsonObject, params);
+    TestBackend store;
+    store.signUp(u"amina@example.com"_s);
+    insertProduct(u"Soap"_s);
+    QString code;
+    try {
+        await(supabase().rpc(u"product_page"_s, params));
+    } catch (const BackendError& error) {
+        code = error.code();
+    }
+    QCOMPARE(code, u"22023"_s);
+    QCOMPARE(await(ProductService().getProductPage({}, 0, 50)).size(), 1);
+}
+
+void TestProductService::findByNameIgnoresCaseAndPatterns() {
+    TestBackend store;
+    store.signUp(u"baraka@example.com"_s);
+    insertProduct(u"Their Soap"_s);
+    store.signUp(u"amina@example.com"_s);
+    const qint64 soap = insertProduct(u"Soap"_s);
+    const qint64 star = insertProduct(u"2*3 Tiles"_s);
+    insertProduct(u"100% Juice"_s);
+    const ProductService service;
+    const std::optional<QVariantMap> found = await(service.findByName(u"  sOAP "_s));
+    QVERIFY(found);
+    QCOMPARE(found->value(u"id"_s).toLongLong(), soap);
+    QCOMPARE(await(service.findByName(u"Soap"_s, QString::number(soap))), std::nullopt);
+    QCOMPARE(await(service.findByName(u"So_p"_s)), std::nullopt);
+    QCOMPARE(await(service.findByName(u"S%"_s)), std::nullopt);
+    QCOMPARE(await(service.findByName(u"Their Soap"_s)), std::nullopt);
+    QCOMPARE(await(service.findByName(u"2*3 tiles"_s))->value(u"id"_s).toLongLong(), star);
+    QCOMPARE(await(service.findByName(u"2x3 Tiles"_s)), std::nullopt);
+    QVERIFY(await(service.findByName(u"100% juice"_s)));
+    QCOMPARE(await(service.findByName(u"  "_s)), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestProductService)

@@ -1,3 +1,4 @@
+#include "services/lang_service.h"
 #include "services/stock/sales_history_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
@@ -63,6 +64,8 @@ private slots:
     void rowsThatDoNotReadFailTheRead_data();
     void rowsThatDoNotReadFailTheRead();
     void timesWithAndWithoutAnOffset();
+    void aGoneProductReadsInTheShownLanguage_data();
+    void aGoneProductReadsInTheShownLanguage();
     void periodFiltersCountCalendarDays_data();
     void periodFiltersCountCalendarDays();
     void statisticsOfTheFourPeriods();
@@ -109,7 +112,7 @@ void TestSalesHistoryService::recordCarriesTheProductAndTheSharedProfit() {
     QCOMPARE(first.profit(), 60.0);
 
     const SaleRecord& orphan = rows.at(1);
-    QCOMPARE(orphan.name, SaleRecord::unknownProduct);
+    QCOMPARE(orphan.name, SaleRecord::unknownProduct());
     QVERIFY(!orphan.barcode);
     QCOMPARE(orphan.stockQuantity, 0);
     QCOMPARE(orphan.reorderLevel, 0);
@@ -157,9 +160,30 @@ void TestSalesHistoryService::timesWithAndWithoutAnOffset() {
     QCOMPARE(local.createdAt, at(2026, 7, 1, 10, 0, 0, 250));
     // A count with decimals is cut toward zero.
     QCOMPARE(local.quantity, 2);
-    QCOMPARE(local.name, SaleRecord::unknownProduct);
+    QCOMPARE(local.name, SaleRecord::unknownProduct());
     row.insert(u"created_at"_s, u"2026-07-01T10:00:00Z"_s);
     QCOMPARE(SaleRecord::fromMap(row, kZone).createdAt, at(2026, 7, 1, 12, 0));
+}
+
+void TestSalesHistoryService::aGoneProductReadsInTheShownLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("en") << u"en"_s << u"Unknown product"_s;
+    QTest::addRow("ar") << u"ar"_s << u"منتج غير معروف"_s;
+    QTest::addRow("hi") << u"hi"_s << u"अज्ञात उत्पाद"_s;
+}
+
+void TestSalesHistoryService::aGoneProductReadsInTheShownLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    LangService::reset();
+    await(LangService::load(language));
+    const QJsonObject row{{u"id"_s, 1},
+                          {u"product_id"_s, 2},
+                          {u"products"_s, QJsonValue::Null},
+                          {u"created_at"_s, u"2026-07-01T10:00:00"_s}};
+    QCOMPARE(SaleRecord::fromMap(row, kZone).name, name);
+    LangService::reset();
 }
 
 void TestSalesHistoryService::periodFiltersCountCalendarDays_data() {

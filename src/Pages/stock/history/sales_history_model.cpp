@@ -124,7 +124,18 @@ QVariant SalesHistoryModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::TextAlignmentRole)
         return int((section >= Quantity && section <= StockLeft ? Qt::AlignRight : Qt::AlignLeft) |
                    Qt::AlignVCenter);
+    if (role == Qt::CheckStateRole && section == Product)
+        return headerCheckState();
     return {};
+}
+
+Qt::CheckState SalesHistoryModel::headerCheckState() const {
+    bool shown = false;
+    for (const SaleRecord& sale : m_rows)
+        shown = shown || sale.id == m_selected;
+    if (!shown)
+        return Qt::Unchecked;
+    return m_rows.size() == 1 ? Qt::Checked : Qt::PartiallyChecked;
 }
 
 Qt::ItemFlags SalesHistoryModel::flags(const QModelIndex& index) const {
@@ -171,6 +182,7 @@ void SalesHistoryModel::appendRows(const QList<SaleRecord>& rows, bool hasMore) 
     beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + rows.size() - 1));
     m_rows.append(rows);
     endInsertRows();
+    emit headerDataChanged(Qt::Horizontal, Product, Product);
 }
 
 void SalesHistoryModel::setSelectedId(std::optional<qint64> id) {
@@ -180,6 +192,7 @@ void SalesHistoryModel::setSelectedId(std::optional<qint64> id) {
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1),
                          {Qt::BackgroundRole, Qt::CheckStateRole});
+    emit headerDataChanged(Qt::Horizontal, Product, Product);
 }
 
 void SalesHistoryModel::setHoveredRow(int row) {

@@ -53,6 +53,8 @@ public:
     void setFetching(bool fetching) { m_fetching = fetching; }
 
     std::optional<qint64> selectedId() const { return m_selected; }
+    // The heading's box: ticked when every shown row is selected, partly when one of them is.
+    Qt::CheckState headerCheckState() const;
     void setSelectedId(std::optional<qint64> id);
     int hoveredRow() const { return m_hovered; }
     void setHoveredRow(int row);

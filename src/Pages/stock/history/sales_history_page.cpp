@@ -2,11 +2,13 @@
 
 #include "Pages/stock/common/shop_glyph.h"
 #include "Pages/stock/history/sales_card_delegate.h"
+#include "Pages/stock/history/sales_card_list.h"
 #include "Pages/stock/history/sales_details_panel.h"
 #include "Pages/stock/history/sales_history_model.h"
 #include "Pages/stock/history/sales_period_card.h"
 #include "Pages/stock/history/sales_shimmer.h"
 #include "Pages/stock/history/sales_table_delegate.h"
+#include "Pages/stock/history/sales_table_header.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/error_view.h"
@@ -370,6 +372,9 @@ QWidget* SalesHistoryPage::buildTableSection() {
     m_table = new QTableView;
     m_table->setObjectName(u"salesHistoryTable"_s);
     m_table->setModel(m_model);
+    m_tableHeader = new SalesTableHeader(m_table);
+    m_table->setHorizontalHeader(m_tableHeader);
+    connect(m_tableHeader, &SalesTableHeader::selectAllRequested, this, &SalesHistoryPage::_selectAll);
     auto* delegate = new SalesTableDelegate(m_table);
     m_table->setItemDelegate(delegate);
     connect(delegate, &SalesTableDelegate::actionTriggered, this, &SalesHistoryPage::onRowAction);
@@ -486,7 +491,7 @@ QWidget* SalesHistoryPage::buildNarrow() {
     m_narrowBody->insertWidget(Failure, m_narrowError);
     m_narrowBody->insertWidget(Empty,
                                emptyState(u"salesHistoryNarrowEmpty"_s, m_emptyTitles, m_emptySubtitles));
-    m_list = new QListView;
+    m_list = new SalesCardList(T::listBottomSpace);
     m_list->setObjectName(u"salesHistoryList"_s);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new SalesCardDelegate(m_list));
@@ -695,6 +700,15 @@ void SalesHistoryPage::_handleViewSale(int row) {
     animateDetails();
 }
 
+void SalesHistoryPage::_selectAll() {
+    // Each row not yet selected is selected in table order, so the last of them stays selected.
+    for (int row = int(m_model->rowCount()) - 1; row >= 0; --row)
+        if (m_model->at(row).id != m_model->selectedId()) {
+            _handleViewSale(row);
+            return;
+        }
+}
+
 void SalesHistoryPage::closeDetails() {
     m_model->setSelectedId(std::nullopt);
     animateDetails();
@@ -881,6 +895,7 @@ void SalesHistoryPage::applyColours(const Palette& palette) {
         m_narrowCardList[i]->setColours(c);
     }
     m_details->setColours(c);
+    m_tableHeader->setFill(c.field);
     for (SalesShimmer* shimmer : findChildren<SalesShimmer*>())
         shimmer->setColours(c.field, c.surface);
 }
@@ -904,6 +919,7 @@ void SalesHistoryPage::refreshTexts() {
         m_chips->button(int(i))->setText(label);
     }
     m_filterBox->setAccessibleName(m_filterBox->currentText());
+    m_tableHeader->setBoxTip(LangService::t(u"sales_history_select_all"_s));
     const std::array<QString, 4> tips{u"sales_history_retry"_s, u"sales_history_export_excel"_s,
                                       u"sales_history_print"_s, u"sales_history_notifications"_s};
     for (size_t i = 0; i < tips.size(); ++i) {

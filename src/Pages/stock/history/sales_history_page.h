@@ -29,6 +29,7 @@ class QTableView;
 class SalesDetailsPanel;
 class SalesHistoryModel;
 class SalesPeriodCard;
+class SalesTableHeader;
 
 // Shop tab 3: every sale of the signed-in user, newest first, read a page at a time with the
 // search, the filter and the column sort done by the store, and the sums of four periods. Wide
@@ -53,6 +54,8 @@ public:
     void _applyFilters();
     void _onSort(int column, bool ascending);
     void _handleViewSale(int row);
+    // The heading's box: every shown row that is not selected is selected, in table order.
+    void _selectAll();
     void closeDetails();
     void setFilter(SaleFilter filter);
 
@@ -138,6 +141,7 @@ private:
     QStackedWidget* m_tableBody = nullptr;
     ErrorView* m_tableError = nullptr;
     QTableView* m_table = nullptr;
+    SalesTableHeader* m_tableHeader = nullptr;
     SalesDetailsPanel* m_details = nullptr;
     QPropertyAnimation* m_detailsAnimation = nullptr;
     // Narrow.

@@ -753,6 +753,9 @@ QCoro::Task<void> AddProductSheet::save() {
         }
         if (!duplicate)
             duplicate = AddProductForm::duplicateByName(products, name, id);
+        // The page holds only the rows it has shown; the store knows the rest.
+        if (!duplicate)
+            duplicate = co_await service.findByName(name, id);
     } catch (...) {
         failed = true;
         failure = CoroutineGuard::describe(std::current_exception());

@@ -12,8 +12,9 @@
 
 // What the products page hands its narrow view on every change, in the page's order.
 struct MobileProductsInputs {
-    QList<QVariantMap> allProducts;
-    QList<QVariantMap> filteredProducts;
+    qint64 productCount = 0;             // all of the user's products
+    QList<QVariantMap> filteredProducts; // the rows loaded so far, in order
+    bool hasMore = false;                // the store may hold rows after them
     ProductFilter filter = ProductFilter::all;
     bool loading = true;
     std::optional<QString> error;
@@ -26,6 +27,8 @@ struct MobileProductsActions {
     std::function<void()> onAdd;
     std::function<void(const QVariantMap&)> onEdit;
     std::function<QCoro::Task<void>()> onRefresh;
+    // The cards reached the end of the loaded rows: the next page, if there is one.
+    std::function<void()> onMore;
     std::function<QCoro::Task<bool>(QVariantMap)> onConfirmDelete;
     std::function<QCoro::Task<void>(QVariantMap)> onDelete;
 };

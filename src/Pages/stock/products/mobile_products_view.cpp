@@ -198,7 +198,7 @@ MobileProductsCard* MobileProductsView::cardOf(SwipeRow* row) {
 }
 
 void MobileProductsView::refresh() {
-    m_count->setText(QString::number(m_inputs.allProducts.size()) + u" "_s +
+    m_count->setText(LangService::locale().toString(m_inputs.productCount) + u" "_s +
                      LangService::t(u"products_count_suffix"_s));
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips.at(i)->setSelected(ProductFilter(i) == m_inputs.filter);
@@ -267,8 +267,12 @@ void MobileProductsView::rebuildList() {
 }
 
 void MobileProductsView::showMore() {
-    if (m_shown >= m_inputs.filteredProducts.size())
+    if (m_shown >= m_inputs.filteredProducts.size()) {
+        // Every loaded row has its card: the page asks the store for the next ones.
+        if (m_inputs.hasMore && m_actions.onMore)
+            m_actions.onMore();
         return;
+    }
     m_shown += kBatch;
     rebuildList();
 }
@@ -284,7 +288,7 @@ QWidget* MobileProductsView::deletePanel() {
     row->setSpacing(8);
     row->addStretch(1);
     row->addWidget(shopGlyph(T::Icon::trash, 20, QColor(T::Colour::onFill), panel));
-    auto* text = new QLabel(u"Delete"_s, panel);
+    auto* text = new QLabel(LangService::t(u"products_row_delete"_s), panel);
     text->setFont(ProductPaint::font(T::Font::body + 1, true));
     text->setStyleSheet(u"color: %1;"_s.arg(T::css(QColor(T::Colour::onFill))));
     row->addWidget(text);

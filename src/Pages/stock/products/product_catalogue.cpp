@@ -1,5 +1,6 @@
 #include "Pages/stock/products/product_catalogue.h"
 
+#include "services/lang_service.h"
 #include "services/stock/product_values.h"
 
 #include <algorithm>
@@ -61,15 +62,15 @@ QString filterKey(ProductFilter filter) {
 QString sortLabel(ProductSortColumn column) {
     switch (column) {
     case ProductSortColumn::name:
-        return u"Name"_s;
+        return LangService::t(u"products_sort_name"_s);
     case ProductSortColumn::stock:
-        return u"Stock"_s;
+        return LangService::t(u"products_sort_stock"_s);
     case ProductSortColumn::buying:
-        return u"Buying Price"_s;
+        return LangService::t(u"products_sort_buying"_s);
     case ProductSortColumn::selling:
-        return u"Selling Price"_s;
+        return LangService::t(u"products_sort_selling"_s);
     case ProductSortColumn::profit:
-        return u"Profit"_s;
+        return LangService::t(u"products_sort_profit"_s);
     }
     return {};
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "services/stock/product_list_query.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
-// The catalogue's filters and sort columns, in their order (their position is their index).
-enum class ProductFilter { all, lowStock, bestSeller, deadStock };
-enum class ProductSortColumn { name, stock, buying, selling, profit };
-
-// The products page's rules over loaded rows: search, filters, sorting, counts and the texts of a
-// delete. They run in memory on every keystroke and make no request.
+// The products page's rules over rows in memory: search, filters, sorting, counts and the texts of
+// a delete. The page's lists and figures come from the store, which holds to the same rules.
 namespace ProductCatalogue {
 
 inline constexpr int filterCount = 4;
@@ -17,7 +15,8 @@ inline constexpr int sortColumnCount = 5;
 
 // "products_all", "products_low_stock", "products_best_sellers", "products_dead_stock".
 QString filterKey(ProductFilter filter);
-// The sort choice's fixed label: "Name", "Stock", "Buying Price", "Selling Price", "Profit".
+// The sort choice's label in the shown language (in English "Name", "Stock", "Buying Price",
+// "Selling Price", "Profit").
 QString sortLabel(ProductSortColumn column);
 
 // Whether the row's name or barcode contains `query` (already trimmed and lower-cased), ignoring

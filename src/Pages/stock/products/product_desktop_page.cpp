@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -73,6 +74,12 @@ ProductDesktopPage::ProductDesktopPage(const ProductDesktopInputs& inputs, Produ
     body->addStretch(1);
     m_scroll->setWidget(m_scrollBody);
     m_scrollBody->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { askMoreNearEnd(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        // A list shorter than the page shows no scroll bar to reach its end with.
+        if (int(m_inputs.filteredProducts.size()) != m_askedAt)
+            askMoreNearEnd();
+    });
     column->addWidget(m_scroll, 1);
 
     // The content column is centred in what the sidebar leaves.
@@ -118,6 +125,20 @@ void ProductDesktopPage::refresh() {
     // hint would draw its lines wider than the page until the next layout pass.
     m_tableArea->resize(m_tableArea->width(), m_tableArea->sizeHint().height());
     m_tableArea->updateGeometry();
+    if (m_inputs.hasMore && int(m_inputs.filteredProducts.size()) != m_askedAt)
+        QTimer::singleShot(0, this, [this] {
+            if (int(m_inputs.filteredProducts.size()) != m_askedAt)
+                askMoreNearEnd();
+        });
+}
+
+void ProductDesktopPage::askMoreNearEnd() {
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (!m_inputs.hasMore || !showsTable() || bar->value() < bar->maximum() - kMoreMargin)
+        return;
+    m_askedAt = int(m_inputs.filteredProducts.size());
+    if (m_actions.onMore)
+        m_actions.onMore();
 }
 
 bool ProductDesktopPage::eventFilter(QObject* watched, QEvent* event) {

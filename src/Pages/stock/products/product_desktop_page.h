@@ -19,7 +19,8 @@ class QVBoxLayout;
 // The products page's view from 800 px of width, without state of its own: the sidebar at the
 // left and, to its right, a content column at most 1600 px wide holding the toolbar and a
 // scrolling area with the stats grid and the table area (a spinner while loading, else the error
-// with a retry, else "products_no_products", else the table). Where the stats take one column, the
+// with a retry, else "products_no_products", else the table). Scrolling near the end of the table,
+// or a table that ends inside the page, asks the next page. Where the stats take one column, the
 // table area comes first and the stats follow it. Every user action goes to the
 // page's actions; setInputs() shows the page's state as it is now.
 //
@@ -55,6 +56,11 @@ protected:
 private:
     void refresh();
     void order();
+    // Asks the next page when the scroll area shows the end of the list.
+    void askMoreNearEnd();
+
+    // How close to the end, in pixels, the next page is asked.
+    static constexpr int kMoreMargin = 400;
 
     ProductDesktopInputs m_inputs;
     ProductDesktopActions m_actions;
@@ -69,4 +75,6 @@ private:
     QStackedWidget* m_tableArea;
     ProductStateMessage* m_message;
     ProductDesktopTable* m_table;
+    // The number of rows shown when the next page was last asked for on its own.
+    int m_askedAt = -1;
 };

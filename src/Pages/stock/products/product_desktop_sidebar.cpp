@@ -153,11 +153,12 @@ QWidget* ProductDesktopSidebar::statRow(int index, char32_t icon, const QColor& 
 
 void ProductDesktopSidebar::setInputs(const ProductDesktopInputs& inputs) {
     setFixedWidth(inputs.compact ? T::Size::sidebarCompact : T::Size::sidebarFull);
-    const int all = int(inputs.allProducts.size());
-    m_count->setText(QString::number(all) + u" "_s + LangService::t(u"products_count_suffix"_s));
-    m_statValues.at(0)->setText(QString::number(all));
-    m_statValues.at(1)->setText(QString::number(inputs.lowStockCount));
-    m_statValues.at(2)->setText(QString::number(inputs.outOfStockCount));
+    const QLocale figures = LangService::locale();
+    const QString all = figures.toString(inputs.productCount);
+    m_count->setText(all + u" "_s + LangService::t(u"products_count_suffix"_s));
+    m_statValues.at(0)->setText(all);
+    m_statValues.at(1)->setText(figures.toString(inputs.lowStockCount));
+    m_statValues.at(2)->setText(figures.toString(inputs.outOfStockCount));
     for (int i = 0; i < m_tiles.size(); ++i)
         m_tiles.at(i)->setSelected(ProductFilter(i) == inputs.filter);
 }

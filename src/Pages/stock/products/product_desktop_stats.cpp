@@ -45,9 +45,9 @@ ProductDesktopStats::ProductDesktopStats(const Palette& palette, QWidget* parent
 }
 
 void ProductDesktopStats::setInputs(const ProductDesktopInputs& inputs, const QString& moneyText) {
-    const QStringList values{QString::number(inputs.allProducts.size()),
-                             QString::number(inputs.lowStockCount), QString::number(inputs.outOfStockCount),
-                             moneyText};
+    const QLocale figures = LangService::locale();
+    const QStringList values{figures.toString(inputs.productCount), figures.toString(inputs.lowStockCount),
+                             figures.toString(inputs.outOfStockCount), moneyText};
     for (int i = 0; i < m_cards.size(); ++i) {
         ProductStatSpec look = m_cards.at(i)->look();
         look.value = values.at(i);

@@ -6,6 +6,7 @@
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_theme.h"
 #include "platform/ui/icon_font.h"
+#include "services/lang_service.h"
 #include "services/stock/product_values.h"
 
 #include <utility>
@@ -109,10 +110,10 @@ void ProductDesktopTable::openMenu(const QPoint& at) {
                             T::css(m_palette.surface), T::css(m_palette.border),
                             QString::number(T::Size::menuEntryHeight - 8), T::css(m_palette.textPrimary),
                             T::css(m_palette.surfaceAlt)));
-    QAction* edit = menu->addAction(u"Edit"_s);
+    QAction* edit = menu->addAction(LangService::t(u"products_row_edit"_s));
     edit->setObjectName(u"productRowMenuEdit"_s);
     edit->setData(u"edit"_s);
-    QAction* remove = menu->addAction(u"Delete"_s);
+    QAction* remove = menu->addAction(LangService::t(u"products_row_delete"_s));
     remove->setObjectName(u"productRowMenuDelete"_s);
     remove->setData(u"delete"_s);
     // The icon font's glyphs as the entries' icons, drawn in the entry's colour.

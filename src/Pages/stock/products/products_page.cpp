@@ -5,20 +5,22 @@
 #include "Pages/stock/products/product_dialog.h"
 #include "Pages/stock/products/product_search_text.h"
 #include "Pages/stock/products/products_theme.h"
+#include "platform/device/clock.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
-#include "platform/work/off_thread.h"
 #include "services/stock/product_values.h"
 #include "services/stock/stock_tables.h"
 #include "services/table_changes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QSet>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <qcoro/qcorosignal.h>
@@ -70,10 +72,16 @@ ProductsPage::ProductsPage(const ShopTabContext& context, QWidget* parent)
     : ProductsPage(context, supabase(), parent) {}
 
 ProductsPage::ProductsPage(const ShopTabContext& context, Client& client, QWidget* parent)
+    : ProductsPage(context, client, systemClock(), parent) {}
+
+ProductsPage::ProductsPage(const ShopTabContext& context, Client& client, Clock& clock, QWidget* parent)
     : QWidget(parent)
     , m_client(&client)
     , m_service(client)
     , m_palette(context.palette) {
+    m_searchPause = clock.createTimer(ClockTimer::Mode::SingleShot, this);
+    m_searchPause->setObjectName(u"productsSearchPause"_s);
+    connect(m_searchPause, &ClockTimer::timeout, this, &ProductsPage::applyFilters);
     build(context);
     // A sale or a restock changes stock levels this page shows: reload when it is next seen.
     auto* changes = new TableChanges(client, StockTables::shown(), this);
@@ -90,7 +98,8 @@ ProductsPage::~ProductsPage() {
 void ProductsPage::build(const ShopTabContext& context) {
     setObjectName(u"productsPage"_s);
     m_search = new ProductSearchText(this);
-    connect(m_search, &ProductSearchText::changed, this, &ProductsPage::applyFilters);
+    // Each keystroke restarts the pause; only the text that rests is searched for.
+    connect(m_search, &ProductSearchText::changed, this, [this] { m_searchPause->start(kSearchPause); });
 
     ProductDesktopActions wide;
     wide.onFilter = [this](ProductFilter filter) { setFilter(filter); };
@@ -101,12 +110,14 @@ void ProductsPage::build(const ShopTabContext& context) {
         startGuarded(this, handleDeleteWithConfirm(row), snackBarErrors(this));
     };
     wide.onRefresh = [this] { startLoad(); };
+    wide.onMore = [this] { startMore(); };
 
     MobileProductsActions narrow;
     narrow.onFilter = wide.onFilter;
     narrow.onAdd = wide.onAdd;
     narrow.onEdit = wide.onEdit;
     narrow.onRefresh = [this] { return loadData(); };
+    narrow.onMore = wide.onMore;
     narrow.onConfirmDelete = [this](QVariantMap row) { return confirmDelete(std::move(row)); };
     narrow.onDelete = [this](QVariantMap row) { return deleteProduct(std::move(row)); };
 
@@ -135,21 +146,20 @@ void ProductsPage::build(const ShopTabContext& context) {
     context.follow(this, [this](const Palette& palette) { setShopPalette(palette); });
 }
 
-ProductsPage::ProductCounts ProductsPage::ProductCounts::of(const QList<QVariantMap>& rows) {
-    return {ProductCatalogue::lowStockCount(rows), ProductCatalogue::outOfStockCount(rows),
-            ProductCatalogue::averageProfit(rows)};
-}
-
-int ProductsPage::lowStockCount() const {
+qint64 ProductsPage::lowStockCount() const {
     return m_counts.lowStock;
 }
 
-int ProductsPage::outOfStockCount() const {
+qint64 ProductsPage::outOfStockCount() const {
     return m_counts.outOfStock;
 }
 
 double ProductsPage::avgProfit() const {
     return m_counts.averageProfit;
+}
+
+bool ProductsPage::isFetching() const {
+    return m_fetching || m_fetchingMore || m_searchPause->isActive();
 }
 
 BottomSheet* ProductsPage::openSheet() const {
@@ -172,8 +182,9 @@ void ProductsPage::setSheetOptions(const AddProductSheetOptions& options) {
 ProductDesktopInputs ProductsPage::desktopInputs() const {
     ProductDesktopInputs inputs;
     inputs.compact = isCompact();
-    inputs.allProducts = m_allProducts;
-    inputs.filteredProducts = m_filteredProducts;
+    inputs.productCount = m_counts.total;
+    inputs.filteredProducts = m_rows;
+    inputs.hasMore = m_hasMore;
     inputs.filter = m_filter;
     inputs.loading = m_loading;
     inputs.error = m_error;
@@ -187,8 +198,9 @@ ProductDesktopInputs ProductsPage::desktopInputs() const {
 
 MobileProductsInputs ProductsPage::mobileInputs() const {
     MobileProductsInputs inputs;
-    inputs.allProducts = m_allProducts;
-    inputs.filteredProducts = m_filteredProducts;
+    inputs.productCount = m_counts.total;
+    inputs.filteredProducts = m_rows;
+    inputs.hasMore = m_hasMore;
     inputs.filter = m_filter;
     inputs.loading = m_loading;
     inputs.error = m_error;
@@ -237,31 +249,65 @@ void ProductsPage::showEvent(QShowEvent* event) {
 }
 
 void ProductsPage::startLoad() {
-    startGuarded(this, loadData(), snackBarErrors(this));
+    startGuarded(this, loadRows(RowLoad::full), snackBarErrors(this));
+    startGuarded(this, loadCounts(), snackBarErrors(this));
+}
+
+void ProductsPage::startMore() {
+    startGuarded(this, loadMore(), snackBarErrors(this));
 }
 
 QCoro::Task<void> ProductsPage::loadData() {
-    return load(false);
+    QPointer<ProductsPage> self(this);
+    QCoro::Task<void> rows = loadRows(RowLoad::full);
+    co_await std::move(rows);
+    if (!self)
+        co_return;
+    QCoro::Task<void> counts = loadCounts();
+    co_await std::move(counts);
 }
 
 QCoro::Task<void> ProductsPage::reloadQuietly() {
-    return load(true);
+    QPointer<ProductsPage> self(this);
+    QCoro::Task<void> rows = loadRows(RowLoad::quiet);
+    co_await std::move(rows);
+    if (!self)
+        co_return;
+    QCoro::Task<void> counts = loadCounts();
+    co_await std::move(counts);
 }
 
-QCoro::Task<void> ProductsPage::load(bool quiet) {
+ProductListQuery ProductsPage::currentQuery() const {
+    ProductListQuery query;
+    query.search = m_search->text().trimmed();
+    query.filter = m_filter;
+    query.column = m_sortColumn;
+    query.ascending = m_sortAscending;
+    return query;
+}
+
+QCoro::Task<void> ProductsPage::loadRows(RowLoad kind) {
     QPointer<ProductsPage> self(this);
     const LoadGeneration::Token token = m_loads.next();
-    if (!quiet) {
+    // The text asked for now needs no second search when its pause ends.
+    m_searchPause->stop();
+    m_fetching = true;
+    m_fetchingMore = false;
+    if (kind == RowLoad::full) {
         m_loading = true;
         m_error.reset();
         push();
     }
+    const ProductListQuery query = currentQuery();
+    // A quiet reload keeps as many rows as were shown, so the list does not shrink under the user.
+    const int count =
+        kind == RowLoad::quiet && query == m_shownQuery ? std::max(kPageSize, int(m_rows.size())) : kPageSize;
     const ProductService service = m_service;
     QList<QVariantMap> rows;
     QString failure;
     bool failed = false;
     try {
-        rows = co_await service.getProducts();
+        rows = co_await service.getProductPage(query, 0, count);
     } catch (...) {
         failed = true;
         failure = CoroutineGuard::describe(std::current_exception());
@@ -269,51 +315,98 @@ QCoro::Task<void> ProductsPage::load(bool quiet) {
     // A page that is gone, or a newer load, drops this answer.
     if (!self || !m_loads.isCurrent(token))
         co_return;
+    m_fetching = false;
+    m_loading = false;
     if (failed) {
-        m_loading = false;
         m_error = failure;
         push();
         co_return;
     }
-    // The filter, the sort and the counts walk every row: done away from the window's thread, with
-    // the choices as they are now.
-    const QString search = m_search->text();
-    const ProductFilter filter = m_filter;
-    const ProductSortColumn column = m_sortColumn;
-    const bool ascending = m_sortAscending;
-    // Named rather than a temporary inside the co_await: the compiler mishandles such temporaries.
-    auto order = [rows = std::move(rows), search, filter, column, ascending] {
-        LoadedProducts shown;
-        shown.counts = ProductCounts::of(rows);
-        shown.filtered = ProductCatalogue::applyFilters(rows, search, filter, column, ascending);
-        shown.all = rows;
-        return shown;
-    };
-    QCoro::Task<LoadedProducts> ordering = offThread(std::move(order));
-    LoadedProducts loaded = co_await std::move(ordering);
-    if (!self || !m_loads.isCurrent(token))
+    m_error.reset();
+    m_shownQuery = query;
+    m_storeOffset = int(rows.size());
+    m_hasMore = rows.size() == count;
+    m_rows = std::move(rows);
+    push();
+}
+
+QCoro::Task<void> ProductsPage::loadCounts() {
+    QPointer<ProductsPage> self(this);
+    const LoadGeneration::Token token = m_countLoads.next();
+    m_counting = true;
+    const ProductService service = m_service;
+    ProductCounts counts;
+    QString failure;
+    bool failed = false;
+    try {
+        counts = co_await service.getProductCounts();
+    } catch (...) {
+        failed = true;
+        failure = CoroutineGuard::describe(std::current_exception());
+    }
+    if (!self || !m_countLoads.isCurrent(token))
         co_return;
-    m_loading = false;
-    m_allProducts = std::move(loaded.all);
-    m_counts = loaded.counts;
-    // A choice changed while the rows were being ordered: order them again as it now stands.
-    if (search != m_search->text() || filter != m_filter || column != m_sortColumn ||
-        ascending != m_sortAscending) {
-        applyFilters();
+    m_counting = false;
+    if (failed) {
+        // The figures shown stay; the rows' own load names the failure on the page.
+        if (!m_error)
+            snack(failure);
         co_return;
     }
-    m_filteredProducts = std::move(loaded.filtered);
+    m_counts = counts;
+    push();
+}
+
+QCoro::Task<void> ProductsPage::loadMore() {
+    if (!m_hasMore || m_fetching || m_fetchingMore)
+        co_return;
+    QPointer<ProductsPage> self(this);
+    const LoadGeneration::Token token = m_loads.current();
+    m_fetchingMore = true;
+    const ProductListQuery query = m_shownQuery;
+    const int from = m_storeOffset;
+    const ProductService service = m_service;
+    QList<QVariantMap> rows;
+    QString failure;
+    bool failed = false;
+    try {
+        rows = co_await service.getProductPage(query, from, kPageSize);
+    } catch (...) {
+        failed = true;
+        failure = CoroutineGuard::describe(std::current_exception());
+    }
+    // A new first page since replaces every row: this answer belongs to the old ones.
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    m_fetchingMore = false;
+    if (failed) {
+        snack(failure);
+        co_return;
+    }
+    m_storeOffset += int(rows.size());
+    m_hasMore = rows.size() == kPageSize;
+    // A row written meanwhile moves the others on by one: a row already shown is not shown twice.
+    QSet<QString> shown;
+    for (const QVariantMap& row : std::as_const(m_rows))
+        if (const std::optional<QString> id = product::idOf(row))
+            shown.insert(*id);
+    for (QVariantMap& row : rows) {
+        const std::optional<QString> id = product::idOf(row);
+        if (!id || !shown.contains(*id))
+            m_rows.append(std::move(row));
+    }
     push();
 }
 
 void ProductsPage::applyFilters() {
-    m_filteredProducts = ProductCatalogue::applyFilters(m_allProducts, m_search->text(), m_filter,
-                                                        m_sortColumn, m_sortAscending);
-    push();
+    startGuarded(this, loadRows(RowLoad::choice), snackBarErrors(this));
 }
 
 void ProductsPage::setFilter(ProductFilter filter) {
+    if (filter == m_filter)
+        return;
     m_filter = filter;
+    push();
     applyFilters();
 }
 
@@ -324,6 +417,7 @@ void ProductsPage::setSort(ProductSortColumn column) {
         m_sortColumn = column;
         m_sortAscending = true;
     }
+    push();
     applyFilters();
 }
 
@@ -341,7 +435,7 @@ QCoro::Task<void> ProductsPage::openProductSheet(std::optional<QVariantMap> exis
         options.client = m_client;
         // The narrow frame keeps the light colours, so does the sheet opened from it.
         options.palette = m_desktopLayout ? m_palette : Palette::light();
-        BottomSheet* sheet = AddProductSheet::open(this, existing, m_allProducts, options);
+        BottomSheet* sheet = AddProductSheet::open(this, existing, m_rows, options);
         m_sheet = sheet;
         const QVariant value = co_await closedValue(sheet);
         if (!self)
@@ -376,9 +470,20 @@ QCoro::Task<bool> ProductsPage::confirmDelete(QVariantMap row) {
 QCoro::Task<void> ProductsPage::deleteProduct(QVariantMap row) {
     QPointer<ProductsPage> self(this);
     const std::optional<QString> id = product::idOf(row);
-    m_allProducts.removeIf([&](const QVariantMap& each) { return sameRow(each, row, id); });
-    m_counts = ProductCounts::of(m_allProducts);
-    applyFilters();
+    const qsizetype removed =
+        m_rows.removeIf([&](const QVariantMap& each) { return sameRow(each, row, id); });
+    m_storeOffset = std::max(0, m_storeOffset - int(removed));
+    // The figures follow at once; the store's change brings the exact ones.
+    const ProductCounts before = m_counts;
+    if (id) {
+        m_counts.total = std::max<qint64>(0, m_counts.total - 1);
+        const product::StockStatus status = product::stockStatusOf(row);
+        if (status == product::StockStatus::LowStock)
+            m_counts.lowStock = std::max<qint64>(0, m_counts.lowStock - 1);
+        else if (status == product::StockStatus::OutOfStock)
+            m_counts.outOfStock = std::max<qint64>(0, m_counts.outOfStock - 1);
+    }
+    push();
 
     const ProductService service = m_service;
     QString failure;
@@ -393,9 +498,10 @@ QCoro::Task<void> ProductsPage::deleteProduct(QVariantMap row) {
     if (!self)
         co_return;
     if (failed) {
-        m_allProducts.append(row);
-        m_counts = ProductCounts::of(m_allProducts);
-        applyFilters();
+        m_rows.append(row);
+        m_storeOffset += int(removed);
+        m_counts = before;
+        push();
         snack(u"Failed to delete product: "_s + failure);
         co_return;
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/load_generation.h"
 #include "services/stock/product_service.h"
 
+#include <chrono>
 #include <optional>
 
 #include <QList>
@@ -17,6 +18,8 @@
 
 class BottomSheet;
 class Client;
+class Clock;
+class ClockTimer;
 class MobileProductsView;
 class ProductDesktopPage;
 class ProductSearchText;
@@ -24,15 +27,18 @@ class QStackedLayout;
 struct MobileProductsInputs;
 struct ProductDesktopInputs;
 
-// The shop's product catalogue (shop tab 1): it loads the signed-in user's products, searches,
-// filters and sorts them in memory, counts them, opens the product sheet to add or edit one and
-// deletes one after a confirmation (at once on screen; the row comes back at the end when the
-// store refuses). From 800 px of its own width it shows the wide view, compact below 1200, with
-// Ctrl+N (add), Ctrl+R (reload) and Ctrl+F (search); below 800 the narrow view. Both views are
+// The shop's product catalogue (shop tab 1): it shows the signed-in user's products a page at a
+// time, searched, filtered and ordered by the store, with the figures of one aggregate; it opens
+// the product sheet to add or edit one and deletes one after a confirmation (at once on screen;
+// the row comes back at the end when the store refuses). A filter or sort asks a new first page at
+// once, the search text after a pause; the rows shown stay until the answer comes. Scrolling to
+// the end of the list asks the next page. From 800 px of its own width it shows the wide view, compact below
+// 1200, with Ctrl+N (add), Ctrl+R (reload) and Ctrl+F (search); below 800 the narrow view. Both views are
 // made once and kept, so the search text and a half-typed sheet survive a resize.
 //
-// Loads: a newer load always wins; an answer to an older one is dropped. Later loads come only from
-// the refresh controls, pull-to-refresh and a saved sheet.
+// Loads: a newer load always wins; an answer to an older one is dropped. Full loads (rows and
+// figures) come from the refresh controls, pull-to-refresh, a saved sheet and a change of the
+// store's tables.
 //
 // Object names: "productsPage"; the views "productDesktopPage" and "mobileProductsView"; the delete
 // confirmation "deleteProductDialog" with the buttons "dialogButton_cancel" and "dialogButton_delete".
@@ -41,19 +47,34 @@ class ProductsPage : public QWidget {
 
 public:
     explicit ProductsPage(const ShopTabContext& context = {}, QWidget* parent = nullptr);
-    // The same over another backend client than the process-wide one.
+    // The same over another backend client than the process-wide one, and another clock for the
+    // search pause.
     ProductsPage(const ShopTabContext& context, Client& client, QWidget* parent = nullptr);
+    ProductsPage(const ShopTabContext& context, Client& client, Clock& clock, QWidget* parent = nullptr);
+
+    // Rows asked for at a time.
+    static constexpr int kPageSize = 50;
+    // The pause after the last change of the search text before the store is asked.
+    static constexpr std::chrono::milliseconds kSearchPause{300};
     ~ProductsPage() override;
 
-    const QList<QVariantMap>& allProducts() const { return m_allProducts; }
-    const QList<QVariantMap>& filteredProducts() const { return m_filteredProducts; }
+    // The rows shown: the pages loaded so far of the current search, filter and order.
+    const QList<QVariantMap>& filteredProducts() const { return m_rows; }
+    // All of the user's products, whatever the search or filter.
+    qint64 productCount() const { return m_counts.total; }
+    // Whether the store may hold rows after the shown ones.
+    bool hasMore() const { return m_hasMore; }
+    // Whether rows are on their way: a page asked for, or a search text waiting for its pause.
+    bool isFetching() const;
+    // Whether the figures are on their way.
+    bool isCounting() const { return m_counting; }
     ProductFilter filter() const { return m_filter; }
     ProductSortColumn sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
-    int lowStockCount() const;
-    int outOfStockCount() const;
+    qint64 lowStockCount() const;
+    qint64 outOfStockCount() const;
     double avgProfit() const;
     ProductSearchText* searchText() const { return m_search; }
 
@@ -70,7 +91,11 @@ public:
     void setSheetOptions(const AddProductSheetOptions& options);
 
     // The page's operations, as the views' actions run them.
+    // Rows and figures afresh, with the busy state.
     QCoro::Task<void> loadData();
+    // The next page of the current rows; nothing while another page is on its way or none is left.
+    QCoro::Task<void> loadMore();
+    // A new first page for the choices as they are now; the rows shown stay until it comes.
     void applyFilters();
     void setFilter(ProductFilter filter);
     // The current column again reverses the direction; another column sorts ascending.
@@ -95,25 +120,15 @@ private:
     ProductDesktopInputs desktopInputs() const;
     MobileProductsInputs mobileInputs() const;
     void startLoad();
+    void startMore();
     // After the store changed: the rows on screen stay until the new ones arrive.
     QCoro::Task<void> reloadQuietly();
-    QCoro::Task<void> load(bool quiet);
+    enum class RowLoad { full, quiet, choice };
+    QCoro::Task<void> loadRows(RowLoad kind);
+    QCoro::Task<void> loadCounts();
+    ProductListQuery currentQuery() const;
     void startSheet(std::optional<QVariantMap> existing);
     void snack(const QString& text);
-
-    // The figures over all rows, counted when the rows change rather than on every redraw.
-    struct ProductCounts {
-        int lowStock = 0;
-        int outOfStock = 0;
-        double averageProfit = 0;
-
-        static ProductCounts of(const QList<QVariantMap>& rows);
-    };
-    struct LoadedProducts {
-        QList<QVariantMap> all;
-        QList<QVariantMap> filtered;
-        ProductCounts counts;
-    };
 
     Client* m_client;
     ProductService m_service;
@@ -125,10 +140,18 @@ private:
     MobileProductsView* m_mobile = nullptr;
     bool m_desktopLayout = false;
     QPointer<BottomSheet> m_sheet;
+    ClockTimer* m_searchPause = nullptr;
     LoadGeneration m_loads;
+    LoadGeneration m_countLoads;
 
-    QList<QVariantMap> m_allProducts;
-    QList<QVariantMap> m_filteredProducts;
+    QList<QVariantMap> m_rows;
+    ProductListQuery m_shownQuery;
+    // How many rows of the shown query the store has given, less those deleted since.
+    int m_storeOffset = 0;
+    bool m_hasMore = false;
+    bool m_fetching = false;
+    bool m_fetchingMore = false;
+    bool m_counting = false;
     ProductCounts m_counts;
     ProductFilter m_filter = ProductFilter::all;
     ProductSortColumn m_sortColumn = ProductSortColumn::name;

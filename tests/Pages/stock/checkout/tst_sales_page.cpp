@@ -154,6 +154,39 @@ private slots:
         QCOMPARE(m_page->lastScanned().value_or(QString()), u"111"_s);
     }
 
+    // While the sale is being written the cart holds still: a scanned code is dropped with its
+    // field, without a beep, and the sale writes what the cart held when Complete was pressed.
+    void codesDuringCompletionAreDropped() {
+        const qint64 soap = insertProduct(u"Soap"_s, 5, 10, 5, u"111"_s);
+        const qint64 milk = insertProduct(u"Milk"_s, 5, 3, 2, u"222"_s);
+        openPage();
+        clickStart();
+        scan(u"111"_s);
+        QCOMPARE(m_beeps, 1);
+        QSignalSpy finished(m_page.get(), &SalesPage::saleFinished);
+        QTest::mouseClick(m_page->findChild<QPushButton*>(u"salesCompleteSale"_s), Qt::LeftButton);
+        QVERIFY(m_page->isCompleting());
+        QTest::keyClicks(m_page->scanField(), u"222"_s);
+        QTest::keyClick(m_page->scanField(), Qt::Key_Return);
+        QCOMPARE(m_page->scanField()->text(), QString());
+        QVERIFY(!m_page->isLookingUp());
+        QCOMPARE(m_beeps, 1);
+        QCOMPARE(m_page->cart().size(), 1);
+        QCOMPARE(m_page->cart().first().product.id, soap);
+        // The pause timer of the dropped code finds nothing left to look up.
+        QTest::keyClicks(m_page->scanField(), u"222"_s);
+        m_clock->advance(200ms);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_page->scanField()->text(), QString());
+        QCOMPARE(m_beeps, 1);
+
+        QTRY_COMPARE(finished.size(), 1);
+        QVERIFY(m_page->cart().isEmpty());
+        QCOMPARE(storedStock(soap), 4);
+        QCOMPARE(storedStock(milk), 5);
+        QCOMPARE(await(supabase().from(u"sales"_s).select(u"id"_s).execute()).toArray().size(), 1);
+    }
+
     // The scanner field takes the focus back only from what is not a text field, and never while
     // a dialog is open.
     void focusComesBackOnlyWhenFree() {

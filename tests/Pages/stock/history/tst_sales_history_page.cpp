@@ -2,6 +2,7 @@
 #include "Pages/stock/history/sales_history_model.h"
 #include "Pages/stock/history/sales_history_page.h"
 #include "Pages/stock/history/sales_period_card.h"
+#include "Pages/stock/history/sales_table_header.h"
 #include "platform/ui/error_view.h"
 #include "platform/ui/snack_bar.h"
 #include "services/lang_service.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
@@ -173,6 +175,49 @@ private slots:
         page->_loadData();
         QVERIFY(settled(*page));
         QVERIFY(!page->selectedSaleId());
+    }
+
+    // The heading's box selects the rows not yet selected in table order, so the last of them
+    // stays selected; it never sorts and never deselects. Ticked once every shown row is.
+    void headingBoxSelectsEveryRow() {
+        auto page = open(1300);
+        QVERIFY(settled(*page));
+        auto* header = child<SalesTableHeader>(*page, u"salesHistoryTableHeader"_s);
+        QVERIFY(header);
+        QCOMPARE(page->model()->headerCheckState(), Qt::Unchecked);
+        const QPoint box = header->boxRect().center();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(page->selectedSaleId(), std::optional<qint64>(page->model()->at(1).id));
+        QCOMPARE(page->model()->headerCheckState(), Qt::PartiallyChecked);
+        QVERIFY(!page->sortColumn());
+        // With the last row selected, the first is the one left to select.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(page->selectedSaleId(), std::optional<qint64>(page->model()->at(0).id));
+        QTRY_COMPARE(page->detailsTargetWidth(), 340);
+
+        // One shown row: the box ticks once that row is selected, and a second press keeps it.
+        QTest::keyClicks(child<QLineEdit>(*page, u"salesHistorySearch"_s), u"mug"_s);
+        QTRY_COMPARE(page->model()->rowCount(), 1);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(page->model()->headerCheckState(), Qt::Checked);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+        QCOMPARE(page->selectedSaleId(), std::optional<qint64>(page->model()->at(0).id));
+        QCOMPARE(page->model()->headerCheckState(), Qt::Checked);
+    }
+
+    // A long narrow list scrolls on 90 px past its last card.
+    void narrowListEndsWithFreeSpace() {
+        for (int i = 0; i < 40; ++i)
+            addSale(m_pen, 1, 100, localAt(2026, 3, 20, 10, i));
+        auto page = open(500, 700);
+        QVERIFY(settled(*page));
+        auto* list = child<QListView>(*page, u"salesHistoryList"_s);
+        QTRY_COMPARE(list->model()->rowCount(), 42);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QCoreApplication::processEvents();
+        const QRect last = list->visualRect(list->model()->index(41, 0));
+        QCOMPARE(list->viewport()->height() - last.bottom() - 1, 90);
     }
 
     void sortingByAHeadingReordersInTheStore() {

@@ -81,7 +81,8 @@ private:
 };
 
 // The embedded store as it is, except that the reads of `products` named by the test wait for
-// their gate: the test decides in which order the answers arrive.
+// their gate: the test decides in which order the answers arrive. The catalogue's pages count as
+// reads of `products`.
 class GatedBackend : public ForwardingBackend {
 public:
     using ForwardingBackend::ForwardingBackend;
@@ -91,17 +92,27 @@ public:
     int productReads = 0;
 
     QCoro::Task<QueryResult> execute(Query query) override {
-        QPointer<Gate> gate;
-        if (query.table == QStringLiteral("products") && query.method == QueryMethod::Select) {
-            ++productReads;
-            if (!gates.isEmpty())
-                gate = gates.takeFirst();
-        }
+        const bool read = query.table == QStringLiteral("products") && query.method == QueryMethod::Select;
+        QPointer<Gate> gate = read ? nextGate() : nullptr;
         // The answer is read now, as the store stood when it was asked.
         QueryResult result = co_await inner().execute(std::move(query));
         if (gate && !gate->isOpen())
             co_await qCoro(gate.data(), &Gate::opened);
         co_return result;
+    }
+
+    QCoro::Task<QJsonValue> rpc(QString name, QJsonObject params) override {
+        QPointer<Gate> gate = name == QStringLiteral("product_page") ? nextGate() : nullptr;
+        QJsonValue result = co_await inner().rpc(std::move(name), std::move(params));
+        if (gate && !gate->isOpen())
+            co_await qCoro(gate.data(), &Gate::opened);
+        co_return result;
+    }
+
+private:
+    QPointer<Gate> nextGate() {
+        ++productReads;
+        return gates.isEmpty() ? nullptr : gates.takeFirst();
     }
 };
 

@@ -1,8 +1,11 @@
 #include "Pages/stock/products/product_catalogue.h"
+#include "services/lang_service.h"
 
 #include <limits>
 
+#include <QScopeGuard>
 #include <QtTest>
+#include <qcoro/qcorotask.h>
 
 using namespace Qt::StringLiterals;
 
@@ -218,8 +221,27 @@ private slots:
 
     void labels() {
         QCOMPARE(ProductCatalogue::filterKey(ProductFilter::bestSeller), u"products_best_sellers"_s);
-        QCOMPARE(ProductCatalogue::sortLabel(ProductSortColumn::buying), u"Buying Price"_s);
-        QCOMPARE(ProductCatalogue::sortLabel(ProductSortColumn::selling), u"Selling Price"_s);
+    }
+
+    // The sort choices are written in the shown language, with the shipped tables.
+    void sortLabelsFollowTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<ProductSortColumn>("column");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("English name") << u"en"_s << ProductSortColumn::name << u"Name"_s;
+        QTest::addRow("English buying") << u"en"_s << ProductSortColumn::buying << u"Buying Price"_s;
+        QTest::addRow("English selling") << u"en"_s << ProductSortColumn::selling << u"Selling Price"_s;
+        QTest::addRow("French name") << u"fr"_s << ProductSortColumn::name << u"Nom"_s;
+        QTest::addRow("Arabic stock") << u"ar"_s << ProductSortColumn::stock << u"المخزون"_s;
+        QTest::addRow("Swahili profit") << u"sw"_s << ProductSortColumn::profit << u"Faida"_s;
+    }
+    void sortLabelsFollowTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(ProductSortColumn, column);
+        QFETCH(QString, label);
+        const auto restore = qScopeGuard([] { LangService::reset(); });
+        QCoro::waitFor(LangService::load(language));
+        QCOMPARE(ProductCatalogue::sortLabel(column), label);
     }
 };
 

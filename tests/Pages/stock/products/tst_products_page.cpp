@@ -19,6 +19,8 @@
 #include "Pages/stock/products/product_table_model.h"
 #include "Pages/stock/products/products_page.h"
 #include "Pages/stock/products/products_theme.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,8 +81,21 @@ private:
         shown->setGeometry(0, 0, width, 820);
         m_window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(m_window.get())); }();
-        [&] { QTRY_VERIFY(!shown->isLoading()); }();
+        [&] { QTRY_VERIFY(!shown->isLoading() && !shown->isFetching()); }();
         return shown;
+    }
+
+    // `count` products named "Item 000" on, written by hand as an operator would.
+    void seedMany(int count) {
+        const QString uid = supabase().auth().currentSession()->user.id;
+        m_store->backend().store().runBlocking([&](StoreConnection& c) {
+            StoreConnection::Transaction tx(c);
+            for (int i = 0; i < count; ++i)
+                c.exec(u"INSERT INTO products (user_id, name, stock_quantity, reorder_level, buying_price,"
+                       " selling_price) VALUES (?, ?, ?, 5, 1, 2)"_s,
+                       {uid, u"Item %1"_s.arg(i, 3, 10, QChar(u'0')), i % 10});
+            tx.commit();
+        });
     }
 
     void seed() {
@@ -146,9 +162,9 @@ private slots:
     void wideViewShowsTheCatalogue() {
         seed();
         ProductsPage* shown = page(1280);
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s, u"Rice"_s, u"Soap"_s}));
+        QTRY_COMPARE(shown->productCount(), 3);
         // By name, ascending, until another sort is chosen.
-        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Rice"_s, u"Soap"_s, u"Tea"_s}));
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Rice"_s, u"Soap"_s, u"Tea"_s}));
         QCOMPARE(shown->lowStockCount(), 1);
         QCOMPARE(shown->outOfStockCount(), 1);
         QCOMPARE(shown->avgProfit(), 20.0);
@@ -182,16 +198,17 @@ private slots:
         insertProduct(u"Tea"_s, 10, 40, 6, 5);
         ProductsPage* shown = page(1280);
         auto* tile = shown->desktopView()->findChild<ProductHoverButton*>(u"sidebarFilter_3"_s);
+        QTRY_COMPARE(shown->productCount(), 1);
         QTest::mouseClick(tile, Qt::LeftButton);
         QCOMPARE(shown->filter(), ProductFilter::deadStock);
-        QVERIFY(!shown->desktopView()->showsTable());
+        QTRY_VERIFY(!shown->desktopView()->showsTable());
         QCOMPARE(shown->desktopView()->stateMessage()->text(), u"products_no_products"_s);
         QCOMPARE(shown->desktopView()->findChild<QLabel*>(u"sidebarStat_0"_s)->text(), u"1"_s);
         auto* pill = shown->desktopView()->findChild<ProductDropdownPill*>(u"productsFilterPill"_s);
         QCOMPARE(pill->currentIndex(), int(ProductFilter::deadStock));
         pill->choose(int(ProductFilter::all));
         QCOMPARE(shown->filter(), ProductFilter::all);
-        QVERIFY(shown->desktopView()->showsTable());
+        QTRY_VERIFY(shown->desktopView()->showsTable());
     }
 
     void searchSurvivesTheNarrowLayout() {
@@ -201,7 +218,7 @@ private slots:
         ProductsPage* shown = page(1280);
         QLineEdit* wide = shown->desktopView()->searchField();
         QTest::keyClicks(wide, u" abc "_s);
-        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s, u"Milk"_s}));
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s, u"Milk"_s}));
 
         shown->setGeometry(0, 0, 420, 820);
         QTRY_VERIFY(!shown->isDesktopLayout());
@@ -209,10 +226,134 @@ private slots:
         QCOMPARE(shown->mobileView()->rows().size(), 2);
         QTest::keyClick(shown->mobileView()->searchField(), Qt::Key_End);
         QTest::keyClicks(shown->mobileView()->searchField(), u"s"_s);
-        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s}));
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"ABC Soap"_s}));
         shown->setGeometry(0, 0, 1280, 820);
         QTRY_VERIFY(shown->isDesktopLayout());
         QCOMPARE(wide->text(), u" abc s"_s);
+    }
+
+    // The first page, then the next ones as the list is scrolled to its end, each row once.
+    void theListComesInPagesAsItIsScrolled_data() {
+        QTest::addColumn<int>("width");
+        QTest::addRow("wide") << 1280;
+        QTest::addRow("narrow") << 420;
+    }
+    void theListComesInPagesAsItIsScrolled() {
+        QFETCH(int, width);
+        const int total = 2 * ProductsPage::kPageSize + 7;
+        seedMany(total);
+        ProductsPage* shown = page(width);
+        QCOMPARE(shown->filteredProducts().size(), ProductsPage::kPageSize);
+        QVERIFY(shown->hasMore());
+        QTRY_COMPARE(shown->productCount(), qint64(total));
+        QScrollBar* bar =
+            width > 800
+                ? shown->desktopView()->findChild<QScrollArea*>(u"productsScroll"_s)->verticalScrollBar()
+                : shown->mobileView()->findChild<QScrollArea*>(u"mobileProductsList"_s)->verticalScrollBar();
+        // The narrow list first makes cards for the rows it holds, then asks for more.
+        for (int round = 0; round < 20 && shown->hasMore(); ++round) {
+            bar->setValue(bar->maximum());
+            // Until what came in has been laid out below the end shown.
+            QTRY_VERIFY(!shown->isFetching() && (bar->maximum() > bar->value() || !shown->hasMore()));
+        }
+        QVERIFY(!shown->hasMore());
+        QStringList expected;
+        for (int i = 0; i < total; ++i)
+            expected << u"Item %1"_s.arg(i, 3, 10, QChar(u'0'));
+        QCOMPARE(namesOf(shown->filteredProducts()), expected);
+        if (width > 800)
+            QCOMPARE(shown->desktopView()->table()->model()->rowCount(), total);
+        // Counts are of every product, not of the rows shown.
+        QCOMPARE(shown->outOfStockCount(), qint64(11));
+    }
+
+    // The search is the store's, after the pause, and a newer text's answer is the one shown.
+    void searchIsTheStoresAfterThePause_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("percent sign") << u"50%"_s << QStringList{u"Soap 50%"_s};
+        QTest::addRow("underscore") << u"e_b"_s << QStringList{u"Rice_bag"_s};
+        QTest::addRow("quote") << u"mama's"_s << QStringList{u"Mama's Tea"_s};
+        QTest::addRow("barcode, ignoring case") << u"qvr-"_s << QStringList{u"Rice_bag"_s};
+        QTest::addRow("nothing") << u"zzz"_s << QStringList{};
+    }
+    void searchIsTheStoresAfterThePause() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, names);
+        insertProduct(u"Soap 50%"_s, 10, 20, 0, 5, u"SOAP-1"_s);
+        insertProduct(u"Rice_bag"_s, 10, 30, 5, 5, u"QVR-000001"_s);
+        insertProduct(u"Mama's Tea"_s, 10, 40, 6, 5);
+        insertProduct(u"Ricebag 50"_s, 10, 40, 6, 5);
+        ManualClock clock;
+        auto* shown = new ProductsPage({}, supabase(), clock, m_window.get());
+        shown->setGeometry(0, 0, 1280, 820);
+        m_window->show();
+        QTRY_VERIFY(!shown->isLoading() && !shown->isFetching());
+        QCOMPARE(shown->filteredProducts().size(), 4);
+        QTest::keyClicks(shown->desktopView()->searchField(), typed);
+        // Nothing is asked while the typing goes on.
+        clock.advance(ProductsPage::kSearchPause - std::chrono::milliseconds(1));
+        QVERIFY(shown->isFetching());
+        QCOMPARE(shown->filteredProducts().size(), 4);
+        clock.advance(std::chrono::milliseconds(1));
+        QTRY_VERIFY(!shown->isFetching());
+        QCOMPARE(namesOf(shown->filteredProducts()), names);
+        QCOMPARE(shown->desktopView()->showsTable(), !names.isEmpty());
+        QCOMPARE(shown->productCount(), 4);
+    }
+
+    void aNewerSearchWins() {
+        insertProduct(u"Soap"_s, 10, 20, 0, 5);
+        insertProduct(u"Salt"_s, 10, 20, 0, 5);
+        auto gated = std::make_unique<GatedBackend>(m_store->backend());
+        GatedBackend* backend = gated.get();
+        Client client(std::move(gated));
+        ManualClock clock;
+        auto* shown = new ProductsPage({}, client, clock, m_window.get());
+        shown->setGeometry(0, 0, 1280, 820);
+        m_window->show();
+        QTRY_VERIFY(!shown->isLoading() && !shown->isFetching());
+        auto* first = new Gate;
+        backend->gates = {first};
+        shown->searchText()->setText(u"soa"_s);
+        clock.advance(ProductsPage::kSearchPause);
+        QTRY_COMPARE(backend->productReads, 2);
+        shown->searchText()->setText(u"sal"_s);
+        clock.advance(ProductsPage::kSearchPause);
+        QTRY_VERIFY(!shown->isFetching());
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Salt"_s}));
+        // The older answer comes last and is dropped.
+        first->open();
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Salt"_s}));
+        delete shown;
+        delete first;
+    }
+
+    // The figures of the sidebar and the cards are the number of rows their filter lists.
+    void theFiguresAreTheRowsOfTheirFilters() {
+        seedMany(73);
+        ProductsPage* shown = page(1280);
+        QTRY_COMPARE(shown->productCount(), 73);
+        const auto listed = [shown](ProductFilter filter) {
+            shown->setFilter(filter);
+            [&] { QTRY_VERIFY(!shown->isFetching()); }();
+            while (shown->hasMore()) {
+                startGuarded(shown, shown->loadMore(), {});
+                [&] { QTRY_VERIFY(!shown->isFetching()); }();
+            }
+            return qint64(shown->filteredProducts().size());
+        };
+        ProductDesktopPage* view = shown->desktopView();
+        QCOMPARE(shown->lowStockCount(), listed(ProductFilter::lowStock));
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_1"_s)->text(),
+                 QString::number(shown->lowStockCount()));
+        QCOMPARE(shown->outOfStockCount(), listed(ProductFilter::deadStock));
+        QCOMPARE(view->findChild<QLabel*>(u"sidebarStat_2"_s)->text(),
+                 QString::number(shown->outOfStockCount()));
+        QCOMPARE(shown->productCount(), listed(ProductFilter::all));
+        QCOMPARE(view->findChild<ProductStatCard*>(u"productsStat_0"_s)->look().value, u"73"_s);
     }
 
     void choicesMadeDuringALoadApplyToItsRows() {
@@ -220,16 +361,14 @@ private slots:
         auto* shown = new ProductsPage({}, m_window.get());
         shown->setGeometry(0, 0, 1280, 820);
         m_window->show();
-        // The rows are ordered away from the window's thread; a sort chosen meanwhile still holds.
-        while (shown->isLoading()) {
-            shown->setSort(ProductSortColumn::stock);
-            QCoreApplication::processEvents();
-        }
+        // A sort chosen while the first rows are on their way holds: the newer request wins.
+        QVERIFY(shown->isLoading());
+        shown->setSort(ProductSortColumn::stock);
+        QTRY_VERIFY(!shown->isLoading() && !shown->isFetching());
         QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
-        const QStringList ascending{u"Soap"_s, u"Rice"_s, u"Tea"_s};
-        const QStringList descending{u"Tea"_s, u"Rice"_s, u"Soap"_s};
-        QCOMPARE(namesOf(shown->filteredProducts()), shown->sortAscending() ? ascending : descending);
-        QCOMPARE(shown->outOfStockCount(), 1);
+        QVERIFY(shown->sortAscending());
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s, u"Rice"_s, u"Tea"_s}));
+        QTRY_COMPARE(shown->outOfStockCount(), 1);
     }
 
     void sortingFromTheHeaderAndThePill() {
@@ -242,10 +381,10 @@ private slots:
         click(4); // Stock
         QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
         QVERIFY(shown->sortAscending());
-        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s, u"Rice"_s, u"Tea"_s}));
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s, u"Rice"_s, u"Tea"_s}));
         click(4);
         QVERIFY(!shown->sortAscending());
-        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Tea"_s, u"Rice"_s, u"Soap"_s}));
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Tea"_s, u"Rice"_s, u"Soap"_s}));
         click(1); // Barcode sorts nothing
         QCOMPARE(shown->sortColumn(), ProductSortColumn::stock);
         QVERIFY(!shown->sortAscending());
@@ -264,6 +403,7 @@ private slots:
 
         // The narrow list keeps the sort chosen on the wide page.
         click(4);
+        QTRY_VERIFY(!shown->isFetching());
         shown->setGeometry(0, 0, 420, 820);
         QTRY_VERIFY(!shown->isDesktopLayout());
         QStringList cards;
@@ -283,7 +423,8 @@ private slots:
 
         insertProduct(u"Rice"_s, 10, 30, 5, 5);
         QTest::keyClick(shown->desktopView()->searchField(), Qt::Key_R, Qt::ControlModifier);
-        QTRY_COMPARE(shown->allProducts().size(), 2);
+        QTRY_COMPARE(shown->filteredProducts().size(), 2);
+        QTRY_COMPARE(shown->productCount(), 2);
 
         QTest::keyClick(shown->desktopView()->searchField(), Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(shown->openSheet());
@@ -311,7 +452,7 @@ private slots:
                  u"Are you sure you want to delete \"Soap\"? This can't be undone."_s);
         press(dialog, u"delete"_s);
         QTRY_COMPARE(snackText(shown), u"Soap deleted"_s);
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Rice"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Rice"_s}));
         const QJsonArray left =
             await(supabase().from(u"products"_s).select(u"id"_s).eq(u"id"_s, soap).execute()).toArray();
         QVERIFY(left.isEmpty());
@@ -423,7 +564,7 @@ private slots:
         const QVariantMap soap = shown->filteredProducts().at(1);
         startGuarded(shown, shown->deleteProduct(soap), {});
         // Gone from the lists and the table before the store has answered.
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Rice"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Rice"_s}));
         QCOMPARE(shown->desktopView()->table()->model()->rowCount(), 1);
         QTRY_COMPARE(snackText(shown), u"Soap deleted"_s);
     }
@@ -431,7 +572,7 @@ private slots:
     void deleteCancelledChangesNothing() {
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         ProductsPage* shown = page(1280);
-        QVariantMap row = shown->allProducts().first();
+        QVariantMap row = shown->filteredProducts().first();
         bool ended = false;
         startGuarded(shown,
                      [](ProductsPage* p, QVariantMap r, bool* done) -> QCoro::Task<void> {
@@ -443,7 +584,7 @@ private slots:
         QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
         press(dialog, u"cancel"_s);
         QTRY_VERIFY(ended);
-        QCOMPARE(shown->allProducts().size(), 1);
+        QCOMPARE(shown->filteredProducts().size(), 1);
         QVERIFY(snackText(shown).isEmpty());
     }
 
@@ -451,11 +592,11 @@ private slots:
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         insertProduct(u"Rice"_s, 10, 30, 5, 5);
         ProductsPage* shown = page(1280);
-        const QVariantMap newest = shown->allProducts().first();
+        const QVariantMap newest = shown->filteredProducts().first();
         QCOMPARE(newest.value(u"name"_s).toString(), u"Rice"_s);
         m_store->signOut();
         await(shown->deleteProduct(newest));
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Soap"_s, u"Rice"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s, u"Rice"_s}));
         QVERIFY2(snackText(shown).startsWith(u"Failed to delete product: "_s), qPrintable(snackText(shown)));
         QVERIFY(snackText(shown).contains(u"No authenticated user found."_s));
     }
@@ -466,7 +607,7 @@ private slots:
         await(shown->deleteProduct(nameless));
         QVERIFY2(snackText(shown).startsWith(u"Failed to delete product: "_s), qPrintable(snackText(shown)));
         QVERIFY(!snackText(shown).contains(u"deleted"_s) || snackText(shown).startsWith(u"Failed"_s));
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Ghost"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Ghost"_s}));
     }
 
     // A sale or a product written elsewhere while the page was hidden shows when it is next
@@ -474,15 +615,15 @@ private slots:
     void changesSinceTheLoadShowWhenNextShown() {
         seed();
         ProductsPage* shown = page(1280);
-        QCOMPARE(shown->allProducts().size(), 3);
+        QCOMPARE(shown->filteredProducts().size(), 3);
         m_window->hide();
         insertProduct(u"Salt"_s, 10, 20, 2, 5);
         QCoreApplication::processEvents();
-        QCOMPARE(shown->allProducts().size(), 3);
+        QCOMPARE(shown->filteredProducts().size(), 3);
 
         m_window->show();
         QVERIFY(!shown->isLoading());
-        QTRY_COMPARE(shown->allProducts().size(), 4);
+        QTRY_COMPARE(shown->filteredProducts().size(), 4);
         QCOMPARE(shown->lowStockCount(), 2);
     }
 
@@ -496,7 +637,7 @@ private slots:
         QStringList entries;
         for (QAction* action : menu->actions())
             entries << action->text();
-        QCOMPARE(entries, (QStringList{u"Edit"_s, u"Delete"_s}));
+        QCOMPARE(entries, (QStringList{u"products_row_edit"_s, u"products_row_delete"_s}));
         menu->findChild<QAction*>(u"productRowMenuEdit"_s)->trigger();
         menu->close();
         QTRY_VERIFY(shown->openSheet());
@@ -512,7 +653,7 @@ private slots:
         await(shown->loadData());
         QVERIFY(shown->error());
         QVERIFY(shown->error()->contains(u"Failed to load products: No authenticated user found."_s));
-        QCOMPARE(shown->allProducts().size(), 1);
+        QCOMPARE(shown->filteredProducts().size(), 1);
         QCOMPARE(shown->desktopView()->stateMessage()->state(), ProductStateMessage::State::Error);
         QVERIFY(shown->desktopView()
                     ->stateMessage()
@@ -536,12 +677,12 @@ private slots:
         QTRY_COMPARE(backend->productReads, 2);
         second->open();
         QTRY_VERIFY(!shown->isLoading());
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Tea"_s}));
         // The older answer, without Tea, arrives last and is dropped.
         first->open();
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Tea"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Tea"_s}));
         delete shown;
         delete first;
         delete second;
@@ -558,8 +699,8 @@ private slots:
         sheet->findChild<QLineEdit*>(u"productSelling"_s)->setText(u"2.5"_s);
         QTest::mouseClick(sheet->findChild<QPushButton*>(u"sheetSaveButton"_s), Qt::LeftButton);
         QTRY_VERIFY(!shown->openSheet());
-        QTRY_COMPARE(namesOf(shown->allProducts()), (QStringList{u"Green Tea"_s}));
-        QCOMPARE(shown->allProducts().first().value(u"stock_quantity"_s).toLongLong(), 4);
+        QTRY_COMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Green Tea"_s}));
+        QCOMPARE(shown->filteredProducts().first().value(u"stock_quantity"_s).toLongLong(), 4);
     }
 
     void aViewAnswerReopensTheSheetOnThatProduct() {
@@ -578,7 +719,7 @@ private slots:
         QCOMPARE(again->form().name, u"Soap"_s);
         QCOMPARE(again->form().barcode, u"4006381333931"_s);
         // The view answer alone reloads nothing.
-        QCOMPARE(shown->allProducts().size(), 1);
+        QCOMPARE(shown->filteredProducts().size(), 1);
     }
 
     void narrowCards_data() {
@@ -620,7 +761,7 @@ private slots:
         QCOMPARE(shown->filter(), ProductFilter::lowStock);
         QVERIFY(shown->mobileView()->findChild<MobileProductsChip*>(u"mobileFilterChip_1"_s)->isSelected());
         QVERIFY(!shown->mobileView()->findChild<MobileProductsChip*>(u"mobileFilterChip_0"_s)->isSelected());
-        QCOMPARE(shown->mobileView()->rows().size(), 1);
+        QTRY_COMPARE(shown->mobileView()->rows().size(), 1);
         QTest::mouseClick(shown->mobileView()->findChild<MobileProductsChip*>(u"mobileAddChip"_s),
                           Qt::LeftButton);
         QTRY_VERIFY(shown->openSheet());
@@ -641,14 +782,14 @@ private slots:
         press(dialog, u"cancel"_s);
         QTRY_VERIFY(!rice->isAwaitingConfirmation());
         QVERIFY(!rice->isDismissed());
-        QCOMPARE(shown->allProducts().size(), 2);
+        QCOMPARE(shown->filteredProducts().size(), 2);
 
         // Confirmed: the card goes and the product with it.
         rice->requestDismiss();
         QTRY_VERIFY((dialog = dialogNamed(shown, u"deleteProductDialog"_s)));
         press(dialog, u"delete"_s);
         QTRY_COMPARE(snackText(shown), u"Rice deleted"_s);
-        QCOMPARE(namesOf(shown->allProducts()), (QStringList{u"Soap"_s}));
+        QCOMPARE(namesOf(shown->filteredProducts()), (QStringList{u"Soap"_s}));
         QCOMPARE(shown->mobileView()->rows().size(), 1);
     }
 
@@ -733,16 +874,16 @@ private slots:
         QTest::mouseClick(
             shown->mobileView()->stateMessage()->findChild<QPushButton*>(u"productsRetryButton"_s),
             Qt::LeftButton); // hidden while empty: nothing happens
-        QCOMPARE(shown->allProducts().size(), 0);
+        QCOMPARE(shown->filteredProducts().size(), 0);
         // The page hears of the new product and shows it without being asked.
         insertProduct(u"Soap"_s, 10, 20, 3, 1);
         QTRY_VERIFY(shown->mobileView()->showsList());
-        QCOMPARE(shown->allProducts().size(), 1);
+        QCOMPARE(shown->filteredProducts().size(), 1);
         insertProduct(u"Rice"_s, 10, 20, 3, 1);
         QVERIFY(shown->mobileView()->pull()->requestRefresh());
         QTRY_VERIFY(!shown->mobileView()->pull()->isRefreshing());
         // The change event may start a newer load than the pull's, whose answer then wins.
-        QTRY_COMPARE(shown->allProducts().size(), 2);
+        QTRY_COMPARE(shown->filteredProducts().size(), 2);
     }
 };
 

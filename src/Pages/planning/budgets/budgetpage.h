@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/ui/load_generation.h"
+#include "services/planning/budget_data.h"
+#include "services/planning/budget_service.h"
+
+#include <optional>
+
+#include <QList>
+#include <QWidget>
+#include <qcoro/qcorotask.h>
+
+class BusyButton;
+class ErrorView;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+class StaleReload;
+
+// The budget planner of one workspace: the active budget in a personal or a business view (a
+// choice of the page only), its income, rule and business buckets, what was spent per bucket, the
+// workspace's other budgets, deletion, and the create sheet when none is active. A failed read shows
+// an error view with a retry; a failed income or rule change is reported and the page reloads.
+// Late answers lose; a change of the budgets or records elsewhere reloads it quietly.
+//
+// Object names: "budgetPage", "budgetBack", "budgetDelete", "budgetLoading", "budgetError" (with
+// "budgetRetry"), "budgetEmpty" (with "budgetCreate"), "budgetBody", "budgetBanner",
+// "budgetBannerDays", "budgetModePersonal", "budgetModeBusiness", "budgetIncomeField",
+// "budgetIncomeConfirm", "budgetRule_<rule>", "budgetTile_<bucket>", "budgetDonut",
+// "budgetDonutTotal", "budgetUsage_<bucket>", "budgetSavingsTile", "budgetHistory",
+// "budgetHistoryCount", "budgetHistoryCard", "budgetHistoryDelete", "budgetSave".
+class Budgetpage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Mode { Personal, Business };
+
+    explicit Budgetpage(qint64 workspaceId, QWidget* parent = nullptr);
+    Budgetpage(qint64 workspaceId, BudgetService service, QWidget* parent = nullptr);
+    ~Budgetpage() override;
+
+    qint64 workspaceId() const { return m_workspaceId; }
+    const std::optional<BudgetData>& active() const { return m_active; }
+    const QList<BudgetData>& allBudgets() const { return m_allBudgets; }
+    bool isLoading() const { return m_loading; }
+    Mode mode() const { return m_mode; }
+    QString selectedRule() const { return m_selectedRule; }
+    QString selectedCategory() const { return m_selectedCategory; }
+
+    void setMode(Mode mode);
+    void startLoad(bool quiet = false);
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildError();
+    QWidget* buildEmpty();
+    void showState();
+    void rebuildBody();
+    QWidget* card(const QString& captionKey, QWidget* content);
+    QWidget* banner(const BudgetData& budget);
+    QWidget* modeSwitch();
+    QWidget* incomeCard(const BudgetData& budget);
+    QWidget* ruleCard();
+    QWidget* personalTiles(const BudgetData& budget);
+    QWidget* spendingOverview(const BudgetData& budget);
+    QWidget* categorySection();
+    QWidget* usage(const BudgetData& budget, bool business);
+    QWidget* usageRow(const QString& bucket, double target, double spent);
+    QWidget* savingsTile(double spent, double target);
+    QWidget* businessTiles(const BudgetData& budget);
+    QWidget* history(bool all);
+    QWidget* historyCard(const BudgetData& budget);
+
+    QCoro::Task<void> _loadData(bool quiet);
+    void _openCreateSheet();
+    void _onIncomeSubmit();
+    QCoro::Task<void> _changeIncome(QString id, double income);
+    void _onRuleChange(const QString& rule);
+    QCoro::Task<void> _changeRule(QString rule, QString id, double income);
+    QCoro::Task<void> _save();
+    void _editBusinessBucket(const BudgetData& budget, const QString& bucket);
+    QCoro::Task<void> _confirmDelete(BudgetData budget);
+    void snack(const QString& text, bool error);
+
+    qint64 m_workspaceId;
+    BudgetService m_service;
+    LoadGeneration m_loads;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    std::optional<BudgetData> m_active;
+    QList<BudgetData> m_allBudgets;
+    Mode m_mode = Mode::Personal;
+    QString m_selectedRule = QStringLiteral("50/30/20");
+    QString m_selectedCategory = QStringLiteral("Needs");
+    bool m_editingIncome = false;
+    bool m_saving = false;
+    bool m_createOpen = false;
+
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_loadingView = nullptr;
+    ErrorView* m_errorView = nullptr;
+    QWidget* m_emptyView = nullptr;
+    QVBoxLayout* m_emptyHistory = nullptr;
+    QWidget* m_bodyView = nullptr;
+    QToolButton* m_delete = nullptr;
+    QLineEdit* m_income = nullptr;
+    QPushButton* m_incomeConfirm = nullptr;
+    BusyButton* m_saveButton = nullptr;
+    StaleReload* m_stale = nullptr;
+};

@@ -1,0 +1,644 @@
+#include "Pages/planning/tasks/tasks_page.h"
+
+#include "Pages/planning/planning_routes.h"
+#include "Pages/planning/tasks/task_card.h"
+#include "Pages/planning/tasks/task_sheet.h"
+#include "Pages/planning/tasks/tasks_theme.h"
+#include "platform/ui/busy_spinner.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/pull_to_refresh.h"
+#include "platform/ui/snack_bar.h"
+#include "platform/ui/stale_reload.h"
+#include "platform/ui/swipe_row.h"
+#include "services/lang_service.h"
+#include "services/table_changes.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace T = TasksTheme;
+
+namespace {
+
+enum PlanningPage { Goals, Bills, Budget };
+
+QCoro::Task<void> pageGone() {
+    throw std::runtime_error(CoroutineGuard::unknownErrorMessage().toStdString());
+    co_return;
+}
+
+QLabel* text(const QString& value, QRgb colour, int pixels, bool bold, QWidget* parent) {
+    auto* label = new QLabel(value, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1; font-size: %2px; font-weight: %3; background: transparent;"_s.arg(
+        T::css(colour), QString::number(pixels), bold ? u"700"_s : u"400"_s));
+    return label;
+}
+
+QLabel* tile(char32_t icon, QRgb fore, QRgb back, int size, QWidget* parent) {
+    auto* label = new QLabel(IconFont::glyph(icon), parent);
+    label->setFont(IconFont::font(size / 2));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(size, size);
+    label->setStyleSheet(
+        u"color: %1; background: %2; border-radius: 12px;"_s.arg(T::css(fore), T::css(back)));
+    return label;
+}
+
+QString cardSheet(const QString& name) {
+    return u"#%1 { background: %2; border: 1px solid %3; border-radius: 16px; text-align: left; }"
+           "#%1:focus { border: 2px solid %4; }"_s.arg(name, T::css(T::Colour::surface),
+                                                       T::css(T::Colour::border), T::css(T::Colour::teal));
+}
+
+} // namespace
+
+TasksPage::TasksPage(qint64 workspaceId, bool isBusiness, QWidget* parent)
+    : TasksPage(workspaceId, isBusiness, TaskService(), parent) {}
+
+TasksPage::TasksPage(qint64 workspaceId, bool isBusiness, TaskService service, QWidget* parent)
+    : QWidget(parent)
+    , m_workspaceId(workspaceId)
+    , m_isBusiness(isBusiness)
+    , m_service(service) {
+    setObjectName(u"tasksPage"_s);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor::fromRgba(T::Colour::page));
+    setPalette(background);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    m_body = new QStackedWidget(this);
+    m_loadingView = new QWidget(m_body);
+    m_loadingView->setObjectName(u"tasksLoading"_s);
+    auto* loadingColumn = new QVBoxLayout(m_loadingView);
+    loadingColumn->addWidget(new BusySpinner(36, QColor::fromRgba(T::Colour::teal), m_loadingView), 0,
+                             Qt::AlignCenter);
+    m_body->addWidget(m_loadingView);
+    m_errorView = buildError();
+    m_body->addWidget(m_errorView);
+    m_content = new PullToRefresh(qobject_cast<QScrollArea*>(buildContent()), m_body);
+    m_content->setObjectName(u"tasksContent"_s);
+    connect(m_content, &PullToRefresh::refreshRequested, this, [this] { startLoads(true); });
+    m_body->addWidget(m_content);
+    column->addWidget(m_body, 1);
+
+    m_add = new QToolButton(this);
+    m_add->setObjectName(u"tasksAddButton"_s);
+    m_add->setText(IconFont::glyph(T::Icon::plus));
+    m_add->setFont(IconFont::font(24));
+    m_add->setFixedSize(T::Size::fabSize, T::Size::fabSize);
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setAccessibleName(LangService::t(u"task_empty_cta"_s));
+    m_add->setToolTip(LangService::t(u"task_empty_cta"_s));
+    m_add->setShortcut(QKeySequence::New);
+    m_add->setStyleSheet(u"QToolButton { color: %1; background: %2; border: none; border-radius: %3px; }"
+                         "QToolButton:focus { border: 2px solid %4; }"_s.arg(
+                             T::css(T::Colour::white), T::css(T::Colour::fab),
+                             QString::number(T::Size::fabSize / 2), T::css(T::Colour::teal)));
+    // A medium haptic impulse on a phone; the desktop has none.
+    connect(m_add, &QToolButton::clicked, this, [this] { openTaskSheet(std::nullopt); });
+
+    m_stale = new StaleReload(this, [this] { startLoads(true); });
+    auto* changes = new TableChanges(m_service.client(), {u"tasks"_s, u"goals"_s}, this);
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
+
+    applyHeader();
+    applyState();
+    startLoads();
+}
+
+TasksPage::~TasksPage() = default;
+
+QWidget* TasksPage::buildHeader() {
+    auto* header = new QWidget(this);
+    header->setObjectName(u"tasksHeader"_s);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setFixedHeight(T::Size::headerHeight);
+    header->setStyleSheet(
+        u"#tasksHeader { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }"_s.arg(
+            T::css(T::Colour::headerTop), T::css(T::Colour::headerBottom)));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 14, 20, 14);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(text(LangService::t(u"task_page_title"_s), T::Colour::headerText, 22, true, header));
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    auto* dot = new QLabel(header);
+    dot->setFixedSize(7, 7);
+    dot->setStyleSheet(u"background: %1; border-radius: 3px;"_s.arg(T::css(T::Colour::headerDot)));
+    line->addWidget(dot);
+    m_headerDate = text(QString(), T::Colour::headerSubtext, 13, false, header);
+    m_headerDate->setObjectName(u"tasksHeaderDate"_s);
+    line->addWidget(m_headerDate, 1);
+    texts->addLayout(line);
+    row->addLayout(texts, 1);
+    m_pendingPill = text(QString(), T::Colour::white, 13, true, header);
+    m_pendingPill->setObjectName(u"tasksPendingPill"_s);
+    m_pendingPill->setWordWrap(false);
+    m_pendingPill->setStyleSheet(
+        m_pendingPill->styleSheet() +
+        u"QLabel { background: rgba(255,255,255,40); border-radius: 12px; padding: 4px 10px; }"_s);
+    row->addWidget(m_pendingPill, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* TasksPage::buildError() {
+    auto* view = new QWidget(this);
+    view->setObjectName(u"tasksError"_s);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(32, 32, 32, 32);
+    column->setSpacing(10);
+    column->addStretch(1);
+    column->addWidget(tile(T::Icon::noConnection, T::Colour::red, T::Colour::rose, 72, view), 0,
+                      Qt::AlignCenter);
+    auto* title = text(LangService::t(u"error_connection_failed"_s), T::Colour::text, 18, true, view);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    m_errorText = text(QString(), T::Colour::muted, 14, false, view);
+    m_errorText->setObjectName(u"tasksErrorText"_s);
+    m_errorText->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_errorText);
+    auto* retry = new QPushButton(
+        IconFont::glyph(T::Icon::refresh) + u"  "_s + LangService::t(u"common_retry"_s), view);
+    retry->setObjectName(u"tasksRetry"_s);
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setMinimumSize(160, 44);
+    retry->setStyleSheet(
+        u"QPushButton { color: %1; background: %2; border: none; border-radius: 12px; padding: 0 20px; }"
+        "QPushButton:focus { border: 2px solid %3; }"_s.arg(T::css(T::Colour::white), T::css(T::Colour::teal),
+                                                            T::css(T::Colour::text)));
+    connect(retry, &QPushButton::clicked, this,
+            [this] { runGuarded(this, [this] { return _loadTasks(); }, {}); });
+    column->addWidget(retry, 0, Qt::AlignCenter);
+    column->addStretch(2);
+    return view;
+}
+
+QWidget* TasksPage::buildGoalsCard(QWidget* parent) {
+    auto* card = new QPushButton(parent);
+    card->setObjectName(u"tasksGoalsCard"_s);
+    card->setCursor(Qt::PointingHandCursor);
+    card->setAccessibleName(LangService::t(u"task_goals_title"_s));
+    card->setStyleSheet(cardSheet(card->objectName()));
+    card->setMinimumHeight(84);
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 12, 14, 12);
+    row->setSpacing(12);
+    m_goalsIcon = tile(T::Icon::flag, T::Colour::amber, T::Colour::orangeSoft, T::Size::goalTile, card);
+    m_goalsIcon->setObjectName(u"tasksGoalsIcon"_s);
+    m_goalsIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_goalsIcon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* title = text(LangService::t(u"task_goals_title"_s), T::Colour::text, 15, true, card);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(title);
+    m_goalsSubtitle = text(QString(), T::Colour::muted, 13, false, card);
+    m_goalsSubtitle->setObjectName(u"tasksGoalsSubtitle"_s);
+    m_goalsSubtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(m_goalsSubtitle);
+    m_goalsPills = text(QString(), T::Colour::slate, 12, false, card);
+    m_goalsPills->setObjectName(u"tasksGoalsPills"_s);
+    m_goalsPills->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(m_goalsPills);
+    row->addLayout(texts, 1);
+    m_goalsPercent = text(QString(), T::Colour::teal, 13, true, card);
+    m_goalsPercent->setObjectName(u"tasksGoalsPercent"_s);
+    m_goalsPercent->setWordWrap(false);
+    m_goalsPercent->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_goalsPercent, 0, Qt::AlignVCenter);
+    connect(card, &QPushButton::clicked, this, [this] { openPlanningPage(Goals); });
+    return card;
+}
+
+QWidget* TasksPage::buildHubCard(QWidget* parent) {
+    auto* card = new QWidget(parent);
+    card->setObjectName(u"tasksHubCard"_s);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    struct Row {
+        const char16_t* name;
+        char32_t icon;
+        QRgb fore;
+        QRgb back;
+        const char16_t* title;
+        const char16_t* subtitle;
+        int page;
+    };
+    const Row rows[] = {
+        {u"tasksBillsRow", T::Icon::books, T::Colour::purple, T::Colour::purpleSoft, u"task_nav_bills_title",
+         u"task_nav_bills_subtitle", Bills},
+        {u"tasksBudgetRow", T::Icon::donut, T::Colour::teal, T::Colour::tealSoft, u"task_nav_budget_title",
+         u"task_nav_budget_subtitle", Budget},
+    };
+    for (const Row& r : rows) {
+        auto* button = new QPushButton(card);
+        button->setObjectName(QString::fromUtf16(r.name));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(cardSheet(button->objectName()));
+        button->setMinimumHeight(64);
+        const QString title = LangService::t(QString::fromUtf16(r.title));
+        button->setAccessibleName(title);
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        QLabel* icon = tile(r.icon, r.fore, r.back, T::Size::hubTile, button);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        for (QLabel* label :
+             {text(title, T::Colour::text, 15, true, button),
+              text(LangService::t(QString::fromUtf16(r.subtitle)), T::Colour::muted, 12, false, button)}) {
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(label);
+        }
+        row->addLayout(texts, 1);
+        const int page = r.page;
+        connect(button, &QPushButton::clicked, this, [this, page] { openPlanningPage(page); });
+        column->addWidget(button);
+    }
+    return card;
+}
+
+QWidget* TasksPage::buildEmpty(QWidget* parent) {
+    auto* view = new QWidget(parent);
+    view->setObjectName(u"tasksEmpty"_s);
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(16, 32, 16, 32);
+    column->setSpacing(8);
+    column->addWidget(tile(T::Icon::checkCircle, T::Colour::teal, T::Colour::tealSoft, 72, view), 0,
+                      Qt::AlignCenter);
+    auto* title = text(LangService::t(u"task_empty_title"_s), T::Colour::text, 17, true, view);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    auto* subtitle = text(LangService::t(u"task_empty_subtitle"_s), T::Colour::muted, 13, false, view);
+    subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(subtitle);
+    auto* add =
+        new QPushButton(IconFont::glyph(T::Icon::plus) + u"  "_s + LangService::t(u"task_empty_cta"_s), view);
+    add->setObjectName(u"tasksEmptyAdd"_s);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setMinimumHeight(40);
+    add->setStyleSheet(
+        u"QPushButton { color: %1; background: %2; border: none; border-radius: 20px; padding: 0 18px; }"_s
+            .arg(T::css(T::Colour::white), T::css(T::Colour::teal)));
+    connect(add, &QPushButton::clicked, this, [this] { openTaskSheet(std::nullopt); });
+    column->addWidget(add, 0, Qt::AlignCenter);
+    return view;
+}
+
+QWidget* TasksPage::buildContent() {
+    auto* scroller = new QScrollArea;
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(true);
+    body->setPalette(palette());
+    auto* centre = new QHBoxLayout(body);
+    centre->setContentsMargins(T::Size::pagePadding, T::Size::pagePadding, T::Size::pagePadding, 0);
+    auto* inner = new QWidget(body);
+    inner->setMaximumWidth(T::Size::contentMaxWidth);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(buildGoalsCard(inner));
+    column->addWidget(buildHubCard(inner));
+    m_empty = buildEmpty(inner);
+    column->addWidget(m_empty);
+    m_listHost = new QWidget(inner);
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(8);
+    column->addWidget(m_listHost);
+    // The last card scrolls clear of the floating add button.
+    column->addSpacing(T::Size::bottomSpace);
+    column->addStretch(1);
+    centre->addWidget(inner, 1);
+    scroller->setWidget(body);
+    return scroller;
+}
+
+void TasksPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void TasksPage::placeAddButton() {
+    const int x = layoutDirection() == Qt::RightToLeft ? T::Size::fabMargin
+                                                       : width() - T::Size::fabMargin - T::Size::fabSize;
+    m_add->move(x, height() - T::Size::fabMargin - T::Size::fabSize);
+    m_add->raise();
+}
+
+void TasksPage::setWorkspace(qint64 workspaceId, bool isBusiness) {
+    const bool reload = workspaceId != m_workspaceId;
+    m_workspaceId = workspaceId;
+    m_isBusiness = isBusiness;
+    if (reload)
+        startLoads();
+}
+
+void TasksPage::startLoads(bool quiet) {
+    runGuarded(this, [this, quiet] { return _loadTasks(quiet); }, {});
+    runGuarded(this, [this] { return _loadGoals(); }, {});
+}
+
+QCoro::Task<void> TasksPage::_loadTasks(bool quiet) {
+    const LoadGeneration::Token token = m_taskLoads.next();
+    QPointer<TasksPage> self(this);
+    // A quiet reload over a shown list keeps it until the answer comes.
+    if (!quiet || m_loading || m_error) {
+        m_loading = true;
+        m_error.reset();
+        applyState();
+    }
+    QList<Task> tasks;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<QList<Task>> loading = m_service.getTasks(m_workspaceId);
+        tasks = co_await std::move(loading);
+    } catch (...) {
+        failure = CoroutineGuard::describe(std::current_exception());
+    }
+    if (!self || !m_taskLoads.isCurrent(token))
+        co_return;
+    m_loading = false;
+    if (failure)
+        m_error = failure;
+    else
+        m_tasks = tasks;
+    m_content->endRefresh();
+    applyState();
+}
+
+QCoro::Task<void> TasksPage::_loadGoals() {
+    const LoadGeneration::Token token = m_goalLoads.next();
+    QPointer<TasksPage> self(this);
+    std::optional<TaskGoalsSummary> summary;
+    try {
+        QCoro::Task<TaskGoalsSummary> loading = m_service.getGoalsSummary(m_workspaceId);
+        summary = co_await std::move(loading);
+    } catch (...) {
+        // Silent: the card keeps what it showed.
+    }
+    if (!self || !m_goalLoads.isCurrent(token))
+        co_return;
+    m_goalsLoading = false;
+    if (summary)
+        m_goals = *summary;
+    applyGoals();
+}
+
+void TasksPage::applyHeader() {
+    const QString date = LangService::locale().toString(QDate::currentDate(), u"MMM d"_s);
+    m_headerDate->setText(LangService::t(u"task_today_prefix"_s) + u" — "_s + date);
+    qint64 open = 0;
+    for (const Task& task : std::as_const(m_tasks))
+        open += task.isCompleted() ? 0 : 1;
+    m_pendingPill->setText(LangService::locale().toString(open) + u' ' +
+                           LangService::t(u"task_pending_label"_s));
+    m_pendingPill->setVisible(!m_loading && open > 0);
+}
+
+void TasksPage::applyState() {
+    if (m_loading) {
+        m_body->setCurrentWidget(m_loadingView);
+    } else if (m_error) {
+        m_errorText->setText(*m_error);
+        m_body->setCurrentWidget(m_errorView);
+    } else {
+        m_body->setCurrentWidget(m_content);
+    }
+    m_add->setVisible(!m_loading);
+    applyHeader();
+    applyGoals();
+    applyList();
+}
+
+void TasksPage::applyGoals() {
+    const QLocale figures = LangService::locale();
+    const TaskGoalsSummary& g = m_goals;
+    const bool allDone = g.allDone();
+    m_goalsIcon->setText(IconFont::glyph(allDone ? T::Icon::trophy : T::Icon::flag));
+    m_goalsIcon->setProperty("glyph", allDone ? u"trophy"_s : u"flag"_s);
+    if (m_goalsLoading)
+        m_goalsSubtitle->setText(LangService::t(u"task_goals_loading"_s));
+    else if (allDone)
+        m_goalsSubtitle->setText(LangService::t(u"task_goals_all_done_prefix"_s) + u' ' +
+                                 figures.toString(g.total) + u' ' +
+                                 LangService::t(u"task_goals_all_done_suffix"_s));
+    else
+        m_goalsSubtitle->setText(figures.toString(g.completed) + u' ' + LangService::t(u"task_goals_of"_s) +
+                                 u' ' + figures.toString(g.total) + u' ' +
+                                 LangService::t(u"task_goals_completed"_s));
+    const bool some = !m_goalsLoading && g.total > 0;
+    m_goalsPercent->setVisible(some);
+    m_goalsPercent->setText(figures.toString(qRound(g.averageProgress * 100)) + figures.percent());
+    if (some)
+        m_goalsPills->setText(figures.toString(g.total - g.completed) + u' ' +
+                              LangService::t(u"task_goals_active"_s) + u"  ·  "_s +
+                              figures.toString(g.completed) + u' ' + LangService::t(u"task_goals_done"_s) +
+                              u"  ·  "_s + LangService::t(u"task_goals_view_all"_s));
+    else
+        m_goalsPills->setText(m_goalsLoading ? QString() : LangService::t(u"task_goals_empty"_s));
+    m_goalsPills->setVisible(!m_goalsPills->text().isEmpty());
+}
+
+void TasksPage::applyList() {
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    m_empty->setVisible(m_tasks.isEmpty());
+    const QDate today = QDate::currentDate();
+    const QLocale figures = LangService::locale();
+    for (const bool completed : {false, true}) {
+        QList<Task> section;
+        for (const Task& task : std::as_const(m_tasks)) {
+            if (task.isCompleted() == completed)
+                section.append(task);
+        }
+        if (section.isEmpty())
+            continue;
+        auto* head = new QWidget(m_listHost);
+        head->setObjectName(completed ? u"tasksCompletedSection"_s : u"tasksPendingSection"_s);
+        head->setProperty("count", section.size());
+        auto* row = new QHBoxLayout(head);
+        row->setContentsMargins(4, 8, 4, 0);
+        const QRgb colour = completed ? T::Colour::teal : T::Colour::orange;
+        auto* dot = new QLabel(head);
+        dot->setFixedSize(7, 7);
+        dot->setStyleSheet(u"background: %1; border-radius: 3px;"_s.arg(T::css(colour)));
+        row->addWidget(dot);
+        const QString title =
+            LangService::t(completed ? u"task_section_completed"_s : u"task_section_pending"_s);
+        row->addWidget(text(LangService::locale().toUpper(title), colour, 12, true, head), 1);
+        auto* count = text(figures.toString(section.size()), colour, 12, true, head);
+        count->setObjectName(u"tasksSectionCount"_s);
+        row->addWidget(count);
+        m_list->addWidget(head);
+        for (const Task& task : section) {
+            auto* card = new TaskCard(task, today);
+            auto* swipe = new SwipeRow(card, m_listHost);
+            swipe->setObjectName(u"taskRow_"_s + task.id());
+            swipe->setDirection(SwipeRow::Direction::EndToStart);
+            swipe->setConfirmDismiss(true);
+            QPointer<SwipeRow> guard(swipe);
+            connect(swipe, &SwipeRow::dismissRequested, this, [this, task, guard] {
+                runGuarded(this,
+                           [this, task, guard]() -> QCoro::Task<void> {
+                               QPointer<TasksPage> self(this);
+                               const QString body = LangService::t(u"task_delete_confirm_body_prefix"_s) +
+                                                    u" \""_s + task.title() + u"\"? "_s +
+                                                    LangService::t(u"task_delete_confirm_body_suffix"_s);
+                               const bool yes = co_await Dialogs::confirm(
+                                   this, LangService::t(u"task_delete_confirm_title"_s), body,
+                                   LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s));
+                               if (!self || !guard)
+                                   co_return;
+                               guard->resolveDismiss(yes);
+                           },
+                           {});
+            });
+            connect(swipe, &SwipeRow::dismissed, this,
+                    [this, task] { runGuarded(this, [this, task] { return _deleteTask(task); }, {}); });
+            connect(card, &TaskCard::toggleRequested, this,
+                    [this, task] { runGuarded(this, [this, task] { return _toggleTask(task); }, {}); });
+            connect(card, &TaskCard::openRequested, this, [this, task] { openTaskSheet(task); });
+            connect(card, &TaskCard::deleteRequested, swipe, &SwipeRow::requestDismiss);
+            m_list->addWidget(swipe);
+        }
+    }
+}
+
+void TasksPage::openPlanningPage(int which) {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    const PlanningPageArgs args{m_workspaceId, m_isBusiness};
+    QWidget* page = which == Goals   ? PlanningRoutes::goals(args)
+                    : which == Bills ? PlanningRoutes::bills(args)
+                                     : PlanningRoutes::budgets(args);
+    navigator->push(page);
+}
+
+void TasksPage::openTaskSheet(std::optional<Task> existing) {
+    QPointer<TasksPage> self(this);
+    TaskSheet::Submit submit = [self, existing](QString title, std::optional<QString> description,
+                                                std::optional<QDateTime> due) {
+        if (!self)
+            return pageGone();
+        return self->_submit(existing, std::move(title), std::move(description), std::move(due));
+    };
+    TaskSheet::Delete remove;
+    if (existing) {
+        const Task task = *existing;
+        remove = [self, task] {
+            if (self)
+                runGuarded(self, [self, task] { return self->_deleteTask(task); }, {});
+        };
+    }
+    TaskSheet::open(this, std::move(existing), std::move(submit), std::move(remove));
+}
+
+QCoro::Task<void> TasksPage::_submit(std::optional<Task> existing, QString title,
+                                     std::optional<QString> description, std::optional<QDateTime> dueDate) {
+    QPointer<TasksPage> self(this);
+    const qint64 workspace = m_workspaceId;
+    // A failure is not caught here: the sheet reports it and stays open.
+    if (!existing) {
+        QCoro::Task<Task> creating = m_service.createTask(title, description, dueDate, workspace);
+        const Task stored = co_await std::move(creating);
+        if (!self || m_workspaceId != workspace)
+            co_return;
+        m_tasks.prepend(stored);
+    } else {
+        const Task edited =
+            existing->copyWith(title, description, dueDate, std::nullopt, !dueDate.has_value());
+        QCoro::Task<Task> updating = m_service.updateTask(edited);
+        const Task stored = co_await std::move(updating);
+        if (!self)
+            co_return;
+        for (Task& task : m_tasks) {
+            if (task.id() == stored.id())
+                task = stored;
+        }
+    }
+    applyState();
+}
+
+QCoro::Task<void> TasksPage::_toggleTask(Task task) {
+    QPointer<TasksPage> self(this);
+    const bool value = !task.isCompleted();
+    for (Task& entry : m_tasks) {
+        if (entry.id() == task.id())
+            entry = entry.copyWith(std::nullopt, std::nullopt, std::nullopt, value);
+    }
+    applyState();
+    bool failed = false;
+    try {
+        QCoro::Task<void> writing = m_service.toggleTask(task.id(), value);
+        co_await std::move(writing);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !failed)
+        co_return;
+    for (Task& entry : m_tasks) {
+        if (entry.id() == task.id())
+            entry = task;
+    }
+    applyState();
+    _snack(LangService::t(u"task_update_error"_s));
+}
+
+QCoro::Task<void> TasksPage::_deleteTask(Task task) {
+    QPointer<TasksPage> self(this);
+    const qint64 workspace = m_workspaceId;
+    m_tasks.removeIf([&](const Task& entry) { return entry.id() == task.id(); });
+    applyState();
+    bool failed = false;
+    try {
+        QCoro::Task<void> deleting = m_service.deleteTask(task.id());
+        co_await std::move(deleting);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !failed)
+        co_return;
+    // Back at the top: the user sees at once that it is still there.
+    if (m_workspaceId == workspace) {
+        m_tasks.prepend(task);
+        applyState();
+    }
+    _snack(LangService::t(u"task_delete_error"_s));
+}
+
+void TasksPage::_snack(const QString& message) {
+    SnackBar::showStyled(this, message, QColor::fromRgba(T::Colour::red), QColor::fromRgba(T::Colour::white),
+                         12);
+}
