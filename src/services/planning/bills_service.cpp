@@ -98,7 +98,12 @@ QCoro::Task<QList<Bill>> BillsService::fetchAll(QString user, qint64 workspaceId
                                 .eq(u"user_id"_s, user)
                                 .eq(u"workspace_id"_s, workspaceId)
                                 .order(u"created_at"_s);
-    co_return co_await offThread([rows = rows.toArray()] { return billsOf(rows); });
+    auto convert = [rows = rows.toArray()] { return billsOf(rows); };
+    // Named rather than a temporary inside the co_await: the compiler destroys such a temporary
+    // twice, and the rows' shared data is freed under the store thread's feet.
+    QCoro::Task<QList<Bill>> converting = offThread(std::move(convert));
+    QList<Bill> bills = co_await std::move(converting);
+    co_return bills;
 }
 
 QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
