@@ -2,6 +2,7 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/bills_store_functions.h"
 #include "platform/store/budget_store_functions.h"
 #include "platform/store/goals_store_functions.h"
 #include "platform/store/product_store_functions.h"
@@ -37,6 +38,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerTaskFunctions(backend->functions());
     registerGoalsFunctions(backend->functions());
     registerBudgetFunctions(backend->functions());
+    registerBillsFunctions(backend->functions());
     return backend;
 }
 

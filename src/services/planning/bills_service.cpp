@@ -31,10 +31,10 @@ QJsonObject formRow(const BillInput& input) {
     return row;
 }
 
-Money moneyOf(const Bill& bill) {
-    // Stored amounts are finite and in range; one that is not counts nothing rather than failing
-    // the whole page.
-    return Money::tryFromAmount(bill.amount()).value_or(Money{});
+BillSums sumsOf(const QJsonObject& answer) {
+    return {Money::fromCents(answer.value(u"pending_cents"_s).toInteger()),
+            Money::fromCents(answer.value(u"overdue_cents"_s).toInteger()),
+            Money::fromCents(answer.value(u"this_month_cents"_s).toInteger())};
 }
 
 } // namespace
@@ -81,6 +81,7 @@ void BillsService::dispose() {
     m_boundUser.clear();
     m_bound = false;
     m_loaded = false;
+    m_summary.reset();
 }
 
 void BillsService::closeChannel() {
@@ -164,10 +165,39 @@ bool BillsService::belongsHere(const QJsonObject& row) const {
            qint64(row.value(u"workspace_id"_s).toDouble(-1)) == m_workspaceId;
 }
 
-void BillsService::emitList() {
+void BillsService::emitList(bool refreshSums) {
     if (!m_bound)
         return;
     emit listChanged(QList<Bill>(m_bills));
+    if (refreshSums)
+        refreshSummary();
+}
+
+void BillsService::refreshSummary() {
+    if (!m_bound)
+        return;
+    // Started here and left to run: the answer is kept only while it is the latest of this binding.
+    auto task = loadSummary(m_generation, ++m_summaryRequest);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> BillsService::loadSummary(quint64 generation, quint64 request) {
+    QPointer<BillsService> self(this);
+    Client* client = m_client;
+    const QJsonObject params{{u"workspace_id"_s, m_workspaceId}, {u"today"_s, today().toString(Qt::ISODate)}};
+    std::optional<BillSums> sums;
+    try {
+        QCoro::Task<QJsonValue> asking = client->rpc(u"bills_summary"_s, params);
+        const QJsonValue answer = co_await std::move(asking);
+        sums = sumsOf(answer.toObject());
+    } catch (const std::exception& error) {
+        // The page shows no figure rather than a wrong one.
+        qWarning("bills: the sums could not be read: %s", error.what());
+    }
+    if (!self || generation != m_generation || request != m_summaryRequest)
+        co_return;
+    m_summary = sums;
+    emit summaryChanged();
 }
 
 void BillsService::putInFront(const Bill& bill) {
@@ -271,35 +301,44 @@ QCoro::Task<void> BillsService::updateBillStatus(qint64 id, QString status) {
     for (Bill& bill : m_bills)
         if (bill.id() == id)
             bill = bill.copyWith(status);
-    emitList();
+    // The sums follow once the store holds the change.
+    emitList(false);
     QJsonObject change;
     change.insert(u"status"_s, status);
     const QueryBuilder write = client->from(u"bills"_s).update(change).eq(u"id"_s, id).eq(u"user_id"_s, user);
-    co_await write.execute();
+    QPointer<BillsService> self(this);
+    const quint64 generation = m_generation;
+    std::exception_ptr failure;
+    try {
+        co_await write.execute();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && generation == m_generation)
+        refreshSummary();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> BillsService::deleteBill(qint64 id) {
     Client* client = m_client;
     const QString user = userId();
     m_bills.removeIf([&](const Bill& held) { return held.id() == id; });
-    emitList();
+    // The sums follow once the store holds the change.
+    emitList(false);
     const QueryBuilder write = client->from(u"bills"_s).remove().eq(u"id"_s, id).eq(u"user_id"_s, user);
-    co_await write.execute();
-}
-
-BillSums BillsService::summarise(const QList<Bill>& bills, const QDate& today) {
-    BillSums sums;
-    for (const Bill& bill : bills) {
-        const Money amount = moneyOf(bill);
-        if (bill.isOverdue(today))
-            sums.overdue += amount;
-        else if (bill.isPending())
-            sums.pending += amount;
-        if (bill.dueDate() && bill.dueDate()->year() == today.year() &&
-            bill.dueDate()->month() == today.month())
-            sums.thisMonth += amount;
+    QPointer<BillsService> self(this);
+    const quint64 generation = m_generation;
+    std::exception_ptr failure;
+    try {
+        co_await write.execute();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    return sums;
+    if (self && generation == m_generation)
+        refreshSummary();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 QList<Bill> BillsService::filter(const QList<Bill>& bills, const QString& status, const QString& query,

@@ -26,7 +26,8 @@ struct BillInput {
     std::optional<QString> recurringInterval;
 };
 
-// The three figures of the bills page, over every bill of the workspace, in whole cents.
+// The three figures of the bills page, over every bill of the workspace, summed by the store in
+// whole cents.
 struct BillSums {
     Money pending;   // pending and not overdue
     Money overdue;   // pending and due before today
@@ -36,6 +37,7 @@ struct BillSums {
 // The bills and money lent of one workspace, kept in a list that follows the store: a full load,
 // then the change channel of the signed-in user's bills. Each bills page owns one. Every change
 // of the list is delivered whole through listChanged(); a failed first load through failed().
+// The sums are read again from the store after each change and come through summaryChanged().
 //
 // Each binding has a generation: a load, a write's answer or an event of an earlier binding (or
 // one after dispose()) never touches the list of the current one.
@@ -60,6 +62,8 @@ public:
     QString channelName() const;
     // Whether the first list of the current binding has arrived.
     bool hasLoaded() const { return m_loaded; }
+    // The workspace's sums as last read; none before the first answer, or when it failed.
+    const std::optional<BillSums>& summary() const { return m_summary; }
 
     // Inserts a bill of `status`; the stored row goes to the front of the list once.
     QCoro::Task<void> addBill(BillInput input, QString status);
@@ -73,7 +77,6 @@ public:
     QDate today() const;
     Clock& clock() const { return *m_clock; }
 
-    static BillSums summarise(const QList<Bill>& bills, const QDate& today);
     // The bills of `status` whose name holds `query` in any case and, with a day given, that are
     // due that day; in list order.
     static QList<Bill> filter(const QList<Bill>& bills, const QString& status, const QString& query,
@@ -82,6 +85,7 @@ public:
 signals:
     void listChanged(const QList<Bill>& bills);
     void failed(const QString& message);
+    void summaryChanged();
 
 private:
     QString userId() const;
@@ -89,7 +93,10 @@ private:
     QCoro::Task<void> firstLoad(quint64 generation);
     void subscribe(const QString& userId);
     void closeChannel();
-    void emitList();
+    // Delivers the list; unless told otherwise the sums are read again too.
+    void emitList(bool refreshSums = true);
+    void refreshSummary();
+    QCoro::Task<void> loadSummary(quint64 generation, quint64 request);
     void putInFront(const Bill& bill);
     void onInsert(quint64 generation, const QJsonObject& row);
     void onUpdate(quint64 generation, const QJsonObject& row);
@@ -106,4 +113,7 @@ private:
     quint64 m_generation = 0;
     bool m_bound = false;
     bool m_loaded = false;
+    std::optional<BillSums> m_summary;
+    // Only the answer to the latest summary request is kept.
+    quint64 m_summaryRequest = 0;
 };

@@ -132,10 +132,10 @@ private slots:
         const Bill rent = service.bills().first();
         QCOMPARE(rent.amount(), 12.5);
         QCOMPARE(rent.dueDate(), QDate(2024, 5, 10));
-        const BillSums sums = BillsService::summarise(service.bills(), service.today());
-        QCOMPARE(sums.pending.cents(), 120);
-        QCOMPARE(sums.overdue.cents(), 0);
-        QCOMPARE(sums.thisMonth.cents(), 1370);
+        // The store sums the exact amounts: three of 0.4 are 1.2, not 0.
+        QTRY_COMPARE(service.summary().value_or(BillSums{}).thisMonth.cents(), 1370);
+        QCOMPARE(service.summary()->pending.cents(), 120);
+        QCOMPARE(service.summary()->overdue.cents(), 0);
 
         // An edit that keeps the amount stores it unchanged, and the due date stays when none is sent.
         await(service.updateBill(rent.id(), {u"Rent"_s, 12.5, std::nullopt, true, u"monthly"_s}));
@@ -144,6 +144,51 @@ private slots:
         QCOMPARE(stored.first()[u"amount"_s].toDouble(), 12.5);
         QCOMPARE(stored.first()[u"due_date"_s].toString(), u"2024-05-10"_s);
         QCOMPARE(service.bills().first().recurringInterval(), u"monthly"_s);
+    }
+
+    // The sums come from the store over every bill of the bound workspace, in the user's calendar
+    // days, and follow the user's own changes.
+    void theStoreSumsTheWorkspace() {
+        ManualClock clock(QDateTime(QDate(2024, 5, 10), QTime(0, 30)));
+        auto insert = [&](qint64 workspace, double amount, const QJsonValue& status, const QJsonValue& due) {
+            const QJsonObject stored = await(supabase()
+                                                 .from(u"bills"_s)
+                                                 .insert(QJsonObject{{u"user_id"_s, m_user},
+                                                                     {u"workspace_id"_s, workspace},
+                                                                     {u"name"_s, u"Bill"_s},
+                                                                     {u"amount"_s, amount},
+                                                                     {u"status"_s, status},
+                                                                     {u"due_date"_s, due}})
+                                                 .select()
+                                                 .single()
+                                                 .execute())
+                                           .toObject();
+            return qint64(stored[u"id"_s].toDouble());
+        };
+        insert(m_personal, 10.25, u"pending"_s, u"2024-05-10"_s); // due today: pending, this month
+        insert(m_personal, 1, QJsonValue::Null, u"2024-06-01"_s); // null status reads pending
+        insert(m_personal, 2, u"pending"_s, QJsonValue::Null);    // no due date: pending, never overdue
+        const qint64 late = insert(m_personal, 4.5, u"pending"_s, u"2024-05-09"_s); // overdue
+        insert(m_personal, 100, u"paid"_s, u"2024-04-30"_s);    // paid last month: nowhere
+        insert(m_personal, 0.1, u"lent"_s, u"2024-05-31"_s);    // lent this month
+        insert(m_personal, 0.2, u"paid"_s, u"2024-05-01"_s);    // paid this month
+        insert(m_business, 999, u"pending"_s, u"2024-05-01"_s); // another workspace
+
+        BillsService service(supabase(), clock);
+        service.bind(m_personal);
+        QTRY_VERIFY(service.summary().has_value());
+        QCOMPARE(service.summary()->pending.cents(), 1325);
+        QCOMPARE(service.summary()->overdue.cents(), 450);
+        QCOMPARE(service.summary()->thisMonth.cents(), 1505);
+
+        // Paying the overdue bill moves it out of the overdue sum once the store holds it.
+        await(service.updateBillStatus(late, Bill::paid));
+        QTRY_COMPARE(service.summary()->overdue.cents(), 0);
+        QCOMPARE(service.summary()->thisMonth.cents(), 1505);
+        QCOMPARE(service.summary()->pending.cents(), 1325);
+        service.dispose();
+        QVERIFY(!service.summary().has_value());
+        m_store->settle();
     }
 
     void filtersByStatusNameAndDay_data() {

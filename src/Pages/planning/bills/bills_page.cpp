@@ -74,6 +74,8 @@ BillsPage::BillsPage(qint64 workspaceId, Client& client, Clock& clock, QWidget* 
 
     connect(m_service, &BillsService::listChanged, this, &BillsPage::onList);
     connect(m_service, &BillsService::failed, this, &BillsPage::onFailed);
+    connect(m_service, &BillsService::summaryChanged, this,
+            [this] { showSums(CurrencyProvider::of(this).fmt()); });
     CurrencyProvider::of(this, [this] { rebuild(); });
     m_states->setCurrentWidget(m_loading);
     m_service->bind(m_workspaceId);
@@ -279,15 +281,7 @@ void BillsPage::rebuild() {
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
     const QLocale shown = LangService::locale();
     m_count->setText(shown.toString(m_bills.size()));
-    try {
-        const BillSums sums = BillsService::summarise(m_bills, today);
-        m_pendingSum->setText(fmt.format(sums.pending.amount()));
-        m_overdueSum->setText(fmt.format(sums.overdue.amount()));
-        m_monthSum->setText(fmt.format(sums.thisMonth.amount()));
-    } catch (const std::overflow_error&) {
-        for (QLabel* sum : {m_pendingSum, m_overdueSum, m_monthSum})
-            sum->setText(MoneyFormat::noAmount);
-    }
+    showSums(fmt);
 
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         const bool selected = BillTabs::all[size_t(i)] == m_tab;
@@ -339,6 +333,13 @@ void BillsPage::rebuild() {
     const bool empty = m_shown.isEmpty();
     m_listHost->parentWidget()->parentWidget()->setVisible(!empty);
     m_empty->setVisible(empty);
+}
+
+void BillsPage::showSums(const MoneyFormat& fmt) {
+    const std::optional<BillSums>& sums = m_service->summary();
+    m_pendingSum->setText(sums ? fmt.format(sums->pending.amount()) : MoneyFormat::noAmount);
+    m_overdueSum->setText(sums ? fmt.format(sums->overdue.amount()) : MoneyFormat::noAmount);
+    m_monthSum->setText(sums ? fmt.format(sums->thisMonth.amount()) : MoneyFormat::noAmount);
 }
 
 void BillsPage::toggle(const Bill& bill) {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class BillsService;
+class MoneyFormat;
 class ErrorView;
 class QLabel;
 class QLineEdit;
@@ -49,6 +50,8 @@ private:
     void onFailed(const QString& message);
     void retry();
     void rebuild();
+    // The store's sums, or no figure while none is known.
+    void showSums(const MoneyFormat& fmt);
     void toggle(const Bill& bill);
     void confirmDelete(const Bill& bill, bool fromSwipe, QWidget* row);
 
