@@ -1,21 +1,26 @@
 #include "Pages/planning/bills/bill_sheet.h"
 #include "Pages/planning/bills/bills_page.h"
 #include "client/backend_error.h"
+#include "platform/device/device_preferences.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/error_view.h"
 #include "platform/ui/navigator.h"
 #include "providers/currency_provider.h"
 #include "services/auth_services.h"
+#include "services/lang_service.h"
 #include "services/planning/bills_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/forwarding_backend.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -221,7 +226,9 @@ private slots:
         QVERIFY(!find<QPushButton>(form, u"billDueClear"_s));
         QTest::mouseClick(find<QPushButton>(form, u"billSave"_s), Qt::LeftButton);
         QTRY_VERIFY(!openForm(&shown.window));
-        const QJsonObject stored = account.stored().first().toObject();
+        const QJsonObject stored =
+            await(account.store.client().from(u"bills"_s).select().eq(u"id"_s, id).single().execute())
+                .toObject();
         QCOMPARE(stored[u"amount"_s].toDouble(), 12.5);
         QCOMPARE(stored[u"due_date"_s].toString(), u"2024-05-20"_s);
         account.store.settle();
@@ -254,6 +261,64 @@ private slots:
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsEmpty"_s)->isVisible());
         QCOMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
         account.store.settle();
+    }
+
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("English, wide") << u"en"_s << QSize(1440, 900);
+        QTest::addRow("English, narrow") << u"en"_s << QSize(420, 800);
+        QTest::addRow("Arabic, wide") << u"ar"_s << QSize(1440, 900);
+        QTest::addRow("Arabic, narrow") << u"ar"_s << QSize(420, 800);
+    }
+
+    // Every text of the page and its add sheet comes from the shown language's table, and the
+    // layout mirrors in Arabic. With TALLYROW_SCREENSHOT_DIR set, pictures of both are saved there.
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        DevicePreferences prefs(dir.filePath(u"preferences.ini"_s));
+        LangService::reset();
+        LangService::setPreferences(&prefs);
+        await(LangService::setLanguage(code));
+        // As start-up does on a language change.
+        QGuiApplication::setLayoutDirection(LangService::direction(code));
+        {
+            Account account;
+            account.bill(account.store.client(), account.personal, u"Rent"_s, 12.5, u"pending"_s,
+                         u"2024-05-02"_s);
+            account.bill(account.store.client(), account.personal, u"Water"_s, 40, u"pending"_s);
+            account.bill(account.store.client(), account.personal, u"Phone"_s, 15.75, u"paid"_s);
+            Shown shown(account.store.client(), account.personal, m_clock);
+            shown.window.resize(size);
+            shown.page->selectTab(BillTab::Due);
+            QTRY_VERIFY(shown.page->service().summary().has_value());
+            QCOMPARE(shown.page->isRightToLeft(), code == u"ar"_s);
+            if (code != u"en"_s) {
+                const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(shown.page),
+                                                                     {u"Rent"_s, u"Water"_s, u"Phone"_s});
+                QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+            }
+            const QString folder = qEnvironmentVariable("TALLYROW_SCREENSHOT_DIR");
+            const QString tag = code + u'_' + QString::number(size.width());
+            if (!folder.isEmpty())
+                shown.window.grab().save(folder + u"/bills_"_s + tag + u".png"_s);
+
+            QTest::mouseClick(find<QPushButton>(shown.page, u"billsAdd"_s), Qt::LeftButton);
+            BillSheet* form = nullptr;
+            QTRY_VERIFY((form = openForm(&shown.window)));
+            if (code != u"en"_s) {
+                const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(form), {});
+                QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+            }
+            if (!folder.isEmpty())
+                shown.window.grab().save(folder + u"/bills_sheet_"_s + tag + u".png"_s);
+            account.store.settle();
+        }
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        LangService::setPreferences(nullptr);
+        LangService::reset();
     }
 
 private:
