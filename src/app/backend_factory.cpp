@@ -5,6 +5,7 @@
 #include "platform/device/app_paths.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/bills_store_functions.h"
 #include "platform/store/budget_store_functions.h"
 #include "platform/store/coach_store_functions.h"
 #include "platform/store/goals_store_functions.h"
@@ -49,6 +50,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerGoalsFunctions(backend->functions());
     registerBudgetFunctions(backend->functions());
     registerCoachFunctions(backend->functions());
+    registerBillsFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/auth/file_session_vault.h"
 #include "platform/store/app_schema.h"
+#include "platform/store/bills_store_functions.h"
 #include "platform/store/budget_store_functions.h"
 #include "platform/store/coach_store_functions.h"
 #include "platform/store/goals_store_functions.h"
@@ -39,6 +40,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerGoalsFunctions(backend->functions());
     registerBudgetFunctions(backend->functions());
     registerCoachFunctions(backend->functions());
+    registerBillsFunctions(backend->functions());
     return backend;
 }
 

@@ -1,21 +1,8 @@
 #include "Pages/planning/planning_routes.h"
 
+#include "Pages/planning/bills/bills_page.h"
 #include "Pages/planning/budgets/budgetpage.h"
 #include "Pages/planning/goals/goals.h"
-
-#include <QLabel>
-
-namespace {
-
-// Stands in for a planning page until it lands.
-QWidget* standIn(const char* name) {
-    auto* page = new QLabel;
-    page->setObjectName(QString::fromLatin1(name));
-    page->setAlignment(Qt::AlignCenter);
-    return page;
-}
-
-} // namespace
 
 namespace PlanningRoutes {
 
@@ -23,8 +10,8 @@ QWidget* budgets(const PlanningPageArgs& args) {
     return new Budgetpage(args.workspaceId);
 }
 
-QWidget* bills(const PlanningPageArgs&) {
-    return standIn("billsStandIn");
+QWidget* bills(const PlanningPageArgs& args) {
+    return new BillsPage(args.workspaceId);
 }
 
 QWidget* goals(const PlanningPageArgs& args) {

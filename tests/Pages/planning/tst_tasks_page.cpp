@@ -98,7 +98,7 @@ void TestTasksPage::hubOpensEachPageWithTheWorkspace_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("page");
     QTest::newRow("goals") << u"tasksGoalsCard"_s << u"goalsPage"_s;
-    QTest::newRow("bills") << u"tasksBillsRow"_s << u"billsStandIn"_s;
+    QTest::newRow("bills") << u"tasksBillsRow"_s << u"billsPage"_s;
     QTest::newRow("budget") << u"tasksBudgetRow"_s << u"budgetPage"_s;
 }
 

@@ -1,0 +1,374 @@
+#include "Pages/planning/bills/bills_page.h"
+
+#include "Pages/planning/bills/bill_card.h"
+#include "Pages/planning/bills/bill_date_picker.h"
+#include "Pages/planning/bills/bill_sheet.h"
+#include "platform/ui/busy_spinner.h"
+#include "platform/ui/coroutine_guard.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/error_view.h"
+#include "platform/ui/navigator.h"
+#include "platform/ui/plain_label.h"
+#include "platform/ui/swipe_row.h"
+#include "providers/currency_provider.h"
+#include "services/lang_service.h"
+#include "services/planning/bills_service.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QRgb kTeal = 0x1F6F78;
+
+QWidget* withBack(QWidget* page, QWidget* body, const QString& backName) {
+    auto* holder = new QWidget(page);
+    auto* column = new QVBoxLayout(holder);
+    QToolButton* back = Navigator::createBackButton(holder);
+    back->setObjectName(backName);
+    back->setAccessibleName(LangService::t(u"bill_back"_s));
+    column->addWidget(back, 0, Qt::AlignLeft);
+    column->addWidget(body, 1);
+    return holder;
+}
+
+QLabel* sumCell(QWidget* parent, QHBoxLayout* row, const QString& key, const QString& name,
+                const QString& colour) {
+    auto* cell = new QVBoxLayout;
+    auto* label = new QLabel(LangService::t(key), parent);
+    label->setStyleSheet(u"color: %1;"_s.arg(colour));
+    cell->addWidget(label);
+    auto* value = new QLabel(parent);
+    value->setObjectName(name);
+    QFont font = value->font();
+    font.setBold(true);
+    value->setFont(font);
+    cell->addWidget(value);
+    row->addLayout(cell, 1);
+    return value;
+}
+
+} // namespace
+
+BillsPage::BillsPage(qint64 workspaceId, Client& client, Clock& clock, QWidget* parent)
+    : QWidget(parent)
+    , m_service(new BillsService(client, clock, this))
+    , m_workspaceId(workspaceId) {
+    setObjectName(u"billsPage"_s);
+    m_states = new QStackedWidget(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_states);
+    m_loading = buildLoading();
+    m_states->addWidget(m_loading);
+    m_states->addWidget(withBack(this, buildError(), u"billsErrorBack"_s));
+    m_content = buildContent();
+    m_states->addWidget(m_content);
+
+    connect(m_service, &BillsService::listChanged, this, &BillsPage::onList);
+    connect(m_service, &BillsService::failed, this, &BillsPage::onFailed);
+    connect(m_service, &BillsService::summaryChanged, this,
+            [this] { showSums(CurrencyProvider::of(this).fmt()); });
+    CurrencyProvider::of(this, [this] { rebuild(); });
+    m_states->setCurrentWidget(m_loading);
+    m_service->bind(m_workspaceId);
+}
+
+BillsPage::~BillsPage() {
+    m_service->dispose();
+}
+
+QWidget* BillsPage::buildLoading() {
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->addStretch(1);
+    auto* spinner = new BusySpinner(36, QColor::fromRgb(kTeal), body);
+    spinner->setObjectName(u"billsSpinner"_s);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return withBack(this, body, u"billsLoadingBack"_s);
+}
+
+QWidget* BillsPage::buildError() {
+    ErrorView::Parts parts;
+    auto* message = new PlainLabel(this);
+    message->setObjectName(u"billsErrorText"_s);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setStyleSheet(u"color: #DC2626;"_s);
+    parts.text = message;
+    parts.message = message;
+    auto* retryButton = new QPushButton(LangService::t(u"common_retry"_s), this);
+    retryButton->setObjectName(u"billsRetry"_s);
+    parts.retry = retryButton;
+    m_error = new ErrorView({.textStretch = 1}, parts, this);
+    m_error->setObjectName(u"billsErrorView"_s);
+    connect(m_error, &ErrorView::retryRequested, this, &BillsPage::retry);
+    return m_error;
+}
+
+QWidget* BillsPage::buildContent() {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+
+    // Header.
+    auto* header = new QFrame(content);
+    header->setObjectName(u"billsHeader"_s);
+    header->setStyleSheet(u"#billsHeader { background: #1F6F78; border-radius: 14px; } #billsHeader QLabel, "
+                          "#billsHeader QToolButton { color: white; }"_s);
+    auto* headerRow = new QHBoxLayout(header);
+    QToolButton* back = Navigator::createBackButton(header);
+    back->setObjectName(u"billsBack"_s);
+    back->setAccessibleName(LangService::t(u"bill_back"_s));
+    headerRow->addWidget(back);
+    auto* titles = new QVBoxLayout;
+    auto* title = new QLabel(LangService::t(u"bill_title"_s), header);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    titles->addWidget(title);
+    titles->addWidget(new QLabel(LangService::t(u"bill_subtitle"_s), header));
+    headerRow->addLayout(titles, 1);
+    m_count = new QLabel(header);
+    m_count->setObjectName(u"billsCount"_s);
+    headerRow->addWidget(m_count);
+    column->addWidget(header);
+
+    // Tabs.
+    auto* tabs = new QHBoxLayout;
+    for (BillTab tab : BillTabs::all) {
+        auto* button = new QPushButton(LangService::t(BillTabs::labelKey(tab)), content);
+        button->setObjectName(u"billsTab_"_s + BillTabs::name(tab));
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, [this, tab] { selectTab(tab); });
+        tabs->addWidget(button, 1);
+        m_tabButtons.append(button);
+    }
+    column->addLayout(tabs);
+
+    // Sums.
+    auto* sums = new QFrame(content);
+    sums->setObjectName(u"billsSummary"_s);
+    sums->setFrameShape(QFrame::StyledPanel);
+    auto* sumRow = new QHBoxLayout(sums);
+    m_pendingSum = sumCell(sums, sumRow, u"bill_pending"_s, u"billsPendingSum"_s, u"#B45309"_s);
+    m_overdueSum = sumCell(sums, sumRow, u"bill_overdue"_s, u"billsOverdueSum"_s, u"#DC2626"_s);
+    m_monthSum = sumCell(sums, sumRow, u"bill_this_month"_s, u"billsThisMonthSum"_s, u"#1F6F78"_s);
+    column->addWidget(sums);
+
+    // Search and day filter.
+    auto* searchRow = new QHBoxLayout;
+    m_search = new QLineEdit(content);
+    m_search->setObjectName(u"billsSearch"_s);
+    m_search->setClearButtonEnabled(true);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
+    searchRow->addWidget(m_search, 1);
+    m_dateButton = new QPushButton(content);
+    m_dateButton->setObjectName(u"billsDateFilter"_s);
+    connect(m_dateButton, &QPushButton::clicked, this, [this] {
+        BillDatePicker::open(this, m_dateFilter.value_or(m_service->today()),
+                             [self = QPointer(this)](const QDate& day) {
+                                 if (self)
+                                     self->setDateFilter(day);
+                             });
+    });
+    searchRow->addWidget(m_dateButton);
+    m_dateClear = new QPushButton(u"✕"_s, content);
+    m_dateClear->setObjectName(u"billsDateClear"_s);
+    m_dateClear->setAccessibleName(LangService::t(u"bill_date_filter_clear"_s));
+    m_dateClear->setFlat(true);
+    connect(m_dateClear, &QPushButton::clicked, this, [this] { setDateFilter(std::nullopt); });
+    searchRow->addWidget(m_dateClear);
+    column->addLayout(searchRow);
+
+    auto* explanationRow = new QHBoxLayout;
+    m_explanation = new QLabel(content);
+    m_explanation->setObjectName(u"billsExplanation"_s);
+    m_explanation->setWordWrap(true);
+    explanationRow->addWidget(m_explanation, 1);
+    auto* hint = new QLabel(LangService::t(u"bill_hint_bar"_s), content);
+    hint->setStyleSheet(u"color: #1F6F78;"_s);
+    explanationRow->addWidget(hint);
+    column->addLayout(explanationRow);
+
+    // List, or the empty state.
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(u"billsList"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_listHost = new QWidget(scroll);
+    m_list = new QVBoxLayout(m_listHost);
+    m_list->addStretch(1);
+    scroll->setWidget(m_listHost);
+    column->addWidget(scroll, 1);
+
+    m_empty = new QWidget(content);
+    m_empty->setObjectName(u"billsEmpty"_s);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    m_emptyTitle = new QLabel(m_empty);
+    m_emptyTitle->setObjectName(u"billsEmptyTitle"_s);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyTitle);
+    auto* emptyHint = new QLabel(LangService::t(u"bill_empty_hint"_s), m_empty);
+    emptyHint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyHint);
+    m_emptyAdd = new QPushButton(m_empty);
+    m_emptyAdd->setObjectName(u"billsEmptyAdd"_s);
+    connect(m_emptyAdd, &QPushButton::clicked, this, [this] { BillSheet::openAdd(this, *m_service, m_tab); });
+    emptyColumn->addWidget(m_emptyAdd, 0, Qt::AlignCenter);
+    column->addWidget(m_empty, 1);
+
+    m_add = new QPushButton(content);
+    m_add->setObjectName(u"billsAdd"_s);
+    m_add->setShortcut(QKeySequence::New);
+    m_add->setStyleSheet(u"background: #1F6F78; color: white; padding: 10px; border-radius: 10px;"_s);
+    connect(m_add, &QPushButton::clicked, this, [this] { BillSheet::openAdd(this, *m_service, m_tab); });
+    column->addWidget(m_add);
+    return content;
+}
+
+void BillsPage::setWorkspaceId(qint64 workspaceId) {
+    if (workspaceId == m_workspaceId)
+        return;
+    m_workspaceId = workspaceId;
+    m_bills.clear();
+    m_states->setCurrentWidget(m_loading);
+    m_service->bind(workspaceId);
+}
+
+void BillsPage::retry() {
+    m_states->setCurrentWidget(m_loading);
+    m_service->bind(m_workspaceId);
+}
+
+void BillsPage::onList(const QList<Bill>& bills) {
+    m_bills = bills;
+    m_states->setCurrentWidget(m_content);
+    rebuild();
+}
+
+void BillsPage::onFailed(const QString& message) {
+    m_error->setMessage(LangService::t(u"error_generic"_s) + u": "_s + message);
+    m_states->setCurrentIndex(1);
+}
+
+void BillsPage::selectTab(BillTab tab) {
+    if (tab == m_tab)
+        return;
+    m_tab = tab;
+    m_dateFilter.reset();
+    // Clearing the search rebuilds through textChanged; an already empty one does not.
+    const QSignalBlocker quiet(m_search);
+    m_search->clear();
+    rebuild();
+}
+
+void BillsPage::setDateFilter(const std::optional<QDate>& day) {
+    m_dateFilter = day;
+    rebuild();
+}
+
+void BillsPage::rebuild() {
+    const QDate today = m_service->today();
+    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
+    const QLocale shown = LangService::locale();
+    m_count->setText(shown.toString(m_bills.size()));
+    showSums(fmt);
+
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        const bool selected = BillTabs::all[size_t(i)] == m_tab;
+        m_tabButtons[i]->setChecked(selected);
+        m_tabButtons[i]->setStyleSheet(selected ? u"background: white; color: #1F6F78; font-weight: bold;"_s
+                                                : u"color: #6B7280;"_s);
+    }
+    const QString tabLabel = LangService::t(BillTabs::labelKey(m_tab));
+    m_search->setPlaceholderText(LangService::t(u"common_search"_s) + u' ' + shown.toLower(tabLabel) +
+                                 u"…"_s);
+    if (m_dateFilter) {
+        m_dateButton->setText(shown.toString(*m_dateFilter, u"dd MMM"_s));
+        m_dateButton->setStyleSheet(u"background: #1F6F78; color: white;"_s);
+    } else {
+        m_dateButton->setText(LangService::t(u"common_date"_s));
+        m_dateButton->setStyleSheet({});
+    }
+    m_dateClear->setVisible(m_dateFilter.has_value());
+    m_explanation->setText(LangService::t(BillTabs::explanationKey(m_tab)));
+    m_add->setText(LangService::t(BillTabs::addKey(m_tab)));
+    m_emptyAdd->setText(m_add->text());
+    m_emptyTitle->setText(LangService::t(u"bill_empty_prefix"_s) + u' ' + shown.toLower(tabLabel));
+
+    m_shown = BillsService::filter(m_bills, BillTabs::status(m_tab), m_search->text(), m_dateFilter);
+    while (m_list->count() > 1) {
+        // Later: the click that caused this rebuild may still be running in a card.
+        QLayoutItem* item = m_list->takeAt(0);
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    for (const Bill& bill : std::as_const(m_shown)) {
+        auto* card = new BillCard(bill, m_tab, today, fmt);
+        auto* row = new SwipeRow(card, m_listHost);
+        row->setObjectName(u"billRow_"_s + QString::number(bill.id()));
+        row->setDirection(SwipeRow::Direction::EndToStart);
+        row->setConfirmDismiss(true);
+        connect(card, &BillCard::toggleRequested, this, [this, bill] { toggle(bill); });
+        connect(card, &BillCard::editRequested, this,
+                [this, bill] { BillSheet::openEdit(this, *m_service, bill); });
+        connect(card, &BillCard::deleteRequested, this,
+                [this, bill] { confirmDelete(bill, false, nullptr); });
+        connect(row, &SwipeRow::dismissRequested, this,
+                [this, bill, row] { confirmDelete(bill, true, row); });
+        m_list->insertWidget(m_list->count() - 1, row);
+    }
+    const bool empty = m_shown.isEmpty();
+    m_listHost->parentWidget()->parentWidget()->setVisible(!empty);
+    m_empty->setVisible(empty);
+}
+
+void BillsPage::showSums(const MoneyFormat& fmt) {
+    const std::optional<BillSums>& sums = m_service->summary();
+    m_pendingSum->setText(sums ? fmt.format(sums->pending.amount()) : MoneyFormat::noAmount);
+    m_overdueSum->setText(sums ? fmt.format(sums->overdue.amount()) : MoneyFormat::noAmount);
+    m_monthSum->setText(sums ? fmt.format(sums->thisMonth.amount()) : MoneyFormat::noAmount);
+}
+
+void BillsPage::toggle(const Bill& bill) {
+    // The entry moves at once; a failed write is shown and the next full load tells the truth.
+    startGuarded(this, m_service->updateBillStatus(bill.id(), BillTabs::toggledStatus(m_tab)),
+                 snackBarErrors(this));
+}
+
+void BillsPage::confirmDelete(const Bill& bill, bool fromSwipe, QWidget* row) {
+    QString text = LangService::t(u"bill_delete_confirm_prefix"_s) + u" \""_s + bill.name() + u"\"?"_s;
+    if (!fromSwipe)
+        text += u' ' + LangService::t(u"bill_delete_confirm_suffix"_s);
+    runGuarded(this,
+               [this, self = QPointer(this), text, id = bill.id(),
+                swipe = QPointer<SwipeRow>(qobject_cast<SwipeRow*>(row)), fromSwipe]() -> QCoro::Task<void> {
+                   const bool yes = co_await Dialogs::confirm(this, LangService::t(u"bill_delete_title"_s),
+                                                              text, LangService::t(u"common_delete"_s),
+                                                              LangService::t(u"common_cancel"_s));
+                   if (!self)
+                       co_return;
+                   if (fromSwipe && swipe && !yes)
+                       swipe->resolveDismiss(false);
+                   if (!yes)
+                       co_return;
+                   try {
+                       co_await m_service->deleteBill(id);
+                   } catch (...) {
+                       // The entry has left the list already; the next full load brings it back.
+                   }
+               },
+               {});
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Pages/planning/bills/bill_tab.h"
+#include "client/client.h"
+#include "platform/device/clock.h"
+#include "services/planning/bill.h"
+
+#include <optional>
+
+#include <QDate>
+#include <QList>
+#include <QWidget>
+
+class BillsService;
+class MoneyFormat;
+class ErrorView;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+// Bills and money lent of one workspace: four status tabs, the pending, overdue and this-month
+// sums, a name search and a due-day filter over a live list. Until the first list comes a spinner
+// shows; a failed load shows the failure with a retry; both keep the back button.
+class BillsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BillsPage(qint64 workspaceId, Client& client = supabase(), Clock& clock = systemClock(),
+                       QWidget* parent = nullptr);
+    ~BillsPage() override;
+
+    qint64 workspaceId() const { return m_workspaceId; }
+    // Shows another workspace's list; what the earlier one still sends is dropped.
+    void setWorkspaceId(qint64 workspaceId);
+
+    BillsService& service() const { return *m_service; }
+    BillTab tab() const { return m_tab; }
+    void selectTab(BillTab tab);
+    std::optional<QDate> dateFilter() const { return m_dateFilter; }
+    void setDateFilter(const std::optional<QDate>& day);
+    // The entries the list shows now, in order.
+    const QList<Bill>& shown() const { return m_shown; }
+
+private:
+    QWidget* buildLoading();
+    QWidget* buildError();
+    QWidget* buildContent();
+    void onList(const QList<Bill>& bills);
+    void onFailed(const QString& message);
+    void retry();
+    void rebuild();
+    // The store's sums, or no figure while none is known.
+    void showSums(const MoneyFormat& fmt);
+    void toggle(const Bill& bill);
+    void confirmDelete(const Bill& bill, bool fromSwipe, QWidget* row);
+
+    BillsService* m_service = nullptr;
+    qint64 m_workspaceId = 0;
+    QList<Bill> m_bills;
+    QList<Bill> m_shown;
+    BillTab m_tab = BillTab::Paid;
+    std::optional<QDate> m_dateFilter;
+
+    QStackedWidget* m_states = nullptr;
+    QWidget* m_loading = nullptr;
+    ErrorView* m_error = nullptr;
+    QWidget* m_content = nullptr;
+    QLabel* m_count = nullptr;
+    QList<QPushButton*> m_tabButtons;
+    QLabel* m_pendingSum = nullptr;
+    QLabel* m_overdueSum = nullptr;
+    QLabel* m_monthSum = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_dateButton = nullptr;
+    QPushButton* m_dateClear = nullptr;
+    QLabel* m_explanation = nullptr;
+    QWidget* m_listHost = nullptr;
+    QVBoxLayout* m_list = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyTitle = nullptr;
+    QPushButton* m_emptyAdd = nullptr;
+    QPushButton* m_add = nullptr;
+};

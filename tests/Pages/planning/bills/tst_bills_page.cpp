@@ -1,0 +1,348 @@
+#include "Pages/planning/bills/bill_sheet.h"
+#include "Pages/planning/bills/bills_page.h"
+#include "client/backend_error.h"
+#include "platform/device/device_preferences.h"
+#include "platform/ui/bottom_sheet.h"
+#include "platform/ui/error_view.h"
+#include "platform/ui/navigator.h"
+#include "providers/currency_provider.h"
+#include "services/auth_services.h"
+#include "services/lang_service.h"
+#include "services/planning/bills_service.h"
+#include "services/workspace_service.h"
+#include "support/await_task.h"
+#include "support/forwarding_backend.h"
+#include "support/manual_clock.h"
+#include "support/shown_texts.h"
+#include "support/test_backend.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fails the reads of `bills` while asked to, as a lost connection would.
+class FlakyBackend : public ForwardingBackend {
+public:
+    using ForwardingBackend::ForwardingBackend;
+    bool failReads = false;
+
+    QCoro::Task<QueryResult> execute(Query query) override {
+        if (failReads && query.table == u"bills"_s && query.method == QueryMethod::Select)
+            throw BackendError(u"08006"_s, u"connection lost"_s);
+        co_return co_await ForwardingBackend::execute(std::move(query));
+    }
+};
+
+struct Account {
+    TestBackend store;
+    QString userId;
+    qint64 personal = 0;
+    qint64 business = 0;
+
+    Account() {
+        userId = store.signUp(u"ada@example.com"_s);
+        await(Auth_Services().ensureWorkspaces());
+        const QMap<QString, qint64> ids =
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces()));
+        personal = ids.value(u"personal"_s);
+        business = ids.value(u"business"_s);
+    }
+
+    QJsonObject bill(Client& client, qint64 ws, const QString& name, double amount,
+                     const QString& status = u"pending"_s, const QString& due = u"2024-05-20"_s) {
+        return await(client.from(u"bills"_s)
+                         .insert(QJsonObject{{u"user_id"_s, userId},
+                                             {u"workspace_id"_s, ws},
+                                             {u"name"_s, name},
+                                             {u"amount"_s, amount},
+                                             {u"status"_s, status},
+                                             {u"due_date"_s, due}})
+                         .select()
+                         .single()
+                         .execute())
+            .toObject();
+    }
+
+    QJsonArray stored() {
+        return await(store.client().from(u"bills"_s).select().order(u"created_at"_s).execute()).toArray();
+    }
+};
+
+template <class T>
+T* find(const QWidget* root, const QString& name) {
+    return root->findChild<T*>(name);
+}
+
+BillSheet* openForm(QWidget* window) {
+    for (BottomSheet* sheet : window->findChildren<BottomSheet*>())
+        if (sheet->isOpen())
+            return sheet->findChild<BillSheet*>();
+    return nullptr;
+}
+
+} // namespace
+
+class TestBillsPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Navigator::setAnimationsEnabled(false); }
+
+    // A failed load keeps a way back and offers a retry, which loads the list once the store
+    // answers again.
+    void aFailedLoadKeepsTheBackButtonAndRetries() {
+        Account account;
+        account.bill(account.store.client(), account.personal, u"Rent"_s, 40);
+        auto* flaky = new FlakyBackend(account.store.backend());
+        Client client{std::unique_ptr<Backend>(flaky)};
+        flaky->failReads = true;
+
+        Shown shown(client, account.personal, m_clock);
+        QTRY_VERIFY(find<ErrorView>(shown.page, u"billsErrorView"_s)->isVisible());
+        QCOMPARE(find<ErrorView>(shown.page, u"billsErrorView"_s)->message(),
+                 u"error_generic: connection lost"_s);
+        QVERIFY(find<QToolButton>(shown.page, u"billsErrorBack"_s)->isVisible());
+
+        // Still failing: the retry ends in the error again, not in an empty list.
+        QTest::mouseClick(find<QPushButton>(shown.page, u"billsRetry"_s), Qt::LeftButton);
+        QTRY_VERIFY(find<ErrorView>(shown.page, u"billsErrorView"_s)->isVisible());
+        QVERIFY(shown.page->shown().isEmpty());
+
+        flaky->failReads = false;
+        QTest::mouseClick(find<QPushButton>(shown.page, u"billsRetry"_s), Qt::LeftButton);
+        QTRY_VERIFY(find<QWidget>(shown.page, u"billsHeader"_s)->isVisible());
+        shown.page->selectTab(BillTab::Due);
+        QCOMPARE(shown.page->shown().size(), 1);
+
+        // The way back from the failure leads back to the page below.
+        flaky->failReads = true;
+        shown.page->setWorkspaceId(account.business);
+        QTRY_VERIFY(find<ErrorView>(shown.page, u"billsErrorView"_s)->isVisible());
+        QTest::mouseClick(find<QToolButton>(shown.page, u"billsErrorBack"_s), Qt::LeftButton);
+        QTRY_COMPARE(shown.navigator->depth(), 1);
+        account.store.settle();
+    }
+
+    void sheetChecks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("nameError");
+        QTest::addColumn<QString>("amountError");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<double>("storedAmount");
+        QTest::addColumn<QString>("storedStatus");
+        const int due = int(BillTab::Due);
+        QTest::newRow("no name") << u"   "_s << u"5"_s << due << u"error_name_required"_s << QString()
+                                 << QString() << 0.0 << QString();
+        QTest::newRow("no amount") << u"Rent"_s << QString() << due << QString() << u"error_amount_required"_s
+                                   << QString() << 0.0 << QString();
+        QTest::newRow("zero") << u"Rent"_s << u"0"_s << due << QString() << u"error_enter_valid_amount"_s
+                              << QString() << 0.0 << QString();
+        QTest::newRow("both missing") << QString() << QString() << due << u"error_name_required"_s
+                                      << u"error_amount_required"_s << QString() << 0.0 << QString();
+        QTest::newRow("cents on the due tab") << u"  Power  "_s << u"12.5"_s << due << QString() << QString()
+                                              << u"Power"_s << 12.5 << u"pending"_s;
+        QTest::newRow("a third decimal") << u"Tea"_s << u"0.405"_s << due << QString()
+                                         << u"error_enter_valid_amount"_s << QString() << 0.0 << QString();
+        QTest::newRow("cents on the lent tab") << u"Tea"_s << u"0.4"_s << int(BillTab::Lent) << QString()
+                                               << QString() << u"Tea"_s << 0.4 << u"lent"_s;
+        QTest::newRow("returned tab") << u"Loan"_s << u"300"_s << int(BillTab::TheyReturned) << QString()
+                                      << QString() << u"Loan"_s << 300.0 << u"they_returned"_s;
+    }
+
+    // Each check shows its message under its field and writes nothing; a valid form writes the
+    // trimmed name, the exact amount and the status of the tab it was opened on, due today.
+    void sheetChecks() {
+        QFETCH(QString, name);
+        QFETCH(QString, amount);
+        QFETCH(int, tab);
+        QFETCH(QString, nameError);
+        QFETCH(QString, amountError);
+        QFETCH(QString, storedName);
+        QFETCH(double, storedAmount);
+        QFETCH(QString, storedStatus);
+        Account account;
+        BillsService service(account.store.client(), m_clock);
+        service.bind(account.personal);
+        QTRY_VERIFY(service.hasLoaded());
+        BillSheet form(service, BillTab(tab), std::nullopt);
+        form.show();
+        QTest::keyClicks(find<QLineEdit>(&form, u"billNameField"_s), name);
+        QTest::keyClicks(find<QLineEdit>(&form, u"billAmountField"_s), amount);
+        QTest::mouseClick(find<QPushButton>(&form, u"billSave"_s), Qt::LeftButton);
+
+        auto* nameLabel = find<QLabel>(&form, u"billNameError"_s);
+        auto* amountLabel = find<QLabel>(&form, u"billAmountError"_s);
+        QCOMPARE(nameLabel->isVisibleTo(&form) ? nameLabel->text() : QString(), nameError);
+        QCOMPARE(amountLabel->isVisibleTo(&form) ? amountLabel->text() : QString(), amountError);
+        if (storedStatus.isEmpty()) {
+            account.store.settle();
+            QVERIFY(account.stored().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(service.bills().size(), 1);
+        const QJsonObject row = account.stored().first().toObject();
+        QCOMPARE(row[u"name"_s].toString(), storedName);
+        QCOMPARE(row[u"amount"_s].toDouble(), storedAmount);
+        QCOMPARE(row[u"status"_s].toString(), storedStatus);
+        QCOMPARE(row[u"due_date"_s].toString(), u"2024-05-10"_s);
+        service.dispose();
+        account.store.settle();
+    }
+
+    // A stored 12.5 shows exactly on its card, counts exactly in the sums, opens exactly in the
+    // edit sheet and is stored unchanged when the form is saved as it opened.
+    void anExactAmountRoundTripsThroughTheEditSheet() {
+        Account account;
+        const qint64 id = qint64(
+            account.bill(account.store.client(), account.personal, u"Rent"_s, 12.5)[u"id"_s].toDouble());
+        account.bill(account.store.client(), account.personal, u"Tea"_s, 0.25);
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.page->selectTab(BillTab::Due);
+        QTRY_VERIFY(find<QWidget>(shown.page, u"billRow_"_s + QString::number(id)));
+        const MoneyFormat fmt = CurrencyProvider::of(shown.page).fmt();
+        auto* row = find<QWidget>(shown.page, u"billRow_"_s + QString::number(id));
+        QCOMPARE(find<QLabel>(row, u"billAmount"_s)->text(), fmt.formatExact(12.5));
+        QTRY_VERIFY(shown.page->service().summary().has_value());
+        QCOMPARE(shown.page->service().summary()->pending.cents(), 1275);
+        QCOMPARE(find<QLabel>(shown.page, u"billsPendingSum"_s)->text(), fmt.format(12.75));
+
+        QTest::mouseClick(find<QPushButton>(row, u"billEdit"_s), Qt::LeftButton);
+        BillSheet* form = nullptr;
+        QTRY_VERIFY((form = openForm(&shown.window)));
+        QVERIFY(form->isEditing());
+        QCOMPARE(find<QLineEdit>(form, u"billAmountField"_s)->text(), u"12.5"_s);
+        // Rows always carry a due day: the edit form offers no way to remove it.
+        QVERIFY(!find<QPushButton>(form, u"billDueClear"_s));
+        QTest::mouseClick(find<QPushButton>(form, u"billSave"_s), Qt::LeftButton);
+        QTRY_VERIFY(!openForm(&shown.window));
+        const QJsonObject stored =
+            await(account.store.client().from(u"bills"_s).select().eq(u"id"_s, id).single().execute())
+                .toObject();
+        QCOMPARE(stored[u"amount"_s].toDouble(), 12.5);
+        QCOMPARE(stored[u"due_date"_s].toString(), u"2024-05-20"_s);
+        account.store.settle();
+    }
+
+    // Another client's insert, change and delete reach the open page without a reload; its insert
+    // into the other workspace does not.
+    void aSecondClientsChangesShowOnThePage() {
+        Account account;
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.page->selectTab(BillTab::Due);
+        QTRY_VERIFY(!shown.page->service().channelName().isEmpty());
+
+        Client second(std::make_unique<ForwardingBackend>(account.store.backend()));
+        const qint64 id = qint64(account.bill(second, account.personal, u"Gas"_s, 7.5)[u"id"_s].toDouble());
+        const QString rowName = u"billRow_"_s + QString::number(id);
+        QTRY_VERIFY(find<QWidget>(shown.page, rowName));
+        QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"1"_s);
+        QTRY_COMPARE(shown.page->service().summary().value_or(BillSums{}).pending.cents(), 750);
+
+        account.bill(second, account.business, u"Shop rent"_s, 90);
+        await(
+            second.from(u"bills"_s).update(QJsonObject{{u"status"_s, u"paid"_s}}).eq(u"id"_s, id).execute());
+        QTRY_VERIFY(!find<QWidget>(shown.page, rowName));
+        shown.page->selectTab(BillTab::Paid);
+        QCOMPARE(shown.page->shown().size(), 1);
+
+        await(second.from(u"bills"_s).remove().eq(u"id"_s, id).execute());
+        QTRY_VERIFY(shown.page->shown().isEmpty());
+        QTRY_VERIFY(find<QWidget>(shown.page, u"billsEmpty"_s)->isVisible());
+        QCOMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
+        account.store.settle();
+    }
+
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("English, wide") << u"en"_s << QSize(1440, 900);
+        QTest::addRow("English, narrow") << u"en"_s << QSize(420, 800);
+        QTest::addRow("Arabic, wide") << u"ar"_s << QSize(1440, 900);
+        QTest::addRow("Arabic, narrow") << u"ar"_s << QSize(420, 800);
+    }
+
+    // Every text of the page and its add sheet comes from the shown language's table, and the
+    // layout mirrors in Arabic. With TALLYROW_SCREENSHOT_DIR set, pictures of both are saved there.
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QSize, size);
+        QTemporaryDir dir;
+        DevicePreferences prefs(dir.filePath(u"preferences.ini"_s));
+        LangService::reset();
+        LangService::setPreferences(&prefs);
+        await(LangService::setLanguage(code));
+        // As start-up does on a language change.
+        QGuiApplication::setLayoutDirection(LangService::direction(code));
+        {
+            Account account;
+            account.bill(account.store.client(), account.personal, u"Rent"_s, 12.5, u"pending"_s,
+                         u"2024-05-02"_s);
+            account.bill(account.store.client(), account.personal, u"Water"_s, 40, u"pending"_s);
+            account.bill(account.store.client(), account.personal, u"Phone"_s, 15.75, u"paid"_s);
+            Shown shown(account.store.client(), account.personal, m_clock);
+            shown.window.resize(size);
+            shown.page->selectTab(BillTab::Due);
+            QTRY_VERIFY(shown.page->service().summary().has_value());
+            QCOMPARE(shown.page->isRightToLeft(), code == u"ar"_s);
+            if (code != u"en"_s) {
+                const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(shown.page),
+                                                                     {u"Rent"_s, u"Water"_s, u"Phone"_s});
+                QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+            }
+            const QString folder = qEnvironmentVariable("TALLYROW_SCREENSHOT_DIR");
+            const QString tag = code + u'_' + QString::number(size.width());
+            if (!folder.isEmpty())
+                shown.window.grab().save(folder + u"/bills_"_s + tag + u".png"_s);
+
+            QTest::mouseClick(find<QPushButton>(shown.page, u"billsAdd"_s), Qt::LeftButton);
+            BillSheet* form = nullptr;
+            QTRY_VERIFY((form = openForm(&shown.window)));
+            if (code != u"en"_s) {
+                const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(form), {});
+                QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+            }
+            if (!folder.isEmpty())
+                shown.window.grab().save(folder + u"/bills_sheet_"_s + tag + u".png"_s);
+            account.store.settle();
+        }
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        LangService::setPreferences(nullptr);
+        LangService::reset();
+    }
+
+private:
+    // The page pushed over a plain page, so its back button has somewhere to go.
+    struct Shown {
+        QWidget window;
+        Navigator* navigator = nullptr;
+        BillsPage* page = nullptr;
+
+        Shown(Client& client, qint64 ws, Clock& clock) {
+            window.resize(900, 1200);
+            auto* column = new QVBoxLayout(&window);
+            column->setContentsMargins(0, 0, 0, 0);
+            navigator = new Navigator(&window);
+            column->addWidget(navigator);
+            navigator->push(new QWidget);
+            page = new BillsPage(ws, client, clock);
+            navigator->push(page);
+            window.show();
+        }
+    };
+
+    ManualClock m_clock{QDateTime(QDate(2024, 5, 10), QTime(12, 0))};
+};
+
+QTEST_MAIN(TestBillsPage)
+#include "tst_bills_page.moc"
