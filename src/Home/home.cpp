@@ -12,12 +12,14 @@
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "providers/money_format.h"
 #include "services/auth_services.h"
 #include "services/lang_service.h"
 #include "services/planning/task_service.h"
 #include "services/records/records_service.h"
+#include "services/table_changes.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -182,11 +184,23 @@ Home::Home(HomeService service, Clock& clock, QWidget* parent)
         if (body() == Body::Content)
             rebuildContent();
     });
+    // A change made on another screen (a sale at the till, a goal, a task, a budget) shows here
+    // when the dashboard is next seen.
+    auto* changes = new TableChanges(m_service.client(),
+                                     {u"records"_s, u"sales"_s, u"goals"_s, u"tasks"_s, u"budgets"_s}, this);
+    m_stale = new StaleReload(this, [this] {
+        if (m_loadedWorkspaceId == m_workspaceId)
+            startLoad(true, true);
+    });
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
+
     applyHeader();
     applyBody();
 }
 
-Home::~Home() = default;
+Home::~Home() {
+    m_loads.invalidate();
+}
 
 QString Home::greetingKey(int hour) {
     if (hour < 12)
@@ -305,19 +319,23 @@ void Home::setWorkspace(qint64 workspaceId, bool isBusiness, bool workspaceLoadi
     applyBody();
 }
 
-void Home::startLoad(bool force) {
-    runGuarded(this, [this, force] { return _loadAll(force); }, {});
+void Home::startLoad(bool force, bool quiet) {
+    runGuarded(this, [this, force, quiet] { return _loadAll(force, quiet); }, {});
 }
 
-QCoro::Task<void> Home::_loadAll(bool force) {
+QCoro::Task<void> Home::_loadAll(bool force, bool quiet) {
     if (m_workspaceId == 0 || (!force && m_workspaceId == m_loadedWorkspaceId))
         co_return;
     const LoadGeneration::Token token = m_loads.next();
     const qint64 workspace = m_workspaceId;
-    m_loading = true;
-    m_hasError = false;
-    applyHeader();
-    applyBody();
+    // Only over shown figures of this workspace: anything else has nothing to keep.
+    quiet = quiet && body() == Body::Content && workspace == m_loadedWorkspaceId;
+    if (!quiet) {
+        m_loading = true;
+        m_hasError = false;
+        applyHeader();
+        applyBody();
+    }
 
     QPointer<Home> self(this);
     std::optional<HomeDashboardData> loaded;
@@ -331,13 +349,16 @@ QCoro::Task<void> Home::_loadAll(bool force) {
     m_loading = false;
     m_refresh->endRefresh();
     if (!loaded) {
-        m_hasError = true;
+        // A quiet reload that failed keeps the last good figures; the next load tries again.
+        m_hasError = !quiet;
     } else {
         m_data = std::move(*loaded);
         m_loadedWorkspaceId = workspace;
         rebuildContent();
-        m_fade->stop();
-        m_fade->start();
+        if (!quiet) {
+            m_fade->stop();
+            m_fade->start();
+        }
     }
     applyHeader();
     applyBody();
