@@ -12,14 +12,17 @@
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/stale_reload.h"
 #include "providers/currency_provider.h"
 #include "providers/money_format.h"
 #include "services/auth_services.h"
 #include "services/lang_service.h"
 #include "services/planning/task_service.h"
 #include "services/records/records_service.h"
+#include "services/table_changes.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +48,14 @@ QLabel* text(const QString& name, const QString& value, int pixelSize, bool bold
     return label;
 }
 
+// A user's text (a name, a title, a note) wraps rather than widening the page past the window.
+QLabel* userText(const QString& name, const QString& value, int pixelSize, bool bold, QRgb colour,
+                 QWidget* parent) {
+    QLabel* label = text(name, value, pixelSize, bold, colour, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 // A rounded white card; `name` styles only the card itself, not its children.
 QWidget* card(const QString& name, QRgb fill = T::card) {
     auto* box = new QWidget;
@@ -56,7 +67,8 @@ QWidget* card(const QString& name, QRgb fill = T::card) {
 }
 
 QPushButton* action(const QString& name, const QString& label, QWidget* parent = nullptr) {
-    auto* button = new QPushButton(label, parent);
+    // A shown text, not a mnemonic: "&" in a translation stays an ampersand.
+    auto* button = new QPushButton(QString(label).replace(u'&', u"&&"_s), parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(label);
@@ -157,6 +169,8 @@ Home::Home(HomeService service, Clock& clock, QWidget* parent)
     scroll->setObjectName(u"homeScroll"_s);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The cards follow the width; nothing of them hides to the side.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_content = new QWidget;
     m_content->setObjectName(u"homeContent"_s);
     m_contentColumn = new QVBoxLayout(m_content);
@@ -182,11 +196,23 @@ Home::Home(HomeService service, Clock& clock, QWidget* parent)
         if (body() == Body::Content)
             rebuildContent();
     });
+    // A change made on another screen (a sale at the till, a goal, a task, a budget) shows here
+    // when the dashboard is next seen.
+    auto* changes = new TableChanges(m_service.client(),
+                                     {u"records"_s, u"sales"_s, u"goals"_s, u"tasks"_s, u"budgets"_s}, this);
+    m_stale = new StaleReload(this, [this] {
+        if (m_loadedWorkspaceId == m_workspaceId)
+            startLoad(true, true);
+    });
+    connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
+
     applyHeader();
     applyBody();
 }
 
-Home::~Home() = default;
+Home::~Home() {
+    m_loads.invalidate();
+}
 
 QString Home::greetingKey(int hour) {
     if (hour < 12)
@@ -305,19 +331,23 @@ void Home::setWorkspace(qint64 workspaceId, bool isBusiness, bool workspaceLoadi
     applyBody();
 }
 
-void Home::startLoad(bool force) {
-    runGuarded(this, [this, force] { return _loadAll(force); }, {});
+void Home::startLoad(bool force, bool quiet) {
+    runGuarded(this, [this, force, quiet] { return _loadAll(force, quiet); }, {});
 }
 
-QCoro::Task<void> Home::_loadAll(bool force) {
+QCoro::Task<void> Home::_loadAll(bool force, bool quiet) {
     if (m_workspaceId == 0 || (!force && m_workspaceId == m_loadedWorkspaceId))
         co_return;
     const LoadGeneration::Token token = m_loads.next();
     const qint64 workspace = m_workspaceId;
-    m_loading = true;
-    m_hasError = false;
-    applyHeader();
-    applyBody();
+    // Only over shown figures of this workspace: anything else has nothing to keep.
+    quiet = quiet && body() == Body::Content && workspace == m_loadedWorkspaceId;
+    if (!quiet) {
+        m_loading = true;
+        m_hasError = false;
+        applyHeader();
+        applyBody();
+    }
 
     QPointer<Home> self(this);
     std::optional<HomeDashboardData> loaded;
@@ -331,13 +361,16 @@ QCoro::Task<void> Home::_loadAll(bool force) {
     m_loading = false;
     m_refresh->endRefresh();
     if (!loaded) {
-        m_hasError = true;
+        // A quiet reload that failed keeps the last good figures; the next load tries again.
+        m_hasError = !quiet;
     } else {
         m_data = std::move(*loaded);
         m_loadedWorkspaceId = workspace;
         rebuildContent();
-        m_fade->stop();
-        m_fade->start();
+        if (!quiet) {
+            m_fade->stop();
+            m_fade->start();
+        }
     }
     applyHeader();
     applyBody();
@@ -417,7 +450,8 @@ void Home::rebuildContent() {
     // Quick actions.
     m_contentColumn->addWidget(sectionHeader(u"home_quick_actions"_s, QString()));
     auto* actions = new QWidget;
-    auto* actionRow = new QHBoxLayout(actions);
+    // Two by two: four labels side by side do not fit a phone-wide window in every language.
+    auto* actionRow = new QGridLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     QPushButton* first =
         action(u"homeActionSale"_s, m_isBusiness ? u"🛍️ "_s + LangService::t(u"home_action_sale"_s)
@@ -427,8 +461,11 @@ void Home::rebuildContent() {
     QPushButton* community =
         action(u"homeActionCommunity"_s, u"👥 "_s + LangService::t(u"home_action_community"_s));
     QPushButton* bills = action(u"homeActionBills"_s, u"🧾 "_s + LangService::t(u"home_action_bills"_s));
-    for (QPushButton* b : {first, expense, community, bills})
-        actionRow->addWidget(b, 1);
+    int tile = 0;
+    for (QPushButton* b : {first, expense, community, bills}) {
+        actionRow->addWidget(b, tile / 2, tile % 2);
+        ++tile;
+    }
     connect(first, &QPushButton::clicked, this, [this] { _openSaleSheet(); });
     connect(expense, &QPushButton::clicked, this, [this] { _openExpenseSheet(); });
     connect(community, &QPushButton::clicked, this, [this] { pushStandIn(u"home_community_title"_s); });
@@ -484,7 +521,7 @@ void Home::rebuildContent() {
         column->setContentsMargins(14, 10, 14, 10);
         const QRgb band = bandColour(goal.progress());
         auto* top = new QHBoxLayout;
-        top->addWidget(text(u"homeGoalTitle_"_s + n, u"🎯 "_s + goal.title(), 14, true, T::text, row), 1);
+        top->addWidget(userText(u"homeGoalTitle_"_s + n, u"🎯 "_s + goal.title(), 14, true, T::text, row), 1);
         top->addWidget(text(u"homeGoalPercent_"_s + n,
                             LangService::locale().toString(qRound(goal.progress() * 100)) + u"%"_s, 13, true,
                             band, row));
@@ -517,7 +554,7 @@ void Home::rebuildContent() {
         QWidget* row = card(u"homeTask_"_s + n);
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(14, 10, 14, 10);
-        column->addWidget(text(u"homeTaskTitle_"_s + n, u"☐ "_s + task.title(), 14, true, T::text, row));
+        column->addWidget(userText(u"homeTaskTitle_"_s + n, u"☐ "_s + task.title(), 14, true, T::text, row));
         const QString due = task.dueLabel();
         if (!due.isEmpty()) {
             const bool overdue = due.contains(u"Overdue"_s);
@@ -545,9 +582,9 @@ void Home::rebuildContent() {
         line->addWidget(text(u"homeRecordArrow_"_s + n, sale ? u"↗"_s : u"↘"_s, 16, true,
                              sale ? T::green : T::rose, row));
         auto* left = new QVBoxLayout;
-        left->addWidget(text(u"homeRecordLabel_"_s + n, record.label(), 14, true, T::text, row));
+        left->addWidget(userText(u"homeRecordLabel_"_s + n, record.label(), 14, true, T::text, row));
         if (record.note() && !record.note()->isEmpty())
-            left->addWidget(text(u"homeRecordNote_"_s + n, *record.note(), 12, false, T::muted, row));
+            left->addWidget(userText(u"homeRecordNote_"_s + n, *record.note(), 12, false, T::muted, row));
         line->addLayout(left, 1);
         auto* right = new QVBoxLayout;
         QLabel* amount = text(u"homeRecordAmount_"_s + n,

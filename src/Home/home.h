@@ -17,11 +17,12 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class QVariantAnimation;
+class StaleReload;
 
 // The first tab of the shell: today's figures of the active workspace, quick entries, previews of
 // goals, tasks and records, and the ways to the other areas. It keeps the last good load's data
-// and reloads when the shell hands it another workspace, on pull-to-refresh (F5), on retry and
-// after a quick sale or task.
+// and reloads when the shell hands it another workspace, on pull-to-refresh (F5), on retry, after
+// a quick sale or task, and quietly (keeping what it shows) when its tables changed elsewhere.
 //
 // Object names: "homeGreeting", "homeName", "homeDate", "homeAvatar", "homeWorkspacePill"; the
 // body "homeBody" with "homeNoWorkspace", "homeError" ("homeRetry"), "homeSkeleton", "homeContent".
@@ -47,8 +48,9 @@ public:
     HomeFigures figures() const;
 
     // Loads the current workspace's data; without `force` only when it is not the loaded one.
-    // Never fails: a failure shows the error view.
-    QCoro::Task<void> _loadAll(bool force = false);
+    // Never fails: a failure shows the error view. A quiet load keeps the shown content until the
+    // answer is in.
+    QCoro::Task<void> _loadAll(bool force = false, bool quiet = false);
 
     BottomSheet* _openSaleSheet();
     BottomSheet* _openExpenseSheet();
@@ -77,7 +79,7 @@ private:
     void applyHeader();
     void applyBody();
     void rebuildContent();
-    void startLoad(bool force);
+    void startLoad(bool force, bool quiet = false);
     void snack(const QString& text, QRgb dot);
     void pushStandIn(const QString& titleKey);
     void openDrawerPage(bool settings);
@@ -105,4 +107,5 @@ private:
     QVBoxLayout* m_contentColumn = nullptr;
     QVariantAnimation* m_fade = nullptr;
     QPointer<ProfileDrawer> m_drawer;
+    StaleReload* m_stale = nullptr;
 };

@@ -111,6 +111,8 @@ QCoro::Task<HomeDashboardData> HomeService::load(qint64 workspaceId, bool isBusi
     co_return data;
 }
 
+// Only the id: the budget service's active-budget read also sums the budget's spending, a second
+// store call a quick expense has no use for.
 QCoro::Task<std::optional<QString>> HomeService::activeBudgetId(qint64 workspaceId) const {
     Client* const client = m_client;
     const QString uid = sessionUser(*client);
