@@ -5,6 +5,7 @@
 #include "Home/home_task_sheet.h"
 #include "Home/home_theme.h"
 #include "Home/profile_drawer.h"
+#include "Pages/coach/ai_page.h"
 #include "Pages/planning/planning_routes.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
@@ -490,7 +491,10 @@ void Home::rebuildContent() {
         text(u"homeCoachCta"_s, LangService::t(u"home_ai_coach_cta"_s) + u" →"_s, 12, true, T::teal, coach));
     coach->setMinimumHeight(coachColumn->sizeHint().height());
     coach->setAccessibleName(LangService::t(u"home_ai_coach_title"_s));
-    connect(coach, &QPushButton::clicked, this, [this] { pushStandIn(u"home_ai_coach_title"_s); });
+    connect(coach, &QPushButton::clicked, this, [this] {
+        if (Navigator* nav = Navigator::of(this))
+            nav->push(new AiPage(m_workspaceId));
+    });
     m_contentColumn->addWidget(coach);
 
     if (!m_isBusiness) {

@@ -63,6 +63,11 @@ AiService::AiService(Client& client, Clock& clock, GenerativeClient* generative,
     , m_generative(generative ? generative : &defaultGenerativeClient())
     , m_memory(&memory) {}
 
+QString AiService::signedInUserId() const {
+    const std::optional<AuthSession> session = m_client->auth().currentSession();
+    return session ? session->user.id : QString();
+}
+
 QString AiService::_cacheKey(const QString& userId, qint64 workspaceId, const QString& kind) {
     return userId + u"_"_s + QString::number(workspaceId) + u"_"_s + kind;
 }

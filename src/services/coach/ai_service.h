@@ -30,6 +30,8 @@ public:
     // Never fails: a refusal or a failure comes back as an ordinary reply.
     QCoro::Task<AiResponse> askAI(QString currencySymbol, QString question, QString userId,
                                   qint64 workspaceId);
+    // The signed-in user's id; empty without a session.
+    QString signedInUserId() const;
     // Forgets the user's exchanges and summaries; the rate-limit stamps stay.
     void clearHistory(const QString& userId);
     // The score of the workspace from the money and goals summaries; fails as they do.

@@ -1,3 +1,4 @@
+#include "Pages/coach/ai_page.h"
 #include "Pages/stock/alerts/alerts_page.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_tabs.h"
@@ -144,10 +145,17 @@ private slots:
         QCOMPARE(shell->tabStack()->currentWidget(), shell->tabPage(0));
     }
 
-    void placeholderTabShowsOnlyTitleAndText() {
+    // The coach answers on the last tab.
+    void aiTabIsTheCoach() {
         auto shell = shownShell(1280);
-        auto* placeholder = qobject_cast<StockPlaceholder*>(shell->tabPage(ShopTabs::ai));
-        QVERIFY(placeholder);
+        QVERIFY(qobject_cast<AiPage*>(shell->tabPage(ShopTabs::ai)));
+    }
+
+    // What stands in for a tab whose page has not landed: a title and a text, nothing to press.
+    void placeholderShowsOnlyTitleAndText() {
+        const ShopTabEntry& entry = ShopTabs::entries().at(ShopTabs::ai);
+        auto placeholder =
+            std::make_unique<StockPlaceholder>(LangService::t(entry.labelKey), entry.icon, Palette::light());
         QCOMPARE(placeholder->title(), LangService::t(u"stock_ai"_s));
         QCOMPARE(placeholder->findChild<QLabel*>(u"stockPlaceholderText"_s)->text(),
                  LangService::t(u"stock_coming_soon"_s));
@@ -335,27 +343,27 @@ private slots:
     void themeToggleSwitchesThePaletteOfTheTabs() {
         auto shell = shownShell(1280);
         QSignalSpy spy(shell.get(), &HomeStockPage::paletteChanged);
-        auto* placeholder = qobject_cast<StockPlaceholder*>(shell->tabPage(ShopTabs::ai));
-        QCOMPARE(placeholder->shopPalette(), Palette::light());
+        auto* dashboard = qobject_cast<StockDashboardPage*>(shell->tabPage(ShopTabs::dashboard));
+        QCOMPARE(dashboard->shopPalette(), Palette::light());
 
         QTest::mouseClick(shell->desktopFrame()->toolbar()->themeButton(), Qt::LeftButton);
         QVERIFY(shell->isDark());
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<Palette>(), Palette::dark());
-        QCOMPARE(placeholder->shopPalette(), Palette::dark());
+        QCOMPARE(dashboard->shopPalette(), Palette::dark());
         QCOMPARE(shell->shopPalette(), Palette::dark());
         QCOMPARE(shell->desktopFrame()->shopPalette(), Palette::dark());
 
         setWidth(*shell, 420);
         QCOMPARE(shell->mobileTabBar()->parentWidget()->palette().color(QPalette::Window),
                  QColor(ShopTheme::Mobile::pageBackground));
-        QCOMPARE(placeholder->shopPalette(), Palette::dark());
+        QCOMPARE(dashboard->shopPalette(), Palette::dark());
 
         setWidth(*shell, 1280);
         QTest::mouseClick(shell->desktopFrame()->toolbar()->themeButton(), Qt::LeftButton);
         QVERIFY(!shell->isDark());
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(placeholder->shopPalette(), Palette::light());
+        QCOMPARE(dashboard->shopPalette(), Palette::light());
     }
 
     // The date texts are those of the last change of the shell; no timer moves them.

@@ -1,0 +1,285 @@
+#include "Pages/coach/ai_page.h"
+#include "Pages/coach/health_banner.h"
+#include "Pages/coach/score_gauge.h"
+#include "platform/ai/gemini_client.h"
+#include "platform/ai/generative_client.h"
+#include "platform/ui/navigator.h"
+#include "services/auth_services.h"
+#include "services/coach/coach_intents.h"
+#include "services/lang_service.h"
+#include "services/workspace_service.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The remote model as a test scripts it.
+class ScriptedModel final : public GenerativeClient {
+public:
+    QString answer;
+    int calls = 0;
+    QCoro::Task<QString> generate(QString) override {
+        ++calls;
+        co_return answer;
+    }
+};
+
+struct Account {
+    TestBackend store;
+    QString uid;
+    qint64 business = 0;
+    Account() {
+        uid = store.signUp(u"coach@example.com"_s);
+        await(Auth_Services().ensureWorkspaces());
+        business =
+            WorkspaceService::getWorkspaceIds(await(WorkspaceService().getWorkspaces())).value(u"business"_s);
+    }
+};
+
+QStringList bubbleTexts(const AiPage& page) {
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>(u"coachBubbleText"_s))
+        texts << label->text();
+    return texts;
+}
+
+QStringList quickChips(const AiPage& page) {
+    QStringList chips;
+    for (const QPushButton* chip : page.findChildren<QPushButton*>(u"coachQuickChip"_s))
+        chips << chip->property("question").toString();
+    return chips;
+}
+
+QPushButton* quickChip(const AiPage& page, const QString& question) {
+    for (QPushButton* chip : page.findChildren<QPushButton*>(u"coachQuickChip"_s)) {
+        if (chip->property("question").toString() == question)
+            return chip;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestAiPage : public QObject {
+    Q_OBJECT
+
+private:
+    GeminiClient m_noService{GeminiClient::Settings{}};
+    CoachMemory m_memory;
+
+    AiService service(GenerativeClient& model) {
+        return AiService(supabase(), systemClock(), &model, m_memory);
+    }
+
+private slots:
+    void initTestCase() {
+        Navigator::setAnimationsEnabled(false);
+        LangService::reset();
+        LangService::setTableFolder(u"" TALLYROW_SOURCE_DIR "/assets/lang"_s);
+        await(LangService::load(u"en"_s));
+    }
+    void cleanupTestCase() {
+        LangService::setTableFolder({});
+        LangService::reset();
+    }
+    void init() { m_memory = CoachMemory(); }
+
+    // A question the phrase table knows is answered on the device, with the instant badge and the
+    // six default chips; blank text sends nothing.
+    void localIntentIsAnsweredAtOnce() {
+        Account account;
+        AiPage page(account.business, service(m_noService));
+        page.resize(480, 800);
+        page.show();
+        QTRY_VERIFY(!page.findChild<HealthBanner*>()->isLoading());
+        // No records and no goals: 51, drawn clockwise.
+        QCOMPARE(page.findChild<ScoreGauge*>(u"healthGauge"_s)->score(), 51.0);
+        QVERIFY(page.findChild<ScoreGauge*>(u"healthGauge"_s)->sweepDegrees() < 0);
+
+        page.send(u"   "_s);
+        QVERIFY(page.messages().isEmpty());
+        QVERIFY(!page.isBusy());
+
+        auto* input = page.findChild<QLineEdit*>(u"coachInput"_s);
+        QTest::keyClicks(input, u"  profit?  "_s);
+        QTest::keyClick(input, Qt::Key_Return);
+        QCOMPARE(input->text(), QString());
+        QVERIFY(page.isBusy());
+        QTRY_COMPARE(page.messages().size(), 2);
+        QVERIFY(!page.isBusy());
+        QCOMPARE(page.messages().at(0).text, u"profit?"_s);
+        QVERIFY(page.messages().at(1).instant);
+        QTRY_COMPARE(bubbleTexts(page).size(), 2);
+        QCOMPARE(bubbleTexts(page).first(), u"profit?"_s);
+        QCOMPARE(page.findChild<QLabel*>(u"coachBadge"_s)->text(), u"● Instant"_s);
+        QTRY_COMPARE(quickChips(page), CoachIntents::defaultQuickQuestions());
+        QCOMPARE(page.findChild<QStackedWidget*>(u"coachConversation"_s)->currentWidget()->objectName(),
+                 u"coachMessages"_s);
+    }
+
+    // With no model service set up, a question outside the table gets the generic error reply
+    // under the AI badge; a second question while one is open is not sent.
+    void modelQuestionWithoutServiceShowsTheErrorReply() {
+        Account account;
+        AiPage page(account.business, service(m_noService));
+        page.show();
+        page.send(u"Write me a poem about turtles"_s);
+        page.send(u"profit"_s);
+        QTRY_VERIFY(!page.isBusy());
+        QCOMPARE(page.messages().size(), 2);
+        const AiPage::Message reply = page.messages().at(1);
+        QVERIFY(!reply.instant);
+        QVERIFY2(reply.text.startsWith(u"Sorry, I couldn't answer that right now."_s),
+                 qPrintable(reply.text));
+        QTRY_COMPARE(page.findChild<QLabel*>(u"coachBadge"_s)->text(), u"● AI"_s);
+        QVERIFY(!page.findChild<QLabel*>(u"coachBadge"_s)->property("instant").toBool());
+    }
+
+    // The model's reply and its suggestions are shown as typed, never as markup or a shortcut.
+    void modelReplyAndChipsArePlainText() {
+        Account account;
+        ScriptedModel model;
+        model.answer = uR"({"reply": "<b>Grow</b> & <a href='x'>click</a>",)"
+                       uR"( "quick_questions": ["Cash & <i>flow</i>", "profit"]})"_s;
+        AiPage page(account.business, service(model));
+        page.show();
+        page.send(u"Write me a poem about turtles"_s);
+        QTRY_VERIFY(!page.isBusy());
+        QCOMPARE(model.calls, 1);
+        QTRY_COMPARE(bubbleTexts(page).size(), 2);
+        QLabel* reply = page.findChildren<QLabel*>(u"coachBubbleText"_s).last();
+        QCOMPARE(reply->text(), u"<b>Grow</b> & <a href='x'>click</a>"_s);
+        QCOMPARE(reply->textFormat(), Qt::PlainText);
+
+        QTRY_COMPARE(quickChips(page), (QStringList{u"Cash & <i>flow</i>"_s, u"profit"_s}));
+        QPushButton* cash = quickChip(page, u"Cash & <i>flow</i>"_s);
+        QCOMPARE(cash->text(), u"Cash && <i>flow</i>"_s);
+        QCOMPARE(cash->accessibleName(), u"Cash & <i>flow</i>"_s);
+        // Colour tells in advance which chips are answered at once.
+        QVERIFY(!cash->property("instant").toBool());
+        QVERIFY(quickChip(page, u"profit"_s)->property("instant").toBool());
+
+        // A chip sends its own text.
+        quickChip(page, u"profit"_s)->click();
+        QTRY_COMPARE(page.messages().size(), 4);
+        QCOMPARE(page.messages().at(2).text, u"profit"_s);
+        QVERIFY(page.messages().at(3).instant);
+    }
+
+    // Cancel keeps everything; Clear empties the bubbles and the coach's memory, brings back the
+    // empty state and keeps the chips.
+    void clearDialogForgetsTheConversation() {
+        Account account;
+        ScriptedModel model;
+        model.answer = u"{\"reply\": \"Fine\", \"quick_questions\": [\"Next?\"]}"_s;
+        AiPage page(account.business, service(model));
+        page.show();
+        page.send(u"Write me a poem about turtles"_s);
+        QTRY_VERIFY(!page.isBusy());
+        QCOMPARE(AiService(supabase(), systemClock(), &model, m_memory).history(account.uid).size(), 1);
+
+        for (const bool confirm : {false, true}) {
+            page.findChild<QToolButton*>(u"coachClear"_s)->click();
+            QMessageBox* box = nullptr;
+            QTRY_VERIFY((box = page.findChild<QMessageBox*>(u"confirmDialog"_s)) && box->isVisible());
+            QCOMPARE(box->windowTitle(), u"Clear chat"_s);
+            box->findChild<QAbstractButton*>(confirm ? u"dialogConfirm"_s : u"dialogCancel"_s)->click();
+            QTRY_VERIFY(!page.findChild<QMessageBox*>(u"confirmDialog"_s) ||
+                        !page.findChild<QMessageBox*>(u"confirmDialog"_s)->isVisible());
+            QCOMPARE(page.messages().size(), confirm ? 0 : 2);
+        }
+        QTRY_COMPARE(bubbleTexts(page), QStringList());
+        QCOMPARE(page.findChild<QStackedWidget*>(u"coachConversation"_s)->currentWidget()->objectName(),
+                 u"coachEmptyState"_s);
+        QCOMPARE(quickChips(page), QStringList{u"Next?"_s});
+        QVERIFY(AiService(supabase(), systemClock(), &model, m_memory).history(account.uid).isEmpty());
+    }
+
+    // The pushed page is left by its back control, Esc or Alt+Left, also from the text field.
+    void backLeavesThePage_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addRow("back control") << 0 << 0;
+        QTest::addRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::addRow("Alt+Left") << int(Qt::Key_Left) << int(Qt::AltModifier);
+    }
+    void backLeavesThePage() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Account account;
+        Navigator nav;
+        nav.resize(480, 800);
+        nav.push(new QWidget);
+        nav.show();
+        QPointer<AiPage> page = new AiPage(account.business, service(m_noService));
+        nav.push(page);
+        QTRY_VERIFY(page->isVisible());
+        auto* back = page->findChild<QToolButton*>(u"coachBack"_s);
+        QVERIFY(back->isVisible());
+        QCOMPARE(back->accessibleName(), u"Back"_s);
+        auto* input = page->findChild<QLineEdit*>(u"coachInput"_s);
+        input->setFocus();
+        if (key == 0)
+            back->click();
+        else
+            QTest::keyClick(input, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(nav.depth(), 1);
+        QTRY_VERIFY(!page);
+    }
+
+    // Alone (as a shop tab) the page has nowhere to go back to and shows no back control.
+    void noBackControlAtTheRoot() {
+        Account account;
+        AiPage page(account.business, service(m_noService));
+        page.show();
+        QVERIFY(!page.findChild<QToolButton*>(u"coachBack"_s)->isVisible());
+    }
+
+    // In Arabic the conversation and the ring run right to left.
+    void arabicIsMirrored() {
+        Account account;
+        await(LangService::load(u"ar"_s));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(480, 800);
+        page.show();
+        QVERIFY(page.isRightToLeft());
+        auto* gauge = page.findChild<ScoreGauge*>(u"healthGauge"_s);
+        QTRY_VERIFY(!page.findChild<HealthBanner*>()->isLoading());
+        // Qt counts positive angles counter-clockwise: the mirrored ring.
+        QVERIFY(gauge->sweepDegrees() > 0);
+        QCOMPARE(page.findChild<QLineEdit*>(u"coachInput"_s)->placeholderText(),
+                 LangService::t(u"ai_input_hint"_s));
+        QVERIFY(page.findChild<QLineEdit*>(u"coachInput"_s)->placeholderText() !=
+                u"Ask about your business…"_s);
+
+        page.send(u"profit"_s);
+        QTRY_COMPARE(bubbleTexts(page).size(), 2);
+        QTRY_VERIFY(page.findChild<QWidget*>(u"coachUserRow"_s)->isVisible());
+        QLabel* question = page.findChildren<QLabel*>(u"coachBubbleText"_s).first();
+        QWidget* row = page.findChild<QWidget*>(u"coachUserRow"_s);
+        // The user's bubble sits at the reading start's far side: the left.
+        QVERIFY2(question->geometry().left() < row->width() / 4, qPrintable(QString::number(question->x())));
+        QCOMPARE(page.findChild<QLabel*>(u"coachBadge"_s)->text(),
+                 u"● "_s + LangService::t(u"ai_badge_instant"_s));
+    }
+};
+
+QTEST_MAIN(TestAiPage)
+#include "tst_ai_page.moc"
