@@ -19,6 +19,7 @@
 #include <memory>
 
 #include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -298,6 +299,19 @@ private slots:
         actions->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(shell->currentIndex(), homepage::kReportsTab);
         QCOMPARE(selectedKeys(*shell), QStringList{u"nav_reports"_s});
+    }
+
+    // The today card's figures are read with what they count: "Income €166", not a bare amount.
+    void todayFiguresAreReadWithTheirLabel() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        QLabel* revenue = nullptr;
+        QTRY_VERIFY((revenue = shell->findChild<QLabel*>(u"homeRevenue"_s)));
+        QVERIFY(!revenue->text().isEmpty());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(revenue);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 LangService::t(u"record_revenue"_s) + u" "_s + revenue->text());
     }
 
     // Right to left the bar reads from the right: the first item at the right end, the last at
