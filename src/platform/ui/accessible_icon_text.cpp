@@ -87,7 +87,11 @@ QString AccessibleIconText::text(QAccessible::Text t) const {
     switch (t) {
     case QAccessible::Name: {
         const QString named = widget()->accessibleName();
-        return IconFont::withoutGlyphs(named.isEmpty() ? shownText() : named);
+        const QString name = IconFont::withoutGlyphs(named.isEmpty() ? shownText() : named);
+        // A button that is only an icon is named by its tip, as a sighted user learns it.
+        if (name.isEmpty() && button())
+            return widget()->toolTip();
+        return name;
     }
     case QAccessible::Description:
         return IconFont::withoutGlyphs(QAccessibleWidget::text(t));

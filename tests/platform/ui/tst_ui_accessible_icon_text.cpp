@@ -101,6 +101,13 @@ private slots:
         QCOMPARE(iface->text(QAccessible::Name), u"New record"_s);
     }
 
+    void anIconOnlyButtonIsNamedByItsTip() {
+        QWidget window;
+        auto* button = new QPushButton(kPlus, &window);
+        button->setToolTip(u"Back"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), u"Back"_s);
+    }
+
     void checkableButtonsToggle() {
         QWidget window;
         auto* button = new QPushButton(kBriefcase + u" Shop"_s, &window);
