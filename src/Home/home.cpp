@@ -440,7 +440,9 @@ void Home::rebuildContent() {
                       {u"homeNet"_s, u"home_net_profit"_s, f.net}};
     for (const auto& row : figureRows) {
         auto* stat = new QVBoxLayout;
-        stat->addWidget(text(row.name, fmt.format(row.amount), 18, true, T::headerText, today));
+        QLabel* figure = text(row.name, fmt.format(row.amount), 18, true, T::headerText, today);
+        figure->setAccessibleName(LangService::t(row.key) + u" "_s + figure->text()); // "Income €166"
+        stat->addWidget(figure);
         stat->addWidget(
             text(row.name + u"Label"_s, LangService::t(row.key), 12, false, T::headerText, today));
         stats->addLayout(stat, 1);

@@ -18,6 +18,7 @@
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_file_error.h"
+#include "platform/ui/accessible_icon_text.h"
 #include "platform/ui/accessible_scroll_area.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/fonts.h"
@@ -385,6 +386,7 @@ void Application::prepareProcess() {
     Fonts::install();
     // Before the first widget: a screen reader's late index into a scroll area must not crash us.
     AccessibleScrollArea::install();
+    AccessibleIconText::install();
 }
 
 int runApplication(int argc, char* argv[]) {

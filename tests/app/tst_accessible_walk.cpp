@@ -6,7 +6,9 @@
 #include "client/client.h"
 #include "platform/device/device_preferences.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/ui/accessible_icon_text.h"
 #include "platform/ui/accessible_scroll_area.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/verification/outbox_email_verifier.h"
 #include "services/lang_service.h"
@@ -30,6 +32,8 @@ namespace {
 struct Walk {
     int visited = 0;
     QStringList unnamed;
+    // Names that hold an icon glyph: a screen reader reads it as a private-use character.
+    QStringList glyphNames;
 };
 
 bool isContainer(QAccessible::Role role) {
@@ -56,6 +60,8 @@ void walkTree(QAccessible::Id id, Walk& walk, int depth) {
     if (state.focusable && !state.invisible && !isContainer(iface->role()) &&
         iface->text(QAccessible::Name).trimmed().isEmpty())
         walk.unnamed.append(describe(iface));
+    if (!state.invisible && IconFont::hasGlyph(iface->text(QAccessible::Name)))
+        walk.glyphNames.append(describe(iface));
     const int count = iface->childCount();
     for (int i = 0; i < count; ++i) {
         QCoreApplication::processEvents();
@@ -81,6 +87,7 @@ class TestAccessibleWalk : public QObject {
 private slots:
     void initTestCase() {
         AccessibleScrollArea::install();
+        AccessibleIconText::install();
         // The fades and slides run: the walk happens while pages cover each other.
         Navigator::setAnimationsEnabled(true);
     }
@@ -176,6 +183,10 @@ private:
                 return false;
             if (!w.unnamed.isEmpty()) {
                 qWarning().noquote() << "without a name:" << w.unnamed.join(u", "_s);
+                return false;
+            }
+            if (!w.glyphNames.isEmpty()) {
+                qWarning().noquote() << "a glyph in the name:" << w.glyphNames.join(u", "_s);
                 return false;
             }
             if (!done && limit.hasExpired()) {

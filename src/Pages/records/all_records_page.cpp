@@ -189,6 +189,7 @@ QWidget* AllRecordsPage::buildHeader(char32_t icon) {
     back->setObjectName(u"allRecordsBack"_s);
     back->setArrowType(Qt::NoArrow);
     back->setText(IconFont::glyph(T::Icon::back));
+    back->setAccessibleName(LangService::t(u"record_back"_s));
     back->setFont(IconFont::font(20));
     back->setFixedSize(40, 40);
     back->setCursor(Qt::PointingHandCursor);

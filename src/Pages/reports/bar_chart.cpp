@@ -4,9 +4,13 @@
 #include "Pages/reports/reports_theme.h"
 #include "services/lang_service.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+using namespace Qt::StringLiterals;
 
 namespace T = ReportsTheme::Chart;
 
@@ -26,6 +30,25 @@ QPainterPath roundedTop(const QRectF& bar, qreal radius) {
     path.lineTo(bar.bottomRight());
     path.closeSubpath();
     return path;
+}
+
+// What a screen reader hears of the painted bars: the months they cover and the latest month's two
+// figures.
+QString summary(const QList<IncomeVsExpense>& months, const MoneyFormat& money) {
+    const bool nothing = std::all_of(months.cbegin(), months.cend(), [](const IncomeVsExpense& m) {
+        return m.income == 0 && m.expense == 0;
+    });
+    if (nothing)
+        return LangService::t(u"report_a11y_chart_empty"_s);
+    const auto label = [&](const IncomeVsExpense& m) {
+        return ChartScale::monthLabel(m.month, LangService::locale(), money.locale());
+    };
+    return LangService::t(u"report_a11y_bar_summary"_s,
+                          {{u"from"_s, label(months.first())},
+                           {u"to"_s, label(months.last())},
+                           {u"month"_s, label(months.last())},
+                           {u"income"_s, money.format(months.last().income)},
+                           {u"expense"_s, money.format(months.last().expense)}});
 }
 
 } // namespace
@@ -50,6 +73,7 @@ void BarChart::setData(const QList<IncomeVsExpense>& months, const QString& inco
     m_axis = ChartScale::barAxis(amounts);
     if (m_touched.group >= m_months.size())
         m_touched = {};
+    setAccessibleName(summary(months, money));
     update();
 }
 

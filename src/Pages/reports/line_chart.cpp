@@ -2,13 +2,35 @@
 
 #include "Pages/reports/chart_paint.h"
 #include "Pages/reports/reports_theme.h"
+#include "services/lang_service.h"
+
+#include <algorithm>
 
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+using namespace Qt::StringLiterals;
+
 namespace T = ReportsTheme::Chart;
+
+namespace {
+
+// What a screen reader hears of the painted line: the months it covers, its highest and its latest.
+QString summary(const QList<double>& values, const QStringList& labels, const MoneyFormat& money) {
+    const bool nothing = std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0; });
+    if (nothing || labels.size() < values.size())
+        return LangService::t(u"report_a11y_chart_empty"_s);
+    const auto peak = std::max_element(values.cbegin(), values.cend()) - values.cbegin();
+    return LangService::t(u"report_a11y_line_summary"_s, {{u"from"_s, labels.first()},
+                                                          {u"to"_s, labels.at(values.size() - 1)},
+                                                          {u"peakMonth"_s, labels.at(peak)},
+                                                          {u"peak"_s, money.format(values.at(peak))},
+                                                          {u"latest"_s, money.format(values.last())}});
+}
+
+} // namespace
 
 LineChart::LineChart(QWidget* parent)
     : QWidget(parent)
@@ -27,6 +49,7 @@ void LineChart::setData(const QList<double>& values, const QStringList& labels, 
     m_axis = ChartScale::lineAxis(values);
     if (m_touched && *m_touched >= m_values.size())
         m_touched.reset();
+    setAccessibleName(summary(values, labels, money));
     update();
 }
 

@@ -29,6 +29,8 @@ ReportKpiTile::ReportKpiTile(char32_t icon, const QString& label, const QString&
     column->addWidget(m_value);
     column->addWidget(m_label);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The figure as one text for a screen reader: "Income €166".
+    setAccessibleName(label + QLatin1Char(' ') + value);
 }
 
 QString ReportKpiTile::label() const {

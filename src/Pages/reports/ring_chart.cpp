@@ -2,6 +2,7 @@
 
 #include "Pages/reports/report_figures.h"
 #include "Pages/reports/reports_theme.h"
+#include "services/lang_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+using namespace Qt::StringLiterals;
 
 namespace T = ReportsTheme::Ring;
 
@@ -28,6 +31,15 @@ QRectF circle(const QPointF& centre, double radius) {
     return {centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius};
 }
 
+// What a screen reader hears of the painted ring: how many slices and the largest share.
+QString summary(const QList<double>& percentages, const QLocale& figures) {
+    if (percentages.isEmpty())
+        return LangService::t(u"report_a11y_chart_empty"_s);
+    const double largest = *std::max_element(percentages.cbegin(), percentages.cend());
+    return LangService::t(u"report_a11y_ring_summary"_s, {{u"count"_s, figures.toString(percentages.size())},
+                                                          {u"percent"_s, figures.toString(largest, 'f', 0)}});
+}
+
 } // namespace
 
 RingChart::RingChart(QWidget* parent)
@@ -43,6 +55,7 @@ void RingChart::setData(const QList<double>& amounts, const QList<double>& perce
     m_figures = figures;
     if (m_touched && *m_touched >= m_amounts.size())
         setTouched(std::nullopt);
+    setAccessibleName(summary(percentages, figures));
     update();
 }
 

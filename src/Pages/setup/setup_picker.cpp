@@ -5,6 +5,7 @@
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
 #include "platform/ui/icon_font.h"
+#include "platform/ui/item_choice.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -180,7 +181,7 @@ SetupPicker::SetupPicker(Texts texts, QWidget* parent)
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    connect(ItemChoice::install(m_list), &ItemChoice::chosen, this, &SetupPicker::choose);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);

@@ -1,6 +1,7 @@
 #include "Pages/shell/finance_nav_bar.h"
 
 #include "Pages/shell/shell_tab_theme.h"
+#include "platform/ui/accessible_tap.h"
 #include "platform/ui/icon_font.h"
 #include "services/lang_service.h"
 
@@ -59,6 +60,7 @@ NavTile::NavTile(NavItem item, QWidget* parent)
         m_press = value.toDouble();
         update();
     });
+    AccessibleTap::expose(this, QAccessible::PageTab, [this] { emit tapped(); });
     relabel();
 }
 

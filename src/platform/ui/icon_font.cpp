@@ -47,6 +47,23 @@ QString IconFont::glyph(char32_t codePoint) {
     return QString::fromUcs4(&codePoint, 1);
 }
 
+bool IconFont::hasGlyph(const QString& text) {
+    for (const uint c : text.toUcs4())
+        if (QChar::category(char32_t(c)) == QChar::Other_PrivateUse)
+            return true;
+    return false;
+}
+
+QString IconFont::withoutGlyphs(const QString& text) {
+    if (!hasGlyph(text))
+        return text;
+    QList<uint> kept;
+    for (const uint c : text.toUcs4())
+        if (QChar::category(char32_t(c)) != QChar::Other_PrivateUse)
+            kept.append(c);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()).simplified();
+}
+
 QIcon IconFont::icon(char32_t codePoint, int pixelSize, const QColor& colour) {
     // Drawn at twice the size so the icon stays sharp on high-density screens.
     constexpr qreal ratio = 2.0;

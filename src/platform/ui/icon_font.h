@@ -19,6 +19,11 @@ public:
     static QFont font(int pixelSize);
     // The text that draws the icon at `codePoint`; empty for a value that is no code point.
     static QString glyph(char32_t codePoint);
+    // `text` without the icon font's glyphs (private-use code points) and the spaces around them:
+    // what a screen reader should read of a label or button that draws an icon in its text.
+    static QString withoutGlyphs(const QString& text);
+    // Whether `text` holds a glyph of the icon font.
+    static bool hasGlyph(const QString& text);
     // The icon at `codePoint` drawn `pixelSize` square in one colour, for buttons and line edits.
     static QIcon icon(char32_t codePoint, int pixelSize, const QColor& colour);
 };

@@ -265,6 +265,43 @@ private slots:
                  ReportAdvice::expenseAdvice(page->monthlyExpenses(), texts).text);
     }
 
+    // The painted figures are read as text: each tile its label and amount, each chart a summary
+    // of the months it covers, its highest and its latest figures.
+    void figuresAreReadAloud() {
+        await(LangService::load(u"en"_s));
+        const Workspaces ws = signUp(u"ada@example.com"_s);
+        sale(ws.business, u"Tea"_s, 166);
+        expense(ws.business, u"Food"_s, 30);
+        expense(ws.business, u"Rent"_s, 90);
+        auto page = openPage(ws.business);
+        QVERIFY(!QTest::currentTestFailed());
+
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiIncome"_s)->accessibleName(),
+                 u"Income "_s + money(166));
+        QCOMPARE(child<ReportKpiTile>(page.get(), u"reportsKpiNet"_s)->accessibleName(),
+                 u"Net Profit "_s + money(46));
+        auto* sales = child<LineChart>(page.get(), u"reportsIncomeChart"_s);
+        const QStringList months = sales->labels();
+        QCOMPARE(sales->accessibleName(),
+                 u"%1 to %2: highest %2, %3; latest %3"_s.arg(months.first(), months.last(), money(166)));
+        QCOMPARE(child<BarChart>(page.get(), u"reportsBarChart"_s)->accessibleName(),
+                 u"%1 to %2. %2: income %3, expenses %4"_s.arg(months.first(), months.last(), money(166),
+                                                               money(120)));
+        QCOMPARE(child<RingChart>(page.get(), u"reportsCategoryRing"_s)->accessibleName(),
+                 u"2 categories; the largest is 75% of spending"_s);
+    }
+
+    // Charts with nothing to draw say so instead of reading out zeros.
+    void emptyChartsSayNothingWasRecorded() {
+        await(LangService::load(u"en"_s));
+        const Workspaces ws = signUp(u"ada@example.com"_s);
+        auto page = openPage(ws.personal);
+        QVERIFY(!QTest::currentTestFailed());
+        for (const QString& name : {u"reportsExpenseChart"_s, u"reportsIncomeChart"_s, u"reportsBarChart"_s})
+            QCOMPARE(child<QWidget>(page.get(), name)->accessibleName(),
+                     u"Nothing recorded in this period"_s);
+    }
+
     void emptyWorkspace() {
         const Workspaces ws = signUp(u"ada@example.com"_s);
         auto page = openPage(ws.personal);

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -83,6 +84,7 @@ private slots:
     void currencySearchFiltersThePicker_data();
     void currencySearchFiltersThePicker();
     void choosingACurrencyClosesAndClearsThePicker();
+    void aScreenReaderChoosesAListItem();
     void countrySearchKeepsTheListOrder_data();
     void countrySearchKeepsTheListOrder();
     void choosingACountryShowsItInTheSelector();
@@ -318,6 +320,38 @@ void TestSetupPage::currencySearchFiltersThePicker() {
     }
     // The chosen entry stays chosen while it is filtered away.
     QCOMPARE(page->selectedCurrency()->code(), u"TZS"_s);
+}
+
+// A screen reader's default action on a list item (Toggle) chooses it as a click does; moving
+// through the list with the keys still only moves.
+void TestSetupPage::aScreenReaderChoosesAListItem() {
+    SetupPage* page = openPage();
+    SetupPicker* picker = currencyPicker(page);
+    QTest::mouseClick(currencySelector(page), Qt::LeftButton);
+    QVERIFY(picker->isOpen());
+    picker->listView()->setFocus();
+    QTest::keyClick(picker->listView(), Qt::Key_Down);
+    QTest::keyClick(picker->listView(), Qt::Key_Down);
+    QVERIFY(picker->isOpen());
+    QCOMPARE(page->selectedCurrency()->code(), u"TZS"_s);
+    QVERIFY(picker->listView()->selectionModel()->selectedIndexes().isEmpty());
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker->listView());
+    QVERIFY(list);
+    QAccessibleInterface* euro = nullptr;
+    for (int i = 0; i < list->childCount() && !euro; ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item && item->role() == QAccessible::ListItem && item->text(QAccessible::Name).contains(u"EUR"_s))
+            euro = item;
+    }
+    QVERIFY(euro);
+    QAccessibleActionInterface* actions = euro->actionInterface();
+    QVERIFY(actions);
+    const QString action = actions->actionNames().value(0);
+    QVERIFY(!action.isEmpty());
+    actions->doAction(action);
+    QCOMPARE(page->selectedCurrency()->code(), u"EUR"_s);
+    QVERIFY(!picker->isOpen());
 }
 
 void TestSetupPage::choosingACurrencyClosesAndClearsThePicker() {

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -281,6 +283,35 @@ private slots:
         QTest::mousePress(home, Qt::LeftButton);
         QTest::mouseRelease(home, Qt::LeftButton, {}, QPoint(-20, -20));
         QCOMPARE(shell->currentIndex(), index);
+    }
+
+    // A screen reader reads a bar item as a page tab named by its label, and its Press opens it.
+    void barItemsAreTabsAScreenReaderPresses() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(tile(*shell, u"nav_reports"_s));
+        QVERIFY(item);
+        QCOMPARE(item->role(), QAccessible::PageTab);
+        QCOMPARE(item->text(QAccessible::Name), LangService::t(u"nav_reports"_s));
+        QAccessibleActionInterface* actions = item->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(shell->currentIndex(), homepage::kReportsTab);
+        QCOMPARE(selectedKeys(*shell), QStringList{u"nav_reports"_s});
+    }
+
+    // The today card's figures are read with what they count: "Income €166", not a bare amount.
+    void todayFiguresAreReadWithTheirLabel() {
+        signUpWithWorkspaces();
+        auto shell = loadedShell();
+        QLabel* revenue = nullptr;
+        QTRY_VERIFY((revenue = shell->findChild<QLabel*>(u"homeRevenue"_s)));
+        QVERIFY(!revenue->text().isEmpty());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(revenue);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 LangService::t(u"record_revenue"_s) + u" "_s + revenue->text());
     }
 
     // Right to left the bar reads from the right: the first item at the right end, the last at

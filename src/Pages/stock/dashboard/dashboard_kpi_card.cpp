@@ -52,6 +52,8 @@ DashboardKpiCard::DashboardKpiCard(const KpiSpec& look, const Palette& palette, 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The painted figure as one text for a screen reader.
+    setAccessibleName(look.label + QLatin1Char(' ') + look.value);
 }
 
 double DashboardKpiCard::lift() const {

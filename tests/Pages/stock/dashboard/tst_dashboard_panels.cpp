@@ -23,6 +23,7 @@
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -348,6 +349,17 @@ private slots:
         QCOMPARE(two.grab().toImage(), a);
         QCOMPARE(one.grab().toImage(), a);
         QVERIFY(other.grab().toImage() != a);
+    }
+
+    // The tile is painted: a screen reader reads its label and figure from its name.
+    void kpiCardIsReadAsItsFigure() {
+        KpiSpec look;
+        look.label = u"Today's revenue"_s;
+        look.value = u"€166"_s;
+        DashboardKpiCard card(look, Palette::light());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&card);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), u"Today's revenue €166"_s);
     }
 
     void kpiCardHoverLifts() {
