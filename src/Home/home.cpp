@@ -383,7 +383,9 @@ void Home::applyHeader() {
     m_greeting->setText(LangService::t(greetingKey(now.time().hour())) + u", "_s);
     m_name->setText(m_loading ? u"…"_s
                               : m_data.userName.value_or(LangService::t(u"home_greeting_fallback"_s)));
-    m_date->setText(LangService::locale().toString(now.date(), u"ddd, MMM d"_s));
+    // The day in the shown language, its digits those of the amounts below.
+    m_date->setText(LangService::withDigitsOf(LangService::locale().toString(now.date(), u"ddd, MMM d"_s),
+                                              CurrencyProvider::of(this).fmt().locale()));
     m_pill->setVisible(!m_workspaceLoading);
     m_pill->setText((m_isBusiness ? u"💼 "_s + LangService::t(u"home_workspace_business"_s)
                                   : u"👤 "_s + LangService::t(u"home_workspace_personal"_s)) +

@@ -16,6 +16,7 @@
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QAccessible>
@@ -201,6 +202,11 @@ private slots:
 
         // The loaded dashboard, and its drawer, read in the language too; the user's own name stays.
         QTRY_COMPARE(dashboard(shell)->body(), Home::Body::Content);
+        // The day is written in the digits of the amounts beside it (Latin ones for the rupee format).
+        const QString day = dashboard(shell)->findChild<QLabel*>(u"homeDate"_s)->text();
+        QVERIFY2(
+            std::none_of(day.begin(), day.end(), [](QChar c) { return c.isDigit() && c.unicode() > 0x7f; }),
+            qPrintable(day));
         dashboard(shell)->openDrawer();
         QStringList shown = ShownTexts::of(dashboard(shell));
         shown << ShownTexts::of(shell.window()->findChild<QWidget*>(u"profileDrawer"_s));
