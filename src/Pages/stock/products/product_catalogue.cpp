@@ -152,16 +152,20 @@ QString nameOf(const QVariantMap& row) {
 
 QString deleteLabel(const QVariantMap& row) {
     const QString name = nameOf(row);
-    return name.isEmpty() ? u"this product"_s : u"\""_s + name + u"\""_s;
+    return name.isEmpty() ? LangService::t(u"products_this_product"_s, {}, u"this product"_s)
+                          : u"\""_s + name + u"\""_s;
 }
 
 QString deleteQuestion(const QVariantMap& row) {
-    return u"Are you sure you want to delete "_s + deleteLabel(row) + u"? This can't be undone."_s;
+    return LangService::t(u"products_delete_question"_s, {{u"name"_s, deleteLabel(row)}},
+                          u"Are you sure you want to delete {name}? This can't be undone."_s);
 }
 
 QString deletedMessage(const QVariantMap& row) {
     const QString name = nameOf(row);
-    return name.isEmpty() ? u"Product deleted"_s : name + u" deleted"_s;
+    return name.isEmpty()
+               ? LangService::t(u"products_deleted"_s, {}, u"Product deleted"_s)
+               : LangService::t(u"products_deleted_named"_s, {{u"name"_s, name}}, u"{name} deleted"_s);
 }
 
 } // namespace ProductCatalogue

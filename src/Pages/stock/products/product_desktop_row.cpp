@@ -32,7 +32,7 @@ QString statusLabel(product::StockStatus status) {
     case product::StockStatus::InStock:
         break;
     }
-    return u"In Stock"_s;
+    return LangService::t(u"products_in_stock"_s, {}, u"In Stock"_s);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
+#include "services/lang_service.h"
 #include "services/stock/product_values.h"
 #include "services/stock/stock_tables.h"
 #include "services/table_changes.h"
@@ -458,11 +459,14 @@ QCoro::Task<void> ProductsPage::openProductSheet(std::optional<QVariantMap> exis
 
 QCoro::Task<bool> ProductsPage::confirmDelete(QVariantMap row) {
     auto* dialog =
-        new ProductDialog(this, u"Delete product?"_s, m_desktopLayout ? m_palette : Palette::light(), true);
+        new ProductDialog(this, LangService::t(u"products_delete_title"_s, {}, u"Delete product?"_s),
+                          m_desktopLayout ? m_palette : Palette::light(), true);
     dialog->setObjectName(u"deleteProductDialog"_s);
     dialog->addText(ProductCatalogue::deleteQuestion(row));
-    dialog->setButtons({{u"Cancel"_s, u"cancel"_s, ProductDialog::ButtonStyle::Plain},
-                        {u"Delete"_s, u"delete"_s, ProductDialog::ButtonStyle::Danger}});
+    dialog->setButtons({{LangService::t(u"products_delete_cancel"_s, {}, u"Cancel"_s), u"cancel"_s,
+                         ProductDialog::ButtonStyle::Plain},
+                        {LangService::t(u"products_delete_confirm"_s, {}, u"Delete"_s), u"delete"_s,
+                         ProductDialog::ButtonStyle::Danger}});
     const QString choice = co_await ProductDialog::ask(dialog);
     co_return choice == u"delete"_s;
 }

@@ -219,6 +219,20 @@ private slots:
         QCOMPARE(ProductCatalogue::deletedMessage(r), done);
     }
 
+    // In another language the question and the notice come from its table, the name kept as typed.
+    void deleteTextsInTheLanguage() {
+        const auto restore = qScopeGuard([] { LangService::reset(); });
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        QCoro::waitFor(LangService::load(u"ar"_s));
+        const QVariantMap soap{{u"name"_s, u"Soap"_s}};
+        QCOMPARE(ProductCatalogue::deleteQuestion(soap),
+                 u"هل تريد بالتأكيد حذف \"Soap\"؟ لا يمكن التراجع عن ذلك."_s);
+        QCOMPARE(ProductCatalogue::deletedMessage(soap), u"تم حذف Soap"_s);
+        QCOMPARE(ProductCatalogue::deletedMessage({}), u"تم حذف المنتج"_s);
+        QCOMPARE(ProductCatalogue::deleteQuestion({}),
+                 u"هل تريد بالتأكيد حذف هذا المنتج؟ لا يمكن التراجع عن ذلك."_s);
+    }
+
     void labels() {
         QCOMPARE(ProductCatalogue::filterKey(ProductFilter::bestSeller), u"products_best_sellers"_s);
     }
