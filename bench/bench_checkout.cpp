@@ -50,9 +50,9 @@ BenchStore& world() {
 }
 
 qint64 threadCpuNanos() {
-    timespec spec{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spec);
-    return qint64(spec.tv_sec) * 1'000'000'000 + spec.tv_nsec;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 void BM_ScanToCartLine(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include "Home/home_quick_sheet.h"
 #include "Home/home_stand_in.h"
 #include "Home/home_task_sheet.h"
+#include "Home/home_text.h"
 #include "Home/home_theme.h"
 #include "Home/profile_drawer.h"
 #include "Pages/coach/ai_page.h"
@@ -37,22 +38,10 @@ namespace T = HomeTheme;
 
 namespace {
 
-QLabel* text(const QString& name, const QString& value, int pixelSize, bool bold, QRgb colour,
-             QWidget* parent = nullptr) {
-    auto* label = new PlainLabel(value, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(T::css(colour)));
-    return label;
-}
-
 // A user's text (a name, a title, a note) wraps rather than widening the page past the window.
 QLabel* userText(const QString& name, const QString& value, int pixelSize, bool bold, QRgb colour,
                  QWidget* parent) {
-    QLabel* label = text(name, value, pixelSize, bold, colour, parent);
+    QLabel* label = HomeText::label(name, value, pixelSize, bold, colour, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -82,8 +71,8 @@ QWidget* sectionHeader(const QString& titleKey, const QString& seeAllName) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 8, 4, 0);
     const QString title = LangService::t(titleKey);
-    line->addWidget(
-        text(u"homeSection_"_s + titleKey, LangService::locale().toUpper(title), 12, true, T::muted));
+    line->addWidget(HomeText::label(u"homeSection_"_s + titleKey, LangService::locale().toUpper(title), 12,
+                                    true, T::muted));
     line->addStretch();
     if (!seeAllName.isEmpty())
         line->addWidget(action(seeAllName, LangService::t(u"record_see_all"_s), row));
@@ -96,9 +85,9 @@ QWidget* emptySlate(const QString& name, const QString& emoji, const QString& ti
     QWidget* box = card(name);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
-    column->addWidget(text(name + u"Emoji"_s, emoji, 22, false, T::text, box));
-    column->addWidget(text(name + u"Title"_s, LangService::t(titleKey), 14, true, T::text, box));
-    QLabel* sub = text(name + u"Subtitle"_s, LangService::t(subKey), 12, false, T::muted, box);
+    column->addWidget(HomeText::label(name + u"Emoji"_s, emoji, 22, false, T::text, box));
+    column->addWidget(HomeText::label(name + u"Title"_s, LangService::t(titleKey), 14, true, T::text, box));
+    QLabel* sub = HomeText::label(name + u"Subtitle"_s, LangService::t(subKey), 12, false, T::muted, box);
     sub->setWordWrap(true);
     column->addWidget(sub);
     act->setParent(box);
@@ -157,8 +146,8 @@ Home::Home(HomeService service, Clock& clock, QWidget* parent)
     waiting->setObjectName(u"homeNoWorkspace"_s);
     auto* waitColumn = new QVBoxLayout(waiting);
     waitColumn->addStretch();
-    QLabel* waitText = text(u"homeNoWorkspaceText"_s, LangService::t(u"home_loading_workspace"_s), 14, false,
-                            T::muted, waiting);
+    QLabel* waitText = HomeText::label(u"homeNoWorkspaceText"_s, LangService::t(u"home_loading_workspace"_s),
+                                       14, false, T::muted, waiting);
     waitText->setAlignment(Qt::AlignCenter);
     waitColumn->addWidget(waitText);
     waitColumn->addStretch();
@@ -241,13 +230,13 @@ QWidget* Home::buildHeader() {
 
     auto* lines = new QVBoxLayout;
     auto* greetingLine = new QHBoxLayout;
-    m_greeting = text(u"homeGreeting"_s, QString(), 16, false, T::headerText, header);
-    m_name = text(u"homeName"_s, QString(), 16, true, T::headerText, header);
+    m_greeting = HomeText::label(u"homeGreeting"_s, QString(), 16, false, T::headerText, header);
+    m_name = HomeText::label(u"homeName"_s, QString(), 16, true, T::headerText, header);
     greetingLine->addWidget(m_greeting);
     greetingLine->addWidget(m_name);
     greetingLine->addStretch();
     lines->addLayout(greetingLine);
-    m_date = text(u"homeDate"_s, QString(), 12, false, T::headerMuted, header);
+    m_date = HomeText::label(u"homeDate"_s, QString(), 12, false, T::headerMuted, header);
     lines->addWidget(m_date);
     row->addLayout(lines, 1);
 
@@ -275,10 +264,11 @@ QWidget* Home::buildError() {
     page->setObjectName(u"homeError"_s);
     auto* column = new QVBoxLayout(page);
     column->addStretch();
-    for (QLabel* line :
-         {text(u"homeErrorIcon"_s, u"📡"_s, 36, false, T::muted, page),
-          text(u"homeErrorTitle"_s, LangService::t(u"error_connection_failed"_s), 16, true, T::text, page),
-          text(u"homeErrorText"_s, LangService::t(u"error_check_network"_s), 13, false, T::muted, page)}) {
+    for (QLabel* line : {HomeText::label(u"homeErrorIcon"_s, u"📡"_s, 36, false, T::muted, page),
+                         HomeText::label(u"homeErrorTitle"_s, LangService::t(u"error_connection_failed"_s),
+                                         16, true, T::text, page),
+                         HomeText::label(u"homeErrorText"_s, LangService::t(u"error_check_network"_s), 13,
+                                         false, T::muted, page)}) {
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);
         column->addWidget(line);
@@ -424,13 +414,13 @@ void Home::rebuildContent() {
     auto* todayColumn = new QVBoxLayout(today);
     todayColumn->setContentsMargins(16, 14, 16, 14);
     auto* head = new QHBoxLayout;
-    head->addWidget(text(u"homeTodayTitle"_s,
-                         (f.profitable ? u"📈 "_s : u"📉 "_s) + LangService::t(u"home_today_overview"_s), 14,
-                         true, T::headerText, today));
+    head->addWidget(HomeText::label(
+        u"homeTodayTitle"_s, (f.profitable ? u"📈 "_s : u"📉 "_s) + LangService::t(u"home_today_overview"_s),
+        14, true, T::headerText, today));
     head->addStretch();
-    head->addWidget(text(u"homeProfitPill"_s,
-                         LangService::t(f.profitable ? u"record_profitable"_s : u"record_net_loss"_s), 12,
-                         true, T::headerText, today));
+    head->addWidget(HomeText::label(
+        u"homeProfitPill"_s, LangService::t(f.profitable ? u"record_profitable"_s : u"record_net_loss"_s), 12,
+        true, T::headerText, today));
     todayColumn->addLayout(head);
     auto* stats = new QHBoxLayout;
     const struct {
@@ -442,11 +432,11 @@ void Home::rebuildContent() {
                       {u"homeNet"_s, u"home_net_profit"_s, f.net}};
     for (const auto& row : figureRows) {
         auto* stat = new QVBoxLayout;
-        QLabel* figure = text(row.name, fmt.format(row.amount), 18, true, T::headerText, today);
+        QLabel* figure = HomeText::label(row.name, fmt.format(row.amount), 18, true, T::headerText, today);
         figure->setAccessibleName(LangService::t(row.key) + u" "_s + figure->text()); // "Income €166"
         stat->addWidget(figure);
         stat->addWidget(
-            text(row.name + u"Label"_s, LangService::t(row.key), 12, false, T::headerText, today));
+            HomeText::label(row.name + u"Label"_s, LangService::t(row.key), 12, false, T::headerText, today));
         stats->addLayout(stat, 1);
     }
     todayColumn->addLayout(stats);
@@ -484,15 +474,16 @@ void Home::rebuildContent() {
     QPushButton* coach = action(u"homeCoachCard"_s, QString());
     auto* coachColumn = new QVBoxLayout(coach);
     coachColumn->setContentsMargins(16, 12, 16, 12);
-    coachColumn->addWidget(text(u"homeCoachLabel"_s, u"● "_s + LangService::t(u"home_ai_coach_label"_s), 11,
-                                true, T::teal, coach));
-    coachColumn->addWidget(
-        text(u"homeCoachTitle"_s, LangService::t(u"home_ai_coach_title"_s), 15, true, T::text, coach));
-    QLabel* coachText = text(u"homeCoachText"_s, LangService::t(f.coachKey), 13, false, T::muted, coach);
+    coachColumn->addWidget(HomeText::label(
+        u"homeCoachLabel"_s, u"● "_s + LangService::t(u"home_ai_coach_label"_s), 11, true, T::teal, coach));
+    coachColumn->addWidget(HomeText::label(u"homeCoachTitle"_s, LangService::t(u"home_ai_coach_title"_s), 15,
+                                           true, T::text, coach));
+    QLabel* coachText =
+        HomeText::label(u"homeCoachText"_s, LangService::t(f.coachKey), 13, false, T::muted, coach);
     coachText->setWordWrap(true);
     coachColumn->addWidget(coachText);
-    coachColumn->addWidget(
-        text(u"homeCoachCta"_s, LangService::t(u"home_ai_coach_cta"_s) + u" →"_s, 12, true, T::teal, coach));
+    coachColumn->addWidget(HomeText::label(
+        u"homeCoachCta"_s, LangService::t(u"home_ai_coach_cta"_s) + u" →"_s, 12, true, T::teal, coach));
     coach->setMinimumHeight(coachColumn->sizeHint().height());
     coach->setAccessibleName(LangService::t(u"home_ai_coach_title"_s));
     connect(coach, &QPushButton::clicked, this, [this] {
@@ -530,14 +521,14 @@ void Home::rebuildContent() {
         const QRgb band = bandColour(goal.progress());
         auto* top = new QHBoxLayout;
         top->addWidget(userText(u"homeGoalTitle_"_s + n, u"🎯 "_s + goal.title(), 14, true, T::text, row), 1);
-        top->addWidget(text(u"homeGoalPercent_"_s + n,
-                            LangService::locale().toString(qRound(goal.progress() * 100)) + u"%"_s, 13, true,
-                            band, row));
+        top->addWidget(HomeText::label(u"homeGoalPercent_"_s + n,
+                                       LangService::locale().toString(qRound(goal.progress() * 100)) + u"%"_s,
+                                       13, true, band, row));
         column->addLayout(top);
-        column->addWidget(
-            text(u"homeGoalAmounts_"_s + n,
-                 fmt.formatExact(goal.currentAmount()) + u" / "_s + fmt.formatExact(goal.targetAmount()), 12,
-                 false, band, row));
+        column->addWidget(HomeText::label(u"homeGoalAmounts_"_s + n,
+                                          fmt.formatExact(goal.currentAmount()) + u" / "_s +
+                                              fmt.formatExact(goal.targetAmount()),
+                                          12, false, band, row));
         QWidget* bar = card(u"homeGoalBar_"_s + n, band);
         bar->setFixedHeight(6);
         auto* track = new QHBoxLayout;
@@ -566,8 +557,8 @@ void Home::rebuildContent() {
         const QString due = task.dueLabel();
         if (!due.isEmpty()) {
             const bool overdue = due.contains(u"Overdue"_s);
-            column->addWidget(text(u"homeTaskDue_"_s + n, (overdue ? u"⚠️ "_s : u"📅 "_s) + due, 12, false,
-                                   overdue ? T::rose : T::muted, row));
+            column->addWidget(HomeText::label(u"homeTaskDue_"_s + n, (overdue ? u"⚠️ "_s : u"📅 "_s) + due, 12,
+                                              false, overdue ? T::rose : T::muted, row));
         }
         m_contentColumn->addWidget(row);
     }
@@ -587,21 +578,22 @@ void Home::rebuildContent() {
         QWidget* row = card(u"homeRecord_"_s + n);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(14, 10, 14, 10);
-        line->addWidget(text(u"homeRecordArrow_"_s + n, sale ? u"↗"_s : u"↘"_s, 16, true,
-                             sale ? T::green : T::rose, row));
+        line->addWidget(HomeText::label(u"homeRecordArrow_"_s + n, sale ? u"↗"_s : u"↘"_s, 16, true,
+                                        sale ? T::green : T::rose, row));
         auto* left = new QVBoxLayout;
         left->addWidget(userText(u"homeRecordLabel_"_s + n, record.label(), 14, true, T::text, row));
         if (record.note() && !record.note()->isEmpty())
             left->addWidget(userText(u"homeRecordNote_"_s + n, *record.note(), 12, false, T::muted, row));
         line->addLayout(left, 1);
         auto* right = new QVBoxLayout;
-        QLabel* amount = text(u"homeRecordAmount_"_s + n,
-                              fmt.inLine((sale ? u"+"_s : u"\u2212"_s) + fmt.formatExact(record.amount())),
-                              14, true, sale ? T::green : T::rose, row);
+        QLabel* amount =
+            HomeText::label(u"homeRecordAmount_"_s + n,
+                            fmt.inLine((sale ? u"+"_s : u"\u2212"_s) + fmt.formatExact(record.amount())), 14,
+                            true, sale ? T::green : T::rose, row);
         amount->setAlignment(Qt::AlignTrailing);
         right->addWidget(amount);
-        QLabel* date =
-            text(u"homeRecordDate_"_s + n, record.dateLabel(m_clock->now()), 11, false, T::muted, row);
+        QLabel* date = HomeText::label(u"homeRecordDate_"_s + n, record.dateLabel(m_clock->now()), 11, false,
+                                       T::muted, row);
         date->setAlignment(Qt::AlignTrailing);
         right->addWidget(date);
         line->addLayout(right);

@@ -1,5 +1,6 @@
 #include "Home/home_quick_sheet.h"
 
+#include "Home/home_text.h"
 #include "Home/home_theme.h"
 #include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
@@ -22,17 +23,6 @@ using namespace Qt::StringLiterals;
 namespace T = HomeTheme;
 
 namespace {
-
-QLabel* line(const QString& name, const QString& value, int size, bool bold, QRgb colour, QWidget* parent) {
-    auto* label = new PlainLabel(value, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(u"color: %1;"_s.arg(T::css(colour)));
-    return label;
-}
 
 QString chipStyle(QRgb accent) {
     return u"QPushButton { border: 1px solid %1; border-radius: 14px; padding: 4px 10px; background: %2; }"
@@ -70,13 +60,13 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     column->setSpacing(8);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(line(u"quickEmoji"_s, sale ? u"🛍️"_s : u"💳"_s, 24, false, accent, this));
+    head->addWidget(HomeText::label(u"quickEmoji"_s, sale ? u"🛍️"_s : u"💳"_s, 24, false, accent, this));
     auto* titles = new QVBoxLayout;
-    titles->addWidget(line(u"quickTitle"_s,
-                           LangService::t(sale ? u"home_sale_title"_s : u"home_expense_title"_s), 18, true,
-                           T::text, this));
-    titles->addWidget(
-        line(u"quickSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s), 12, false, T::muted, this));
+    titles->addWidget(HomeText::label(u"quickTitle"_s,
+                                      LangService::t(sale ? u"home_sale_title"_s : u"home_expense_title"_s),
+                                      18, true, T::text, this));
+    titles->addWidget(HomeText::label(u"quickSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s), 12,
+                                      false, T::muted, this));
     head->addLayout(titles, 1);
     auto* close = new QPushButton(u"✕"_s, this);
     close->setObjectName(u"quickClose"_s);
@@ -90,8 +80,8 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     column->addLayout(head);
 
     if (!sale) {
-        column->addWidget(
-            line(u"quickGroupCaption"_s, LangService::t(u"home_budget_group"_s), 12, true, T::muted, this));
+        column->addWidget(HomeText::label(u"quickGroupCaption"_s, LangService::t(u"home_budget_group"_s), 12,
+                                          true, T::muted, this));
         auto* row = new QHBoxLayout;
         const QStringList emojis{u"🏠"_s, u"🛍️"_s, u"⚙️"_s, u"📈"_s};
         const QStringList keys{u"home_budget_needs"_s, u"home_budget_wants"_s, u"home_budget_core"_s,
@@ -109,8 +99,8 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
         column->addLayout(row);
     }
 
-    column->addWidget(
-        line(u"quickSelectCaption"_s, LangService::t(u"record_quick_select"_s), 12, true, T::muted, this));
+    column->addWidget(HomeText::label(u"quickSelectCaption"_s, LangService::t(u"record_quick_select"_s), 12,
+                                      true, T::muted, this));
     auto* chipRow = new QHBoxLayout;
     const QList<Chip> all = chips(kind);
     for (int i = 0; i < all.size(); ++i) {
@@ -135,9 +125,10 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     m_name->setPlaceholderText(LangService::t(sale ? u"record_item_name_hint"_s : u"record_category_hint"_s));
     m_name->setAccessibleName(LangService::t(sale ? u"record_item_name"_s : u"record_category"_s));
     connect(m_name, &QLineEdit::textChanged, this, &HomeQuickSheet::refreshChips);
-    column->addWidget(line(u"quickNameLabel"_s, m_name->accessibleName(), 12, true, T::text, this));
+    column->addWidget(
+        HomeText::label(u"quickNameLabel"_s, m_name->accessibleName(), 12, true, T::text, this));
     column->addWidget(m_name);
-    m_nameError = line(u"quickNameError"_s, QString(), 11, false, T::rose, this);
+    m_nameError = HomeText::label(u"quickNameError"_s, QString(), 11, false, T::rose, this);
     m_nameError->hide();
     column->addWidget(m_nameError);
 
@@ -147,9 +138,10 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     m_amount->setPlaceholderText(prefs.currencySymbol() + u" 0"_s);
     m_amount->setAccessibleName(LangService::t(u"record_amount"_s));
     m_amount->setValidator(new AmountValidator(LangService::locale(), false, m_amount));
-    column->addWidget(line(u"quickAmountLabel"_s, m_amount->accessibleName(), 12, true, T::text, this));
+    column->addWidget(
+        HomeText::label(u"quickAmountLabel"_s, m_amount->accessibleName(), 12, true, T::text, this));
     column->addWidget(m_amount);
-    m_amountError = line(u"quickAmountError"_s, QString(), 11, false, T::rose, this);
+    m_amountError = HomeText::label(u"quickAmountError"_s, QString(), 11, false, T::rose, this);
     m_amountError->hide();
     column->addWidget(m_amountError);
 
@@ -159,7 +151,8 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     m_note->setPlaceholderText(LangService::t(u"record_note_hint"_s));
     m_note->setAccessibleName(LangService::t(u"record_note_optional"_s));
     m_note->setFixedHeight(60);
-    column->addWidget(line(u"quickNoteLabel"_s, m_note->accessibleName(), 12, true, T::text, this));
+    column->addWidget(
+        HomeText::label(u"quickNoteLabel"_s, m_note->accessibleName(), 12, true, T::text, this));
     column->addWidget(m_note);
 
     m_save =

@@ -1,5 +1,6 @@
 #include "Home/home_task_sheet.h"
 
+#include "Home/home_text.h"
 #include "Home/home_theme.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_button.h"
@@ -21,20 +22,7 @@
 using namespace Qt::StringLiterals;
 namespace T = HomeTheme;
 
-namespace {
-
-QLabel* line(const QString& name, const QString& value, int size, bool bold, QRgb colour, QWidget* parent) {
-    auto* label = new PlainLabel(value, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(u"color: %1;"_s.arg(T::css(colour)));
-    return label;
-}
-
-} // namespace
+namespace {} // namespace
 
 HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate today, QWidget* parent)
     : QWidget(parent)
@@ -47,12 +35,12 @@ HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate t
     column->setSpacing(8);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(line(u"taskEmoji"_s, u"📋"_s, 24, false, T::teal, this));
+    head->addWidget(HomeText::label(u"taskEmoji"_s, u"📋"_s, 24, false, T::teal, this));
     auto* titles = new QVBoxLayout;
-    titles->addWidget(
-        line(u"taskSheetTitle"_s, LangService::t(u"task_sheet_new_title"_s), 18, true, T::text, this));
-    titles->addWidget(line(u"taskSheetSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s), 12, false,
-                           T::muted, this));
+    titles->addWidget(HomeText::label(u"taskSheetTitle"_s, LangService::t(u"task_sheet_new_title"_s), 18,
+                                      true, T::text, this));
+    titles->addWidget(HomeText::label(u"taskSheetSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s),
+                                      12, false, T::muted, this));
     head->addLayout(titles, 1);
     auto* close = new QPushButton(u"✕"_s, this);
     close->setObjectName(u"taskClose"_s);
@@ -69,9 +57,10 @@ HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate t
     m_title->setObjectName(u"taskTitle"_s);
     m_title->setPlaceholderText(LangService::t(u"task_title_hint"_s));
     m_title->setAccessibleName(LangService::t(u"task_title"_s));
-    column->addWidget(line(u"taskTitleLabel"_s, m_title->accessibleName(), 12, true, T::text, this));
+    column->addWidget(
+        HomeText::label(u"taskTitleLabel"_s, m_title->accessibleName(), 12, true, T::text, this));
     column->addWidget(m_title);
-    m_titleError = line(u"taskTitleError"_s, QString(), 11, false, T::rose, this);
+    m_titleError = HomeText::label(u"taskTitleError"_s, QString(), 11, false, T::rose, this);
     m_titleError->hide();
     column->addWidget(m_titleError);
 
@@ -82,7 +71,7 @@ HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate t
     m_description->setAccessibleName(LangService::t(u"task_description"_s));
     m_description->setFixedHeight(80);
     column->addWidget(
-        line(u"taskDescriptionLabel"_s, m_description->accessibleName(), 12, true, T::text, this));
+        HomeText::label(u"taskDescriptionLabel"_s, m_description->accessibleName(), 12, true, T::text, this));
     column->addWidget(m_description);
 
     auto* dueRow = new QHBoxLayout;

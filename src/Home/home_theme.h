@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include <QColor>
 #include <QString>
 
 // The dashboard's own sizes and durations; its colours come from the palette's hues.

@@ -1,5 +1,6 @@
 #include "Home/profile_drawer.h"
 
+#include "Home/home_text.h"
 #include "Home/home_theme.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
@@ -31,17 +32,6 @@ QPushButton* tile(const QString& name, const QString& emoji, const QString& titl
     return button;
 }
 
-QLabel* line(const QString& name, const QString& value, int size, bool bold, QRgb colour, QWidget* parent) {
-    auto* label = new PlainLabel(value, parent);
-    label->setObjectName(name);
-    QFont font = label->font();
-    font.setPixelSize(size);
-    font.setBold(bold);
-    label->setFont(font);
-    label->setStyleSheet(u"color: %1;"_s.arg(T::css(colour)));
-    return label;
-}
-
 } // namespace
 
 ProfileDrawer::ProfileDrawer(QWidget* window)
@@ -55,11 +45,11 @@ ProfileDrawer::ProfileDrawer(QWidget* window)
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(18, 24, 18, 18);
     column->setSpacing(10);
-    column->addWidget(line(u"drawerAvatar"_s, u"👤"_s, 32, false, T::text, m_panel));
-    column->addWidget(
-        line(u"drawerTitle"_s, LangService::t(u"home_drawer_account"_s), 18, true, T::text, m_panel));
-    column->addWidget(line(u"drawerSubtitle"_s, LangService::t(u"home_drawer_account_subtitle"_s), 12, false,
-                           T::muted, m_panel));
+    column->addWidget(HomeText::label(u"drawerAvatar"_s, u"👤"_s, 32, false, T::text, m_panel));
+    column->addWidget(HomeText::label(u"drawerTitle"_s, LangService::t(u"home_drawer_account"_s), 18, true,
+                                      T::text, m_panel));
+    column->addWidget(HomeText::label(u"drawerSubtitle"_s, LangService::t(u"home_drawer_account_subtitle"_s),
+                                      12, false, T::muted, m_panel));
     auto* divider = new QWidget(m_panel);
     divider->setFixedHeight(1);
     divider->setAttribute(Qt::WA_StyledBackground);
@@ -75,8 +65,8 @@ ProfileDrawer::ProfileDrawer(QWidget* window)
     column->addWidget(signOut);
     column->addStretch();
     column->addWidget(privacy);
-    QLabel* footer =
-        line(u"drawerFooter"_s, LangService::t(u"home_drawer_footer"_s), 11, false, T::muted, m_panel);
+    QLabel* footer = HomeText::label(u"drawerFooter"_s, LangService::t(u"home_drawer_footer"_s), 11, false,
+                                     T::muted, m_panel);
     footer->setAlignment(Qt::AlignCenter);
     column->addWidget(footer);
     connect(settings, &QPushButton::clicked, this, &ProfileDrawer::settingsRequested);
