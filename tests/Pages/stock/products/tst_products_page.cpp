@@ -70,7 +70,7 @@ private:
     std::unique_ptr<TestBackend> m_store;
     std::unique_ptr<QWidget> m_window;
 
-    // A shown page `width` wide whose first load has ended.
+    // A shown page `width` wide whose first load and its figures have come in.
     ProductsPage* page(int width, Client* client = nullptr) {
         auto* shown =
             client ? new ProductsPage({}, *client, m_window.get()) : new ProductsPage({}, m_window.get());
@@ -81,7 +81,7 @@ private:
         shown->setGeometry(0, 0, width, 820);
         m_window->show();
         [&] { QVERIFY(QTest::qWaitForWindowExposed(m_window.get())); }();
-        [&] { QTRY_VERIFY(!shown->isLoading() && !shown->isFetching()); }();
+        [&] { QTRY_VERIFY(!shown->isLoading() && !shown->isFetching() && !shown->isCounting()); }();
         return shown;
     }
 
