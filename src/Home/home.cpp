@@ -8,6 +8,8 @@
 #include "Home/profile_drawer.h"
 #include "Pages/coach/ai_page.h"
 #include "Pages/planning/planning_routes.h"
+#include "Pages/settings/privacy_policy_page.h"
+#include "Pages/settings/settings_page.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/navigator.h"
@@ -696,7 +698,7 @@ void Home::openDrawerPage(bool settings) {
         m_drawer->closeDrawer();
     if (!nav)
         return;
-    auto* page = new HomeStandIn(settings ? u"home_drawer_settings"_s : u"home_drawer_privacy"_s);
+    QWidget* page = settings ? static_cast<QWidget*>(new SettingsPage) : new PrivacyPolicyPage;
     const Navigator::RouteId id = nav->push(page);
     if (!settings && m_drawer) {
         // The drawer waits beneath the policy and shows again on the way back.
