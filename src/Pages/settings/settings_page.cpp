@@ -86,6 +86,8 @@ QList<SettingsPage::Group> SettingsPage::_groups() {
 SettingsPage::SettingsPage(QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"SettingsPage"_s);
+    // Set before the children exist, so each lays out its text in the page's direction from the start.
+    setLayoutDirection(LangService::direction(LangService::currentLanguage()));
     setAutoFillBackground(true);
     QPalette ground = palette();
     ground.setColor(QPalette::Window, QColor::fromRgba(T::page));
@@ -254,6 +256,11 @@ void SettingsPage::retranslate() {
     m_title->setText(LangService::t(u"settings_page_title"_s));
     m_edit->setText(LangService::t(u"settings_edit_btn"_s));
     m_edit->setAccessibleName(m_edit->text());
+    // A name or address in Latin letters still starts at the page's reading edge.
+    const Qt::Alignment start =
+        Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    m_nameLabel->setAlignment(start);
+    m_emailLabel->setAlignment(start);
     m_nameLabel->setText(m_name.isEmpty() ? LangService::t(u"settings_loading"_s) : m_name);
     m_emailLabel->setText(m_email);
     m_emailLabel->setVisible(!m_email.isEmpty());
