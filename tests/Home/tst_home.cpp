@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(asked.at(0).at(0).toBool(), false);
         QCOMPARE(asked.at(1).at(0).toBool(), true);
         QVERIFY(home->findChild<QWidget*>(u"homeCommunityCard"_s));
-        QCOMPARE(home->findChild<QPushButton*>(u"homeActionSale"_s)->text(), u"👛 Income"_s);
+        QCOMPARE(home->findChild<QToolButton*>(u"homeActionSale"_s)->text(), u"Income"_s);
 
         // While the shell loads the workspaces the pill is hidden; the same id loads nothing.
         const int before = gate().started();
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(home->findChild<QToolButton*>(u"homeWorkspacePill"_s)->text().contains(u"Business"_s));
         QTRY_VERIFY(!home->findChild<QWidget*>(u"homeCommunityCard"_s));
         QCOMPARE(labelText(home.get(), u"homeRecordLabel_0"_s), u"Rent"_s);
-        QCOMPARE(home->findChild<QPushButton*>(u"homeActionSale"_s)->text(), u"🛍️ Sale"_s);
+        QCOMPARE(home->findChild<QToolButton*>(u"homeActionSale"_s)->text(), u"Sale"_s);
     }
 };
 
