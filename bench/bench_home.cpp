@@ -7,6 +7,7 @@
 #include "client/client.h"
 #include "platform/device/clock.h"
 #include "platform/store/goals_store_functions.h"
+#include "platform/store/home_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_history_store_functions.h"
 #include "platform/store/sqlite_store.h"
@@ -48,6 +49,7 @@ World& world(int sales) {
         registerSalesHistoryFunctions(functions);
         registerGoalsFunctions(functions);
         registerTaskFunctions(functions);
+        registerHomeFunctions(functions);
     });
     QCoro::waitFor(
         w.client->from(u"workspaces"_s)
@@ -138,7 +140,7 @@ void BM_HomeLoadFloor(benchmark::State& state) {
     });
 }
 
-// The dashboard's six reads through the service, the business workspace's shop sums included.
+// The dashboard's one read through the service, the business workspace's shop sums included.
 void BM_HomeLoad(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     const HomeService service(*w.client);

@@ -12,6 +12,8 @@
 #include "Pages/settings/settings_page.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
@@ -67,6 +69,38 @@ QPushButton* action(const QString& name, const QString& label, QWidget* parent =
     return button;
 }
 
+// A small rounded pill in the accent colour: "see all" and the empty previews' actions.
+void stylePill(QPushButton* button, QRgb accent = T::teal) {
+    button->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 4px 12px;"
+        " font-weight: 600; }"
+        " QPushButton:hover { background: %3; } QPushButton:focus { border: 2px solid %2; }"_s.arg(
+            T::css(ThemePalette::withAlpha(accent, 0x1F)), T::css(accent),
+            T::css(ThemePalette::withAlpha(accent, 0x33))));
+}
+
+// A quick action: a tinted square with its icon over its label.
+QToolButton* actionTile(const QString& name, char32_t icon, QRgb accent, const QString& label) {
+    auto* tile = new QToolButton;
+    tile->setObjectName(name);
+    tile->setText(QString(label).replace(u'&', u"&&"_s));
+    tile->setAccessibleName(label);
+    tile->setIcon(IconFont::icon(icon, 24, QColor::fromRgba(accent)));
+    tile->setIconSize(QSize(24, 24));
+    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    tile->setMinimumHeight(76);
+    tile->setStyleSheet(
+        u"QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 10px "
+        u"4px;"
+        " font-weight: 600; }"
+        " QToolButton:hover { background: %4; } QToolButton:focus { border: 2px solid %5; }"_s.arg(
+            T::css(T::card), T::css(T::text), T::css(T::cardBorder),
+            T::css(ThemePalette::withAlpha(accent, 0x1F)), T::css(accent)));
+    return tile;
+}
+
 // The section title in capitals with its "see all" at the end of the line.
 QWidget* sectionHeader(const QString& titleKey, const QString& seeAllName) {
     auto* row = new QWidget;
@@ -76,8 +110,11 @@ QWidget* sectionHeader(const QString& titleKey, const QString& seeAllName) {
     line->addWidget(HomeText::label(u"homeSection_"_s + titleKey, LangService::locale().toUpper(title), 12,
                                     true, T::muted));
     line->addStretch();
-    if (!seeAllName.isEmpty())
-        line->addWidget(action(seeAllName, LangService::t(u"record_see_all"_s), row));
+    if (!seeAllName.isEmpty()) {
+        QPushButton* seeAll = action(seeAllName, LangService::t(u"record_see_all"_s), row);
+        stylePill(seeAll);
+        line->addWidget(seeAll);
+    }
     return row;
 }
 
@@ -93,6 +130,7 @@ QWidget* emptySlate(const QString& name, const QString& emoji, const QString& ti
     sub->setWordWrap(true);
     column->addWidget(sub);
     act->setParent(box);
+    stylePill(act);
     column->addWidget(act, 0, Qt::AlignLeading);
     return box;
 }
@@ -380,8 +418,8 @@ void Home::applyHeader() {
                                               CurrencyProvider::of(this).fmt().locale()));
     m_pill->setVisible(!m_workspaceLoading);
     m_pill->setText((m_isBusiness ? u"💼 "_s + LangService::t(u"home_workspace_business"_s)
-                                  : u"👤 "_s + LangService::t(u"home_workspace_personal"_s)) +
-                    u" ▾"_s);
+                                  : u"👤 "_s + LangService::t(u"home_workspace_personal"_s)));
+    // The style draws the menu's arrow beside the text.
     m_pill->setAccessibleName(m_pill->text());
 }
 
@@ -447,26 +485,29 @@ void Home::rebuildContent() {
     // Quick actions.
     m_contentColumn->addWidget(sectionHeader(u"home_quick_actions"_s, QString()));
     auto* actions = new QWidget;
-    // Two by two: four labels side by side do not fit a phone-wide window in every language.
+    actions->setObjectName(u"homeActions"_s);
     auto* actionRow = new QGridLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
-    QPushButton* first =
-        action(u"homeActionSale"_s, m_isBusiness ? u"🛍️ "_s + LangService::t(u"home_action_sale"_s)
-                                                 : u"👛 "_s + LangService::t(u"home_action_profit"_s));
-    QPushButton* expense =
-        action(u"homeActionExpense"_s, u"💳 "_s + LangService::t(u"home_action_expense"_s));
-    QPushButton* community =
-        action(u"homeActionCommunity"_s, u"👥 "_s + LangService::t(u"home_action_community"_s));
-    QPushButton* bills = action(u"homeActionBills"_s, u"🧾 "_s + LangService::t(u"home_action_bills"_s));
-    int tile = 0;
-    for (QPushButton* b : {first, expense, community, bills}) {
-        actionRow->addWidget(b, tile / 2, tile % 2);
-        ++tile;
-    }
-    connect(first, &QPushButton::clicked, this, [this] { _openSaleSheet(); });
-    connect(expense, &QPushButton::clicked, this, [this] { _openExpenseSheet(); });
-    connect(community, &QPushButton::clicked, this, [this] { pushStandIn(u"home_community_title"_s); });
-    connect(bills, &QPushButton::clicked, this, [this] {
+    actionRow->setSpacing(10);
+    QToolButton* first = m_isBusiness ? actionTile(u"homeActionSale"_s, T::Glyph::sale, T::green,
+                                                   LangService::t(u"home_action_sale"_s))
+                                      : actionTile(u"homeActionSale"_s, T::Glyph::wallet, T::green,
+                                                   LangService::t(u"home_action_profit"_s));
+    QToolButton* expense = actionTile(u"homeActionExpense"_s, T::Glyph::expense, T::rose,
+                                      LangService::t(u"home_action_expense"_s));
+    QToolButton* community = actionTile(u"homeActionCommunity"_s, T::Glyph::community, T::blue,
+                                        LangService::t(u"home_action_community"_s));
+    QToolButton* bills =
+        actionTile(u"homeActionBills"_s, T::Glyph::bills, T::amber, LangService::t(u"home_action_bills"_s));
+    m_actions = actions;
+    m_actionTiles = {first, expense, community, bills};
+    m_actionColumns = 0;
+    placeActionTiles();
+    actions->installEventFilter(this);
+    connect(first, &QToolButton::clicked, this, [this] { _openSaleSheet(); });
+    connect(expense, &QToolButton::clicked, this, [this] { _openExpenseSheet(); });
+    connect(community, &QToolButton::clicked, this, [this] { openCommunity(); });
+    connect(bills, &QToolButton::clicked, this, [this] {
         if (Navigator* nav = Navigator::of(this))
             nav->push(PlanningRoutes::bills({m_workspaceId, m_isBusiness}), Navigator::Transition::Fade);
     });
@@ -498,7 +539,7 @@ void Home::rebuildContent() {
         QPushButton* feed =
             action(u"homeCommunityCard"_s, u"👥  "_s + LangService::t(u"home_community_title"_s) + u"\n"_s +
                                                LangService::t(u"home_community_text"_s));
-        connect(feed, &QPushButton::clicked, this, [this] { pushStandIn(u"home_community_title"_s); });
+        connect(feed, &QPushButton::clicked, this, [this] { openCommunity(); });
         m_contentColumn->addWidget(feed);
     }
 
@@ -555,7 +596,14 @@ void Home::rebuildContent() {
         QWidget* row = card(u"homeTask_"_s + n);
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(14, 10, 14, 10);
-        column->addWidget(userText(u"homeTaskTitle_"_s + n, u"☐ "_s + task.title(), 14, true, T::text, row));
+        auto* titleLine = new QHBoxLayout;
+        IconGlyph::Look box;
+        box.iconSize = 18;
+        box.side = 20;
+        titleLine->addWidget(new IconGlyph(T::Glyph::openTask, QColor::fromRgba(T::muted), box, row), 0,
+                             Qt::AlignTop);
+        titleLine->addWidget(userText(u"homeTaskTitle_"_s + n, task.title(), 14, true, T::text, row), 1);
+        column->addLayout(titleLine);
         const QString due = task.dueLabel();
         if (!due.isEmpty()) {
             const bool overdue = due.contains(u"Overdue"_s);
@@ -725,9 +773,35 @@ QCoro::Task<void> Home::signOut() {
         nav->replaceAllNamed(u"/Login"_s);
 }
 
-void Home::pushStandIn(const QString& titleKey) {
+void Home::openCommunity() {
     if (Navigator* nav = Navigator::of(this))
-        nav->push(new HomeStandIn(titleKey));
+        nav->push(new HomeStandIn(u"home_community_title"_s, u"home_community_unavailable"_s,
+                                  u"home_community_unavailable_text"_s, T::Glyph::community),
+                  Navigator::Transition::Fade);
+}
+
+void Home::placeActionTiles() {
+    if (!m_actions || m_actionTiles.isEmpty())
+        return;
+    // One row once each tile has room for the longest of the languages' labels.
+    constexpr int kOneRowWidth = 520;
+    const int columns = m_actions->width() >= kOneRowWidth ? 4 : 2;
+    if (columns == m_actionColumns)
+        return;
+    m_actionColumns = columns;
+    auto* grid = static_cast<QGridLayout*>(m_actions->layout());
+    for (QToolButton* tile : m_actionTiles)
+        grid->removeWidget(tile);
+    for (int i = 0; i < 4; ++i)
+        grid->setColumnStretch(i, i < columns ? 1 : 0);
+    for (int i = 0; i < m_actionTiles.size(); ++i)
+        grid->addWidget(m_actionTiles.at(i), i / columns, i % columns);
+}
+
+bool Home::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_actions && event->type() == QEvent::Resize)
+        placeActionTiles();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Home::showEvent(QShowEvent* event) {

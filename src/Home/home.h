@@ -71,6 +71,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -79,9 +80,12 @@ private:
     void applyHeader();
     void applyBody();
     void rebuildContent();
+    // Four quick actions in one row where they fit, else two by two.
+    void placeActionTiles();
     void startLoad(bool force, bool quiet = false);
     void snack(const QString& text, QRgb dot);
-    void pushStandIn(const QString& titleKey);
+    // The community is not built yet: a page that says so, with a way back.
+    void openCommunity();
     void openDrawerPage(bool settings);
     QCoro::Task<void> signOut();
 
@@ -105,6 +109,9 @@ private:
     PullToRefresh* m_refresh = nullptr;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_contentColumn = nullptr;
+    QPointer<QWidget> m_actions;
+    QList<QToolButton*> m_actionTiles;
+    int m_actionColumns = 0;
     QVariantAnimation* m_fade = nullptr;
     QPointer<ProfileDrawer> m_drawer;
     StaleReload* m_stale = nullptr;

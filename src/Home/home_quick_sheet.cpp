@@ -7,6 +7,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_button.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
 #include "providers/currency_provider.h"
@@ -68,7 +69,8 @@ HomeQuickSheet::HomeQuickSheet(Kind kind, Submit submit, std::function<void()> s
     titles->addWidget(HomeText::label(u"quickSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s), 12,
                                       false, T::muted, this));
     head->addLayout(titles, 1);
-    auto* close = new QPushButton(u"✕"_s, this);
+    auto* close = new QPushButton(this);
+    close->setIcon(IconFont::icon(HomeTheme::Glyph::close, 18, QColor::fromRgba(HomeTheme::muted)));
     close->setObjectName(u"quickClose"_s);
     close->setAccessibleName(LangService::t(u"common_cancel"_s));
     close->setFlat(true);

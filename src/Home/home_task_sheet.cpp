@@ -5,6 +5,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_button.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
 #include "services/lang_service.h"
@@ -42,7 +43,8 @@ HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate t
     titles->addWidget(HomeText::label(u"taskSheetSubtitle"_s, LangService::t(u"home_quick_add_from_home"_s),
                                       12, false, T::muted, this));
     head->addLayout(titles, 1);
-    auto* close = new QPushButton(u"✕"_s, this);
+    auto* close = new QPushButton(this);
+    close->setIcon(IconFont::icon(HomeTheme::Glyph::close, 18, QColor::fromRgba(HomeTheme::muted)));
     close->setObjectName(u"taskClose"_s);
     close->setAccessibleName(LangService::t(u"common_cancel"_s));
     close->setFlat(true);
@@ -79,7 +81,8 @@ HomeTaskSheet::HomeTaskSheet(Submit submit, std::function<void()> saved, QDate t
     m_dueButton->setObjectName(u"taskDue"_s);
     m_dueButton->setAccessibleName(LangService::t(u"task_set_due_date"_s));
     connect(m_dueButton, &QPushButton::clicked, this, &HomeTaskSheet::pickDate);
-    m_dueClear = new QPushButton(u"✕"_s, this);
+    m_dueClear = new QPushButton(this);
+    m_dueClear->setIcon(IconFont::icon(HomeTheme::Glyph::close, 16, QColor::fromRgba(HomeTheme::muted)));
     m_dueClear->setObjectName(u"taskDueClear"_s);
     m_dueClear->setAccessibleName(LangService::t(u"task_clear_due_date"_s));
     connect(m_dueClear, &QPushButton::clicked, this, [this] { setDueDay(std::nullopt); });

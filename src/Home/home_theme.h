@@ -40,6 +40,20 @@ inline constexpr milliseconds pulse{2000};
 inline constexpr int sparkWidth = 64;
 inline constexpr int sparkHeight = 20;
 
+// Icons of the Phosphor regular font, by code point: symbols the text fonts lack are drawn from
+// the icon font rather than left to a fallback that may show an empty box.
+namespace Glyph {
+inline constexpr char32_t sale = 0xE416;      // shopping-bag
+inline constexpr char32_t wallet = 0xE68A;    // wallet
+inline constexpr char32_t expense = 0xE1D2;   // credit-card
+inline constexpr char32_t community = 0xE68E; // users-three
+inline constexpr char32_t bills = 0xE3EC;     // receipt
+inline constexpr char32_t add = 0xE3D4;       // plus
+inline constexpr char32_t openTask = 0xE45E;  // square
+inline constexpr char32_t caretDown = 0xE136; // caret-down
+inline constexpr char32_t close = 0xE4F6;     // x
+} // namespace Glyph
+
 inline QString css(QRgb rgb) {
     return QColor::fromRgba(rgb).name(QColor::HexArgb);
 }

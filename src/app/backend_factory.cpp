@@ -9,6 +9,7 @@
 #include "platform/store/budget_store_functions.h"
 #include "platform/store/coach_store_functions.h"
 #include "platform/store/goals_store_functions.h"
+#include "platform/store/home_store_functions.h"
 #include "platform/store/product_store_functions.h"
 #include "platform/store/receipt_store_functions.h"
 #include "platform/store/records_store_functions.h"
@@ -51,6 +52,7 @@ std::unique_ptr<Client> createClient(const Configuration& config, const QString&
     registerBudgetFunctions(backend->functions());
     registerCoachFunctions(backend->functions());
     registerBillsFunctions(backend->functions());
+    registerHomeFunctions(backend->functions());
     return std::make_unique<Client>(std::move(backend));
 }
 

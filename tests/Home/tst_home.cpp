@@ -1,5 +1,6 @@
 #include "Home/home.h"
 #include "Home/home_quick_sheet.h"
+#include "Home/home_stand_in.h"
 #include "Home/profile_drawer.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/navigator.h"
@@ -10,6 +11,7 @@
 #include "services/records/records_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
+#include "support/glyph_coverage.h"
 #include "support/held_backend.h"
 
 #include <memory>
@@ -320,6 +322,90 @@ private slots:
         QVERIFY(!supabase().auth().currentSession());
     }
 
+    // Every character on the dashboard comes from the application's own fonts, at the phone, tablet
+    // and desktop widths, with and without previews; the quick actions go to one row where they
+    // fit.
+    void everyGlyphRenders_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("business");
+        QTest::addColumn<bool>("withRows");
+        QTest::addColumn<int>("tilesPerRow");
+        QTest::addRow("phone, empty") << 420 << false << false << 2;
+        QTest::addRow("phone, rows") << 420 << true << true << 2;
+        QTest::addRow("tablet, rows") << 800 << false << true << 4;
+        QTest::addRow("desktop, empty") << 1440 << true << false << 4;
+        QTest::addRow("desktop, rows") << 1440 << false << true << 4;
+    }
+    void everyGlyphRenders() {
+        QFETCH(int, width);
+        QFETCH(bool, business);
+        QFETCH(bool, withRows);
+        QFETCH(int, tilesPerRow);
+        Fonts::install();
+        const qint64 ws = business ? m_business : m_personal;
+        if (withRows) {
+            await(RecordsService().createSale(u"Tea"_s, u"two cups"_s, ws, 12.5));
+            const QString uid = supabase().auth().currentSession()->user.id;
+            await(supabase()
+                      .from(u"goals"_s)
+                      .insert(QJsonObject{{u"user_id"_s, uid},
+                                          {u"workspace_id"_s, ws},
+                                          {u"title"_s, u"Bike"_s},
+                                          {u"target_amount"_s, 100},
+                                          {u"current_amount"_s, 40}})
+                      .execute());
+            await(supabase()
+                      .from(u"tasks"_s)
+                      .insert(QJsonObject{
+                          {u"user_id"_s, uid},
+                          {u"workspace_id"_s, ws},
+                          {u"title"_s, u"Call the bank"_s},
+                          {u"due_date"_s, QDateTime::currentDateTimeUtc().addDays(-2).toString(Qt::ISODate)}})
+                      .execute());
+        }
+        auto home = std::make_unique<Home>();
+        home->resize(width, 900);
+        home->show();
+        home->setWorkspace(ws, business, false);
+        QTRY_COMPARE(home->body(), Home::Body::Content);
+        QCoreApplication::processEvents();
+        if (GlyphCoverage::fontsInstalled())
+            QCOMPARE(GlyphCoverage::missing(home.get()), QStringList());
+        else
+            qWarning("The application's fonts are not installed; only the layout is checked");
+
+        const auto* sale = home->findChild<QToolButton*>(u"homeActionSale"_s);
+        const auto* bills = home->findChild<QToolButton*>(u"homeActionBills"_s);
+        QVERIFY(sale && bills);
+        QTRY_COMPARE(sale->y() == bills->y(), tilesPerRow == 4);
+        QVERIFY(sale->width() >= bills->width() - 1 && sale->width() <= bills->width() + 1);
+    }
+
+    // The community is not built yet: its card leads to a translated page that says so, with a
+    // way back.
+    void communityLeadsToANotYetPage() {
+        Navigator nav;
+        auto* home = new Home;
+        nav.push(home, Navigator::Transition::None);
+        nav.resize(420, 800);
+        nav.show();
+        home->setWorkspace(m_personal, false, false);
+        QTRY_COMPARE(home->body(), Home::Body::Content);
+        for (const QString& entry : {u"homeActionCommunity"_s, u"homeCommunityCard"_s}) {
+            click(home, entry);
+            QTRY_COMPARE(nav.depth(), 2);
+            QWidget* page = nav.current();
+            QVERIFY(qobject_cast<HomeStandIn*>(page));
+            QCOMPARE(labelText(page, u"homeStandInBarTitle"_s), LangService::t(u"home_community_title"_s));
+            QCOMPARE(labelText(page, u"homeStandInTitle"_s), u"Not available yet"_s);
+            QVERIFY(!labelText(page, u"homeStandInText"_s).isEmpty());
+            auto* back = page->findChild<QToolButton*>();
+            QVERIFY(back && back->isVisible());
+            back->click();
+            QTRY_COMPARE(nav.depth(), 1);
+        }
+    }
+
     // The pill asks the shell, even for the workspace already shown; the dashboard follows what
     // the shell hands over and only a new id loads.
     void followsTheWorkspaceSwitch() {
@@ -334,7 +420,7 @@ private slots:
         QCOMPARE(asked.at(0).at(0).toBool(), false);
         QCOMPARE(asked.at(1).at(0).toBool(), true);
         QVERIFY(home->findChild<QWidget*>(u"homeCommunityCard"_s));
-        QCOMPARE(home->findChild<QPushButton*>(u"homeActionSale"_s)->text(), u"👛 Income"_s);
+        QCOMPARE(home->findChild<QToolButton*>(u"homeActionSale"_s)->text(), u"Income"_s);
 
         // While the shell loads the workspaces the pill is hidden; the same id loads nothing.
         const int before = gate().started();
@@ -349,7 +435,7 @@ private slots:
         QVERIFY(home->findChild<QToolButton*>(u"homeWorkspacePill"_s)->text().contains(u"Business"_s));
         QTRY_VERIFY(!home->findChild<QWidget*>(u"homeCommunityCard"_s));
         QCOMPARE(labelText(home.get(), u"homeRecordLabel_0"_s), u"Rent"_s);
-        QCOMPARE(home->findChild<QPushButton*>(u"homeActionSale"_s)->text(), u"🛍️ Sale"_s);
+        QCOMPARE(home->findChild<QToolButton*>(u"homeActionSale"_s)->text(), u"Sale"_s);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/store/budget_store_functions.h"
 #include "platform/store/coach_store_functions.h"
 #include "platform/store/goals_store_functions.h"
+#include "platform/store/home_store_functions.h"
 #include "platform/store/product_store_functions.h"
 #include "platform/store/records_store_functions.h"
 #include "platform/store/sales_chart_store_functions.h"
@@ -41,6 +42,7 @@ std::unique_ptr<EmbeddedBackend> openTestStore(const QString& folder, Clock* clo
     registerBudgetFunctions(backend->functions());
     registerCoachFunctions(backend->functions());
     registerBillsFunctions(backend->functions());
+    registerHomeFunctions(backend->functions());
     return backend;
 }
 

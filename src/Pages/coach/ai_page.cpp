@@ -4,6 +4,7 @@
 #include "Pages/coach/health_banner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
@@ -30,6 +31,19 @@ namespace {
 
 const QString kTeal = u"#0D9488"_s;
 
+// Icons of the Phosphor regular font; the text fonts lack these symbols.
+constexpr char32_t kSparkle = 0xE6A2; // sparkle
+constexpr char32_t kSend = 0xE396;    // paper-plane-right
+constexpr char32_t kRestart = 0xE036; // arrow-clockwise
+
+// A label that draws one icon of the icon font.
+QLabel* iconLabel(char32_t codePoint, int pixelSize, QWidget* parent) {
+    auto* label = new QLabel(IconFont::glyph(codePoint), parent);
+    label->setFont(IconFont::font(pixelSize));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 // Button texts treat '&' as a shortcut marker; questions are shown as written.
 QString asButtonText(const QString& text) {
     QString shown = text;
@@ -37,7 +51,7 @@ QString asButtonText(const QString& text) {
 }
 
 QLabel* avatar(QWidget* parent) {
-    auto* label = new QLabel(u"✦"_s, parent);
+    QLabel* label = iconLabel(kSparkle, 16, parent);
     label->setObjectName(u"coachAvatar"_s);
     label->setFixedSize(28, 28);
     label->setAlignment(Qt::AlignCenter);
@@ -109,7 +123,8 @@ AiPage::AiPage(qint64 workspaceId, AiService service, QWidget* parent)
     m_input->setPlaceholderText(LangService::t(u"ai_input_hint"_s));
     m_input->setAccessibleName(LangService::t(u"ai_input_hint"_s));
     inputRow->addWidget(m_input, 1);
-    m_sendButton = new QPushButton(u"➤"_s, inputBar);
+    m_sendButton = new QPushButton(inputBar);
+    m_sendButton->setIcon(IconFont::icon(kSend, 18, Qt::white));
     m_sendButton->setObjectName(u"coachSend"_s);
     m_sendButton->setFixedSize(38, 38);
     m_sendButton->setAccessibleName(LangService::t(u"ai_send"_s));
@@ -142,10 +157,10 @@ QWidget* AiPage::buildHeader() {
     m_back->hide();
     row->addWidget(m_back);
 
-    auto* tile = new QLabel(u"✦"_s, header);
+    QLabel* tile = iconLabel(kSparkle, 18, header);
     tile->setFixedSize(36, 36);
     tile->setAlignment(Qt::AlignCenter);
-    tile->setStyleSheet(u"background: rgba(255,255,255,40); border-radius: 10px; font-size: 18px;"_s);
+    tile->setStyleSheet(u"background: rgba(255,255,255,40); border-radius: 10px;"_s);
     row->addWidget(tile);
 
     auto* titles = new QVBoxLayout;
@@ -180,7 +195,7 @@ QWidget* AiPage::buildHeader() {
 
     auto* clear = new QToolButton(header);
     clear->setObjectName(u"coachClear"_s);
-    clear->setText(u"⟳"_s);
+    clear->setIcon(IconFont::icon(kRestart, 18, Qt::white));
     clear->setAutoRaise(true);
     clear->setStyleSheet(u"color: white; font-size: 18px;"_s);
     clear->setToolTip(LangService::t(u"ai_chat_clear"_s));

@@ -47,7 +47,7 @@ QList<CoachGoal> goalsOf(const QJsonArray& rows) {
         const QJsonValue title = goal.value(u"title"_s);
         const QJsonValue deadline = goal.value(u"deadline"_s);
         const qint64 tenths = goal.value(u"tenths"_s).toInteger();
-        goals.append({title.isString() ? title.toString() : u"Unnamed goal"_s,
+        goals.append({title.isString() ? title.toString() : LangService::t(u"ai_unnamed_goal"_s),
                       QString::number(tenths / 10) + u"."_s + QString::number(tenths % 10),
                       amountOf(goal.value(u"current_cents"_s)), amountOf(goal.value(u"target_cents"_s)),
                       deadline.isString() ? std::optional<QString>(deadline.toString()) : std::nullopt});
@@ -179,7 +179,8 @@ QCoro::Task<TasksSnapshot> AiService::_fetchTasksSnapshot(QString userId, qint64
     snapshot.completedCount = int(answer.value(u"completed"_s).toInteger());
     snapshot.pendingCount = snapshot.taskCount - snapshot.completedCount;
     for (const QJsonValue& title : answer.value(u"pending_titles"_s).toArray())
-        snapshot.pendingTitles << (title.isString() ? title.toString() : u"Unnamed task"_s);
+        snapshot.pendingTitles << (title.isString() ? title.toString()
+                                                    : LangService::t(u"ai_unnamed_task"_s));
     store(key, snapshot);
     co_return snapshot;
 }

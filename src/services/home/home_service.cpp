@@ -1,33 +1,13 @@
 #include "services/home/home_service.h"
 
-#include "services/auth_services.h"
-#include "services/planning/goals_service.h"
-#include "services/planning/task_service.h"
 #include "services/records/records_service.h"
-#include "services/stock/sales_history_service.h"
-
-#include <exception>
+#include "services/stock/stock_time.h"
 
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Starts a request and keeps its failure for later, so every request of a load has ended before
-// the load reports the first failure. The request is started inside the guard: a call that throws
-// before its first wait must not unwind the load while the others still run.
-template <class Start>
-auto settle(Start start, std::exception_ptr& failure)
-    -> QCoro::Task<std::optional<typename std::invoke_result_t<Start>::value_type>> {
-    try {
-        co_return co_await start();
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
 
 QString sessionUser(const Client& client) {
     const std::optional<AuthSession> session = client.auth().currentSession();
@@ -36,19 +16,12 @@ QString sessionUser(const Client& client) {
     return session->user.id;
 }
 
-// The newest records of the workspace, cut by the store rather than after reading them all.
-QCoro::Task<QList<Record>> newestRecords(const Client* client, qint64 workspaceId) {
-    const QString uid = sessionUser(*client);
-    const QJsonValue rows = co_await client->from(u"records"_s)
-                                .select(u"*"_s)
-                                .eq(u"user_id"_s, uid)
-                                .eq(u"workspace_id"_s, workspaceId)
-                                .order(u"created_at"_s, false)
-                                .range(0, HomeService::kRecentRecords - 1);
-    QList<Record> records;
+template <class T>
+QList<T> rowsOf(const QJsonValue& rows) {
+    QList<T> list;
     for (const QJsonValue& row : rows.toArray())
-        records.append(Record::fromMap(row.toObject()));
-    co_return records;
+        list.append(T::fromMap(row.toObject()));
+    return list;
 }
 
 } // namespace
@@ -60,54 +33,35 @@ HomeService::HomeService(Client& client, Clock& clock, QTimeZone zone)
 
 QCoro::Task<HomeDashboardData> HomeService::load(qint64 workspaceId, bool isBusiness) const {
     Client* const client = m_client;
-    // A fixed 24 hours from local midnight, not the next midnight.
+    sessionUser(*client);
+    // The records' day is a fixed 24 hours from local midnight; the shop's runs to the next
+    // midnight, as on the sales history's page.
     const QDateTime start = m_clock->now().toTimeZone(m_zone).date().startOfDay(m_zone);
-    const QDateTime end = start.addSecs(86400);
-
-    Auth_Services auth(*client);
-    const RecordsService records(*client);
-    const GoalsService goals(*client);
-    const TaskService tasks(*client);
-    const SalesHistoryService sales(*client, *m_clock, m_zone);
-
-    // Started together: each call runs to its first wait before the next one starts.
-    std::exception_ptr failure;
-    auto name = settle([&] { return auth.getName(); }, failure);
-    auto summary = settle([&] { return records.getSummary(start, end, workspaceId); }, failure);
-    auto recent = settle([&] { return newestRecords(client, workspaceId); }, failure);
-    auto goalList = settle([&] { return goals.getGoals(workspaceId); }, failure);
-    auto taskList = settle([&] { return tasks.getTasks(workspaceId); }, failure);
-    auto pos = settle([&] { return sales.getTodayRevenue(); }, failure);
-
-    const auto nameAnswer = co_await std::move(name);
-    const auto summaryAnswer = co_await std::move(summary);
-    const auto recentAnswer = co_await std::move(recent);
-    const auto goalsAnswer = co_await std::move(goalList);
-    const auto tasksAnswer = co_await std::move(taskList);
-    const auto posAnswer = co_await std::move(pos);
-    if (failure)
-        std::rethrow_exception(failure);
+    const QJsonObject params{{u"workspace_id"_s, workspaceId},
+                             {u"records_from"_s, RecordsService::_utcBound(start)},
+                             {u"records_to"_s, RecordsService::_utcBound(start.addSecs(86400))},
+                             {u"sales_from"_s, StockTime::bound(start)},
+                             {u"sales_to"_s, StockTime::bound(start.date().addDays(1).startOfDay(m_zone))},
+                             {u"recent"_s, kRecentRecords},
+                             {u"goals"_s, kOpenGoals},
+                             {u"tasks"_s, kPendingTasks}};
+    // One request for the whole tab: the figures and previews of one moment, in one round trip.
+    const QJsonObject answer = (co_await client->rpc(u"home_dashboard"_s, params)).toObject();
 
     HomeDashboardData data;
-    data.userName = *nameAnswer;
-    data.today = *summaryAnswer;
+    const QJsonValue name = answer.value(u"name"_s);
+    if (name.isString())
+        data.userName = name.toString();
+    const RecordTotals totals = RecordsService::_totals(answer.value(u"records"_s));
+    data.today = RecordSummary(totals.sales.amount(), totals.expenses.amount());
     if (isBusiness) {
-        data.posRevenue = posAnswer->revenue;
-        data.posProfit = posAnswer->profit;
+        const QJsonObject shop = answer.value(u"sales"_s).toObject();
+        data.posRevenue = shop.value(u"revenue"_s).toDouble();
+        data.posProfit = shop.value(u"profit"_s).toDouble();
     }
-    data.recentRecords = *recentAnswer;
-    for (const Goal& goal : *goalsAnswer) {
-        if (data.openGoals.size() == kOpenGoals)
-            break;
-        if (!goal.isCompleted())
-            data.openGoals.append(goal);
-    }
-    for (const Task& task : *tasksAnswer) {
-        if (data.pendingTasks.size() == kPendingTasks)
-            break;
-        if (!task.isCompleted())
-            data.pendingTasks.append(task);
-    }
+    data.recentRecords = rowsOf<Record>(answer.value(u"recent"_s));
+    data.openGoals = rowsOf<Goal>(answer.value(u"goals"_s));
+    data.pendingTasks = rowsOf<Task>(answer.value(u"tasks"_s));
     co_return data;
 }
 

@@ -26,9 +26,9 @@ struct HomeDashboardData {
     QList<Task> pendingTasks;    // the task list's order, not completed, at most kPendingTasks
 };
 
-// The dashboard's reads and its one write of its own. It reads through the services that own the
-// tables (names, records, goals, tasks, the shop's sales), all six at once, and fails as a whole
-// when any of them fails, the shop's sums included in the personal workspace.
+// The dashboard's reads and its one write of its own. It reads the whole tab by the store's
+// "home_dashboard" (the name, the records' and the shop's sums of today, the three previews) and
+// fails as a whole when any part fails, the shop's sums included in the personal workspace.
 class HomeService {
 public:
     static constexpr int kRecentRecords = 5;

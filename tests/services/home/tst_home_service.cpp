@@ -1,7 +1,10 @@
 #include "services/auth_services.h"
 #include "services/home/home_figures.h"
 #include "services/home/home_service.h"
+#include "services/planning/goals_service.h"
+#include "services/planning/task_service.h"
 #include "services/records/records_service.h"
+#include "services/stock/sales_history_service.h"
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/sales_history_rows.h"
@@ -118,6 +121,74 @@ private slots:
         QCOMPARE(data.recentRecords.size(), HomeService::kRecentRecords);
         QCOMPARE(data.recentRecords.first().label(), u"Item 6"_s);
         QCOMPARE(data.posRevenue, 0.0);
+    }
+
+    // The one request answers what the owning services answer, read one by one: the name, today's
+    // sums of the records and of the shop, and the previews cut from the full lists.
+    void oneRequestAnswersAsTheOwningServices() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const auto insert = [](const QString& table, QJsonObject row) {
+            row.insert(u"user_id"_s, SalesHistoryRows::uid());
+            await(supabase().from(table).insert(row).execute());
+        };
+        RecordsService records;
+        for (int i = 0; i < 4; ++i) {
+            await(records.createSale(u"Tea %1"_s.arg(i), std::nullopt, m_business, 10.25 + i));
+            await(records.createExpense(u"Rent %1"_s.arg(i), u"note"_s, m_business, 3.5 + i));
+        }
+        insert(u"records"_s, {{u"workspace_id"_s, m_business},
+                              {u"type"_s, u"sale"_s},
+                              {u"item_name"_s, u"Yesterday"_s},
+                              {u"amount"_s, 77},
+                              {u"created_at"_s, now.addDays(-1).toString(Qt::ISODate)}});
+        await(records.createSale(u"Elsewhere"_s, std::nullopt, m_personal, 999));
+        // Completed, open and status-less goals, newest last.
+        const QList<QJsonValue> statuses = {u"completed"_s, u"active"_s, QJsonValue(),
+                                            u"completed"_s, u"active"_s, u"active"_s};
+        for (int i = 0; i < statuses.size(); ++i)
+            insert(u"goals"_s, {{u"workspace_id"_s, m_business},
+                                {u"title"_s, u"Goal %1"_s.arg(i)},
+                                {u"target_amount"_s, 100},
+                                {u"current_amount"_s, 10 * i},
+                                {u"status"_s, statuses.at(i)},
+                                {u"created_at"_s, now.addSecs(-600 + i * 60).toString(Qt::ISODate)}});
+        // Done, pending with and without a due date, and one without a flag at all.
+        const QList<QJsonValue> flags = {true, false, QJsonValue(), false, true, false};
+        for (int i = 0; i < flags.size(); ++i) {
+            QJsonObject task{{u"workspace_id"_s, m_business},
+                             {u"title"_s, u"Task %1"_s.arg(i)},
+                             {u"is_completed"_s, flags.at(i)},
+                             {u"created_at"_s, now.addSecs(-600 + i * 60).toString(Qt::ISODate)}};
+            if (i % 2 == 1)
+                task.insert(u"due_date"_s, now.addDays(5 - i).toUTC().toString(Qt::ISODate));
+            insert(u"tasks"_s, task);
+        }
+        const qint64 product = SalesHistoryRows::addProduct({u"Soap"_s, std::nullopt, 1.2});
+        SalesHistoryRows::addSale(product, 3, 2.5, now);
+        SalesHistoryRows::addSale(product, 2, 9.0, now.addDays(-1));
+
+        const HomeDashboardData data = await(HomeService().load(m_business, true));
+
+        const QDateTime start = now.date().startOfDay();
+        QCOMPARE(data.userName, await(Auth_Services().getName()));
+        QCOMPARE(data.today, await(records.getSummary(start, start.addSecs(86400), m_business)));
+        const SalesStats shop = await(SalesHistoryService().getTodayRevenue());
+        QCOMPARE(data.posRevenue, shop.revenue);
+        QCOMPARE(data.posProfit, shop.profit);
+        QCOMPARE(data.recentRecords,
+                 await(records.getRecords(m_business)).mid(0, HomeService::kRecentRecords));
+        QList<Goal> open;
+        for (const Goal& goal : await(GoalsService().getGoals(m_business)))
+            if (!goal.isCompleted())
+                open.append(goal);
+        QCOMPARE(data.openGoals, open.mid(0, HomeService::kOpenGoals));
+        QList<Task> pending;
+        for (const Task& task : await(TaskService().getTasks(m_business)))
+            if (!task.isCompleted())
+                pending.append(task);
+        QCOMPARE(data.pendingTasks, pending.mid(0, HomeService::kPendingTasks));
+        QCOMPARE(data.openGoals.size(), HomeService::kOpenGoals);
+        QCOMPARE(data.pendingTasks.size(), HomeService::kPendingTasks);
     }
 
     void signedOutFailsTheLoad() {
