@@ -2,6 +2,7 @@
 
 #include "platform/store/policy_engine.h"
 #include "platform/store/postgres_functions.h"
+#include "platform/store/postgres_functions_planning.h"
 #include "platform/store/sql_literals.h"
 
 #include <QStringList>
@@ -416,8 +417,13 @@ QString postgresMigration(const Schema& schema) {
         out += profileView(table);
     }
     // The named store functions read the application's own tables.
-    if (schema.table(u"records"_s) && schema.table(u"products"_s) && schema.table(u"sales"_s))
+    if (schema.table(u"records"_s) && schema.table(u"products"_s) && schema.table(u"sales"_s)) {
         out += u'\n' + postgresStoreFunctions();
+        // These use the helpers written just above.
+        if (schema.table(u"budgets"_s) && schema.table(u"bills"_s) && schema.table(u"goals"_s) &&
+            schema.table(u"tasks"_s) && schema.table(u"receipts"_s))
+            out += u'\n' + postgresPlanningFunctions();
+    }
     out += u'\n' + realtime(schema);
     return out;
 }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,8 @@ private slots:
     void cleanupTestCase();
     void rules_data();
     void rules();
+    void concurrentCalls_data();
+    void concurrentCalls();
 
 private:
     struct Result {
@@ -33,6 +36,10 @@ private:
         QString err;
     };
     Result run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+    // A psql session left running, reading its script as it is written.
+    void startPsql(QProcess& process);
+    void prepare(QProcess& process, const QString& program, const QStringList& arguments);
+    QStringList psqlArguments() const;
     Result psql(const QStringList& arguments, const QByteArray& input = {});
     // Runs a script fed on standard input.
     Result sql(const QString& text) { return psql({u"-f"_s, u"-"_s}, text.toUtf8()); }
@@ -48,6 +55,7 @@ const QString kA = u"a6e1c5d2-0000-4000-8000-00000000000a"_s;
 const QString kB = u"a6e1c5d2-0000-4000-8000-00000000000b"_s;
 const QString kAdmin = u"a6e1c5d2-0000-4000-8000-0000000000ad"_s;
 const QString kHost = u"a6e1c5d2-0000-4000-8000-0000000000ca"_s;
+const QString kBike = u"c0000000-0000-4000-8000-000000000001"_s;
 
 // What a hosted project has before any migration: its roles, auth.uid() and the default rights
 // that every new table in public gives to them.
@@ -93,6 +101,17 @@ QString as(const QString& user, const QString& statement) {
 TestPostgresRls::Result TestPostgresRls::run(const QString& program, const QStringList& arguments,
                                              const QByteArray& input) {
     QProcess process;
+    prepare(process, program, arguments);
+    process.start();
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return Result{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                  QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                  QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestPostgresRls::prepare(QProcess& process, const QString& program, const QStringList& arguments) {
     if (m_asPostgres) {
         process.setProgram(u"runuser"_s);
         process.setArguments(QStringList{u"-u"_s, u"postgres"_s, u"--"_s, m_bin + u'/' + program} +
@@ -101,13 +120,17 @@ TestPostgresRls::Result TestPostgresRls::run(const QString& program, const QStri
         process.setProgram(m_bin + u'/' + program);
         process.setArguments(arguments);
     }
+}
+
+QStringList TestPostgresRls::psqlArguments() const {
+    return {u"-X"_s, u"-q"_s,      u"-A"_s, u"-t"_s,       u"-v"_s, u"ON_ERROR_STOP=1"_s,
+            u"-h"_s, m_dir.path(), u"-U"_s, u"postgres"_s, u"-d"_s, u"postgres"_s,
+            u"-f"_s, u"-"_s};
+}
+
+void TestPostgresRls::startPsql(QProcess& process) {
+    prepare(process, u"psql"_s, psqlArguments());
     process.start();
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    return Result{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                  QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                  QString::fromUtf8(process.readAllStandardError())};
 }
 
 TestPostgresRls::Result TestPostgresRls::psql(const QStringList& arguments, const QByteArray& input) {
@@ -393,6 +416,170 @@ void TestPostgresRls::rules_data() {
         << u"[{\"name\": \"Tea\", \"units\": 8, \"revenue\": 32.00}]"_s << false;
     QTest::newRow("best sellers of others")
         << kB << asOwner(sales) + u"select public.sales_best_sellers('{}')"_s << u"[]"_s << false;
+
+    // The planner's functions. Rows of A's workspace 1, written by A before the call.
+    const QString budget =
+        u"select public.budget_create('{\"workspace_id\": %1, \"name\": \"March\", \"start_date\": "
+        "\"2026-03-01\", \"end_date\": \"2026-03-31\", \"income\": 1000, \"needs_amount\": 500, "
+        "\"wants_amount\": 300, \"savings_amount\": 200, \"core_amount\": 0, \"growth_amount\": 0}')"_s;
+    QTest::newRow("budget created")
+        << kA
+        << budget.arg(1) +
+               u" ->> 'status';\nselect name || ' ' || income || ' ' || needs_spent from budgets"_s
+        << u"active\nMarch 1000 0"_s << false;
+    QTest::newRow("second active budget")
+        << kA << budget.arg(1) + u";\n"_s + budget.arg(1) << u"active budget exists"_s << true;
+    QTest::newRow("budget beside another user's")
+        << kB
+        << u"set local request.jwt.claim.sub = '%1';\n"_s.arg(kA) + budget.arg(1) +
+               u" is not null;\nset local request.jwt.claim.sub = '%1';\n"_s.arg(kB) + budget.arg(2) +
+               u" ->> 'status'"_s
+        << u"t\nactive"_s << false;
+    QTest::newRow("budget in another's workspace") << kB << budget.arg(1) << rls << true;
+    QTest::newRow("budget without a session") << QString() << budget.arg(1) << denied << true;
+    const QString spentRows =
+        u"insert into records (user_id, workspace_id, type, amount, budget_id, budget_group) values "
+        "('%1', 1, 'expense', 10.005, '%2', 'Needs'), ('%1', 1, 'expense', 2.5, '%2', 'needs'), "
+        "('%1', 1, 'expense', 3, '%2', 'WANTS'), ('%1', 1, 'expense', 4, '%2', 'other'), "
+        "('%1', 1, 'expense', 6, '%3', 'needs');\n"_s.arg(kA, u"b0000000-0000-4000-8000-000000000001"_s,
+                                                          u"b0000000-0000-4000-8000-000000000002"_s);
+    const QString spent = u"select string_agg((e ->> 'group') || (e ->> 'cents'), ' ') from "
+                          "jsonb_array_elements(public.budget_spent('{\"workspace_id\": 1, \"budget_ids\": "
+                          "[\"b0000000-0000-4000-8000-000000000001\", \"not a uuid\"]}')) e"_s;
+    QTest::newRow("budget spent per bucket") << kA << spentRows + spent << u"needs1251 wants300"_s << false;
+    QTest::newRow("budget spent of others") << kB << asOwner(spentRows) + spent << QString() << false;
+    QTest::newRow("budget id not text")
+        << kA << u"select public.budget_spent('{\"workspace_id\": 1, \"budget_ids\": [1]}')"_s
+        << u"a budget id is not text"_s << true;
+    QTest::newRow("budget spent without a session") << QString() << spent << denied << true;
+
+    const QString bike =
+        u"insert into goals (id, user_id, workspace_id, title, target_amount, current_amount) "
+        "values ('%1', '%2', 1, 'Bike', 100, 99.9);\n"_s.arg(kBike, kA);
+    const QString addToBike =
+        u"select public.goal_add_money(jsonb_build_object('id', '%1'::text, 'amount', %2))"_s.arg(kBike);
+    QTest::newRow("goal reaches its target")
+        << kA << bike + addToBike.arg(u"0.1"_s) + u" ->> 'status';\nselect current_amount from goals"_s
+        << u"completed\n100.00"_s << false;
+    QTest::newRow("goal below its target")
+        << kA << bike + addToBike.arg(u"-0.2"_s) + u" ->> 'status'"_s << u"active"_s << false;
+    QTest::newRow("another's goal") << kB << asOwner(bike) + addToBike.arg(1)
+                                    << u"Cannot coerce the result to a single JSON object"_s << true;
+    QTest::newRow("goal amount not a number")
+        << kA << bike + addToBike.arg(u"'ten'::text"_s) << u"\"amount\" is not an amount"_s << true;
+    QTest::newRow("goal without a session") << QString() << addToBike.arg(1) << denied << true;
+
+    const QString billRows =
+        u"insert into bills (user_id, workspace_id, name, amount, status, due_date) values "
+        "('%1', 1, 'Rent', 10, 'pending', '2026-03-14'), ('%1', 1, 'Power', 5, 'pending', '2026-03-15'), "
+        "('%1', 1, 'Open', 2, null, null), ('%1', 1, 'Paid', 7, 'paid', '2026-03-20'), "
+        "('%1', 1, 'Later', 1.005, 'pending', '2026-04-01'), ('%1', 1, 'Lent', 3, 'lent', '2026-03-10');\n"_s
+            .arg(kA);
+    const QString billSums =
+        u"select (s ->> 'pending_cents') || ' ' || (s ->> 'overdue_cents') || ' ' || (s ->> "
+        "'this_month_cents') from public.bills_summary('{\"workspace_id\": 1, \"today\": \"2026-03-15\"}') s"_s;
+    QTest::newRow("bill sums") << kA << billRows + billSums << u"801 1000 2500"_s << false;
+    QTest::newRow("bill sums of others") << kB << asOwner(billRows) + billSums << u"0 0 0"_s << false;
+    QTest::newRow("bill sums need a day")
+        << kA << u"select public.bills_summary('{\"workspace_id\": 1, \"today\": \"15/03/2026\"}')"_s
+        << u"is not a yyyy-MM-dd date"_s << true;
+    QTest::newRow("bill sums without a session") << QString() << billSums << denied << true;
+
+    const QString goalRows =
+        u"insert into goals (user_id, workspace_id, title, target_amount, current_amount, status, "
+        u"created_at) "
+        "values ('%1', 1, 'Bike', 3, 1, 'active', '2026-01-01'), ('%1', 1, 'Car', 100, 100, 'active', "
+        "'2026-01-02'), ('%1', 1, 'Trip', 0, 10, 'active', '2026-01-03'), ('%1', 1, 'Old', 50, 0, "
+        "'completed', '2026-01-04');\n"_s.arg(kA);
+    QTest::newRow("goal summary")
+        << kA << goalRows + u"select public.planning_goals_summary('{\"workspace_id\": 1}')"_s
+        << u"{\"total\": 4, \"completed\": 1, \"average_progress\": 0.3333333333333333}"_s << false;
+    QTest::newRow("goal summary of others")
+        << kB << asOwner(goalRows) + u"select public.planning_goals_summary('{\"workspace_id\": 2}')"_s
+        << u"{\"total\": 0, \"completed\": 0, \"average_progress\": 0}"_s << false;
+    QTest::newRow("goal summary without a session")
+        << QString() << u"select public.planning_goals_summary('{\"workspace_id\": 1}')"_s << denied << true;
+
+    // The coach's summaries.
+    const QString moneyRows =
+        u"insert into records (user_id, workspace_id, type, item_name, category, amount, created_at) values "
+        "('%1', 1, 'sale', ' ', 'Food', 3, '2001-01-01'), ('%1', 1, 'sale', 'Tea', null, 2, '2001-01-02'), "
+        "('%1', 1, 'expense', null, E'\\t', 4, '2001-01-03'), ('%1', 1, 'investment', null, 'Bonds', 5, "
+        "'2001-01-04'), ('%1', 1, 'sale', 'Tea', 'Food', 1, '2001-01-05'), ('%1', 1, 'sale', 'Old', null, 9, "
+        "'1999-01-01'), ('%1', 1, 'loan', 'x', 'y', 9, '2001-01-06');\n"_s.arg(kA);
+    const QString money =
+        u"select string_agg((e ->> 'type') || ':' || (e ->> 'label') || ':' || (e ->> "
+        "'cents'), ' ') from jsonb_array_elements(public.coach_money('{\"workspace_id\": 1, "
+        "\"from\": \"2000-01-01T00:00:00Z\"}')) e"_s;
+    QTest::newRow("coach money by label")
+        << kA << moneyRows + money
+        << u"sale:Food:300 sale:Tea:300 expense:Uncategorized:400 investment:Bonds:500 sale:Sales:1000"_s
+        << false;
+    QTest::newRow("coach money of others") << kB << asOwner(moneyRows) + money << QString() << false;
+    QTest::newRow("coach money needs a time")
+        << kA << u"select public.coach_money('{\"workspace_id\": 1, \"from\": \"soon\"}')"_s
+        << u"coach_money: \"from\" is not an ISO 8601 time"_s << true;
+    QTest::newRow("coach money without a session") << QString() << money << denied << true;
+    const QString coachBills =
+        u"select (s ->> 'count') || ' ' || (s ->> 'cents') || ' ' || (s -> 'overdue' ->> 'count') || ' ' || "
+        "(s -> 'overdue' -> 'rows')::text || ' ' || (s -> 'due_soon')::text from public.coach_bills("
+        "'{\"workspace_id\": 1, \"today\": \"2026-03-15\", \"horizon\": \"2026-03-22\"}') s"_s;
+    QTest::newRow("coach bills")
+        << kA << billRows + coachBills
+        << u"6 2801 1 [{\"name\": \"Rent\", \"cents\": 1000, \"due_date\": \"2026-03-14\"}] {\"rows\": "
+           "[{\"name\": \"Power\", \"cents\": 500, \"due_date\": \"2026-03-15\"}], \"count\": 1}"_s
+        << false;
+    QTest::newRow("coach bills of others")
+        << kB << asOwner(billRows) + coachBills << u"0 0 0 [] {\"rows\": [], \"count\": 0}"_s << false;
+    QTest::newRow("coach bills need a horizon")
+        << kA
+        << u"select public.coach_bills('{\"workspace_id\": 1, \"today\": \"2026-03-15\", \"horizon\": 7}')"_s
+        << u"coach_bills: \"horizon\" is not a date"_s << true;
+    QTest::newRow("coach bills without a session") << QString() << coachBills << denied << true;
+    const QString coachGoals =
+        u"select (s ->> 'count') || ' ' || (s ->> 'completed') || ' ' || (s ->> 'progress_tenths') || ' ' || "
+        "(select string_agg((e ->> 'title') || ':' || (e ->> 'tenths'), ',') from jsonb_array_elements(s -> "
+        "'open') e) || ' ' || (select string_agg(e ->> 'title', ',') from jsonb_array_elements(s -> 'done') "
+        "e) "
+        "from public.coach_goals('{\"workspace_id\": 1}') s"_s;
+    QTest::newRow("coach goals") << kA << goalRows + coachGoals << u"4 2 1333 Bike:333,Trip:0 Car,Old"_s
+                                 << false;
+    QTest::newRow("coach goals of others")
+        << kB << asOwner(goalRows) + u"select public.coach_goals('{\"workspace_id\": 1}')"_s
+        << u"{\"done\": [], \"open\": [], \"count\": 0, \"completed\": 0, \"progress_tenths\": 0}"_s << false;
+    QTest::newRow("coach goals without a session") << QString() << coachGoals << denied << true;
+    const QString taskRows =
+        u"insert into tasks (user_id, workspace_id, title, is_completed, created_at) values "
+        "('%1', 1, 'Call', false, '2026-01-01'), ('%1', 1, 'Pay', true, '2026-01-02'), "
+        "('%1', 1, 'Buy', null, '2026-01-03');\n"_s.arg(kA);
+    const QString coachTasks = u"select public.coach_tasks('{\"workspace_id\": 1}')"_s;
+    QTest::newRow("coach tasks")
+        << kA << taskRows + coachTasks
+        << u"{\"count\": 3, \"completed\": 1, \"pending_titles\": [\"Call\", \"Buy\"]}"_s << false;
+    QTest::newRow("coach tasks of others")
+        << kB << asOwner(taskRows) + coachTasks
+        << u"{\"count\": 0, \"completed\": 0, \"pending_titles\": []}"_s << false;
+    QTest::newRow("coach tasks without a session") << QString() << coachTasks << denied << true;
+
+    // A receipt and its lines in one call.
+    const QString receipt =
+        u"select public.issue_receipt('{\"customer_name\": \"Juma\", \"date\": \"2026-03-03T12:00:00Z\", "
+        "\"payment_method\": \"cash\", \"items\": [%1]}') is not null"_s;
+    QTest::newRow("receipt with its lines")
+        << kA
+        << receipt.arg(u"{\"name\": \"Soap\", \"quantity\": 2, \"price\": 1.005}, {\"name\": \"Tea\", "
+                       "\"quantity\": 1, \"price\": 3}"_s) +
+               u";\nselect r.user_id || ' ' || r.total || ' ' || string_agg(i.name || i.quantity || '@' || "
+               "i.price, ' ' order by i.id) from receipts r join receipt_items i on i.receipt_id = r.id "
+               "group by r.id"_s
+        << u"t\n"_s + kA + u" 5.02 Soap2@1.01 Tea1@3.00"_s << false;
+    QTest::newRow("receipt line of no item")
+        << kA << receipt.arg(u"{\"name\": \"Soap\", \"quantity\": 0, \"price\": 1}"_s)
+        << u"a whole quantity of at least 1"_s << true;
+    QTest::newRow("receipt without lines") << kA << receipt.arg(QString()) << u"at least one line"_s << true;
+    QTest::newRow("receipt without a session")
+        << QString() << receipt.arg(u"{\"name\": \"Soap\", \"quantity\": 1, \"price\": 1}"_s) << denied
+        << true;
 }
 
 void TestPostgresRls::rules() {
@@ -409,6 +596,92 @@ void TestPostgresRls::rules() {
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(r.out, output);
     }
+}
+
+void TestPostgresRls::concurrentCalls_data() {
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("call");
+    // What the second call prints, or a piece of its error text.
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondFails");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("cleanup");
+    QTest::newRow("two budgets at once")
+        << QString()
+        << u"select public.budget_create('{\"workspace_id\": 1, \"start_date\": \"2026-03-01\", "
+           u"\"end_date\": "
+           "\"2026-03-31\", \"income\": 10}') ->> 'status'"_s
+        << u"active budget exists"_s << true << u"select count(*) from budgets where status = 'active'"_s
+        << u"1"_s << u"delete from budgets"_s;
+    QTest::newRow("two additions to a goal at once")
+        << u"insert into goals (id, user_id, workspace_id, title, target_amount, current_amount) values "
+           "('%1', '%2', 1, 'Bike', 100, 80)"_s.arg(kBike, kA)
+        << u"select public.goal_add_money(jsonb_build_object('id', '%1'::text, 'amount', 10)) ->> "
+           "'current_amount'"_s.arg(kBike)
+        << u"100.00"_s << false << u"select current_amount || ' ' || status from goals"_s
+        << u"100.00 completed"_s << u"delete from goals"_s;
+}
+
+void TestPostgresRls::concurrentCalls() {
+    QFETCH(QString, rows);
+    QFETCH(QString, call);
+    QFETCH(QString, second);
+    QFETCH(bool, secondFails);
+    QFETCH(QString, check);
+    QFETCH(QString, checked);
+    QFETCH(QString, cleanup);
+    if (!rows.isEmpty())
+        QVERIFY2(sql(rows + u";\n"_s).exitCode == 0, qPrintable(rows));
+    const QString signIn =
+        u"begin;\nset local role authenticated;\nset local request.jwt.claim.sub = '%1';\n"_s.arg(kA);
+    const auto sessionIs = [this](const QString& name, const QString& condition) {
+        return sql(u"select count(*) from pg_stat_activity where application_name = '"_s + name +
+                   u"' and "_s + condition)
+                   .out == u"1"_s;
+    };
+
+    // Each session ends, and the committed rows go, whatever the outcome; the first ending lets a
+    // second that waits on it end too.
+    QProcess first;
+    QProcess other;
+    const auto removeRows = qScopeGuard([&] { sql(cleanup + u";\n"_s); });
+    const auto endOther = qScopeGuard([&] { other.waitForFinished(120000); });
+    const auto endFirst = qScopeGuard([&] {
+        first.closeWriteChannel();
+        first.waitForFinished(120000);
+    });
+
+    // The first call is made and its transaction left open.
+    startPsql(first);
+    QVERIFY(first.waitForStarted());
+    first.write(
+        (signIn + call + u";\nselect set_config('application_name', 'first done', false);\n"_s).toUtf8());
+    QTRY_VERIFY_WITH_TIMEOUT(sessionIs(u"first done"_s, u"state = 'idle in transaction'"_s), 30000);
+
+    // The second waits for the first to end.
+    startPsql(other);
+    QVERIFY(other.waitForStarted());
+    other.write((u"set application_name = 'second';\n"_s + signIn + call + u";\ncommit;\n"_s).toUtf8());
+    other.closeWriteChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(sessionIs(u"second"_s, u"wait_event_type = 'Lock'"_s), 30000);
+
+    first.write("commit;\n");
+    first.closeWriteChannel();
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(other.waitForFinished(120000));
+    const QString out = QString::fromUtf8(other.readAllStandardOutput()).trimmed();
+    const QString err = QString::fromUtf8(other.readAllStandardError());
+    const Result after = sql(check + u";\n"_s);
+    QCOMPARE(first.exitCode(), 0);
+    if (secondFails) {
+        QVERIFY2(other.exitCode() != 0, qPrintable(out));
+        QVERIFY2(err.contains(second), qPrintable(err));
+    } else {
+        QVERIFY2(other.exitCode() == 0, qPrintable(err));
+        QCOMPARE(out, second);
+    }
+    QCOMPARE(after.out, checked);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresRls)
