@@ -87,8 +87,29 @@ World& world(const benchmark::State& state) {
     return w;
 }
 
-// The page's load: the six lists, started together and awaited, as AlertsPage does.
+// The page's load: the first pages of the five product lists with their counts and the activity,
+// started together and awaited, as AlertsPage does.
 void BM_Alerts(benchmark::State& state) {
+    World& w = world(state);
+    const AlertsService service(*w.client);
+    constexpr int kPage = 100;
+    for (auto _ : state) {
+        QCoro::Task<AlertPage> low = service.getAlertPage(AlertList::Low, 0, kPage);
+        QCoro::Task<AlertPage> out = service.getAlertPage(AlertList::Out, 0, kPage);
+        QCoro::Task<AlertPage> fast = service.getAlertPage(AlertList::Fast, 0, kPage);
+        QCoro::Task<AlertPage> dead = service.getAlertPage(AlertList::Dead, 0, kPage);
+        QCoro::Task<AlertPage> reorder = service.getAlertPage(AlertList::Reorder, 0, kPage);
+        QCoro::Task<QList<StockMovementItem>> activity = service.getRecentActivity();
+        qint64 rows = QCoro::waitFor(std::move(low)).total + QCoro::waitFor(std::move(out)).total;
+        rows += QCoro::waitFor(std::move(fast)).total + QCoro::waitFor(std::move(dead)).total;
+        rows += QCoro::waitFor(std::move(reorder)).total + QCoro::waitFor(std::move(activity)).size();
+        benchmark::DoNotOptimize(rows);
+    }
+    reportMemory(state);
+}
+
+// Every row of the six lists, as a screen that shows them whole would read them.
+void BM_AlertsWhole(benchmark::State& state) {
     World& w = world(state);
     const AlertsService service(*w.client);
     for (auto _ : state) {
@@ -106,53 +127,56 @@ void BM_Alerts(benchmark::State& state) {
     reportMemory(state);
 }
 
-// The floor: each list by one hand-written statement on the store's connection, every row stepped.
+// The floor: each list's first hundred rows and its count by hand-written statements on the store's
+// connection, every row stepped; the activity by one.
 void BM_AlertsFloor(benchmark::State& state) {
     World& w = world(state);
     const QByteArray uid = w.userId.toUtf8();
     const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
     const qint64 week = now - 7 * kMicrosPerDay;
     const qint64 month = now - 30 * kMicrosPerDay;
-    struct Statement {
-        const char* sql;
+    struct List {
+        QByteArray from;
+        QByteArray columns;
+        QByteArray order;
         qint64 since;
     };
-    const Statement statements[] = {
-        {"SELECT id, name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
-         " AND stock_quantity > 0 AND stock_quantity <= reorder_level ORDER BY id",
-         0},
-        {"SELECT id, name, stock_quantity, reorder_level FROM products WHERE user_id = ?1"
-         " AND coalesce(stock_quantity, 0) <= 0 ORDER BY id",
-         0},
-        // The period summed per product first, then joined: joining every sale to its product
-        // first reads the product once per sale.
-        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, t.units FROM (SELECT product_id,"
-         " sum(quantity) AS units FROM sales WHERE user_id = ?1 AND created_at >= ?2 GROUP BY product_id)"
-         " t CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ?1 AND t.units >= 20"
-         " ORDER BY 5 DESC, p.id",
-         week},
-        // The unary plus keeps the probe on sales(product_id, …); on sales(user_id, created_at, …)
-        // it reads the whole period once per product.
-        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level FROM products p WHERE p.user_id = ?1"
-         " AND p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
-         " AND +s.user_id = ?1 AND s.created_at >= ?2) ORDER BY p.id",
-         month},
-        {"SELECT p.id, p.name, p.stock_quantity, p.reorder_level, t.units FROM (SELECT product_id,"
-         " sum(quantity) AS units FROM sales WHERE user_id = ?1 AND created_at >= ?2 GROUP BY product_id)"
-         " t CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ?1 AND t.units > 0 AND"
-         " (p.stock_quantity <= p.reorder_level OR p.stock_quantity - t.units < p.reorder_level)"
-         " ORDER BY p.id",
-         week},
-        {"SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM stock_movements m"
-         " JOIN products p ON p.id = m.product_id WHERE p.user_id = ?1"
-         " ORDER BY m.created_at DESC, m.id DESC LIMIT 10",
-         0},
+    // The period summed per product first, then joined: joining every sale to its product first
+    // reads the product once per sale. The unary plus keeps the dead-stock probe on
+    // sales(product_id, …); on sales(user_id, created_at, …) it reads the whole period per product.
+    const QByteArray period = "(SELECT product_id, sum(quantity) AS units FROM sales WHERE user_id = ?1"
+                              " AND created_at >= ?2 GROUP BY product_id) t CROSS JOIN products p"
+                              " ON p.id = t.product_id WHERE p.user_id = ?1";
+    const List lists[] = {
+        {"products p WHERE user_id = ?1 AND stock_quantity > 0 AND stock_quantity <= reorder_level",
+         "id, name, stock_quantity, reorder_level", "id", 0},
+        {"products p WHERE user_id = ?1 AND coalesce(stock_quantity, 0) <= 0",
+         "id, name, stock_quantity, reorder_level", "id", 0},
+        {period + " AND t.units >= 20", "p.id, p.name, p.stock_quantity, p.reorder_level, t.units",
+         "5 DESC, p.id", week},
+        {"products p WHERE p.user_id = ?1 AND p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s"
+         " WHERE s.product_id = p.id AND +s.user_id = ?1 AND s.created_at >= ?2)",
+         "p.id, p.name, p.stock_quantity, p.reorder_level", "p.id", month},
+        {period + " AND t.units > 0 AND (p.stock_quantity <= p.reorder_level OR p.stock_quantity - t.units"
+                  " < p.reorder_level)",
+         "p.id, p.name, p.stock_quantity, p.reorder_level, t.units", "5 DESC, p.id", week},
     };
+    std::vector<std::pair<QByteArray, qint64>> statements;
+    for (const List& list : lists) {
+        statements.emplace_back("SELECT " + list.columns + " FROM " + list.from + " ORDER BY " + list.order +
+                                    " LIMIT 100",
+                                list.since);
+        statements.emplace_back("SELECT count(*) FROM " + list.from, list.since);
+    }
+    statements.emplace_back("SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM"
+                            " stock_movements m JOIN products p ON p.id = m.product_id WHERE p.user_id = ?1"
+                            " ORDER BY m.created_at DESC, m.id DESC LIMIT 10",
+                            0);
     w.backend->store().runBlocking([&](StoreConnection& c) {
         std::vector<sqlite3_stmt*> prepared;
-        for (const Statement& statement : statements) {
+        for (const auto& statement : statements) {
             sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(c.handle(), statement.sql, -1, &stmt, nullptr);
+            sqlite3_prepare_v2(c.handle(), statement.first.constData(), -1, &stmt, nullptr);
             prepared.push_back(stmt);
         }
         for (auto _ : state) {
@@ -160,8 +184,8 @@ void BM_AlertsFloor(benchmark::State& state) {
             for (size_t i = 0; i < prepared.size(); ++i) {
                 sqlite3_stmt* stmt = prepared[i];
                 sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-                if (statements[i].since)
-                    sqlite3_bind_int64(stmt, 2, statements[i].since);
+                if (statements[i].second)
+                    sqlite3_bind_int64(stmt, 2, statements[i].second);
                 while (sqlite3_step(stmt) == SQLITE_ROW)
                     ++rows;
                 sqlite3_reset(stmt);
@@ -424,6 +448,7 @@ void BM_FindByBarcodeAwaitedFloor(benchmark::State& state) {
         ->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Alerts) SIZES;
 BENCHMARK(BM_AlertsFloor) SIZES;
+BENCHMARK(BM_AlertsWhole) SIZES;
 BENCHMARK(BM_Dashboard) SIZES;
 BENCHMARK(BM_DashboardFloor) SIZES;
 BENCHMARK(BM_ProductsPage) SIZES;

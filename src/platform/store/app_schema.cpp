@@ -271,6 +271,29 @@ TableDef products() {
     return t;
 }
 
+// Every sale's share of its product's running totals; the same statements remove a sale's share and,
+// for a changed sale, add it again under its new values. The first and last sale are found afresh
+// from the product's own sales once one is gone.
+const QString kAddSale =
+    u"INSERT INTO product_sales_totals (user_id, product_id, units, sale_count, first_sale_id, last_sale_at)"
+    " VALUES (NEW.user_id, NEW.product_id, tr_whole(NEW.quantity), 1, NEW.id, NEW.created_at)"
+    " ON CONFLICT (user_id, product_id) DO UPDATE SET units = product_sales_totals.units + excluded.units,"
+    " sale_count = product_sales_totals.sale_count + 1,"
+    " first_sale_id = CASE WHEN excluded.first_sale_id < product_sales_totals.first_sale_id"
+    " THEN excluded.first_sale_id ELSE product_sales_totals.first_sale_id END,"
+    " last_sale_at = CASE WHEN product_sales_totals.last_sale_at IS NULL"
+    " OR excluded.last_sale_at > product_sales_totals.last_sale_at"
+    " THEN excluded.last_sale_at ELSE product_sales_totals.last_sale_at END"_s;
+const QString kRemoveSale =
+    u"UPDATE product_sales_totals SET units = units - tr_whole(OLD.quantity), sale_count = sale_count - 1,"
+    " first_sale_id = (SELECT min(s.id) FROM sales s WHERE s.user_id = OLD.user_id"
+    " AND s.product_id = OLD.product_id),"
+    " last_sale_at = (SELECT max(s.created_at) FROM sales s WHERE s.product_id = OLD.product_id"
+    " AND s.user_id = OLD.user_id)"
+    " WHERE user_id = OLD.user_id AND product_id = OLD.product_id"_s;
+const QString kDropEmpty = u"DELETE FROM product_sales_totals WHERE user_id = OLD.user_id"
+                           " AND product_id = OLD.product_id AND sale_count <= 0"_s;
+
 TableDef sales() {
     TableDef t =
         table(u"sales"_s,
@@ -288,6 +311,27 @@ TableDef sales() {
                  {u"product_id"_s}};
     t.indexes.append({u"product_id"_s, u"created_at"_s, u"user_id"_s});
     t.indexes.append({u"user_id"_s, u"product_id"_s, u"quantity"_s, u"total_amount"_s});
+    t.triggers = {{u"sales_totals_insert"_s, TriggerDef::Event::Insert, {kAddSale}},
+                  {u"sales_totals_update"_s, TriggerDef::Event::Update, {kRemoveSale, kDropEmpty, kAddSale}},
+                  {u"sales_totals_delete"_s, TriggerDef::Event::Delete, {kRemoveSale, kDropEmpty}}};
+    return t;
+}
+
+// What the stock screens read of a product's sales without reading them all: its units sold, how
+// many sales, its first sale and its newest. Only the store writes it, from the writes of `sales`
+// (one row per user and product that has a sale); a user reads their own rows.
+TableDef productSalesTotals() {
+    TableDef t = table(
+        u"product_sales_totals"_s,
+        {userRef(), required(u"product_id"_s, ColumnType::BigInt), required(u"units"_s, ColumnType::BigInt),
+         required(u"sale_count"_s, ColumnType::BigInt), column(u"first_sale_id"_s, ColumnType::BigInt),
+         column(u"last_sale_at"_s, ColumnType::Timestamptz)},
+        writes(owned(), false, false, false), {u"user_id"_s, u"product_id"_s});
+    // The best sellers, most units first.
+    t.indexes = {{u"user_id"_s, u"units"_s}};
+    t.fill = u"INSERT INTO product_sales_totals (user_id, product_id, units, sale_count, first_sale_id,"
+             " last_sale_at) SELECT user_id, product_id, sum(tr_whole(quantity)), count(*), min(id),"
+             " max(created_at) FROM sales WHERE true GROUP BY user_id, product_id ON CONFLICT DO NOTHING"_s;
     return t;
 }
 
@@ -588,7 +632,8 @@ Schema buildSchema() {
     // 4: indexes for the stock figures the store computes; opening an older file adds them.
     // 5: indexes for the sales history, the sales charts and the till's product list.
     // 6: account deletion requests are kept; opening an older file adds their table.
-    schema.version = 6;
+    // 7: per-product running totals of sales, kept by the store; opening an older file fills them.
+    schema.version = 7;
     schema.tables = {users(),
                      workspaces(),
                      records(),
@@ -598,6 +643,7 @@ Schema buildSchema() {
                      lookupList(u"categories"_s),
                      lookupList(u"suppliers"_s),
                      sales(),
+                     productSalesTotals(),
                      stockMovements(),
                      budgets(),
                      bills(),

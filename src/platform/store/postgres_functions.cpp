@@ -182,6 +182,9 @@ declare
   uid uuid := public.tr_caller('stock_alerts');
   list text := params ->> 'list';
   since timestamptz;
+  page_rows bigint;
+  page_skip bigint := 0;
+  total bigint;
   answer jsonb;
 begin
   if list in ('fast', 'dead', 'reorder') then
@@ -190,35 +193,66 @@ begin
     end if;
     since := (params ->> 'since')::timestamptz;
   end if;
+  -- A page of a product list: "limit" rows (1 to 1000) after "offset"; none asked: the whole list.
+  if params ? 'limit' then
+    if jsonb_typeof(params -> 'limit') is distinct from 'number'
+       or (params ->> 'limit')::numeric not between 1 and 1000
+       or (params ->> 'limit')::numeric <> trunc((params ->> 'limit')::numeric) then
+      raise exception using errcode = '22023', message = 'stock_alerts: "limit" is not a whole number from 1 to 1000';
+    end if;
+    page_rows := (params ->> 'limit')::bigint;
+    if params ? 'offset' then
+      if jsonb_typeof(params -> 'offset') is distinct from 'number'
+         or (params ->> 'offset')::numeric not between 0 and 2147483647
+         or (params ->> 'offset')::numeric <> trunc((params ->> 'offset')::numeric) then
+        raise exception using errcode = '22023', message = 'stock_alerts: "offset" is not a whole number of 0 or more';
+      end if;
+      page_skip := (params ->> 'offset')::bigint;
+    end if;
+  elsif params ? 'offset' then
+    raise exception using errcode = '22023', message = 'stock_alerts: "offset" needs a "limit"';
+  end if;
   if list in ('low', 'out', 'dead') then
-    select coalesce(jsonb_agg(jsonb_build_object('id', p.id, 'name', p.name, 'stock_quantity', p.stock_quantity,
-                                                 'reorder_level', p.reorder_level, 'units', 0) order by p.id), '[]'::jsonb)
-      into answer
-      from public.products p
-     where p.user_id = uid
-       and case list
-             when 'low' then public.tr_whole(p.stock_quantity) > 0
-                             and public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
-             when 'out' then public.tr_whole(p.stock_quantity) <= 0
-             else public.tr_whole(p.stock_quantity) > 0
-                  and not exists (select 1 from public.sales s
-                                   where s.product_id = p.id and s.user_id = uid and s.created_at >= since)
-           end;
+    with chosen as (
+      select p.id, p.name, p.stock_quantity, p.reorder_level
+        from public.products p
+       where p.user_id = uid
+         and case list
+               when 'low' then public.tr_whole(p.stock_quantity) > 0
+                               and public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
+               when 'out' then public.tr_whole(p.stock_quantity) <= 0
+               else public.tr_whole(p.stock_quantity) > 0
+                    and not exists (select 1 from public.product_sales_totals t
+                                     where t.user_id = uid and t.product_id = p.id and t.last_sale_at >= since)
+             end),
+    shown as (select * from chosen order by id limit page_rows offset page_skip)
+    select coalesce((select jsonb_agg(jsonb_build_object('id', c.id, 'name', c.name, 'stock_quantity', c.stock_quantity,
+                                                         'reorder_level', c.reorder_level, 'units', 0) order by c.id)
+                       from shown c), '[]'::jsonb),
+           case when page_rows is null then null else (select count(*) from chosen) end
+      into answer, total;
   elsif list in ('fast', 'reorder') then
     -- The period's units per product first, then only those joined to the caller's products.
-    select coalesce(jsonb_agg(jsonb_build_object('id', p.id, 'name', p.name, 'stock_quantity', p.stock_quantity,
-                                                 'reorder_level', p.reorder_level, 'units', t.units)
-                              order by case when list = 'fast' then t.units end desc, p.id), '[]'::jsonb)
-      into answer
-      from (select s.product_id, public.tr_units(s.quantity) as units from public.sales s
-             where s.user_id = uid and s.created_at >= since group by s.product_id) t
-      join public.products p on p.id = t.product_id and p.user_id = uid
-     where case list
-             when 'fast' then t.units >= 20
-             else t.units > 0 and (public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
-                                   or public.tr_whole(p.stock_quantity)::float8 - t.units::float8
-                                      < public.tr_whole(p.reorder_level)::float8)
-           end;
+    -- Reorder suggestions come largest first (four weeks at the period's pace), equal ones by id.
+    with chosen as (
+      select p.id, p.name, p.stock_quantity, p.reorder_level, t.units,
+             case when list = 'fast' then t.units::float8 else least(t.units::float8 * 4.0, 9.0e18) end as rank
+        from (select s.product_id, public.tr_units(s.quantity) as units from public.sales s
+               where s.user_id = uid and s.created_at >= since group by s.product_id) t
+        join public.products p on p.id = t.product_id and p.user_id = uid
+       where case list
+               when 'fast' then t.units >= 20
+               else t.units > 0 and (public.tr_whole(p.stock_quantity) <= public.tr_whole(p.reorder_level)
+                                     or public.tr_whole(p.stock_quantity)::float8 - t.units::float8
+                                        < public.tr_whole(p.reorder_level)::float8)
+             end),
+    shown as (select * from chosen order by rank desc, id limit page_rows offset page_skip)
+    select coalesce((select jsonb_agg(jsonb_build_object('id', c.id, 'name', c.name, 'stock_quantity', c.stock_quantity,
+                                                         'reorder_level', c.reorder_level, 'units', c.units)
+                                      order by c.rank desc, c.id)
+                       from shown c), '[]'::jsonb),
+           case when page_rows is null then null else (select count(*) from chosen) end
+      into answer, total;
   elsif list = 'activity' then
     -- The id breaks ties between movements of the same instant (one sale writes several).
     select coalesce(jsonb_agg(jsonb_build_object('product_id', m.product_id, 'name', m.name,
@@ -228,9 +262,13 @@ begin
       from (select m.id, m.product_id, p.name, m.movement_type, m.quantity, m.created_at
               from public.stock_movements m join public.products p on p.id = m.product_id
              where p.user_id = uid order by m.created_at desc, m.id desc limit 10) m;
+    return answer;
   else
     raise exception using errcode = '22023',
       message = 'stock_alerts: "list" is none of low, out, fast, dead, reorder, activity';
+  end if;
+  if page_rows is not null then
+    return jsonb_build_object('rows', answer, 'total', total);
   end if;
   return answer;
 end
@@ -257,8 +295,8 @@ begin
            'products', count(*),
            'low', count(*) filter (where q.st > 0 and q.st <= q.lv),
            'out', count(*) filter (where q.st <= 0),
-           'unsold', count(*) filter (where not exists (select 1 from public.sales s
-                                                        where s.product_id = q.id and s.user_id = uid)),
+           'unsold', count(*) filter (where not exists (select 1 from public.product_sales_totals t
+                                                        where t.user_id = uid and t.product_id = q.id)),
            'stock_value', public.tr_money(coalesce(q.bp, 0) * q.st))
     into answer
     from (select p.id, public.tr_whole(p.stock_quantity) as st, public.tr_whole(p.reorder_level) as lv,
@@ -279,14 +317,15 @@ begin
                               'units_today', public.tr_units(s.quantity))
       from public.sales s left join public.products p on p.id = s.product_id and p.user_id = uid
      where s.user_id = uid and s.created_at >= day_start and s.created_at < day_end);
-  -- The five best sellers of all time, equal units in the order of their first sale.
+  -- The five best sellers of all time from the running totals, equal units in the order of their
+  -- first sale; only their revenue is summed from their sales.
   answer := answer || jsonb_build_object('top_products', (
     select coalesce(jsonb_agg(jsonb_build_object('product_id', t.product_id, 'units', t.units, 'name', p.name,
-                                                 'revenue', t.revenue) order by t.units desc, t.first), '[]'::jsonb)
-      from (select s.product_id, public.tr_units(s.quantity) as units, public.tr_money(s.total_amount) as revenue,
-                   min(s.id) as first
-              from public.sales s where s.user_id = uid
-             group by s.product_id order by 2 desc, 4 limit 5) t
+                                                 'revenue', (select public.tr_money(s.total_amount) from public.sales s
+                                                              where s.user_id = uid and s.product_id = t.product_id))
+                              order by t.units desc, t.first_sale_id), '[]'::jsonb)
+      from (select x.product_id, x.units, x.first_sale_id from public.product_sales_totals x
+             where x.user_id = uid order by x.units desc, x.first_sale_id limit 5) t
       left join public.products p on p.id = t.product_id and p.user_id = uid));
   return answer;
 end

@@ -382,6 +382,28 @@ QString profileView(const TableDef& table) {
            u" from anon;\ngrant select on "_s + view + u" to authenticated;\n"_s;
 }
 
+// Each trigger runs as the function's owner, so it writes derived rows no client may write.
+QString triggers(const TableDef& table) {
+    QString out;
+    for (const TriggerDef& trigger : table.triggers) {
+        const QString function = u"public."_s + quoted(u"tg_"_s + trigger.name);
+        const QString event = trigger.event == TriggerDef::Event::Insert   ? u"insert"_s
+                              : trigger.event == TriggerDef::Event::Update ? u"update"_s
+                                                                           : u"delete"_s;
+        out +=
+            u"create or replace function "_s + function +
+            u"() returns trigger\nlanguage plpgsql security definer set search_path = public, pg_temp as $$\n"
+            "begin\n  "_s +
+            trigger.statements.join(u";\n  "_s) + u";\n  return null;\nend\n$$;\n"_s;
+        out += u"revoke all on function "_s + function + u"() from public;\n"_s;
+        out += u"drop trigger if exists "_s + quoted(trigger.name) + u" on "_s + qualified(table.name) +
+               u";\n"_s;
+        out += u"create trigger "_s + quoted(trigger.name) + u" after "_s + event + u" on "_s +
+               qualified(table.name) + u" for each row execute function "_s + function + u"();\n"_s;
+    }
+    return out;
+}
+
 QString realtime(const Schema& schema) {
     QStringList names;
     QString out = u"-- Change events carry whole old rows, so deletes reach their subscribers.\n"_s;
@@ -424,6 +446,12 @@ QString postgresMigration(const Schema& schema) {
             schema.table(u"tasks"_s) && schema.table(u"receipts"_s))
             out += u'\n' + postgresPlanningFunctions();
     }
+    // Derived tables after the functions their statements call.
+    for (const TableDef& table : schema.tables)
+        if (!table.fill.isEmpty())
+            out += u"set search_path = public, pg_temp;\n"_s + table.fill + u";\nreset search_path;\n"_s;
+    for (const TableDef& table : schema.tables)
+        out += triggers(table);
     out += u'\n' + realtime(schema);
     return out;
 }

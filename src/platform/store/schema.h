@@ -133,6 +133,16 @@ struct PartialUniqueKey {
     QList<RowCondition> where;
 };
 
+// Statements the store runs for each row a write of the table touches, inside that write's
+// transaction, so a table derived from it stays in step. They are SQL both targets run: NEW and OLD
+// name the row after and before the write, and they read and write only the derived tables.
+struct TriggerDef {
+    enum class Event { Insert, Update, Delete };
+    QString name;
+    Event event = Event::Insert;
+    QStringList statements;
+};
+
 struct TableDef {
     QString name;
     QList<ColumnDef> columns;
@@ -143,6 +153,12 @@ struct TableDef {
     // Plain (non-unique) indexes for the common filters and orders.
     QList<QStringList> indexes;
     PolicyDef policy;
+    // Kept in step with writes of this table.
+    QList<TriggerDef> triggers;
+    // A derived table's rows computed afresh from what the store already holds: run once where the
+    // table is new (an older store gains it with its rows filled in). An insert that skips keys
+    // already present, so running it again changes nothing.
+    QString fill;
 
     const ColumnDef* column(const QString& name) const;
     const ForeignKey* relation(const QString& embedName) const;

@@ -126,3 +126,17 @@ QStringList sqliteCreateIndexes(const TableDef& table) {
     }
     return out;
 }
+
+QStringList sqliteCreateTriggers(const TableDef& table) {
+    QStringList out;
+    for (const TriggerDef& trigger : table.triggers) {
+        const QString event = trigger.event == TriggerDef::Event::Insert   ? u"INSERT"_s
+                              : trigger.event == TriggerDef::Event::Update ? u"UPDATE"_s
+                                                                           : u"DELETE"_s;
+        out << u"DROP TRIGGER IF EXISTS "_s + quoted(trigger.name);
+        out << u"CREATE TRIGGER "_s + quoted(trigger.name) + u" AFTER "_s + event + u" ON "_s +
+                   quoted(table.name) + u" FOR EACH ROW BEGIN\n  "_s + trigger.statements.join(u";\n  "_s) +
+                   u";\nEND"_s;
+    }
+    return out;
+}

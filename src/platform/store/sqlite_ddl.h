@@ -16,6 +16,8 @@ QString sqliteColumnDefinition(const ColumnDef& column, bool rowidKey);
 QString sqliteAddColumn(const TableDef& table, const ColumnDef& column);
 // The indexes of one table, its partial unique keys among them.
 QStringList sqliteCreateIndexes(const TableDef& table);
+// The table's triggers, each dropped and made afresh.
+QStringList sqliteCreateTriggers(const TableDef& table);
 
 // The SQLite storage class of a column type ("TEXT", "INTEGER", "REAL").
 QString sqliteStorageType(ColumnType type);

@@ -199,6 +199,9 @@ void SqliteStore::migrate(StoreConnection& connection) {
     // Tables are created where missing, and columns added since a file was written join its tables
     // (nullable, so the rows it holds read NULL there); later versions add their own steps here.
     StoreConnection::Transaction transaction(connection);
+    QSet<QString> existing;
+    for (const QVariantList& row : connection.query(u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
+        existing.insert(row.value(0).toString());
     for (const TableDef& table : m_schema.tables) {
         connection.execScript(sqliteCreateTable(table));
         QSet<QString> present;
@@ -212,6 +215,13 @@ void SqliteStore::migrate(StoreConnection& connection) {
         for (const QString& index : sqliteCreateIndexes(table))
             connection.execScript(index);
     }
+    // Derived tables are filled from the rows already held, then kept in step by their triggers.
+    for (const TableDef& table : m_schema.tables)
+        if (!table.fill.isEmpty() && !existing.contains(table.name))
+            connection.execScript(table.fill);
+    for (const TableDef& table : m_schema.tables)
+        for (const QString& trigger : sqliteCreateTriggers(table))
+            connection.execScript(trigger);
     connection.execScript(u"PRAGMA user_version = "_s + QString::number(m_schema.version));
     transaction.commit();
 }

@@ -5,6 +5,8 @@
 #include "platform/store/store_functions.h"
 #include "platform/store/value_codec.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include <QJsonArray>
@@ -44,6 +46,62 @@ QJsonArray productRows(const QList<QVariantList>& rows) {
     return list;
 }
 
+// A page of a product list: `limit` rows (1 to kMaxPage) after `offset`; none asked: the whole list.
+struct Paging {
+    qint64 limit = 0;
+    qint64 offset = 0;
+    bool paged() const { return limit > 0; }
+};
+
+constexpr qint64 kMaxPage = 1000;
+
+Paging pagingOf(const QJsonObject& params) {
+    Paging paging;
+    const QJsonValue limit = params.value(u"limit"_s);
+    const QJsonValue offset = params.value(u"offset"_s);
+    if (limit.isUndefined()) {
+        if (!offset.isUndefined())
+            badParameter(u"\"offset\" needs a \"limit\""_s);
+        return paging;
+    }
+    const auto whole = [](const QJsonValue& value, qint64 from, qint64 to) -> std::optional<qint64> {
+        if (!value.isDouble())
+            return std::nullopt;
+        const double number = value.toDouble();
+        if (number != std::trunc(number) || number < double(from) || number > double(to))
+            return std::nullopt;
+        return qint64(number);
+    };
+    const std::optional<qint64> rows = whole(limit, 1, kMaxPage);
+    if (!rows)
+        badParameter(u"\"limit\" is not a whole number from 1 to 1000"_s);
+    paging.limit = *rows;
+    if (!offset.isUndefined()) {
+        const std::optional<qint64> skip = whole(offset, 0, std::numeric_limits<qint32>::max());
+        if (!skip)
+            badParameter(u"\"offset\" is not a whole number of 0 or more"_s);
+        paging.offset = *skip;
+    }
+    return paging;
+}
+
+// One product list: the rows of `from` in `order`; paged, the page and the list's whole count.
+QJsonValue productList(StoreConnection& connection, const QString& columns, const QString& from,
+                       const QString& order, const QVariantList& binds, const Paging& paging) {
+    const QString select = u"SELECT "_s + columns + u" FROM "_s + from + u" ORDER BY "_s + order;
+    if (!paging.paged())
+        return productRows(connection.query(select, binds));
+    QVariantList pageBinds = binds;
+    pageBinds << paging.limit << paging.offset;
+    const QJsonArray rows = productRows(connection.query(select + u" LIMIT ? OFFSET ?"_s, pageBinds));
+    // A short first page is the whole list: no second pass to count it.
+    const qint64 total =
+        paging.offset == 0 && rows.size() < paging.limit
+            ? rows.size()
+            : connection.query(u"SELECT count(*) FROM "_s + from, binds).constFirst().at(0).toLongLong();
+    return QJsonObject{{u"rows"_s, rows}, {u"total"_s, total}};
+}
+
 QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
     // The rows rules of `products` and `sales`: a user lists only their own.
     if (caller.role != Caller::Role::User || caller.userId.isEmpty())
@@ -57,39 +115,37 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
         const QString status = list == u"low"_s
                                    ? QString(stock + u" > 0 AND "_s + stock + u" <= "_s + reorder)
                                    : QString(stock + u" <= 0"_s);
-        return productRows(connection.query(u"SELECT "_s + kProductColumns +
-                                                u" FROM products p"
-                                                " WHERE p.user_id = ? AND "_s +
-                                                status + u" ORDER BY p.id"_s,
-                                            {uid}));
+        return productList(connection, kProductColumns, u"products p WHERE p.user_id = ? AND "_s + status,
+                           u"p.id"_s, {uid}, pagingOf(params));
     }
     if (list == u"dead"_s) {
-        // One probe of sales(product_id, created_at, user_id) per product in stock, answered by the
-        // index alone. The unary plus keeps the planner off sales(user_id, created_at, …), which
-        // would read the whole period once per product.
-        return productRows(connection.query(
-            u"SELECT "_s + kProductColumns + u" FROM products p WHERE p.user_id = ? AND "_s + stock +
-                u" > 0 AND NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = p.id"
-                " AND +s.user_id = ? AND s.created_at >= ?) ORDER BY p.id"_s,
-            {uid, uid, sinceOf(params)}));
+        // One probe of the product's running totals per product in stock: its newest sale.
+        return productList(connection, kProductColumns,
+                           u"products p WHERE p.user_id = ? AND "_s + stock +
+                               u" > 0 AND NOT EXISTS (SELECT 1 FROM product_sales_totals t"
+                               " WHERE t.user_id = ? AND t.product_id = p.id AND t.last_sale_at >= ?)"_s,
+                           u"p.id"_s, {uid, uid, sinceOf(params)}, pagingOf(params));
     }
     if (list == u"fast"_s || list == u"reorder"_s) {
         // The period's sales summed per product from sales(user_id, created_at, product_id, quantity)
         // alone, then only those sums joined to the caller's products (in that order: CROSS JOIN).
         const QString units = u"t.units"_s;
         // Compared as reals, as the suggestion is computed, so no stored extreme can overflow.
-        const QString having =
-            list == u"fast"_s ? QString(units + u" >= 20 ORDER BY 5 DESC, p.id"_s)
-                              : QString(units + u" > 0 AND ("_s + stock + u" <= "_s + reorder +
-                                        u" OR CAST("_s + stock + u" AS REAL) - CAST("_s + units +
-                                        u" AS REAL) < CAST("_s + reorder + u" AS REAL)) ORDER BY p.id"_s);
-        return productRows(connection.query(
-            u"SELECT "_s + kProductColumns + u", "_s + units +
-                u" FROM (SELECT s.product_id AS product_id, tr_units(s.quantity) AS units FROM sales s"
-                " WHERE s.user_id = ? AND s.created_at >= ? GROUP BY s.product_id) t"
-                " CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ? AND "_s +
-                having,
-            {uid, sinceOf(params), uid}));
+        const QString where = list == u"fast"_s
+                                  ? QString(units + u" >= 20"_s)
+                                  : QString(units + u" > 0 AND ("_s + stock + u" <= "_s + reorder +
+                                            u" OR CAST("_s + stock + u" AS REAL) - CAST("_s + units +
+                                            u" AS REAL) < CAST("_s + reorder + u" AS REAL))"_s);
+        // Reorder suggestions: the largest first (four weeks at the period's pace, as the service
+        // computes it), equal ones in product order.
+        const QString order =
+            list == u"fast"_s ? u"5 DESC, p.id"_s : u"min(CAST(t.units AS REAL) * 4.0, 9.0e18) DESC, p.id"_s;
+        return productList(connection, kProductColumns + u", "_s + units,
+                           u"(SELECT s.product_id AS product_id, tr_units(s.quantity) AS units FROM sales s"
+                           " WHERE s.user_id = ? AND s.created_at >= ? GROUP BY s.product_id) t"
+                           " CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ? AND "_s +
+                               where,
+                           order, {uid, sinceOf(params), uid}, pagingOf(params));
     }
     if (list == u"activity"_s) {
         // The id breaks ties between movements of the same instant (one sale writes several).
@@ -136,12 +192,12 @@ QJsonValue stockDashboard(StoreConnection& connection, const QJsonObject& params
     QJsonObject answer;
 
     // One pass over the products through products(user_id), in id order, so the money sum is one
-    // figure; whether a product ever sold is one probe of sales(product_id, created_at, user_id).
+    // figure; whether a product ever sold is one probe of its running totals.
     const QVariantList counts =
         connection
             .query(u"SELECT count(*), coalesce(sum(st > 0 AND st <= lv), 0), coalesce(sum(st <= 0), 0),"
-                   " coalesce(sum(NOT EXISTS (SELECT 1 FROM sales s WHERE s.product_id = q.id"
-                   " AND +s.user_id = ?)), 0),"
+                   " coalesce(sum(NOT EXISTS (SELECT 1 FROM product_sales_totals t WHERE t.user_id = ?"
+                   " AND t.product_id = q.id)), 0),"
                    " tr_money(coalesce(CAST(bp AS REAL), 0.0) * CAST(st AS REAL)) FROM ("_s +
                        products + u" ORDER BY p.id) q"_s,
                    {uid, uid})
@@ -176,15 +232,14 @@ QJsonValue stockDashboard(StoreConnection& connection, const QJsonObject& params
     answer.insert(u"profit_today"_s, today.at(1).toDouble());
     answer.insert(u"units_today"_s, today.at(2).toLongLong());
 
-    // The five best sellers of all time through sales(user_id, product_id, quantity, total_amount):
-    // most units first, equal units in the order of their first sale. Only their revenue is summed
-    // row by row, in id order.
+    // The five best sellers of all time from the running totals through (user_id, units): most units
+    // first, equal units in the order of their first sale. Only their revenue is summed row by row,
+    // in id order.
     QJsonArray top;
     const QList<QVariantList> sellers = connection.query(
-        u"SELECT t.product_id, t.units, p.name FROM (SELECT s.product_id AS product_id,"
-        " tr_units(s.quantity) AS units, min(s.id) AS first FROM sales s WHERE s.user_id = ?"
-        " GROUP BY s.product_id ORDER BY 2 DESC, 3 LIMIT 5) t"
-        " LEFT JOIN products p ON p.id = t.product_id AND p.user_id = ? ORDER BY t.units DESC, t.first"_s,
+        u"SELECT t.product_id, t.units, p.name FROM (SELECT product_id, units, first_sale_id"
+        " FROM product_sales_totals WHERE user_id = ? ORDER BY units DESC, first_sale_id LIMIT 5) t"
+        " LEFT JOIN products p ON p.id = t.product_id AND p.user_id = ? ORDER BY t.units DESC, t.first_sale_id"_s,
         {uid, uid});
     for (const QVariantList& row : sellers) {
         const QVariantList revenue =

@@ -64,6 +64,34 @@ QCoro::Task<QList<AlertItem>> converted(QJsonArray rows, Convert convert) {
     co_return alerts;
 }
 
+QList<AlertItem> fastItemsOf(const QJsonArray& rows) {
+    QList<AlertItem> alerts;
+    alerts.reserve(rows.size());
+    for (const QJsonValue& value : rows) {
+        AlertItem item = itemOf(value.toObject());
+        item.unitsSold = AlertsService::_toInt(value.toObject().value(u"units"_s));
+        alerts.append(item);
+    }
+    return alerts;
+}
+
+// Four weeks at the period's pace; the store gives them largest first.
+QList<AlertItem> reorderItemsOf(const QJsonArray& rows) {
+    QList<AlertItem> alerts;
+    alerts.reserve(rows.size());
+    for (const QJsonValue& value : rows) {
+        AlertItem item = itemOf(value.toObject());
+        const double weekly = double(AlertsService::_toInt(value.toObject().value(u"units"_s)));
+        item.weeklySales = weekly;
+        item.suggestedQuantity = qint64(std::min(std::ceil(weekly * 4.0), 9.0e18));
+        alerts.append(item);
+    }
+    std::stable_sort(alerts.begin(), alerts.end(), [](const AlertItem& a, const AlertItem& b) {
+        return a.suggestedQuantity > b.suggestedQuantity;
+    });
+    return alerts;
+}
+
 QDateTime parsedTime(const QJsonValue& value) {
     const QDateTime at =
         value.isString() ? StockTime::parse(value.toString(), QTimeZone::systemTimeZone()) : QDateTime();
@@ -129,17 +157,7 @@ QCoro::Task<QList<AlertItem>> AlertsService::getFastSellingAlerts() const {
     Client* const client = m_client;
     requireSession(client);
     QJsonArray rows = co_await fetchList(client, u"fast"_s, m_clock->now().addSecs(-kWeek));
-    const auto convert = [](const QJsonArray& rows) {
-        QList<AlertItem> alerts;
-        alerts.reserve(rows.size());
-        for (const QJsonValue& value : rows) {
-            AlertItem item = itemOf(value.toObject());
-            item.unitsSold = _toInt(value.toObject().value(u"units"_s));
-            alerts.append(item);
-        }
-        return alerts;
-    };
-    QList<AlertItem> alerts = co_await converted(std::move(rows), convert);
+    QList<AlertItem> alerts = co_await converted(std::move(rows), &fastItemsOf);
     co_return alerts;
 }
 
@@ -154,25 +172,45 @@ QCoro::Task<QList<AlertItem>> AlertsService::getDeadStockAlerts() const {
 QCoro::Task<QList<AlertItem>> AlertsService::getReorderSuggestions() const {
     Client* const client = m_client;
     requireSession(client);
-    // The store selects the products that need it; the suggestion and its order are made here.
+    // The store selects the products that need it; the suggestion is made here.
     QJsonArray rows = co_await fetchList(client, u"reorder"_s, m_clock->now().addSecs(-kWeek));
-    const auto convert = [](const QJsonArray& rows) {
-        QList<AlertItem> alerts;
-        alerts.reserve(rows.size());
-        for (const QJsonValue& value : rows) {
-            AlertItem item = itemOf(value.toObject());
-            const double weekly = double(_toInt(value.toObject().value(u"units"_s)));
-            item.weeklySales = weekly;
-            item.suggestedQuantity = qint64(std::min(std::ceil(weekly * 4.0), 9.0e18));
-            alerts.append(item);
-        }
-        std::stable_sort(alerts.begin(), alerts.end(), [](const AlertItem& a, const AlertItem& b) {
-            return a.suggestedQuantity > b.suggestedQuantity;
-        });
-        return alerts;
-    };
-    QList<AlertItem> alerts = co_await converted(std::move(rows), convert);
+    QList<AlertItem> alerts = co_await converted(std::move(rows), &reorderItemsOf);
     co_return alerts;
+}
+
+QCoro::Task<AlertPage> AlertsService::getAlertPage(AlertList list, qint64 offset, int limit) const {
+    Client* const client = m_client;
+    requireSession(client);
+    struct Kind {
+        QString name;
+        std::optional<qint64> period; // seconds before now
+        QList<AlertItem> (*convert)(const QJsonArray&);
+    };
+    const Kind kind = [list]() -> Kind {
+        switch (list) {
+        case AlertList::Low:
+            return {u"low"_s, std::nullopt, &itemsOf};
+        case AlertList::Out:
+            return {u"out"_s, std::nullopt, &itemsOf};
+        case AlertList::Fast:
+            return {u"fast"_s, kWeek, &fastItemsOf};
+        case AlertList::Dead:
+            return {u"dead"_s, kThirtyDays, &itemsOf};
+        case AlertList::Reorder:
+            return {u"reorder"_s, kWeek, &reorderItemsOf};
+        }
+        return {u"low"_s, std::nullopt, &itemsOf};
+    }();
+    QJsonObject params{{u"list"_s, kind.name}, {u"limit"_s, limit}, {u"offset"_s, double(offset)}};
+    if (kind.period)
+        params.insert(u"since"_s, StockTime::bound(m_clock->now().addSecs(-*kind.period)));
+    const QJsonValue answer = co_await client->rpc(u"stock_alerts"_s, params);
+    AlertPage page;
+    page.total = _toInt(answer.toObject().value(u"total"_s));
+    QCoro::Task<QList<AlertItem>> converting =
+        converted(answer.toObject().value(u"rows"_s).toArray(), kind.convert);
+    page.items = co_await std::move(converting);
+    co_return page;
 }
 
 QCoro::Task<QList<StockMovementItem>> AlertsService::getRecentActivity() const {

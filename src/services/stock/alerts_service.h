@@ -3,6 +3,7 @@
 #include "client/client.h"
 #include "platform/device/clock.h"
 #include "services/stock/alert_item.h"
+#include "services/stock/alert_page.h"
 #include "services/stock/stock_movement_item.h"
 #include "services/stock/stock_time.h"
 
@@ -48,6 +49,10 @@ public:
     // Sold in the last 7 days and at or below the reorder level, or below it after another such
     // week; four weeks at that pace suggested, largest suggestion first.
     QCoro::Task<QList<AlertItem>> getReorderSuggestions() const;
+    // `limit` rows (1 to 1000) of one list after the first `offset`, in the list's order (reorder
+    // suggestions largest first), with the whole list's count: a shop's lists run to tens of
+    // thousands of rows, and a screen shows the first ones.
+    QCoro::Task<AlertPage> getAlertPage(AlertList list, qint64 offset, int limit) const;
     // The ten newest stock movements of the user's products. A creation time that does not parse
     // fails the call.
     QCoro::Task<QList<StockMovementItem>> getRecentActivity() const;

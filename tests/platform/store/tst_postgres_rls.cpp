@@ -321,6 +321,15 @@ void TestPostgresRls::rules_data() {
     QTest::newRow("others' alerts") << kB << out << u"0"_s << false;
     QTest::newRow("unknown alert list")
         << kA << u"select public.stock_alerts('{\"list\": \"soon\"}')"_s << u"is none of"_s << true;
+    const QString outPage =
+        u"select public.stock_alerts('{\"list\": \"out\", \"limit\": 1, \"offset\": %1}')"_s;
+    QTest::newRow("alert page counts the whole list")
+        << kA << outPage.arg(1) + u" ->> 'total'"_s << u"1"_s << false;
+    QTest::newRow("alert page past the end")
+        << kA << u"select jsonb_array_length(("_s + outPage.arg(1) + u") -> 'rows')"_s << u"0"_s << false;
+    QTest::newRow("alert page limit checked")
+        << kA << u"select public.stock_alerts('{\"list\": \"out\", \"limit\": 0}')"_s << u"from 1 to 1000"_s
+        << true;
     const QString dashboard =
         u"select public.stock_dashboard(jsonb_build_object('start', now() - interval '1 day', 'end', now()))"_s;
     QTest::newRow("dashboard counts") << kA << dashboard + u" ->> 'unsold'"_s << u"1"_s << false;

@@ -1,3 +1,4 @@
+#include "client/backend_error.h"
 #include "client/client.h"
 #include "services/stock/alert_summary.h"
 #include "services/stock/alerts_service.h"
@@ -177,6 +178,8 @@ private slots:
     void otherUsersRowsNeverCount();
     void fortyThousandProductsInOneMembershipFilter();
     void storeListsEqualTheListsComputedInCode();
+    void pageSizesOutsideTheirRangeAreRefused_data();
+    void pageSizesOutsideTheirRangeAreRefused();
 };
 
 void TestAlertsService::toInt_data() {
@@ -561,6 +564,48 @@ void TestAlertsService::storeListsEqualTheListsComputedInCode() {
     QCOMPARE(await(alerts.getFastSellingAlerts()), expected.fast);
     QCOMPARE(await(alerts.getDeadStockAlerts()), expected.dead);
     QCOMPARE(await(alerts.getReorderSuggestions()), expected.reorder);
+
+    // Read in pages of 3, each list is the same rows in the same order, and every page counts
+    // the whole list.
+    const QList<QPair<AlertList, QList<AlertItem>>> lists{{AlertList::Low, expected.low},
+                                                          {AlertList::Out, expected.out},
+                                                          {AlertList::Fast, expected.fast},
+                                                          {AlertList::Dead, expected.dead},
+                                                          {AlertList::Reorder, expected.reorder}};
+    for (const auto& [list, whole] : lists) {
+        QList<AlertItem> stitched;
+        for (;;) {
+            const AlertPage page = await(alerts.getAlertPage(list, stitched.size(), 3));
+            QCOMPARE(page.total, whole.size());
+            if (page.items.isEmpty())
+                break;
+            QVERIFY(page.items.size() <= 3);
+            stitched += page.items;
+        }
+        QCOMPARE(stitched, whole);
+    }
+}
+
+void TestAlertsService::pageSizesOutsideTheirRangeAreRefused_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<qint64>("offset");
+    QTest::newRow("no rows") << 0 << qint64(0);
+    QTest::newRow("too many rows") << 1001 << qint64(0);
+    QTest::newRow("before the start") << 10 << qint64(-1);
+}
+
+void TestAlertsService::pageSizesOutsideTheirRangeAreRefused() {
+    QFETCH(int, limit);
+    QFETCH(qint64, offset);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    addProduct(u"Tea"_s, 0, 5);
+    try {
+        await(service().getAlertPage(AlertList::Out, offset, limit));
+        QFAIL("the page was read");
+    } catch (const BackendError& error) {
+        QCOMPARE(error.code(), u"22023"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAlertsService)

@@ -269,20 +269,22 @@ QCoro::Task<void> AlertsPage::load(bool quiet) {
         applyState();
     }
 
-    // The six start at once and are awaited together; the copy keeps the client the page had.
+    // The six start at once and are awaited together; the copy keeps the client the page had. The
+    // five product lists come as their first pages with their whole counts.
     const AlertsService service = m_service;
-    QCoro::Task<QList<AlertItem>> lowRead = service.getLowStockAlerts();
-    QCoro::Task<QList<AlertItem>> outRead = service.getOutOfStockAlerts();
-    QCoro::Task<QList<AlertItem>> fastRead = service.getFastSellingAlerts();
-    QCoro::Task<QList<AlertItem>> deadRead = service.getDeadStockAlerts();
-    QCoro::Task<QList<AlertItem>> reorderRead = service.getReorderSuggestions();
+    const int page = AlertsTheme::Overview::maxListRows;
+    QCoro::Task<AlertPage> lowRead = service.getAlertPage(AlertList::Low, 0, page);
+    QCoro::Task<AlertPage> outRead = service.getAlertPage(AlertList::Out, 0, page);
+    QCoro::Task<AlertPage> fastRead = service.getAlertPage(AlertList::Fast, 0, page);
+    QCoro::Task<AlertPage> deadRead = service.getAlertPage(AlertList::Dead, 0, page);
+    QCoro::Task<AlertPage> reorderRead = service.getAlertPage(AlertList::Reorder, 0, page);
     QCoro::Task<QList<StockMovementItem>> activityRead = service.getRecentActivity();
     std::exception_ptr failure;
-    std::optional<QList<AlertItem>> low = co_await settled(std::move(lowRead), &failure);
-    std::optional<QList<AlertItem>> out = co_await settled(std::move(outRead), &failure);
-    std::optional<QList<AlertItem>> fast = co_await settled(std::move(fastRead), &failure);
-    std::optional<QList<AlertItem>> dead = co_await settled(std::move(deadRead), &failure);
-    std::optional<QList<AlertItem>> reorder = co_await settled(std::move(reorderRead), &failure);
+    std::optional<AlertPage> low = co_await settled(std::move(lowRead), &failure);
+    std::optional<AlertPage> out = co_await settled(std::move(outRead), &failure);
+    std::optional<AlertPage> fast = co_await settled(std::move(fastRead), &failure);
+    std::optional<AlertPage> dead = co_await settled(std::move(deadRead), &failure);
+    std::optional<AlertPage> reorder = co_await settled(std::move(reorderRead), &failure);
     std::optional<QList<StockMovementItem>> activity = co_await settled(std::move(activityRead), &failure);
     // Late answers lose: a page that is gone, or a newer load, decides instead.
     if (!self || !m_loads.isCurrent(token))
@@ -293,14 +295,15 @@ QCoro::Task<void> AlertsPage::load(bool quiet) {
         // The lists and counts of the last success stay; only the content shows the failure.
         m_errorText = CoroutineGuard::describe(failure);
     } else {
-        m_lowStock = std::move(*low);
-        m_outOfStock = std::move(*out);
-        m_fastSelling = std::move(*fast);
-        m_deadStock = std::move(*dead);
-        m_reorder = std::move(*reorder);
+        m_lowStock = std::move(low->items);
+        m_outOfStock = std::move(out->items);
+        m_fastSelling = std::move(fast->items);
+        m_deadStock = std::move(dead->items);
+        m_reorder = std::move(reorder->items);
         m_activity = std::move(*activity);
-        m_summary =
-            AlertSummary{m_lowStock.size(), m_outOfStock.size(), m_fastSelling.size(), m_deadStock.size()};
+        m_totals = {low->total, out->total, fast->total, dead->total, reorder->total};
+        m_summary = AlertSummary{m_totals[0], m_totals[1], m_totals[2], m_totals[3]};
+        m_moreLoading = {};
         m_stale = {true, true};
     }
     m_narrowPull->endRefresh();
@@ -322,6 +325,57 @@ void AlertsPage::_showReorderSnack() {
                            QColor::fromRgb(AlertsTheme::teal).name(),
                            QString::number(AlertsTheme::Feedback::snackRadius),
                            QColor::fromRgb(AlertsTheme::onTeal).name()));
+}
+
+QList<AlertItem>* AlertsPage::listOf(int section) {
+    switch (section) {
+    case 1:
+        return &m_lowStock;
+    case 2:
+        return &m_outOfStock;
+    case 3:
+        return &m_fastSelling;
+    case 4:
+        return &m_deadStock;
+    case 5:
+        return &m_reorder;
+    default:
+        return nullptr;
+    }
+}
+
+void AlertsPage::_loadMore(int section) {
+    runGuarded(this, [this, section] { return loadMore(section); }, {});
+}
+
+QCoro::Task<void> AlertsPage::loadMore(int section) {
+    QList<AlertItem>* list = listOf(section);
+    if (!list || m_isLoading || m_moreLoading[section - 1] || list->size() >= m_totals[section - 1])
+        co_return;
+    m_moreLoading[section - 1] = true;
+    const LoadGeneration::Token token = m_loads.current();
+    QPointer<AlertsPage> self(this);
+    const AlertsService service = m_service;
+    constexpr std::array kinds{AlertList::Low, AlertList::Out, AlertList::Fast, AlertList::Dead,
+                               AlertList::Reorder};
+    QCoro::Task<AlertPage> read =
+        service.getAlertPage(kinds[section - 1], list->size(), AlertsTheme::Overview::maxListRows);
+    std::exception_ptr failure;
+    std::optional<AlertPage> next = co_await settled(std::move(read), &failure);
+    // A reload since the click brings its own first pages.
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    m_moreLoading[section - 1] = false;
+    if (failure) {
+        SnackBar::show(this, CoroutineGuard::describe(failure));
+        co_return;
+    }
+    listOf(section)->append(next->items);
+    m_totals[section - 1] = next->total;
+    m_summary = AlertSummary{m_totals[0], m_totals[1], m_totals[2], m_totals[3]};
+    m_stale = {true, true};
+    applyState();
+    emit moreLoaded(section);
 }
 
 void AlertsPage::selectSection(int section) {
@@ -426,23 +480,10 @@ void AlertsPage::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), m_colours.background);
 }
 
-qsizetype AlertsPage::sizeOf(int section) const {
-    switch (section) {
-    case 1:
-        return m_lowStock.size();
-    case 2:
-        return m_outOfStock.size();
-    case 3:
-        return m_fastSelling.size();
-    case 4:
-        return m_deadStock.size();
-    case 5:
-        return m_reorder.size();
-    case 6:
-        return m_activity.size();
-    default:
-        return 0;
-    }
+qint64 AlertsPage::sizeOf(int section) const {
+    if (section >= 1 && section <= 5)
+        return m_totals[section - 1];
+    return section == 6 ? m_activity.size() : 0;
 }
 
 std::array<qint64, 5> AlertsPage::sidebarCounts() const {
@@ -452,9 +493,8 @@ std::array<qint64, 5> AlertsPage::sidebarCounts() const {
 QList<QWidget*> AlertsPage::rowsOf(int section, int limit) {
     const auto reorder = [this] { _showReorderSnack(); };
     QList<QWidget*> rows;
-    const qsizetype cap = limit < 0 ? AlertsTheme::Overview::maxListRows
-                                    : std::min<qsizetype>(limit, AlertsTheme::Overview::maxListRows);
-    const auto take = [cap](qsizetype size) { return std::min<qsizetype>(size, cap); };
+    // A whole list shows the pages loaded so far; an overview list its first rows.
+    const auto take = [limit](qsizetype size) { return limit < 0 ? size : std::min<qsizetype>(size, limit); };
     switch (section) {
     case 1:
         for (qsizetype i = 0; i < take(m_lowStock.size()); ++i)
@@ -483,9 +523,10 @@ QList<QWidget*> AlertsPage::rowsOf(int section, int limit) {
     default:
         break;
     }
-    // A whole list cut at its most rows says how many it leaves out; a short overview list does not.
-    if (const qsizetype left = sizeOf(section) - rows.size(); limit < 0 && left > 0)
-        rows << AlertsSection::moreRows(left, m_colours);
+    // A whole list not loaded to its end says how many it leaves out and offers the next page; a
+    // short overview list does not.
+    if (const qint64 left = sizeOf(section) - rows.size(); limit < 0 && left > 0 && section <= 5)
+        rows << AlertsSection::moreRows(left, m_colours, [this, section] { _loadMore(section); });
     return rows;
 }
 

@@ -40,6 +40,9 @@ public:
     // what is shown: an older one that answers later is dropped. Counts stay those of the last
     // load that succeeded.
     void _loadData();
+    // The next page of product list `section` (1 to 5) after the rows shown, appended to them.
+    // One at a time per list; a reload since the click drops its answer.
+    void _loadMore(int section);
     // The reorder buttons' action: a teal floating reminder; nothing is ordered or stored.
     void _showReorderSnack();
 
@@ -65,6 +68,8 @@ public:
 signals:
     // The newest load has answered (either way).
     void loadFinished();
+    // A further page of list `section` has come in and is shown.
+    void moreLoaded(int section);
 
 protected:
     bool event(QEvent* event) override;
@@ -74,6 +79,8 @@ protected:
 private:
     // `quiet`: a reload after the store changed keeps the lists on screen until it answers.
     QCoro::Task<void> load(bool quiet = false);
+    QCoro::Task<void> loadMore(int section);
+    QList<AlertItem>* listOf(int section);
     void trackWindow();
     void updateLayout();
     void applyState();
@@ -85,7 +92,8 @@ private:
     QWidget* buildSection(int section, const QString& objectName, std::optional<qint64> count, int limit,
                           int titlePixels);
     QList<QWidget*> rowsOf(int section, int limit);
-    qsizetype sizeOf(int section) const;
+    // The whole count of a list (the rows loaded for the activity).
+    qint64 sizeOf(int section) const;
     std::array<qint64, 5> sidebarCounts() const;
 
     AlertsService m_service;
@@ -96,6 +104,9 @@ private:
     QList<AlertItem> m_deadStock;
     QList<AlertItem> m_reorder;
     QList<StockMovementItem> m_activity;
+    // The whole counts of the five product lists, and which of them is fetching its next page.
+    std::array<qint64, 5> m_totals{};
+    std::array<bool, 5> m_moreLoading{};
     bool m_isLoading = true;
     std::optional<QString> m_errorText;
     int m_selectedSection = 0;

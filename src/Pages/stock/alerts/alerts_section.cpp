@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 namespace Sec = AlertsTheme::Section;
@@ -90,19 +91,37 @@ QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours) {
     return box;
 }
 
-QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours) {
+QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours, std::function<void()> onMore) {
+    auto* box = new QWidget;
+    box->setObjectName(u"alertsSectionMoreBox"_s);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(8, 10, 8, 10);
+    column->setSpacing(6);
     auto* text = new PlainLabel;
     text->setText(LangService::plural(u"alerts_more_rows"_s, count, Shop::figures(text)));
     text->setObjectName(u"alertsSectionMore"_s);
     text->setAlignment(Qt::AlignCenter);
-    text->setContentsMargins(8, 10, 8, 10);
     QFont f = text->font();
     f.setPixelSize(Sec::emptyFont);
     text->setFont(f);
     QPalette p = text->palette();
     p.setColor(QPalette::WindowText, colours.textSecondary);
     text->setPalette(p);
-    return text;
+    column->addWidget(text);
+    auto* more = new QPushButton(LangService::t(u"alerts_show_more"_s));
+    more->setObjectName(u"alertsSectionShowMore"_s);
+    more->setAccessibleName(more->text());
+    more->setCursor(Qt::PointingHandCursor);
+    more->setStyleSheet(
+        u"QPushButton#alertsSectionShowMore { background: transparent; color: %1; border: 1px solid %1;"
+        " border-radius: 10px; padding: 6px 16px; font-weight: 600; }"_s.arg(
+            QColor::fromRgb(AlertsTheme::teal).name()));
+    QObject::connect(more, &QPushButton::clicked, more, [more, onMore = std::move(onMore)] {
+        more->setEnabled(false);
+        onMore();
+    });
+    column->addWidget(more, 0, Qt::AlignHCenter);
+    return box;
 }
 
 QWidget* card(const QList<QWidget*>& rows, const AlertsTheme::Colours& colours) {

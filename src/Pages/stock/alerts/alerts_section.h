@@ -2,6 +2,7 @@
 
 #include "Pages/stock/alerts/alerts_theme.h"
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -29,8 +30,9 @@ QWidget* head(const QString& title, std::optional<qint64> count, const AlertsThe
 
 // The grey empty text of a section with its icon.
 QWidget* empty(const Entry& entry, const AlertsTheme::Colours& colours);
-// The last line of a list cut at its most rows: how many more there are.
-QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours);
+// The last line of a list not loaded to its end: how many more there are, and a button that asks
+// for the next page.
+QWidget* moreRows(qint64 count, const AlertsTheme::Colours& colours, std::function<void()> onMore);
 
 // One card holding `rows` in order (the card takes them).
 QWidget* card(const QList<QWidget*>& rows, const AlertsTheme::Colours& colours);

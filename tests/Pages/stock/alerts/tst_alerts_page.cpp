@@ -550,6 +550,19 @@ private slots:
         QCOMPARE(more->text(), LangService::plural(u"alerts_more_rows"_s, 30));
         // A list within the limit has no such line.
         QVERIFY(!host.find(u"alertsSection1"_s)->findChild<PlainLabel*>(u"alertsSectionMore"_s));
+
+        // "Show more" brings the next page under the first, and the list is then whole.
+        QSignalSpy pages(host.page, &AlertsPage::moreLoaded);
+        auto* button = dead->findChild<QPushButton*>(u"alertsSectionShowMore"_s);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(pages.count(), 1);
+        QCOMPARE(host.page->deadStock().size(), idle);
+        dead = host.find(u"alertsSection4"_s);
+        QCOMPARE(rowsIn(dead), idle);
+        QCOMPARE(pillOf(dead), QString::number(idle));
+        QVERIFY(!dead->findChild<PlainLabel*>(u"alertsSectionMore"_s));
+        QVERIFY(!dead->findChild<QPushButton*>(u"alertsSectionShowMore"_s));
     }
 
     void darkPaletteFollowsTheShell() {
