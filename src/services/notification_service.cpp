@@ -2,6 +2,7 @@
 
 #include "client/backend_error.h"
 #include "client/client.h"
+#include "platform/device/desktop_settings.h"
 #include "platform/push/desktop_notifier.h"
 #include "platform/push/no_remote_push.h"
 
@@ -12,8 +13,6 @@
 #include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
-#include <QProcess>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -25,21 +24,6 @@ void log(const QString& line) {
 
 QString describeCurrent() {
     return describeError(std::current_exception());
-}
-
-// Starts the desktop's own notification settings when one of the known tools is installed.
-void openDesktopNotificationSettings() {
-    const QList<std::pair<QString, QStringList>> tools{
-        {u"gnome-control-center"_s, {u"notifications"_s}},
-        {u"systemsettings"_s, {u"kcm_notifications"_s}},
-        {u"xfce4-notifyd-config"_s, {}},
-    };
-    for (const auto& [program, arguments] : tools) {
-        const QString path = QStandardPaths::findExecutable(program);
-        if (!path.isEmpty() && QProcess::startDetached(path, arguments))
-            return;
-    }
-    log(u"⚠️ [NotificationService] No notification settings found on this desktop"_s);
 }
 
 } // namespace
@@ -143,7 +127,7 @@ void NotificationService::_showPermissionDeniedDialog(const DeniedPrompt& prompt
         if (openSettingsHandler)
             openSettingsHandler();
         else
-            openDesktopNotificationSettings();
+            DesktopSettings::openNotificationSettings();
     });
 }
 

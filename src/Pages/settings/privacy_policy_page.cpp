@@ -1,14 +1,13 @@
 #include "Pages/settings/privacy_policy_page.h"
 
-#include "platform/ui/navigator.h"
+#include "Pages/settings/legal_document_parts.h"
+#include "Pages/settings/settings_info_parts.h"
+#include "platform/ui/theme_palette.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+namespace Hue = ThemePalette::Hue;
 
 namespace {
 
@@ -17,9 +16,9 @@ struct Section {
     QStringList paragraphs;
 };
 
-QList<Section> sections() {
-    const QString mail = PrivacyPolicyPage::kPrivacyEmail;
-    const QString web = PrivacyPolicyPage::kWebsite;
+QList<Section> sections(const InstallationContacts& contacts) {
+    const QString& mail = contacts.privacyEmail;
+    const QString& web = contacts.website;
     return {
         {u"Introduction"_s,
          {u"Quenvar Tallyrow helps you keep income, expense and sales records, and offers AI-powered "
@@ -101,95 +100,34 @@ QList<Section> sections() {
     };
 }
 
-QLabel* label(const QString& text, const QString& style, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
-    l->setStyleSheet(style);
-    return l;
-}
-
-QFrame* rule(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: #E2E8F0;"_s);
-    return line;
-}
-
 } // namespace
 
 PrivacyPolicyPage::PrivacyPolicyPage(QWidget* parent)
+    : PrivacyPolicyPage(InstallationContacts::load(), parent) {}
+
+PrivacyPolicyPage::PrivacyPolicyPage(const InstallationContacts& contacts, QWidget* parent)
     : QWidget(parent) {
     setObjectName(u"privacyPolicyPage"_s);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#privacyPolicyPage { background: #F1F5F9; }"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    auto* header = new QWidget(this);
-    header->setObjectName(u"privacyHeader"_s);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"QWidget#privacyHeader { background: #0F172A; }"_s);
-    auto* band = new QVBoxLayout(header);
-    band->setContentsMargins(16, 12, 16, 16);
-    auto* top = new QHBoxLayout;
-    QToolButton* back = Navigator::createBackButton(this);
-    back->setParent(header);
-    back->setObjectName(u"privacyBack"_s);
-    back->setAccessibleName(u"Back"_s);
-    top->addWidget(back);
-    top->addWidget(label(u"Privacy Policy"_s, u"color: white; font-size: 22px; font-weight: 800;"_s, header),
-                   1);
-    band->addLayout(top);
-    auto* sub = new QHBoxLayout;
-    sub->addWidget(
-        label(u"\U0001F6E1"_s,
-              u"color: white; font-size: 20px; background: rgba(255,255,255,0.15); border-radius: 10px;"
-              " padding: 8px;"_s,
-              header));
-    auto* lines = new QVBoxLayout;
-    lines->addWidget(label(u"Your privacy matters to us"_s,
-                           u"color: white; font-weight: 700; font-size: 14px;"_s, header));
-    lines->addWidget(
-        label(u"Last updated: April 2026"_s, u"color: rgba(255,255,255,0.7); font-size: 12px;"_s, header));
-    sub->addLayout(lines, 1);
-    band->addLayout(sub);
-    layout->addWidget(header);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* outer = new QVBoxLayout(body);
-    outer->setContentsMargins(16, 16, 16, 16);
-    auto* card = new QWidget(body);
-    card->setObjectName(u"privacyCard"_s);
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(u"QWidget#privacyCard { background: white; border-radius: 16px; }"_s);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(18, 18, 18, 18);
-    column->setSpacing(10);
-    column->addWidget(
-        label(u"\u2139 Effective date: April 2026. Please read this policy carefully before using "
-              "Quenvar Tallyrow."_s,
-              u"background: #ECFDF5; color: #0F766E; border-radius: 10px; padding: 12px;"_s, card));
-    const QList<Section> all = sections();
+    // The policy is a legal text in fixed English, its back arrow's name included.
+    QVBoxLayout* card = LegalDocumentParts::build(this, {.title = u"Privacy Policy"_s,
+                                                         .icon = SettingsInfoParts::Icon::shield,
+                                                         .subtitle = u"Your privacy matters to us"_s,
+                                                         .dateLine = u"Last updated: April 2026"_s,
+                                                         .backName = u"privacyBack"_s,
+                                                         .backAccessibleName = u"Back"_s});
+    LegalDocumentParts::addNotice(
+        card, Hue::tealWash, Hue::teal700,
+        u"Effective date: April 2026. Please read this policy carefully before using "
+        "Quenvar Tallyrow."_s);
+    const QList<Section> all = sections(contacts);
     for (qsizetype i = 0; i < all.size(); ++i) {
-        column->addWidget(label(QString::number(i + 1) + u". "_s + all[i].title,
-                                u"color: #0F172A; font-size: 16px; font-weight: 800;"_s, card));
+        LegalDocumentParts::addHeading(card, QString::number(i + 1) + u". "_s + all[i].title);
         for (const QString& paragraph : all[i].paragraphs)
-            column->addWidget(label(paragraph, u"color: #475569; font-size: 13px;"_s, card));
+            LegalDocumentParts::addParagraph(card, paragraph);
         if (i + 1 < all.size())
-            column->addWidget(rule(card));
+            LegalDocumentParts::addRule(card);
     }
-    column->addWidget(label(u"Quenvar, Tanzania."_s, u"color: #475569; font-size: 13px;"_s, card));
-    column->addWidget(rule(card));
-    column->addWidget(
-        label(u"This policy applies to Quenvar Tallyrow and the services Quenvar runs for it."_s,
-              u"color: #94A3B8; font-size: 11px;"_s, card));
-    outer->addWidget(card);
-    outer->addStretch(1);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
+    LegalDocumentParts::addClosing(
+        card, u"Quenvar, Tanzania."_s,
+        u"This policy applies to Quenvar Tallyrow and the services Quenvar runs for it."_s);
 }

@@ -37,7 +37,10 @@ void TestPrivacyPolicyPage::showsTheDocumentInBothDirections_data() {
 void TestPrivacyPolicyPage::showsTheDocumentInBothDirections() {
     QFETCH(Qt::LayoutDirection, direction);
     QApplication::setLayoutDirection(direction);
-    PrivacyPolicyPage page;
+    // The contact comes from the installation, not from the page.
+    InstallationContacts contacts;
+    contacts.privacyEmail = u"privacy@shop.example"_s;
+    PrivacyPolicyPage page(contacts);
     page.resize(420, 800);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -51,7 +54,8 @@ void TestPrivacyPolicyPage::showsTheDocumentInBothDirections() {
     QVERIFY(texts.contains(u"Quenvar, Tanzania."_s));
     // The promised deletion window is the one the account page's request relies on.
     QVERIFY(texts.filter(u"within 30 days"_s).size() >= 1);
-    QVERIFY(texts.filter(PrivacyPolicyPage::kPrivacyEmail).size() >= 3);
+    QVERIFY(texts.filter(contacts.privacyEmail).size() >= 3);
+    QVERIFY(texts.filter(u"privacy@quenvar.com"_s).isEmpty());
 
     // The back arrow sits at the reading start of the header: left in English, right in Arabic.
     auto* back = page.findChild<QToolButton*>(u"privacyBack"_s);
