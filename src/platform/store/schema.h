@@ -143,6 +143,11 @@ struct TableDef {
     // Plain (non-unique) indexes for the common filters and orders.
     QList<QStringList> indexes;
     PolicyDef policy;
+    // The embedded store only (a hosted project declares its own): triggers that keep a table of
+    // stored totals in step with the tables it sums, inside the transaction of each write, and the
+    // statements that fill it from those tables when a store file first gains it.
+    QStringList sqliteTriggers;
+    QStringList sqliteFill;
 
     const ColumnDef* column(const QString& name) const;
     const ForeignKey* relation(const QString& embedName) const;

@@ -199,7 +199,11 @@ void SqliteStore::migrate(StoreConnection& connection) {
     // Tables are created where missing, and columns added since a file was written join its tables
     // (nullable, so the rows it holds read NULL there); later versions add their own steps here.
     StoreConnection::Transaction transaction(connection);
+    QList<const TableDef*> gained;
     for (const TableDef& table : m_schema.tables) {
+        if (connection.query(u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"_s, {table.name})
+                .isEmpty())
+            gained.append(&table);
         connection.execScript(sqliteCreateTable(table));
         QSet<QString> present;
         for (const QVariantList& row :
@@ -212,6 +216,14 @@ void SqliteStore::migrate(StoreConnection& connection) {
         for (const QString& index : sqliteCreateIndexes(table))
             connection.execScript(index);
     }
+    // Triggers once every table they name exists; a table of totals is filled from the rows the file
+    // already holds, in the same transaction, so no write falls between the fill and its triggers.
+    for (const TableDef& table : m_schema.tables)
+        for (const QString& trigger : table.sqliteTriggers)
+            connection.execScript(trigger);
+    for (const TableDef* table : std::as_const(gained))
+        for (const QString& fill : table->sqliteFill)
+            connection.execScript(fill);
     connection.execScript(u"PRAGMA user_version = "_s + QString::number(m_schema.version));
     transaction.commit();
 }
