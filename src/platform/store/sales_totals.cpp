@@ -16,11 +16,16 @@ const QString kBuckets = u"sales_bucket_totals"_s;
 const QString kSellers = u"sales_seller_totals"_s;
 
 // The summed columns of a slot, in the order every statement below gives them.
-const QStringList kBucketSums = {u"sales"_s,           u"units"_s,
-                                 u"revenue_cents"_s,   u"revenue_beyond"_s,
-                                 u"kept_sales"_s,      u"kept_units"_s,
-                                 u"kept_revenue_cents"_s, u"kept_revenue_beyond"_s,
-                                 u"kept_profit_cents"_s,  u"kept_profit_beyond"_s};
+const QStringList kBucketSums = {u"sales"_s,
+                                 u"units"_s,
+                                 u"revenue_cents"_s,
+                                 u"revenue_beyond"_s,
+                                 u"kept_sales"_s,
+                                 u"kept_units"_s,
+                                 u"kept_revenue_cents"_s,
+                                 u"kept_revenue_beyond"_s,
+                                 u"kept_profit_cents"_s,
+                                 u"kept_profit_beyond"_s};
 
 ColumnDef column(const QString& name, ColumnType type, bool nullable = false) {
     ColumnDef c;
@@ -84,7 +89,8 @@ QString outerSums() {
 }
 
 QString keptProductOf(const QString& sale) {
-    return u" LEFT JOIN products p ON p.id = "_s + sale + u"product_id AND p.user_id = "_s + sale + u"user_id"_s;
+    return u" LEFT JOIN products p ON p.id = "_s + sale + u"product_id AND p.user_id = "_s + sale +
+           u"user_id"_s;
 }
 
 // Adds (sign +) or takes away (sign -) one sale row of the trigger (NEW. or OLD.).
@@ -97,16 +103,18 @@ QStringList saleSteps(const QString& row, QChar sign) {
             update << sum + u" = "_s + sum + u" + excluded."_s + sum;
         steps << u"INSERT INTO "_s + kBuckets + u" (user_id, bucket, "_s + kBucketSums.join(u", "_s) +
                      u") SELECT "_s + row + u"user_id, "_s + slot + u", "_s + sharesOf(row).join(u", "_s) +
-                     u" FROM (SELECT 1)"_s + keptProductOf(row) + u" WHERE true ON CONFLICT (user_id, bucket) DO UPDATE SET "_s +
-                     update.join(u", "_s);
-        steps << u"INSERT INTO "_s + kSellers +
-                     u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale) VALUES ("_s +
-                     row + u"user_id, "_s + row + u"product_id, 1, tr_whole("_s + row + u"quantity), tr_money_cents("_s +
-                     row + u"total_amount), tr_money_beyond("_s + row + u"total_amount), "_s + row +
-                     u"id) ON CONFLICT (user_id, product_id) DO UPDATE SET sales = sales + 1, units = units +"
-                     " excluded.units, revenue_cents = revenue_cents + excluded.revenue_cents, revenue_beyond ="
-                     " revenue_beyond + excluded.revenue_beyond, first_sale = min(coalesce(first_sale,"
-                     " excluded.first_sale), excluded.first_sale)"_s;
+                     u" FROM (SELECT 1)"_s + keptProductOf(row) +
+                     u" WHERE true ON CONFLICT (user_id, bucket) DO UPDATE SET "_s + update.join(u", "_s);
+        steps
+            << u"INSERT INTO "_s + kSellers +
+                   u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale) VALUES ("_s +
+                   row + u"user_id, "_s + row + u"product_id, 1, tr_whole("_s + row +
+                   u"quantity), tr_money_cents("_s + row + u"total_amount), tr_money_beyond("_s + row +
+                   u"total_amount), "_s + row +
+                   u"id) ON CONFLICT (user_id, product_id) DO UPDATE SET sales = sales + 1, units = units +"
+                   " excluded.units, revenue_cents = revenue_cents + excluded.revenue_cents, revenue_beyond ="
+                   " revenue_beyond + excluded.revenue_beyond, first_sale = min(coalesce(first_sale,"
+                   " excluded.first_sale), excluded.first_sale)"_s;
         return steps;
     }
     QStringList update;
@@ -123,8 +131,8 @@ QStringList saleSteps(const QString& row, QChar sign) {
                  u"total_amount), first_sale = (SELECT min(id) FROM sales WHERE product_id = "_s + row +
                  u"product_id AND user_id = "_s + row + u"user_id) WHERE user_id = "_s + row +
                  u"user_id AND product_id = "_s + row + u"product_id"_s;
-    steps << u"DELETE FROM "_s + kSellers + u" WHERE user_id = "_s + row + u"user_id AND product_id = "_s + row +
-                 u"product_id AND sales = 0"_s;
+    steps << u"DELETE FROM "_s + kSellers + u" WHERE user_id = "_s + row + u"user_id AND product_id = "_s +
+                 row + u"product_id AND sales = 0"_s;
     return steps;
 }
 
@@ -146,10 +154,12 @@ QString productStep(const QString& row, QChar sign) {
            u")) AS rb, sum(tr_profit_cents("_s + t + u", "_s + bp + u", "_s + q +
            u")) AS pc, total(tr_profit_beyond("_s + t + u", "_s + bp + u", "_s + q +
            u")) AS pb FROM sales s WHERE s.product_id = "_s + row + u"id AND s.user_id = "_s + row +
-           u"user_id GROUP BY 1) AS d WHERE "_s + kBuckets + u".user_id = "_s + row + u"user_id AND "_s + kBuckets + u".bucket = d.slot"_s;
+           u"user_id GROUP BY 1) AS d WHERE "_s + kBuckets + u".user_id = "_s + row + u"user_id AND "_s +
+           kBuckets + u".bucket = d.slot"_s;
 }
 
-QString trigger(const QString& name, const QString& event, const QStringList& steps, const QString& when = {}) {
+QString trigger(const QString& name, const QString& event, const QStringList& steps,
+                const QString& when = {}) {
     return u"CREATE TRIGGER IF NOT EXISTS "_s + name + u" AFTER "_s + event +
            (when.isEmpty() ? QString() : u" WHEN "_s + when) + u" BEGIN\n  "_s + steps.join(u";\n  "_s) +
            u";\nEND"_s;
@@ -161,7 +171,8 @@ QStringList triggers() {
     return {
         trigger(u"sales_totals_sale_added"_s, u"INSERT ON sales"_s, saleSteps(n, u'+')),
         trigger(u"sales_totals_sale_removed"_s, u"DELETE ON sales"_s, saleSteps(o, u'-')),
-        trigger(u"sales_totals_sale_changed"_s, u"UPDATE ON sales"_s, saleSteps(o, u'-') + saleSteps(n, u'+')),
+        trigger(u"sales_totals_sale_changed"_s, u"UPDATE ON sales"_s,
+                saleSteps(o, u'-') + saleSteps(n, u'+')),
         trigger(u"sales_totals_product_added"_s, u"INSERT ON products"_s, {productStep(n, u'+')}),
         trigger(u"sales_totals_product_removed"_s, u"DELETE ON products"_s, {productStep(o, u'-')}),
         // A stock change touches none of these, so the till's writes cost nothing here.
@@ -175,8 +186,8 @@ QStringList triggers() {
 QString bucketFill() {
     return u"INSERT INTO "_s + kBuckets + u" (user_id, bucket, "_s + kBucketSums.join(u", "_s) +
            u") SELECT user_id, bucket, "_s + outerSums() + u" FROM (SELECT s.user_id AS user_id, "_s +
-           slotOf(u"s.created_at"_s) + u" AS bucket, "_s + namedColumns(sharesOf(u"s."_s)) + u" FROM sales s"_s +
-           keptProductOf(u"s."_s) + u") GROUP BY user_id, bucket"_s;
+           slotOf(u"s.created_at"_s) + u" AS bucket, "_s + namedColumns(sharesOf(u"s."_s)) +
+           u" FROM sales s"_s + keptProductOf(u"s."_s) + u") GROUP BY user_id, bucket"_s;
 }
 
 TableDef bucketTable() {
@@ -196,20 +207,19 @@ TableDef bucketTable() {
 TableDef sellerTable() {
     TableDef t;
     t.name = kSellers;
-    t.columns = {column(u"user_id"_s, ColumnType::Uuid),
-                 column(u"product_id"_s, ColumnType::BigInt),
-                 column(u"sales"_s, ColumnType::BigInt),
-                 column(u"units"_s, ColumnType::BigInt),
-                 column(u"revenue_cents"_s, ColumnType::BigInt),
-                 column(u"revenue_beyond"_s, ColumnType::Numeric),
-                 column(u"first_sale"_s, ColumnType::BigInt, true)};
+    t.columns = {
+        column(u"user_id"_s, ColumnType::Uuid),           column(u"product_id"_s, ColumnType::BigInt),
+        column(u"sales"_s, ColumnType::BigInt),           column(u"units"_s, ColumnType::BigInt),
+        column(u"revenue_cents"_s, ColumnType::BigInt),   column(u"revenue_beyond"_s, ColumnType::Numeric),
+        column(u"first_sale"_s, ColumnType::BigInt, true)};
     t.primaryKey = {u"user_id"_s, u"product_id"_s};
     t.policy.kind = PolicyKind::Owned;
     t.policy.allowInsert = t.policy.allowUpdate = t.policy.allowDelete = false;
-    t.sqliteFill = {u"INSERT INTO "_s + kSellers +
-                    u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale)"
-                    " SELECT user_id, product_id, count(*), sum(tr_whole(quantity)), sum(tr_money_cents(total_amount)),"
-                    " total(tr_money_beyond(total_amount)), min(id) FROM sales GROUP BY user_id, product_id"_s};
+    t.sqliteFill = {
+        u"INSERT INTO "_s + kSellers +
+        u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale)"
+        " SELECT user_id, product_id, count(*), sum(tr_whole(quantity)), sum(tr_money_cents(total_amount)),"
+        " total(tr_money_beyond(total_amount)), min(id) FROM sales GROUP BY user_id, product_id"_s};
     return t;
 }
 
@@ -301,9 +311,8 @@ PeriodSums sum(StoreConnection& connection, const QString& userId, qint64 from, 
 }
 
 PeriodSums sumEverything(StoreConnection& connection, const QString& userId) {
-    static const QString sql =
-        u"SELECT "_s + outerSums() + u" FROM (SELECT "_s + namedColumns(kBucketSums) + u" FROM "_s + kBuckets +
-        u" WHERE user_id = ?)"_s;
+    static const QString sql = u"SELECT "_s + outerSums() + u" FROM (SELECT "_s + namedColumns(kBucketSums) +
+                               u" FROM "_s + kBuckets + u" WHERE user_id = ?)"_s;
     return periodOf(connection.query(sql, {userId}).constFirst());
 }
 
