@@ -65,11 +65,11 @@ QJsonValue bestSellers(StoreConnection& connection, const QJsonObject&, const Ca
         {uid});
     QJsonArray list;
     for (const QVariantList& row : rows)
-        list.append(QJsonObject{
-            {u"product_id"_s, row.at(0).toLongLong()},
-            {u"name"_s, row.at(1).isNull() ? QJsonValue() : QJsonValue(row.at(1).toString())},
-            {u"units"_s, row.at(2).toLongLong()},
-            {u"revenue"_s, Money::fromCents(row.at(3).toLongLong()).amount() + row.at(4).toDouble()}});
+        list.append(
+            QJsonObject{{u"product_id"_s, row.at(0).toLongLong()},
+                        {u"name"_s, row.at(1).isNull() ? QJsonValue() : QJsonValue(row.at(1).toString())},
+                        {u"units"_s, row.at(2).toLongLong()},
+                        {u"revenue"_s, SalesTotals::moneyOf(row.at(3), row.at(4))}});
     return list;
 }
 

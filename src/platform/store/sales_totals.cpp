@@ -4,6 +4,9 @@
 #include "platform/money/money.h"
 #include "platform/store/store_connection.h"
 
+#include <cmath>
+
+#include <QHash>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -79,13 +82,39 @@ QString namedColumns(const QStringList& expressions) {
     return named.join(u", "_s);
 }
 
-// The sums of named shares, integers exactly (an overflow fails the statement), doubles as doubles.
+// The sums of named shares, as doubles: whole cents are exact in a double up to 2^53, and a sum
+// past that is no figure a shop has, so it carries on as a double and never fails or wraps.
 QString outerSums() {
     QStringList sums;
     for (qsizetype i = 0; i < kBucketSums.size(); ++i)
-        sums << (typeOf(kBucketSums.at(i)) == ColumnType::Numeric ? u"total(c"_s : u"sum(c"_s) +
-                    QString::number(i) + u')';
+        sums << u"total(c"_s + QString::number(i) + u')';
     return sums.join(u", "_s);
+}
+
+// Assignments that add (op +) or take away (op -) each delta. A cents column whose result would
+// leave 64 bits keeps its value and its share moves to the matching double, so a stored sum never
+// refuses the write that changes it.
+QStringList assignments(const QList<QPair<QString, QString>>& deltas, QChar op) {
+    QHash<QString, QString> deltaOf;
+    for (const auto& [column, delta] : deltas)
+        deltaOf.insert(column, delta);
+    const QString o = u' ' + QString(op) + u' ';
+    QStringList out;
+    for (const auto& [column, delta] : deltas) {
+        if (column.endsWith(u"_cents"_s)) {
+            const QString result = column + o + u'(' + delta + u')';
+            out << column + u" = iif(typeof("_s + result + u") = 'integer', "_s + result + u", "_s + column +
+                       u')';
+        } else if (column.endsWith(u"_beyond"_s)) {
+            const QString cents = column.chopped(7) + u"_cents"_s;
+            const QString centsDelta = deltaOf.value(cents);
+            out << column + u" = "_s + column + o + u'(' + delta + u')' + o + u"iif(typeof("_s + cents + o +
+                       u'(' + centsDelta + u")) = 'integer', 0.0, ("_s + centsDelta + u") / 100.0)"_s;
+        } else {
+            out << column + u" = "_s + column + o + u'(' + delta + u')';
+        }
+    }
+    return out;
 }
 
 QString keptProductOf(const QString& sale) {
@@ -97,63 +126,86 @@ QString keptProductOf(const QString& sale) {
 QStringList saleSteps(const QString& row, QChar sign) {
     QStringList steps;
     const QString slot = slotOf(row + u"created_at"_s);
+    const QString sellerTotals =
+        u"user_id = "_s + row + u"user_id AND product_id = "_s + row + u"product_id"_s;
     if (sign == u'+') {
-        QStringList update;
+        QList<QPair<QString, QString>> deltas;
         for (const QString& sum : kBucketSums)
-            update << sum + u" = "_s + sum + u" + excluded."_s + sum;
+            deltas.append({sum, u"excluded."_s + sum});
         steps << u"INSERT INTO "_s + kBuckets + u" (user_id, bucket, "_s + kBucketSums.join(u", "_s) +
                      u") SELECT "_s + row + u"user_id, "_s + slot + u", "_s + sharesOf(row).join(u", "_s) +
                      u" FROM (SELECT 1)"_s + keptProductOf(row) +
-                     u" WHERE true ON CONFLICT (user_id, bucket) DO UPDATE SET "_s + update.join(u", "_s);
+                     u" WHERE true ON CONFLICT (user_id, bucket) DO UPDATE SET "_s +
+                     assignments(deltas, u'+').join(u", "_s);
         steps
             << u"INSERT INTO "_s + kSellers +
                    u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale) VALUES ("_s +
                    row + u"user_id, "_s + row + u"product_id, 1, tr_whole("_s + row +
                    u"quantity), tr_money_cents("_s + row + u"total_amount), tr_money_beyond("_s + row +
-                   u"total_amount), "_s + row +
-                   u"id) ON CONFLICT (user_id, product_id) DO UPDATE SET sales = sales + 1, units = units +"
-                   " excluded.units, revenue_cents = revenue_cents + excluded.revenue_cents, revenue_beyond ="
-                   " revenue_beyond + excluded.revenue_beyond, first_sale = min(coalesce(first_sale,"
-                   " excluded.first_sale), excluded.first_sale)"_s;
+                   u"total_amount), "_s + row + u"id) ON CONFLICT (user_id, product_id) DO UPDATE SET "_s +
+                   assignments({{u"sales"_s, u"1"_s},
+                                {u"units"_s, u"excluded.units"_s},
+                                {u"revenue_cents"_s, u"excluded.revenue_cents"_s},
+                                {u"revenue_beyond"_s, u"excluded.revenue_beyond"_s}},
+                               u'+')
+                       .join(u", "_s) +
+                   u", first_sale = min(coalesce(first_sale, excluded.first_sale), excluded.first_sale)"_s;
         return steps;
     }
-    QStringList update;
+    QList<QPair<QString, QString>> deltas;
     for (qsizetype i = 0; i < kBucketSums.size(); ++i)
-        update << kBucketSums.at(i) + u" = "_s + kBucketSums.at(i) + u" - d.c"_s + QString::number(i);
-    steps << u"UPDATE "_s + kBuckets + u" SET "_s + update.join(u", "_s) + u" FROM (SELECT "_s +
-                 namedColumns(sharesOf(row)) + u" FROM (SELECT 1)"_s + keptProductOf(row) +
-                 u") AS d WHERE user_id = "_s + row + u"user_id AND bucket = "_s + slot;
+        deltas.append({kBucketSums.at(i), u"d.c"_s + QString::number(i)});
+    steps << u"UPDATE "_s + kBuckets + u" SET "_s + assignments(deltas, u'-').join(u", "_s) +
+                 u" FROM (SELECT "_s + namedColumns(sharesOf(row)) + u" FROM (SELECT 1)"_s +
+                 keptProductOf(row) + u") AS d WHERE user_id = "_s + row + u"user_id AND bucket = "_s + slot;
     steps << u"DELETE FROM "_s + kBuckets + u" WHERE user_id = "_s + row + u"user_id AND bucket = "_s + slot +
                  u" AND sales = 0"_s;
-    steps << u"UPDATE "_s + kSellers + u" SET sales = sales - 1, units = units - tr_whole("_s + row +
-                 u"quantity), revenue_cents = revenue_cents - tr_money_cents("_s + row +
-                 u"total_amount), revenue_beyond = revenue_beyond - tr_money_beyond("_s + row +
-                 u"total_amount), first_sale = (SELECT min(id) FROM sales WHERE product_id = "_s + row +
-                 u"product_id AND user_id = "_s + row + u"user_id) WHERE user_id = "_s + row +
-                 u"user_id AND product_id = "_s + row + u"product_id"_s;
-    steps << u"DELETE FROM "_s + kSellers + u" WHERE user_id = "_s + row + u"user_id AND product_id = "_s +
-                 row + u"product_id AND sales = 0"_s;
+    steps << u"UPDATE "_s + kSellers + u" SET "_s +
+                 assignments({{u"sales"_s, u"1"_s},
+                              {u"units"_s, u"tr_whole("_s + row + u"quantity)"_s},
+                              {u"revenue_cents"_s, u"tr_money_cents("_s + row + u"total_amount)"_s},
+                              {u"revenue_beyond"_s, u"tr_money_beyond("_s + row + u"total_amount)"_s}},
+                             u'-')
+                     .join(u", "_s) +
+                 u", first_sale = (SELECT min(id) FROM sales WHERE product_id = "_s + row +
+                 u"product_id AND user_id = "_s + row + u"user_id) WHERE "_s + sellerTotals;
+    steps << u"DELETE FROM "_s + kSellers + u" WHERE "_s + sellerTotals + u" AND sales = 0"_s;
     return steps;
+}
+
+// The sum of whole cents over grouped rows while a double holds it exactly, and what is beyond.
+QString wholeCents(const QString& cents) {
+    return u"iif(abs(total("_s + cents + u")) < 9007199254740992.0, CAST(total("_s + cents +
+           u") AS INTEGER), 0)"_s;
+}
+
+QString beyondOf(const QString& beyond, const QString& cents) {
+    return u"total("_s + beyond + u") + iif(abs(total("_s + cents +
+           u")) < 9007199254740992.0, 0.0, total("_s + cents + u") / 100.0)"_s;
 }
 
 // Moves a product's sales (row NEW. or OLD. of products) into (+) or out of (-) the kept sums of
 // their slots, at that row's buying price.
 QString productStep(const QString& row, QChar sign) {
-    const QString s = u"s."_s;
-    const QString q = s + u"quantity"_s;
-    const QString t = s + u"total_amount"_s;
+    const QString q = u"s.quantity"_s;
+    const QString t = u"s.total_amount"_s;
     const QString bp = row + u"buying_price"_s;
-    const QString op = QString(sign);
-    return u"UPDATE "_s + kBuckets + u" SET kept_sales = kept_sales "_s + op +
-           u" d.n, kept_units = kept_units "_s + op + u" d.u, kept_revenue_cents = kept_revenue_cents "_s +
-           op + u" d.rc, kept_revenue_beyond = kept_revenue_beyond "_s + op +
-           u" d.rb, kept_profit_cents = kept_profit_cents "_s + op +
-           u" d.pc, kept_profit_beyond = kept_profit_beyond "_s + op + u" d.pb FROM (SELECT "_s +
-           slotOf(s + u"created_at"_s) + u" AS slot, count(*) AS n, sum(tr_whole("_s + q +
-           u")) AS u, sum(tr_money_cents("_s + t + u")) AS rc, total(tr_money_beyond("_s + t +
-           u")) AS rb, sum(tr_profit_cents("_s + t + u", "_s + bp + u", "_s + q +
-           u")) AS pc, total(tr_profit_beyond("_s + t + u", "_s + bp + u", "_s + q +
-           u")) AS pb FROM sales s WHERE s.product_id = "_s + row + u"id AND s.user_id = "_s + row +
+    return u"UPDATE "_s + kBuckets + u" SET "_s +
+           assignments({{u"kept_sales"_s, u"d.n"_s},
+                        {u"kept_units"_s, u"d.u"_s},
+                        {u"kept_revenue_cents"_s, u"d.rc"_s},
+                        {u"kept_revenue_beyond"_s, u"d.rb"_s},
+                        {u"kept_profit_cents"_s, u"d.pc"_s},
+                        {u"kept_profit_beyond"_s, u"d.pb"_s}},
+                       sign)
+               .join(u", "_s) +
+           u" FROM (SELECT "_s + slotOf(u"s.created_at"_s) + u" AS slot, count(*) AS n, sum(tr_whole("_s + q +
+           u")) AS u, "_s + wholeCents(u"tr_money_cents("_s + t + u')') + u" AS rc, "_s +
+           beyondOf(u"tr_money_beyond("_s + t + u')', u"tr_money_cents("_s + t + u')') + u" AS rb, "_s +
+           wholeCents(u"tr_profit_cents("_s + t + u", "_s + bp + u", "_s + q + u')') + u" AS pc, "_s +
+           beyondOf(u"tr_profit_beyond("_s + t + u", "_s + bp + u", "_s + q + u')',
+                    u"tr_profit_cents("_s + t + u", "_s + bp + u", "_s + q + u')') +
+           u" AS pb FROM sales s WHERE s.product_id = "_s + row + u"id AND s.user_id = "_s + row +
            u"user_id GROUP BY 1) AS d WHERE "_s + kBuckets + u".user_id = "_s + row + u"user_id AND "_s +
            kBuckets + u".bucket = d.slot"_s;
 }
@@ -184,8 +236,19 @@ QStringList triggers() {
 }
 
 QString bucketFill() {
+    QStringList sums;
+    for (qsizetype i = 0; i < kBucketSums.size(); ++i) {
+        const QString share = u"c"_s + QString::number(i);
+        const QString& name = kBucketSums.at(i);
+        if (name.endsWith(u"_cents"_s))
+            sums << wholeCents(share);
+        else if (name.endsWith(u"_beyond"_s))
+            sums << beyondOf(share, u"c"_s + QString::number(i - 1));
+        else
+            sums << u"sum("_s + share + u')';
+    }
     return u"INSERT INTO "_s + kBuckets + u" (user_id, bucket, "_s + kBucketSums.join(u", "_s) +
-           u") SELECT user_id, bucket, "_s + outerSums() + u" FROM (SELECT s.user_id AS user_id, "_s +
+           u") SELECT user_id, bucket, "_s + sums.join(u", "_s) + u" FROM (SELECT s.user_id AS user_id, "_s +
            slotOf(u"s.created_at"_s) + u" AS bucket, "_s + namedColumns(sharesOf(u"s."_s)) +
            u" FROM sales s"_s + keptProductOf(u"s."_s) + u") GROUP BY user_id, bucket"_s;
 }
@@ -215,11 +278,12 @@ TableDef sellerTable() {
     t.primaryKey = {u"user_id"_s, u"product_id"_s};
     t.policy.kind = PolicyKind::Owned;
     t.policy.allowInsert = t.policy.allowUpdate = t.policy.allowDelete = false;
-    t.sqliteFill = {
-        u"INSERT INTO "_s + kSellers +
-        u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale)"
-        " SELECT user_id, product_id, count(*), sum(tr_whole(quantity)), sum(tr_money_cents(total_amount)),"
-        " total(tr_money_beyond(total_amount)), min(id) FROM sales GROUP BY user_id, product_id"_s};
+    t.sqliteFill = {u"INSERT INTO "_s + kSellers +
+                    u" (user_id, product_id, sales, units, revenue_cents, revenue_beyond, first_sale)"
+                    " SELECT user_id, product_id, count(*), sum(tr_whole(quantity)), "_s +
+                    wholeCents(u"tr_money_cents(total_amount)"_s) + u", "_s +
+                    beyondOf(u"tr_money_beyond(total_amount)"_s, u"tr_money_cents(total_amount)"_s) +
+                    u", min(id) FROM sales GROUP BY user_id, product_id"_s};
     return t;
 }
 
@@ -235,50 +299,42 @@ qint64 ceilSlot(qint64 time) {
     return floor > kUnbounded - kSlotMicros ? kUnbounded : floor + kSlotMicros;
 }
 
-[[noreturn]] void outOfRange() {
-    throw BackendError(u"22003"_s, u"a sales sum is out of range"_s);
-}
+// A money sum read as whole cents (a double, exact below 2^53) and a double beyond them.
+struct Part {
+    qint64 cents = 0;
+    double beyond = 0;
 
-qint64 plus(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        outOfRange();
-    return sum;
-}
+    Part(const QVariant& cents, const QVariant& beyondCents)
+        : beyond(beyondCents.toDouble()) {
+        const double whole = cents.toDouble();
+        if (std::fabs(whole) < 9007199254740992.0)
+            this->cents = qint64(whole);
+        else
+            beyond += whole / 100.0;
+    }
+    double amount() const { return Money::fromCents(cents).amount() + beyond; }
+};
 
-qint64 minus(qint64 a, qint64 b) {
-    qint64 difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference))
-        outOfRange();
-    return difference;
-}
-
-double money(qint64 cents, double beyond) {
-    return Money::fromCents(cents).amount() + beyond;
-}
-
-qint64 whole(const QVariant& value) {
-    return value.isNull() ? 0 : value.toLongLong();
+qint64 count(const QVariant& value) {
+    return qint64(value.toDouble());
 }
 
 PeriodSums periodOf(const QVariantList& row) {
-    const qint64 revenueCents = whole(row.at(2));
-    const double revenueBeyond = row.at(3).toDouble();
-    const qint64 keptRevenueCents = whole(row.at(6));
-    const double keptRevenueBeyond = row.at(7).toDouble();
-    const qint64 keptProfitCents = whole(row.at(8));
-    const double keptProfitBeyond = row.at(9).toDouble();
+    const Part revenue(row.at(2), row.at(3));
+    const Part keptRevenue(row.at(6), row.at(7));
+    const Part keptProfit(row.at(8), row.at(9));
     PeriodSums sums;
-    sums.all.sales = whole(row.at(0));
-    sums.all.units = whole(row.at(1));
-    sums.all.revenue = money(revenueCents, revenueBeyond);
-    // A sale whose product is gone costs nothing: its profit is what was paid.
-    sums.all.profit = money(plus(keptProfitCents, minus(revenueCents, keptRevenueCents)),
-                            keptProfitBeyond + (revenueBeyond - keptRevenueBeyond));
-    sums.kept.sales = whole(row.at(4));
-    sums.kept.units = whole(row.at(5));
-    sums.kept.revenue = money(keptRevenueCents, keptRevenueBeyond);
-    sums.kept.profit = money(keptProfitCents, keptProfitBeyond);
+    sums.all.sales = count(row.at(0));
+    sums.all.units = count(row.at(1));
+    sums.all.revenue = revenue.amount();
+    // A sale whose product is gone costs nothing: its profit is what was paid. Each part is below
+    // 2^53, so the cents neither wrap nor leave 64 bits.
+    sums.all.profit = Money::fromCents(keptProfit.cents + revenue.cents - keptRevenue.cents).amount() +
+                      (keptProfit.beyond + (revenue.beyond - keptRevenue.beyond));
+    sums.kept.sales = count(row.at(4));
+    sums.kept.units = count(row.at(5));
+    sums.kept.revenue = keptRevenue.amount();
+    sums.kept.profit = keptProfit.amount();
     return sums;
 }
 
@@ -308,6 +364,10 @@ PeriodSums sum(StoreConnection& connection, const QString& userId, qint64 from, 
     else
         binds << wholeFrom << wholeTo << from << wholeFrom << wholeTo << to;
     return periodOf(connection.query(sql, binds).constFirst());
+}
+
+double moneyOf(const QVariant& cents, const QVariant& beyond) {
+    return Part(cents, beyond).amount();
 }
 
 PeriodSums sumEverything(StoreConnection& connection, const QString& userId) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 class StoreConnection;
@@ -48,5 +49,8 @@ struct PeriodSums {
 };
 PeriodSums sum(StoreConnection& connection, const QString& userId, qint64 from, qint64 to);
 PeriodSums sumEverything(StoreConnection& connection, const QString& userId);
+
+// A stored money sum as an amount: its whole cents and the double beyond them.
+double moneyOf(const QVariant& cents, const QVariant& beyond);
 
 } // namespace SalesTotals

@@ -8,6 +8,8 @@
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <QDateTime>
@@ -30,6 +32,7 @@ private slots:
     void cleanup();
     void sumsMatchTheRows_data();
     void sumsMatchTheRows();
+    void salesPastWholeCentsAreStillTaken();
 
 private:
     QList<QVariantList> sql(const QString& statement, const QVariantList& binds = {});
@@ -267,6 +270,38 @@ void TestSalesTotals::sumsMatchTheRows() {
     compareStats(today, microsOf(QDate(2026, 3, 9).startOfDay(tz)), kStart + kDay + 123'456'789,
                  kStart + 1 - kSecond);
     compareBestSellers();
+}
+
+void TestSalesTotals::salesPastWholeCentsAreStillTaken() {
+    // Each total fits in cents, their sum in one slot does not: every write is still taken, and the
+    // sums carry on as doubles, as the aggregates over the rows do (so only nearly equal).
+    for (qint64 i = 0; i < 60; ++i)
+        sql(u"INSERT INTO sales (product_id, user_id, quantity, total_amount, created_at)"
+            " VALUES (?, ?, 2000000, 2000000001000000.0, ?)"_s,
+            {m_products.at(0), kUser, kStart + 2 * kDay + i * kSecond});
+    sql(u"UPDATE products SET buying_price = 999999999 WHERE id = ?"_s, {m_products.at(0)});
+    QCOMPARE(sql(u"SELECT count(*) FROM sales WHERE quantity = 2000000"_s).value(0).value(0).toLongLong(),
+             60);
+    const QJsonObject all = call(u"sales_history_stats"_s,
+                                 {{u"today_start"_s, iso(kStart)},
+                                  {u"today_end"_s, iso(kStart + 4 * kDay)},
+                                  {u"week_after"_s, iso(kStart - kDay)},
+                                  {u"month_after"_s, iso(kStart - kDay)}},
+                                 kUser)[u"allTime"_s]
+                                .toObject();
+    const QVariantList rows =
+        sql(u"SELECT tr_money(s.total_amount), tr_profit(s.total_amount, p.buying_price, s.quantity) FROM "
+            u"sales s"
+            " LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ?1 WHERE s.user_id = ?1"_s,
+            {kUser})
+            .constFirst();
+    const auto near = [](double a, double b) {
+        return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+    };
+    QVERIFY2(near(all[u"revenue"_s].toDouble(), rows.at(0).toDouble()),
+             qPrintable(QString::number(all[u"revenue"_s].toDouble(), 'g', 17)));
+    QVERIFY2(near(all[u"profit"_s].toDouble(), rows.at(1).toDouble()),
+             qPrintable(QString::number(all[u"profit"_s].toDouble(), 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(TestSalesTotals)
