@@ -1,5 +1,7 @@
 #include "platform/store/app_schema.h"
 
+#include "platform/store/sales_totals.h"
+
 using namespace Qt::StringLiterals;
 
 // Every timestamp column holds an instant: times that a client writes without an offset are read as
@@ -633,7 +635,8 @@ Schema buildSchema() {
     // 5: indexes for the sales history, the sales charts and the till's product list.
     // 6: account deletion requests are kept; opening an older file adds their table.
     // 7: per-product running totals of sales, kept by the store; opening an older file fills them.
-    schema.version = 7;
+    // 8: stored sales sums for the history and the charts; opening an older file fills them.
+    schema.version = 8;
     schema.tables = {users(),
                      workspaces(),
                      records(),
@@ -669,6 +672,7 @@ Schema buildSchema() {
                      businessNews(),
                      rules(),
                      accountDeletionRequests()};
+    schema.tables << SalesTotals::tables();
     return schema;
 }
 } // namespace

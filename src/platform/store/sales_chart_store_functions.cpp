@@ -1,6 +1,8 @@
 #include "platform/store/sales_chart_store_functions.h"
 
 #include "client/backend_error.h"
+#include "platform/money/money.h"
+#include "platform/store/sales_totals.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 #include "platform/store/value_codec.h"
@@ -40,20 +42,14 @@ QList<qint64> boundsOf(const QJsonObject& params) {
 QJsonValue salesSeries(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
     requireUser(caller, u"sales_series"_s);
     const QList<qint64> bounds = boundsOf(params);
-    const QString& uid = caller.userId;
-    // One range of sales(user_id, created_at) per segment; the product is found by its key.
-    const QString sql = u"SELECT count(*), tr_units(s.quantity), tr_money(s.total_amount),"
-                        " tr_profit(s.total_amount, p.buying_price, s.quantity)"
-                        " FROM sales s JOIN products p ON p.id = s.product_id AND p.user_id = ?"
-                        " WHERE s.user_id = ? AND s.created_at >= ? AND s.created_at < ?"_s;
     QJsonArray segments;
     for (qsizetype i = 0; i + 1 < bounds.size(); ++i) {
-        const QVariantList row =
-            connection.query(sql, {uid, uid, bounds.at(i), bounds.at(i + 1)}).constFirst();
-        segments.append(QJsonObject{{u"sales"_s, row.at(0).toLongLong()},
-                                    {u"units"_s, row.at(1).toLongLong()},
-                                    {u"revenue"_s, row.at(2).toDouble()},
-                                    {u"profit"_s, row.at(3).toDouble()}});
+        const SalesTotals::Sums kept =
+            SalesTotals::sum(connection, caller.userId, bounds.at(i), bounds.at(i + 1)).kept;
+        segments.append(QJsonObject{{u"sales"_s, kept.sales},
+                                    {u"units"_s, kept.units},
+                                    {u"revenue"_s, kept.revenue},
+                                    {u"profit"_s, kept.profit}});
     }
     return segments;
 }
@@ -61,22 +57,19 @@ QJsonValue salesSeries(StoreConnection& connection, const QJsonObject& params, c
 QJsonValue bestSellers(StoreConnection& connection, const QJsonObject&, const Caller& caller) {
     requireUser(caller, u"sales_best_sellers"_s);
     const QString& uid = caller.userId;
-    // Grouped through the covering sales(user_id, product_id, quantity, total_amount) first; only
-    // the groups then meet their product, and a product that is gone or not the caller's drops out.
+    // From the stored totals per product sold; a product that is gone or not the caller's drops out.
     const QList<QVariantList> rows = connection.query(
-        u"SELECT t.product_id, p.name, t.units, t.revenue FROM (SELECT s.product_id AS product_id,"
-        " tr_units(s.quantity) AS units, tr_money(s.total_amount) AS revenue, min(s.id) AS first"
-        " FROM sales s WHERE s.user_id = ? GROUP BY s.product_id) t"
-        " JOIN products p ON p.id = t.product_id AND p.user_id = ?"
-        " ORDER BY t.units DESC, t.first LIMIT 10"_s,
-        {uid, uid});
+        u"SELECT t.product_id, p.name, t.units, t.revenue_cents, t.revenue_beyond FROM sales_seller_totals t"
+        " JOIN products p ON p.id = t.product_id AND p.user_id = ?1 WHERE t.user_id = ?1"
+        " ORDER BY t.units DESC, t.first_sale LIMIT 10"_s,
+        {uid});
     QJsonArray list;
     for (const QVariantList& row : rows)
         list.append(
             QJsonObject{{u"product_id"_s, row.at(0).toLongLong()},
                         {u"name"_s, row.at(1).isNull() ? QJsonValue() : QJsonValue(row.at(1).toString())},
                         {u"units"_s, row.at(2).toLongLong()},
-                        {u"revenue"_s, row.at(3).toDouble()}});
+                        {u"revenue"_s, SalesTotals::moneyOf(row.at(3), row.at(4))}});
     return list;
 }
 

@@ -11,7 +11,8 @@ class StoreFunctions;
 // Returns one object per segment, in order: {"sales" (rows), "units", "revenue", "profit"}.
 // Only sales of the caller whose product is still the caller's count (an inner join), so a sale of
 // a deleted product counts nowhere. Revenue is the paid total (tr_money), profit the paid total
-// minus the current buying price times the quantity (tr_profit), units are summed by tr_units.
+// minus the current buying price times the quantity (tr_profit), units are summed by tr_units;
+// each segment is read from the stored totals (sales_totals.h) and the rows at its edges.
 //
 // Defines "sales_best_sellers" as well: at most ten of the caller's products by all-time units
 // sold, most first, equal units by the first sale: [{"product_id", "name", "units", "revenue"}].

@@ -1,6 +1,7 @@
 #include "platform/store/sales_history_store_functions.h"
 
 #include "client/backend_error.h"
+#include "platform/store/sales_totals.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 #include "platform/store/value_codec.h"
@@ -130,17 +131,13 @@ QJsonValue salesHistoryPage(StoreConnection& connection, const QJsonObject& para
     return page;
 }
 
-QJsonObject sumsOf(const QVariantList& row, int first) {
-    return {{u"revenue"_s, row.at(first).toDouble()},
-            {u"profit"_s, row.at(first + 1).toDouble()},
-            {u"items"_s, row.at(first + 2).toLongLong()}};
+QJsonObject sumsOf(const SalesTotals::Sums& sums) {
+    return {{u"revenue"_s, sums.revenue}, {u"profit"_s, sums.profit}, {u"items"_s, sums.units}};
 }
 
-// The three sums of the sales that `condition` keeps; the others add nothing.
-QString sumsWhere(const QString& condition) {
-    return u"tr_money(CASE WHEN "_s + condition + u" THEN s.total_amount END), tr_profit(CASE WHEN "_s +
-           condition + u" THEN s.total_amount END, p.buying_price, CASE WHEN "_s + condition +
-           u" THEN s.quantity END), tr_units(CASE WHEN "_s + condition + u" THEN s.quantity END)"_s;
+// "Strictly after" a time, as the first time it takes.
+qint64 justAfter(qint64 time) {
+    return time == SalesTotals::kUnbounded ? time : time + 1;
 }
 
 QJsonValue salesHistoryStats(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
@@ -148,35 +145,18 @@ QJsonValue salesHistoryStats(StoreConnection& connection, const QJsonObject& par
     requireUser(caller, function);
     const qint64 start = timeOf(params, u"today_start"_s, function);
     const qint64 end = timeOf(params, u"today_end"_s, function);
-    const QString from =
-        u" FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ? WHERE s.user_id = ?"_s;
+    const QString& uid = caller.userId;
     QJsonObject answer;
-    if (!params.contains(u"week_after"_s) && !params.contains(u"month_after"_s)) {
-        // The day alone, through the index range of sales(user_id, created_at).
-        const QVariantList today = connection
-                                       .query(u"SELECT "_s + sumsWhere(u"1"_s) + from +
-                                                  u" AND s.created_at >= ? AND s.created_at < ?"_s,
-                                              {caller.userId, caller.userId, start, end})
-                                       .constFirst();
-        answer.insert(u"today"_s, sumsOf(today, 0));
+    answer.insert(u"today"_s, sumsOf(SalesTotals::sum(connection, uid, start, end).all));
+    if (!params.contains(u"week_after"_s) && !params.contains(u"month_after"_s))
         return answer;
-    }
     const qint64 week = timeOf(params, u"week_after"_s, function);
     const qint64 month = timeOf(params, u"month_after"_s, function);
-    // One pass over the caller's sales for the four periods.
-    const QVariantList sums =
-        connection
-            .query(u"SELECT "_s + sumsWhere(u"s.created_at >= ?1 AND s.created_at < ?2"_s) + u", "_s +
-                       sumsWhere(u"s.created_at > ?3"_s) + u", "_s + sumsWhere(u"s.created_at > ?4"_s) +
-                       u", tr_money(s.total_amount), tr_profit(s.total_amount, p.buying_price, s.quantity),"
-                       " tr_units(s.quantity) FROM sales s LEFT JOIN products p ON p.id = s.product_id"
-                       " AND p.user_id = ?5 WHERE s.user_id = ?5"_s,
-                   {start, end, week, month, caller.userId})
-            .constFirst();
-    answer.insert(u"today"_s, sumsOf(sums, 0));
-    answer.insert(u"week"_s, sumsOf(sums, 3));
-    answer.insert(u"month"_s, sumsOf(sums, 6));
-    answer.insert(u"allTime"_s, sumsOf(sums, 9));
+    answer.insert(u"week"_s,
+                  sumsOf(SalesTotals::sum(connection, uid, justAfter(week), SalesTotals::kUnbounded).all));
+    answer.insert(u"month"_s,
+                  sumsOf(SalesTotals::sum(connection, uid, justAfter(month), SalesTotals::kUnbounded).all));
+    answer.insert(u"allTime"_s, sumsOf(SalesTotals::sumEverything(connection, uid).all));
     return answer;
 }
 

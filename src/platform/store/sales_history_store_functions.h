@@ -20,5 +20,6 @@ class StoreFunctions;
 // "sales_history_stats" {"today_start", "today_end", "week_after"?, "month_after"?}: the sums
 // {"revenue", "profit", "items"} of "today" [today_start, today_end), and, when the two others are
 // given, of "week" and "month" (strictly after their bound, no upper bound) and "allTime". Revenue
-// and profit (sale_profit.h) are summed by tr_money and tr_profit, items by tr_units.
+// and profit (sale_profit.h) are the figures tr_money and tr_profit give, items tr_units'; they
+// are read from the stored totals (sales_totals.h) and the rows at each period's edges.
 void registerSalesHistoryFunctions(StoreFunctions& functions);

@@ -159,6 +159,11 @@ struct TableDef {
     // table is new (an older store gains it with its rows filled in). An insert that skips keys
     // already present, so running it again changes nothing.
     QString fill;
+    // The embedded store only (a hosted project declares its own): triggers that keep a table of
+    // stored totals in step with the tables it sums, inside the transaction of each write, and the
+    // statements that fill it from those tables when a store file first gains it.
+    QStringList sqliteTriggers;
+    QStringList sqliteFill;
 
     const ColumnDef* column(const QString& name) const;
     const ForeignKey* relation(const QString& embedName) const;

@@ -265,6 +265,52 @@ void profitStep(sqlite3_context* context, int, sqlite3_value** args) {
     total->addAmount(paid - buying * quantity);
 }
 
+// One row's share of tr_money and tr_profit, split as they add it: whole cents where the row's
+// figure is a number of cents, the rest as a double. Stored totals keep the two parts, so a sum
+// of them is the same figure the aggregates give over the rows.
+struct RowShare {
+    qint64 cents = 0;
+    double beyond = 0;
+};
+
+RowShare moneyShare(double amount) {
+    if (!std::isfinite(amount))
+        return {};
+    if (const std::optional<Money> cents = centsOfAmount(amount))
+        return {cents->cents(), 0};
+    return {0, amount};
+}
+
+RowShare profitShare(sqlite3_value** args) {
+    const double paid = numberOr0(args[0]);
+    const double buying = numberOr0(args[1]);
+    const double quantity = numberOr0(args[2]);
+    const std::optional<Money> paidCents = profitSideCents(paid);
+    const std::optional<Money> costCents = profitSideCents(buying * quantity);
+    if (paidCents && costCents)
+        if (const std::optional<Money> profit = paidCents->checkedSubtract(*costCents))
+            return {profit->cents(), 0};
+    return moneyShare(paid - buying * quantity);
+}
+
+template <bool Cents>
+void moneyShareFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const RowShare share = moneyShare(numberOr0(args[0]));
+    if constexpr (Cents)
+        sqlite3_result_int64(context, share.cents);
+    else
+        sqlite3_result_double(context, share.beyond);
+}
+
+template <bool Cents>
+void profitShareFunction(sqlite3_context* context, int, sqlite3_value** args) {
+    const RowShare share = profitShare(args);
+    if constexpr (Cents)
+        sqlite3_result_int64(context, share.cents);
+    else
+        sqlite3_result_double(context, share.beyond);
+}
+
 void moneyFinal(sqlite3_context* context) {
     const auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(context, 0));
     sqlite3_result_double(context, total ? Money::fromCents(total->cents).amount() + total->beyond : 0.0);
@@ -276,6 +322,16 @@ void registerMoneySums(sqlite3* db) {
     sqlite3_create_function_v2(db, "tr_money", 1, flags, nullptr, nullptr, &moneyStep, &moneyFinal, nullptr);
     sqlite3_create_function_v2(db, "tr_profit", 3, flags, nullptr, nullptr, &profitStep, &moneyFinal,
                                nullptr);
+    // The same sums' share of one row: tr_money_cents(amount) and tr_money_beyond(amount), and
+    // tr_profit_cents(total, buying_price, quantity) and tr_profit_beyond(...).
+    sqlite3_create_function_v2(db, "tr_money_cents", 1, flags, nullptr, &moneyShareFunction<true>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tr_money_beyond", 1, flags, nullptr, &moneyShareFunction<false>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tr_profit_cents", 3, flags, nullptr, &profitShareFunction<true>, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tr_profit_beyond", 3, flags, nullptr, &profitShareFunction<false>,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace

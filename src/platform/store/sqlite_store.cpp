@@ -202,7 +202,10 @@ void SqliteStore::migrate(StoreConnection& connection) {
     QSet<QString> existing;
     for (const QVariantList& row : connection.query(u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
         existing.insert(row.value(0).toString());
+    QList<const TableDef*> gained;
     for (const TableDef& table : m_schema.tables) {
+        if (!existing.contains(table.name))
+            gained.append(&table);
         connection.execScript(sqliteCreateTable(table));
         QSet<QString> present;
         for (const QVariantList& row :
@@ -222,6 +225,14 @@ void SqliteStore::migrate(StoreConnection& connection) {
     for (const TableDef& table : m_schema.tables)
         for (const QString& trigger : sqliteCreateTriggers(table))
             connection.execScript(trigger);
+    // Triggers once every table they name exists; a table of totals is filled from the rows the file
+    // already holds, in the same transaction, so no write falls between the fill and its triggers.
+    for (const TableDef& table : m_schema.tables)
+        for (const QString& trigger : table.sqliteTriggers)
+            connection.execScript(trigger);
+    for (const TableDef* table : std::as_const(gained))
+        for (const QString& fill : table->sqliteFill)
+            connection.execScript(fill);
     connection.execScript(u"PRAGMA user_version = "_s + QString::number(m_schema.version));
     transaction.commit();
 }

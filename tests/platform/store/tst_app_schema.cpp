@@ -67,7 +67,9 @@ const QStringList kTables = {u"users"_s,
                              u"finance_courses"_s,
                              u"business_news"_s,
                              u"rules"_s,
-                             u"account_deletion_requests"_s};
+                             u"account_deletion_requests"_s,
+                             u"sales_bucket_totals"_s,
+                             u"sales_seller_totals"_s};
 
 QSet<QString> storedTables(SqliteStore& store) {
     const auto rows = store.runBlocking([](StoreConnection& c) {

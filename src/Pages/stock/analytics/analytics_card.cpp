@@ -3,6 +3,7 @@
 #include "Pages/stock/analytics/analytics_shimmer.h"
 #include "Pages/stock/analytics/analytics_theme.h"
 #include "Pages/stock/common/shop_glyph.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
@@ -105,15 +106,22 @@ AnalyticsCard::AnalyticsCard(const QString& title, const QString& subtitle, QWid
     auto* insight = new QVBoxLayout(m_insightBox);
     insight->setContentsMargins(12, 10, 12, 10);
     insight->setSpacing(4);
-    m_insightHead = new PlainLabel(u"🤖 "_s + LangService::t(u"sales_ai_insight_label"_s));
+    // The mark is the icon font's, not an emoji: the colour emoji font costs a frame to load.
+    m_insightMark = shopGlyph(AnalyticsTheme::Icons::insight, 13, palette.primaryDark);
+    m_insightHead = new PlainLabel(LangService::t(u"sales_ai_insight_label"_s));
     QFont head = m_insightHead->font();
     head.setPixelSize(12);
     head.setBold(true);
     m_insightHead->setFont(head);
+    auto* headRow = new QHBoxLayout;
+    headRow->setContentsMargins(0, 0, 0, 0);
+    headRow->setSpacing(4);
+    headRow->addWidget(m_insightMark);
+    headRow->addWidget(m_insightHead, 1);
     m_insightText = new PlainLabel;
     m_insightText->setObjectName(u"analyticsInsightText"_s);
     m_insightText->setWordWrap(true);
-    insight->addWidget(m_insightHead);
+    insight->addLayout(headRow);
     insight->addWidget(m_insightText);
     m_insightBox->hide();
     column->addWidget(m_insightBox);
@@ -203,6 +211,7 @@ void AnalyticsCard::setPalette(const Palette& palette) {
         setColour(m_subtitle, palette.textSecondary);
     setColour(m_emptyText, palette.textSecondary);
     setColour(m_insightHead, palette.primaryDark);
+    m_insightMark->setColour(palette.primaryDark);
     setColour(m_insightText, palette.textPrimary);
     static_cast<Block*>(m_skeleton)->setPalette(palette);
     QPalette box = m_insightBox->palette();

@@ -9,6 +9,7 @@
 
 class PlainLabel;
 class QLabel;
+class IconGlyph;
 class QStackedWidget;
 class QHBoxLayout;
 
@@ -51,6 +52,7 @@ private:
     QStackedWidget* m_body = nullptr;
     PlainLabel* m_emptyText = nullptr;
     QFrame* m_insightBox = nullptr;
+    IconGlyph* m_insightMark = nullptr;
     PlainLabel* m_insightHead = nullptr;
     PlainLabel* m_insightText = nullptr;
     QWidget* m_skeleton = nullptr;

@@ -31,6 +31,7 @@ inline constexpr char32_t inventory = 0xE390;   // package
 inline constexpr char32_t clock = 0xE19A;       // clock
 inline constexpr char32_t calendar = 0xE108;    // calendar
 inline constexpr char32_t error = 0xE4E2;       // warning-circle
+inline constexpr char32_t insight = 0xE2DE;     // lightning
 } // namespace Icons
 
 } // namespace AnalyticsTheme
