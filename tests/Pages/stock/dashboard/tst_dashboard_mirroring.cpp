@@ -70,8 +70,9 @@ private slots:
         QCOMPARE(sideOf(drawn(ring), isBlue), -side);
 
         // A pill's dot comes before its text.
-        DashboardPill pill(u"Low stock"_s,
-                           {.colour = Qt::black, .tint = Qt::white, .font = QFont(), .dot = Qt::blue, .border = {}});
+        DashboardPill pill(
+            u"Low stock"_s,
+            {.colour = Qt::black, .tint = Qt::white, .font = QFont(), .dot = Qt::blue, .border = {}});
         pill.resize(pill.sizeHint());
         QCOMPARE(sideOf(drawn(pill), isBlue), side);
     }
