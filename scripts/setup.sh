@@ -15,6 +15,8 @@ packages=(
     qt6-httpserver-dev
     # Tests: the notifier's private session bus, and the migration on a throwaway PostgreSQL.
     dbus-daemon postgresql
+    # Tests: the application read over the accessibility bus, on a virtual display.
+    at-spi2-core xvfb python3-dbus
     fonts-inter fonts-noto-core fonts-noto-color-emoji
     # The suite checks formatting with this one version (it writes C++20 requires clauses right).
     clang-format-16

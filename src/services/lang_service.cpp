@@ -323,6 +323,15 @@ QString LangService::plural(const QString& key, qint64 count, const QLocale& fig
     return t(form, all);
 }
 
+QString LangService::count(qint64 value, const QLocale& figures) {
+    const QLocale language = locale();
+    // Digits and separators are one set: mixing the language's separators into another
+    // script's digits gives "100٬000".
+    if (language.zeroDigit() == figures.zeroDigit())
+        return language.toString(value);
+    return figures.toString(value);
+}
+
 QString LangService::withDigitsOf(const QString& text, const QLocale& figures) {
     const QList<uint> zero = QStringView(figures.zeroDigit()).toUcs4();
     if (zero.isEmpty())

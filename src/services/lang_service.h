@@ -90,6 +90,10 @@ public:
     // `text` with every decimal digit (Latin, Arabic-Indic, …) written in the digits of
     // `figures`, so a date or a count shown beside an amount uses the amount's digits.
     static QString withDigitsOf(const QString& text, const QLocale& figures);
+    // A whole count for a screen whose figures `figures` writes: grouped as the shown language
+    // groups it while both write the same digits, otherwise wholly as `figures` writes it, so
+    // Latin digits never stand beside the Arabic group separator.
+    static QString count(qint64 value, const QLocale& figures);
 
     // The direction a language is written in ("ar", "ar_EG": right to left); screens mirror with it.
     static Qt::LayoutDirection direction(const QString& code);

@@ -402,6 +402,34 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(LangService::withDigitsOf(text, QLocale(locale)), expected);
     }
+
+    // A count beside amounts: the digits and the separators both come from the money's locale
+    // once its digits differ from the language's; the language's own grouping otherwise.
+    void countsMatchTheAmountsBeside_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("money");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("Arabic, Latin money") << u"ar"_s << u"sw_TZ"_s << qint64(100000) << u"100,000"_s;
+        QTest::addRow("Arabic, Indian money") << u"ar"_s << u"en_IN"_s << qint64(100000) << u"1,00,000"_s;
+        QTest::addRow("Arabic, French money") << u"ar"_s << u"fr_FR"_s << qint64(1234) << u"1\u202F234"_s;
+        QTest::addRow("Arabic, Arabic money")
+            << u"ar"_s << u"ar_SA"_s << qint64(100000) << u"\u0661\u0660\u0660\u066C\u0660\u0660\u0660"_s;
+        QTest::addRow("English, Arabic money")
+            << u"en"_s << u"ar_SA"_s << qint64(2500) << u"\u0662\u066C\u0665\u0660\u0660"_s;
+        QTest::addRow("English, Indian money") << u"en"_s << u"en_IN"_s << qint64(100000) << u"100,000"_s;
+        QTest::addRow("Hindi, US money") << u"hi"_s << u"en_US"_s << qint64(100000) << u"1,00,000"_s;
+        QTest::addRow("Swahili, Latin money") << u"sw"_s << u"sw_TZ"_s << qint64(7) << u"7"_s;
+    }
+    void countsMatchTheAmountsBeside() {
+        QFETCH(QString, language);
+        QFETCH(QString, money);
+        QFETCH(qint64, value);
+        QFETCH(QString, expected);
+        writeTable(language, R"({"nav_home": "x"})");
+        await(LangService::setLanguage(language));
+        QCOMPARE(LangService::count(value, QLocale(money)), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLangService)

@@ -64,6 +64,20 @@ QString IconFont::withoutGlyphs(const QString& text) {
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size()).simplified();
 }
 
+bool IconFont::pointsAlongTheLine(char32_t codePoint) {
+    // arrow-left, arrow-right, caret-left, caret-right: the ones the screens use for back,
+    // forward, "open" and paging. Up, down and the diagonal trend arrows keep their sense.
+    switch (codePoint) {
+    case 0xE058:
+    case 0xE06C:
+    case 0xE138:
+    case 0xE13A:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QIcon IconFont::icon(char32_t codePoint, int pixelSize, const QColor& colour) {
     // Drawn at twice the size so the icon stays sharp on high-density screens.
     constexpr qreal ratio = 2.0;
@@ -74,6 +88,10 @@ QIcon IconFont::icon(char32_t codePoint, int pixelSize, const QColor& colour) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(font(pixelSize));
     painter.setPen(colour);
+    if (QGuiApplication::isRightToLeft() && pointsAlongTheLine(codePoint)) {
+        painter.translate(pixelSize, 0);
+        painter.scale(-1, 1);
+    }
     painter.drawText(QRectF(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(codePoint));
     painter.end();
     return QIcon(pixmap);

@@ -24,6 +24,10 @@ public:
     static QString withoutGlyphs(const QString& text);
     // Whether `text` holds a glyph of the icon font.
     static bool hasGlyph(const QString& text);
-    // The icon at `codePoint` drawn `pixelSize` square in one colour, for buttons and line edits.
+    // Whether the glyph points along the line (a back or forward arrow, a chevron): a
+    // right-to-left layout draws it mirrored, as the line runs the other way.
+    static bool pointsAlongTheLine(char32_t codePoint);
+    // The icon at `codePoint` drawn `pixelSize` square in one colour, for buttons and line edits;
+    // mirrored when it points along the line and the application lays out right to left.
     static QIcon icon(char32_t codePoint, int pixelSize, const QColor& colour);
 };

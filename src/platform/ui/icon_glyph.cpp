@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -36,6 +37,12 @@ QSize IconGlyph::sizeHint() const {
     return {side, side};
 }
 
+void IconGlyph::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
 void IconGlyph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -47,7 +54,14 @@ void IconGlyph::paintEvent(QPaintEvent*) {
     }
     p.setPen(m_colour);
     p.setFont(IconFont::font(m_look.iconSize));
+    const bool mirrored = isRightToLeft() && IconFont::pointsAlongTheLine(m_codePoint);
+    if (mirrored) {
+        p.translate(width(), 0);
+        p.scale(-1, 1);
+    }
     p.drawText(rect(), Qt::AlignCenter, IconFont::glyph(m_codePoint));
+    if (mirrored)
+        p.resetTransform();
     if (!m_look.crossedOut)
         return;
     const int size = m_look.iconSize;

@@ -4,8 +4,8 @@
 #include <QWidget>
 
 // One icon of the icon font, centred in a fixed square, optionally on a rounded tile and crossed
-// out. What differs between screens (sizes, tile, mouse) is in Look; screens keep thin factories
-// with their own sizes.
+// out; an arrow or chevron along the line is mirrored right to left. What differs between screens
+// (sizes, tile, mouse) is in Look; screens keep thin factories with their own sizes.
 class IconGlyph : public QWidget {
     Q_OBJECT
 
@@ -36,6 +36,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -53,10 +53,34 @@ Navigator* Navigator::of(const QWidget* page) {
     return nullptr;
 }
 
+namespace {
+
+// The style draws an arrow as asked, whatever the layout: back points to the start of the line,
+// left in a left-to-right layout and right in a right-to-left one.
+class BackButton final : public QToolButton {
+public:
+    explicit BackButton(QWidget* parent)
+        : QToolButton(parent) {
+        setArrowType(backArrow());
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        // A page that draws its own back glyph has turned the arrow off; it stays off.
+        if (event->type() == QEvent::LayoutDirectionChange && arrowType() != Qt::NoArrow)
+            setArrowType(backArrow());
+        QToolButton::changeEvent(event);
+    }
+
+private:
+    Qt::ArrowType backArrow() const { return isRightToLeft() ? Qt::RightArrow : Qt::LeftArrow; }
+};
+
+} // namespace
+
 QToolButton* Navigator::createBackButton(QWidget* page) {
-    auto* button = new QToolButton(page);
+    QToolButton* button = new BackButton(page);
     button->setObjectName(u"navigatorBack"_s);
-    button->setArrowType(Qt::LeftArrow);
     button->setAutoRaise(true);
     connect(button, &QToolButton::clicked, button, [button] {
         // Only the shown page goes back: a page already leaving (second click during its slide) has

@@ -1,8 +1,10 @@
 #include "platform/ui/navigator.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +64,7 @@ private slots:
     void pushedPageTakesTheFocusForTheBackKeys();
     void mouseBackButtonPops();
     void backButtonPopsItsPage();
+    void backArrowPointsToTheStartOfTheLine();
     void ofFindsTheNearestNavigator();
     void resultsReachTheCaller_data();
     void resultsReachTheCaller();
@@ -456,6 +459,31 @@ void TestNavigator::backButtonPopsItsPage() {
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(navigator.depth(), 1);
     QCOMPARE(navigator.current()->objectName(), u"root"_s);
+}
+
+// Arabic lays the whole application out right to left: back then points right, and follows a
+// later change of direction. A page that turned the arrow off for a glyph of its own keeps it off.
+void TestNavigator::backArrowPointsToTheStartOfTheLine() {
+    Navigator::setAnimationsEnabled(false);
+    QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    Navigator navigator;
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    navigator.push(page(u"root"_s));
+    QWidget* detail = page(u"detail"_s);
+    QPointer<QToolButton> back = Navigator::createBackButton(detail);
+    QPointer<QToolButton> ownGlyph = Navigator::createBackButton(detail);
+    ownGlyph->setArrowType(Qt::NoArrow);
+    navigator.push(detail);
+    QCOMPARE(back->arrowType(), Qt::RightArrow);
+
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QTRY_COMPARE(back->arrowType(), Qt::LeftArrow);
+    navigator.setLayoutDirection(Qt::RightToLeft);
+    QTRY_COMPARE(back->arrowType(), Qt::RightArrow);
+    QCOMPARE(ownGlyph->arrowType(), Qt::NoArrow);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(navigator.depth(), 1);
 }
 
 void TestNavigator::ofFindsTheNearestNavigator() {

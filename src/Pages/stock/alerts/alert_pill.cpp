@@ -1,5 +1,6 @@
 #include "Pages/stock/alerts/alert_pill.h"
 
+#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/icon_font.h"
 
 #include <algorithm>
@@ -63,9 +64,10 @@ void AlertPill::paintEvent(QPaintEvent*) {
         p.setFont(IconFont::font(m_style.iconPixels));
         const QRectF iconBox(area.left(), (height() - m_style.iconPixels) / 2.0, m_style.iconPixels,
                              m_style.iconPixels);
-        p.drawText(iconBox, Qt::AlignCenter, IconFont::glyph(m_style.icon->glyph));
+        p.drawText(ShopPaint::visual(this, iconBox), Qt::AlignCenter, IconFont::glyph(m_style.icon->glyph));
         area.setLeft(iconBox.right() + kIconGap);
     }
     p.setFont(textFont());
-    p.drawText(area, m_style.icon ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignCenter, m_text);
+    p.drawText(ShopPaint::visual(this, area),
+               m_style.icon ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignCenter, m_text);
 }

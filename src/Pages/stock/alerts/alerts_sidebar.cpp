@@ -1,6 +1,7 @@
 #include "Pages/stock/alerts/alerts_sidebar.h"
 
 #include "Pages/stock/common/shop_money.h"
+#include "Pages/stock/common/shop_paint.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
@@ -123,11 +124,12 @@ void AlertsSidebarItem::paintEvent(QPaintEvent*) {
     QRectF iconBox(padding, (height() - Side::itemIcon) / 2.0, Side::itemIcon, Side::itemIcon);
     p.setPen(iconColour);
     p.setFont(IconFont::font(Side::itemIcon));
-    p.drawText(iconBox, Qt::AlignCenter, IconFont::glyph(m_icon.glyph));
+    // Everything is placed for left to right and mirrored through ShopPaint::visual.
+    p.drawText(ShopPaint::visual(this, iconBox), Qt::AlignCenter, IconFont::glyph(m_icon.glyph));
     if (m_icon.slashed) {
         const QRectF inner = iconBox.adjusted(2, 2, -2, -2);
         p.setPen(QPen(iconColour, 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(inner.topLeft(), inner.bottomRight());
+        p.drawLine(ShopPaint::visual(this, inner.topLeft()), ShopPaint::visual(this, inner.bottomRight()));
     }
 
     qreal right = width() - padding;
@@ -140,11 +142,11 @@ void AlertsSidebarItem::paintEvent(QPaintEvent*) {
         QColor tint = m_pillColour;
         tint.setAlphaF(Side::pillOpacity);
         QPainterPath shape;
-        shape.addRoundedRect(pill, Side::pillHeight / 2.0, Side::pillHeight / 2.0);
+        shape.addRoundedRect(ShopPaint::visual(this, pill), Side::pillHeight / 2.0, Side::pillHeight / 2.0);
         p.fillPath(shape, tint);
         p.setPen(m_pillColour);
         p.setFont(font);
-        p.drawText(pill, Qt::AlignCenter, count);
+        p.drawText(ShopPaint::visual(this, pill), Qt::AlignCenter, count);
         right = pill.left() - kPillGap;
     }
 
@@ -156,7 +158,8 @@ void AlertsSidebarItem::paintEvent(QPaintEvent*) {
     const QRectF labelBox(iconBox.right() + kIconGap, 0,
                           std::max<qreal>(0, right - iconBox.right() - kIconGap), height());
     const QString shown = QFontMetricsF(labelFont).elidedText(m_label, Qt::ElideRight, labelBox.width());
-    p.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+    p.drawText(ShopPaint::visual(this, labelBox), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               shown);
 }
 
 namespace {

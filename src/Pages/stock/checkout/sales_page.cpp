@@ -3,6 +3,7 @@
 #include "Pages/stock/checkout/checkout_grid.h"
 #include "Pages/stock/checkout/checkout_theme.h"
 #include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/products/add_product_sheet.h"
 #include "platform/device/app_paths.h"
 #include "platform/device/number_parser.h"
@@ -945,8 +946,7 @@ QWidget* SalesPage::productCard(const ProductModel& product) {
     column->addWidget(name);
     column->addStretch(1);
     auto* stock = label(u"salesProductStock"_s, T::smallFont, false, card);
-    stock->setText(LangService::locale().toString(product.stockQuantity) + u" "_s +
-                   LangService::t(u"sales_in_stock"_s));
+    stock->setText(Shop::count(this, product.stockQuantity) + u" "_s + LangService::t(u"sales_in_stock"_s));
     setColour(stock,
               product.stockQuantity <= product.reorderLevel ? m_palette.warning : m_palette.textSecondary);
     column->addWidget(stock);
@@ -998,7 +998,7 @@ QWidget* SalesPage::cartLine(const CartItem& item) {
     auto* second = new QHBoxLayout;
     auto* stock = label(u"salesCartLineStock"_s, T::smallFont, shortLine, card);
     stock->setText(LangService::t(u"sales_stock_label"_s) + u": "_s +
-                   LangService::locale().toString(item.product.stockQuantity));
+                   Shop::count(this, item.product.stockQuantity));
     setColour(stock, shortLine ? m_palette.danger : m_palette.textSecondary);
     second->addWidget(stock);
     second->addSpacing(10);
@@ -1032,7 +1032,7 @@ QWidget* SalesPage::cartLine(const CartItem& item) {
     auto* quantity = label(u"salesQty"_s, T::bodyFont, true, card);
     quantity->setFixedWidth(T::stepQuantityWidth);
     quantity->setAlignment(Qt::AlignCenter);
-    quantity->setText(LangService::locale().toString(item.quantity));
+    quantity->setText(Shop::count(this, item.quantity));
     setColour(quantity, m_palette.textPrimary);
     auto* plus = stepButton(u"salesQtyPlus"_s, T::Icons::plus, LangService::t(u"sales_quantity_increase"_s));
     connect(plus, &QPushButton::clicked, this, [this, id] { _incrementQty(id); });
@@ -1062,8 +1062,8 @@ QWidget* SalesPage::cartLine(const CartItem& item) {
 void SalesPage::applyCart() {
     const CartTotals figures = totals();
     const qsizetype lines = m_cart.size();
-    m_cartHeader->setText(LangService::t(u"sales_cart_title"_s) + u" · "_s +
-                          LangService::locale().toString(lines) + u" "_s +
+    m_cartHeader->setText(LangService::t(u"sales_cart_title"_s) + u" · "_s + Shop::count(this, lines) +
+                          u" "_s +
                           LangService::t(lines == 1 ? u"sales_item_singular"_s : u"sales_item_plural"_s));
     m_clearAll->setVisible(lines > 0);
     m_clearAll->setEnabled(!m_completing);
@@ -1082,7 +1082,7 @@ void SalesPage::applyCart() {
     m_stockBannerText->setText(m_stockError.value_or(QString()));
 
     m_footer->setVisible(lines > 0);
-    m_totalItems->setText(LangService::locale().toString(figures.totalItems));
+    m_totalItems->setText(Shop::count(this, figures.totalItems));
     m_subtotal->setText(money(figures.subtotal));
     m_discountAmount->setText(QString(QChar(0x2212)) + money(figures.discountAmount));
     m_estimatedProfit->setText(money(figures.estimatedProfit));

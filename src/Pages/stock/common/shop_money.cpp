@@ -18,7 +18,7 @@ QString digits(const QObject* context, const QString& text) {
 }
 
 QString count(const QObject* context, qint64 value) {
-    return digits(context, LangService::locale().toString(value));
+    return LangService::count(value, figures(context));
 }
 
 } // namespace Shop

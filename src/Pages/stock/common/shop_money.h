@@ -18,7 +18,7 @@ QString _tzs(const QObject* context, double amount);
 QLocale figures(const QObject* context);
 // `text` with its digits written as the money beside it writes them.
 QString digits(const QObject* context, const QString& text);
-// A whole count grouped as the shown language groups it, in those digits.
+// A whole count in those digits, with the separators that go with them (LangService::count).
 QString count(const QObject* context, qint64 value);
 
 } // namespace Shop

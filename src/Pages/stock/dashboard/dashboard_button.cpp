@@ -84,13 +84,14 @@ void DashboardButton::paintEvent(QPaintEvent*) {
     const qreal contentWidth = textWidth + (icon > 0 ? icon + kGap : 0);
     qreal x = (width() - contentWidth) / 2.0;
     if (icon > 0) {
-        ShopPaint::glyph(painter, QRectF(x, (height() - icon) / 2.0, icon, icon), m_look.icon,
-                         m_look.font.pixelSize() + 2, m_look.content);
+        ShopPaint::glyph(painter, ShopPaint::visual(this, QRectF(x, (height() - icon) / 2.0, icon, icon)),
+                         m_look.icon, m_look.font.pixelSize() + 2, m_look.content);
         x += icon + kGap;
     }
     painter.setFont(font);
     painter.setPen(m_look.content);
-    painter.drawText(QRectF(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(ShopPaint::visual(this, QRectF(x, 0, textWidth + 1, height())),
+                     Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void DashboardButton::focusInEvent(QFocusEvent* event) {

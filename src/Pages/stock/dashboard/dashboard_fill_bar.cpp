@@ -30,6 +30,7 @@ void DashboardFillBar::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setBrush(m_colour);
-    painter.drawRoundedRect(QRectF(track.left(), track.top(), track.width() * m_fraction, track.height()),
-                            radius, radius);
+    // The bar fills from the start of the line: from the right in a right-to-left layout.
+    const QRectF filled(track.left(), track.top(), track.width() * m_fraction, track.height());
+    painter.drawRoundedRect(ShopPaint::visual(this, filled), radius, radius);
 }

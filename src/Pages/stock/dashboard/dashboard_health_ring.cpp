@@ -22,7 +22,7 @@ int DashboardRing::spanSixteenths(double fraction) {
 }
 
 void DashboardRing::paint(QPainter& painter, const QRectF& area, double fraction, const QColor& track,
-                          const QColor& from, const QColor& to) {
+                          const QColor& from, const QColor& to, Qt::LayoutDirection direction) {
     const double radius = area.width() / 2 - T::inset;
     if (radius <= 0) {
         return;
@@ -37,9 +37,12 @@ void DashboardRing::paint(QPainter& painter, const QRectF& area, double fraction
     painter.drawEllipse(circle);
 
     // A span of 0 with round caps would still leave a dot at the top.
-    const int span = spanSixteenths(fraction);
+    // Right to left, the ring fills the other way round from the top, its colours mirrored.
+    const bool mirrored = direction == Qt::RightToLeft;
+    const int span = mirrored ? -spanSixteenths(fraction) : spanSixteenths(fraction);
     if (span != 0) {
-        QLinearGradient gradient(area.left(), 0, area.right(), 0);
+        QLinearGradient gradient(mirrored ? area.right() : area.left(), 0,
+                                 mirrored ? area.left() : area.right(), 0);
         gradient.setColorAt(0, from);
         gradient.setColorAt(1, to);
         QPen pen(QBrush(gradient), T::stroke);
@@ -71,7 +74,7 @@ QString DashboardHealthRing::centreText() const {
 void DashboardHealthRing::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF area = rect();
-    DashboardRing::paint(painter, area, fraction(), m_look.track, m_look.from, m_look.to);
+    DashboardRing::paint(painter, area, fraction(), m_look.track, m_look.from, m_look.to, layoutDirection());
     painter.setFont(DashboardPaint::font(m_look.fontSize, QFont::ExtraBold));
     painter.setPen(m_look.text);
     painter.drawText(area, Qt::AlignCenter, centreText());

@@ -12,9 +12,10 @@ namespace DashboardRing {
 // The arc's span in QPainter's sixteenths of a degree, negative for clockwise: 0 for a fraction of
 // 0 (or one that is not a number), a whole turn for 1 and above.
 int spanSixteenths(double fraction);
-// Centre of `area`, radius half its width less 6, stroke 8.
+// Centre of `area`, radius half its width less 6, stroke 8; clockwise from the top, anticlockwise
+// right to left.
 void paint(QPainter& painter, const QRectF& area, double fraction, const QColor& track, const QColor& from,
-           const QColor& to);
+           const QColor& to, Qt::LayoutDirection direction);
 
 } // namespace DashboardRing
 

@@ -115,8 +115,9 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
     const QRectF tile(inner.left(), inner.top(), T::tileSize, T::tileSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::diagonal(tile, first, m_spec.colors[1]));
-    painter.drawRoundedRect(tile, T::tileRadius, T::tileRadius);
-    ShopPaint::glyph(painter, tile, m_spec.icon, T::tileIcon, QColor(DashboardTheme::white));
+    painter.drawRoundedRect(ShopPaint::visual(this, tile), T::tileRadius, T::tileRadius);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, tile), m_spec.icon, T::tileIcon,
+                     QColor(DashboardTheme::white));
 
     // From the bottom: the label, and the value over it; with a change, the chip at the right and
     // the sparkline under the label.
@@ -132,15 +133,16 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
         const QRectF chip(inner.right() - chipWidth, inner.top() + (T::tileSize - T::chipHeight) / 2.0,
                           chipWidth, T::chipHeight);
         painter.setBrush(ShopPaint::withAlpha(trend, T::chipTint));
-        painter.drawRoundedRect(chip, T::chipRadius, T::chipRadius);
-        ShopPaint::glyph(painter, QRectF(chip.left() + kChipPadding, chip.top(), arrow, chip.height()),
-                         up ? DashboardTheme::Icon::arrowUp : DashboardTheme::Icon::arrowDown, T::chipFont,
-                         trend);
+        painter.drawRoundedRect(ShopPaint::visual(this, chip), T::chipRadius, T::chipRadius);
+        ShopPaint::glyph(
+            painter,
+            ShopPaint::visual(this, QRectF(chip.left() + kChipPadding, chip.top(), arrow, chip.height())),
+            up ? DashboardTheme::Icon::arrowUp : DashboardTheme::Icon::arrowDown, T::chipFont, trend);
         painter.setFont(chipFont);
         painter.setPen(trend);
-        painter.drawText(chip.adjusted(kChipPadding + arrow + 2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         change);
-        DashboardSparkline::paint(painter, spark, first, up);
+        painter.drawText(ShopPaint::visual(this, chip.adjusted(kChipPadding + arrow + 2, 0, 0, 0)),
+                         Qt::AlignVCenter | Qt::AlignLeft, change);
+        DashboardSparkline::paint(painter, ShopPaint::visual(this, spark), first, up, layoutDirection());
     }
 
     const QFont labelFont = DashboardPaint::font(T::labelFont);

@@ -12,8 +12,8 @@ namespace T = DashboardTheme::Kpi;
 QList<KpiSpec> dashboardKpiSpecs(const DashboardData& data, const Palette& palette,
                                  const std::function<QString(double)>& money, const QLocale& figures) {
     const auto count = [&figures](qint64 value) {
-        // Grouped as the language writes counts, in the digits of the money beside them.
-        return LangService::withDigitsOf(LangService::locale().toString(value), figures);
+        // In the digits of the money beside them, with their separators.
+        return LangService::count(value, figures);
     };
     const auto look = [](char32_t icon, const QString& key, const QString& value, const QColor& from,
                          const QColor& to, int tile) {

@@ -44,16 +44,17 @@ void DashboardPill::paintEvent(QPaintEvent*) {
     qreal x = m_look.padding + std::max(0, width() - sizeHint().width()) / 2.0;
     if (m_look.icon != 0) {
         const int size = m_look.font.pixelSize() + 2;
-        ShopPaint::glyph(painter, QRectF(x, (height() - size) / 2.0, size, size), m_look.icon,
-                         m_look.font.pixelSize() + 1, m_look.colour);
+        ShopPaint::glyph(painter, ShopPaint::visual(this, QRectF(x, (height() - size) / 2.0, size, size)),
+                         m_look.icon, m_look.font.pixelSize() + 1, m_look.colour);
         x += size + kGap;
     } else if (m_look.dot.isValid()) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_look.dot);
-        painter.drawEllipse(QRectF(x, (height() - kDot) / 2.0, kDot, kDot));
+        painter.drawEllipse(ShopPaint::visual(this, QRectF(x, (height() - kDot) / 2.0, kDot, kDot)));
         x += kDot + kGap + 1;
     }
     painter.setFont(m_look.font);
     painter.setPen(m_look.colour);
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    painter.drawText(ShopPaint::visual(this, QRectF(x, 0, width() - x, height())),
+                     Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }

@@ -87,8 +87,8 @@ void DashboardQuickActionCard::paintEvent(QPaintEvent*) {
     const QRectF tile(inner.left(), inner.center().y() - T::tileSize / 2.0, T::tileSize, T::tileSize);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::withAlpha(colour, T::tileTint));
-    painter.drawRoundedRect(tile, T::tileRadius, T::tileRadius);
-    ShopPaint::glyph(painter, tile, m_spec.icon, T::tileIcon, colour);
+    painter.drawRoundedRect(ShopPaint::visual(this, tile), T::tileRadius, T::tileRadius);
+    ShopPaint::glyph(painter, ShopPaint::visual(this, tile), m_spec.icon, T::tileIcon, colour);
 
     const QFont chipFont = DashboardPaint::font(T::shortcutFont, QFont::DemiBold);
     const qreal chipWidth = QFontMetrics(chipFont).horizontalAdvance(m_spec.shortcut) + 2 * kChipPadding;
@@ -96,10 +96,11 @@ void DashboardQuickActionCard::paintEvent(QPaintEvent*) {
                       kChipHeight);
     painter.setPen(QPen(m_palette.border, 1.0));
     painter.setBrush(m_palette.surfaceAlt);
-    painter.drawRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), T::shortcutRadius, T::shortcutRadius);
+    painter.drawRoundedRect(ShopPaint::visual(this, chip).adjusted(0.5, 0.5, -0.5, -0.5), T::shortcutRadius,
+                            T::shortcutRadius);
     painter.setFont(chipFont);
     painter.setPen(m_palette.textMuted);
-    painter.drawText(chip, Qt::AlignCenter, m_spec.shortcut);
+    painter.drawText(ShopPaint::visual(this, chip), Qt::AlignCenter, m_spec.shortcut);
 
     const QFont titleFont = DashboardPaint::font(T::titleFont, QFont::Bold);
     const QFont subtitleFont = DashboardPaint::font(T::subtitleFont);
@@ -110,13 +111,15 @@ void DashboardQuickActionCard::paintEvent(QPaintEvent*) {
     const qreal top = inner.center().y() - (titleHeight + subtitleHeight + 2) / 2.0;
     painter.setFont(titleFont);
     painter.setPen(m_palette.textPrimary);
-    painter.drawText(QRectF(textLeft, top, textWidth, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(ShopPaint::visual(this, QRectF(textLeft, top, textWidth, titleHeight)),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(titleFont).elidedText(m_spec.title, Qt::ElideRight, int(textWidth)));
     painter.setFont(subtitleFont);
     painter.setPen(m_palette.textSecondary);
-    painter.drawText(QRectF(textLeft, top + titleHeight + 2, textWidth, subtitleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(subtitleFont).elidedText(m_spec.subtitle, Qt::ElideRight, int(textWidth)));
+    painter.drawText(
+        ShopPaint::visual(this, QRectF(textLeft, top + titleHeight + 2, textWidth, subtitleHeight)),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(subtitleFont).elidedText(m_spec.subtitle, Qt::ElideRight, int(textWidth)));
 }
 
 void DashboardQuickActionCard::focusInEvent(QFocusEvent* event) {

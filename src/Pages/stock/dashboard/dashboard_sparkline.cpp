@@ -58,7 +58,8 @@ QPainterPath DashboardSparkline::line(const QList<QPointF>& points) {
     return path;
 }
 
-void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up) {
+void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up,
+                               Qt::LayoutDirection direction) {
     if (area.width() <= 0 || area.height() <= 0) {
         return;
     }
@@ -70,7 +71,13 @@ void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QCol
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(area.topLeft());
+    // Time runs along the line: right to left, the latest point is at the left.
+    if (direction == Qt::RightToLeft) {
+        painter.translate(area.right(), area.top());
+        painter.scale(-1, 1);
+    } else {
+        painter.translate(area.topLeft());
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(ShopPaint::withAlpha(colour, kAreaFill));
     painter.drawPath(fill);
@@ -101,5 +108,5 @@ void DashboardSparklineView::setLine(const QColor& colour, bool up) {
 
 void DashboardSparklineView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DashboardSparkline::paint(painter, rect(), m_colour, m_up);
+    DashboardSparkline::paint(painter, rect(), m_colour, m_up, layoutDirection());
 }

@@ -23,8 +23,10 @@ QList<double> randomSeries(quint32 seed, int count);
 QList<QPointF> points(const QColor& colour, bool up, const QSizeF& size);
 // The line through `points`: quadratic curves through the midpoints, then straight to the end.
 QPainterPath line(const QList<QPointF>& points);
-// Paints the line with its area filled at 8 % inside `area`.
-void paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up);
+// Paints the line with its area filled at 8 % inside `area`, from right to left when `direction`
+// says so.
+void paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up,
+           Qt::LayoutDirection direction);
 
 } // namespace DashboardSparkline
 

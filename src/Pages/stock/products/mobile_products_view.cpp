@@ -2,6 +2,7 @@
 
 #include "Pages/stock/common/palette.h"
 #include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/products/mobile_products_card.h"
 #include "Pages/stock/products/mobile_products_chip.h"
@@ -198,7 +199,7 @@ MobileProductsCard* MobileProductsView::cardOf(SwipeRow* row) {
 }
 
 void MobileProductsView::refresh() {
-    m_count->setText(LangService::locale().toString(m_inputs.productCount) + u" "_s +
+    m_count->setText(Shop::count(this, m_inputs.productCount) + u" "_s +
                      LangService::t(u"products_count_suffix"_s));
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips.at(i)->setSelected(ProductFilter(i) == m_inputs.filter);

@@ -315,7 +315,7 @@ private slots:
             QImage image(78, 78, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);
-            DashboardRing::paint(painter, QRectF(0, 0, 78, 78), fraction, track, from, to);
+            DashboardRing::paint(painter, QRectF(0, 0, 78, 78), fraction, track, from, to, Qt::LeftToRight);
             return image;
         };
         // Radius 78 / 2 - 6 = 33 around (39, 39): the top of the ring is (39, 6).
