@@ -84,7 +84,7 @@ QProgressBar* busyBar(QWidget* parent) {
 QString chipStyle() {
     return u"QPushButton { border: 1px solid %1; border-radius: 16px; padding: 6px 12px; color: %2;"
            " background: transparent; }"
-           " QPushButton:checked { background: %3; border-color: %3; color: white; font-weight: 600; }"_s.arg(
+           " QPushButton:checked { background: %3; border-color: %3; color: white; }"_s.arg(
                hex(T::line), hex(T::ink), hex(T::teal));
 }
 
