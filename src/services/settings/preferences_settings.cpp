@@ -48,7 +48,9 @@ QCoro::Task<void> PreferencesSettings::saveCurrency(Auth_Services auth, Currency
     const QString code = currency.code();
     const QString locale = localeFromCode(code);
     const QString symbol = currency.displaySymbol();
-    co_await auth.updateCurrency(CurrencyUpdate{.code = code, .locale = locale, .symbol = symbol});
+    // Named before the wait, as GCC 12 needs for a temporary with texts in it.
+    CurrencyUpdate update{.code = code, .locale = locale, .symbol = symbol};
+    co_await auth.updateCurrency(std::move(update));
     // Read the held value only now: a change made meanwhile (the language) is kept.
     CurrencyNotifier& notifier = CurrencyProvider::notifier();
     notifier.update(notifier.prefs()

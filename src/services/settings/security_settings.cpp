@@ -39,7 +39,10 @@ QCoro::Task<bool> SecuritySettings::setPin(QString pin) {
     if (!isPin(pin))
         co_return false;
     DevicePreferences* preferences = m_preferences;
-    const QByteArray hash = co_await offThread([pin, cost = m_cost] { return hashPin(pin, cost); });
+    // Named before the wait: GCC 12 destroys the captures of a lambda built inside a co_await
+    // twice, which would free the caller's copy of the PIN text.
+    auto work = [pin, cost = m_cost] { return hashPin(pin, cost); };
+    const QByteArray hash = co_await offThread(std::move(work));
     co_return preferences->setString(kPinKey, QString::fromLatin1(hash));
 }
 

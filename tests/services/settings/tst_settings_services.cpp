@@ -177,10 +177,17 @@ void TestSettingsServices::pinHashRoundTrip() {
     QVERIFY(SecuritySettings::verifyPin(second, u"0123"_s));
     QVERIFY(settings.load().hasPin);
 
+    // A PIN text the caller still holds (not a literal) comes back intact from the hashing.
+    const QString held = u"01"_s + QString::number(23);
+    QVERIFY(await(settings.setPin(held)));
+    QCOMPARE(held, u"0123"_s);
+    const QString stored = preferences.string(SecuritySettings::kPinKey);
+    QVERIFY(SecuritySettings::verifyPin(stored, held));
+
     // Only four digits are a PIN; a refused one leaves the stored hash alone.
     for (const QString& bad : {u"123"_s, u"12345"_s, u"12a4"_s, u"\u0661\u0662\u0663\u0664"_s})
         QVERIFY2(!await(settings.setPin(bad)), qPrintable(bad));
-    QCOMPARE(preferences.string(SecuritySettings::kPinKey), second);
+    QCOMPARE(preferences.string(SecuritySettings::kPinKey), stored);
 }
 
 void TestSettingsServices::failedPreferencesWritesAreReported() {

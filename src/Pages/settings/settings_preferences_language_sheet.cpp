@@ -1,0 +1,97 @@
+#include "Pages/settings/settings_preferences_language_sheet.h"
+
+#include "Pages/settings/settings_preferences_theme.h"
+#include "platform/ui/icon_font.h"
+#include "services/lang_service.h"
+#include "services/settings/preferences_settings.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+namespace T = PreferencesTheme;
+
+namespace {
+
+QString hex(QRgb rgb) {
+    return QColor::fromRgba(rgb).name();
+}
+
+} // namespace
+
+QString SettingsPreferencesLanguageSheet::languageName(const QString& code) {
+    if (code == u"en"_s)
+        return LangService::t(u"pref_lang_english"_s);
+    if (code == u"sw"_s)
+        return LangService::t(u"pref_lang_swahili"_s);
+    if (code == u"fr"_s)
+        return LangService::t(u"pref_lang_french"_s);
+    if (code == u"ar"_s)
+        return LangService::t(u"pref_lang_arabic"_s);
+    if (code == u"hi"_s)
+        return LangService::t(u"pref_lang_hindi"_s);
+    if (code == u"pt"_s)
+        return LangService::t(u"pref_lang_portuguese"_s);
+    if (code == u"es"_s)
+        return LangService::t(u"pref_lang_spanish"_s);
+    return code;
+}
+
+QString SettingsPreferencesLanguageSheet::badge(const QString& code) {
+    return code.toUpper().left(2);
+}
+
+SettingsPreferencesLanguageSheet::SettingsPreferencesLanguageSheet(const QString& current, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(u"prefLanguageSheet"_s);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 4, 16, 20);
+    column->setSpacing(4);
+    auto* title = new QLabel(LangService::t(u"pref_select_language_title"_s), this);
+    title->setTextFormat(Qt::PlainText);
+    title->setStyleSheet(
+        u"color: %1; font-size: 17px; font-weight: 700; padding: 4px 4px 10px 4px;"_s.arg(hex(T::ink)));
+    column->addWidget(title);
+
+    for (const QString& code : PreferencesSettings::languageCodes()) {
+        const bool selected = code == current;
+        auto* row = new QPushButton(this);
+        row->setObjectName(u"prefLang_"_s + code);
+        row->setAccessibleName(languageName(code));
+        row->setCheckable(true);
+        row->setChecked(selected);
+        row->setMinimumHeight(52);
+        row->setStyleSheet(u"QPushButton { border: none; border-radius: 12px; background: transparent; }"
+                           " QPushButton:hover, QPushButton:focus { background: %1; }"_s.arg(hex(T::row)));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 6, 8, 6);
+        line->setSpacing(12);
+        auto* mark = new QLabel(badge(code), row);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->setFixedSize(T::badgeSide, T::badgeSide);
+        mark->setStyleSheet(
+            u"border-radius: %1px; font-weight: 700; font-size: 12px; color: %2; background: %3;"_s
+                .arg(T::badgeSide / 2)
+                .arg(selected ? u"white"_s : hex(T::ink), selected ? hex(T::teal) : hex(T::badge)));
+        line->addWidget(mark);
+        auto* name = new QLabel(languageName(code), row);
+        name->setTextFormat(Qt::PlainText);
+        name->setStyleSheet(
+            u"color: %1; font-size: 15px; font-weight: %2;"_s.arg(selected ? hex(T::teal) : hex(T::ink))
+                .arg(selected ? 700 : 500));
+        line->addWidget(name, 1);
+        if (selected) {
+            auto* tick = new QLabel(IconFont::glyph(T::Icon::check), row);
+            tick->setObjectName(u"prefLangCurrent"_s);
+            tick->setFont(IconFont::font(18));
+            tick->setStyleSheet(u"color: %1;"_s.arg(hex(T::teal)));
+            line->addWidget(tick);
+        }
+        for (QLabel* label : row->findChildren<QLabel*>())
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(row, &QPushButton::clicked, this, [this, code] { emit chosen(code); });
+        column->addWidget(row);
+    }
+}
