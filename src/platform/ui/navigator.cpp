@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -18,9 +20,42 @@ namespace {
 bool g_animationsEnabled = true;
 } // namespace
 
+namespace {
+
+// Buttons take the arrow keys to move the focus and never pass Alt+Left on, so a page whose button
+// has the focus could not be left by the keyboard. The press goes to the innermost navigator around
+// the button that can go back, as it would have reached it unhandled.
+class ButtonBackKey : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !qobject_cast<QAbstractButton*>(watched))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Left || key->modifiers() != Qt::AltModifier)
+            return false;
+        for (QWidget* w = static_cast<QWidget*>(watched)->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* nav = qobject_cast<Navigator*>(w); nav && nav->depth() > 1) {
+                nav->pop();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 Navigator::Navigator(QWidget* parent)
     : QWidget(parent)
     , m_stack(new QStackedWidget(this)) {
+    static QPointer<ButtonBackKey> backKey;
+    if (!backKey && qApp) {
+        backKey = new ButtonBackKey(qApp);
+        qApp->installEventFilter(backKey);
+    }
     setObjectName(u"navigator"_s);
     m_stack->setObjectName(u"navigatorStack"_s);
     auto* layout = new QVBoxLayout(this);

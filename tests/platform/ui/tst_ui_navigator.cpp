@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -61,6 +62,8 @@ private slots:
     void backKeysPopAboveTheRoot_data();
     void backKeysPopAboveTheRoot();
     void escFromAFieldGoesBack();
+    void altLeftFromAButtonGoesBack_data();
+    void altLeftFromAButtonGoesBack();
     void pushedPageTakesTheFocusForTheBackKeys();
     void mouseBackButtonPops();
     void backButtonPopsItsPage();
@@ -382,6 +385,41 @@ void TestNavigator::backKeysPopAboveTheRoot() {
     QTest::keyClick(navigator->current(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(navigator->depth(), 1);
     QCOMPARE(witness.keys, QList<int>{key});
+}
+
+void TestNavigator::altLeftFromAButtonGoesBack_data() {
+    QTest::addColumn<bool>("sharedBackButton");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("goesBack");
+    QTest::addRow("button, Alt+Left") << false << int(Qt::AltModifier) << true;
+    QTest::addRow("back arrow, Alt+Left") << true << int(Qt::AltModifier) << true;
+    QTest::addRow("button, Left alone") << false << int(Qt::NoModifier) << false;
+}
+
+void TestNavigator::altLeftFromAButtonGoesBack() {
+    // Buttons keep the arrow keys for moving the focus, so the press never bubbles up to the
+    // navigator by itself.
+    QFETCH(bool, sharedBackButton);
+    QFETCH(int, modifiers);
+    QFETCH(bool, goesBack);
+    Navigator::setAnimationsEnabled(false);
+    Navigator outer;
+    outer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&outer));
+    outer.push(page(u"root"_s));
+    auto* inner = new Navigator;
+    outer.push(inner);
+    inner->push(page(u"inner root"_s));
+    QWidget* form = page(u"form"_s);
+    QAbstractButton* button = sharedBackButton
+                                  ? static_cast<QAbstractButton*>(Navigator::createBackButton(form))
+                                  : new QPushButton(u"Save"_s, form);
+    inner->push(form);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Left, Qt::KeyboardModifiers(modifiers));
+    // The innermost navigator that can go back takes it; the outer one keeps its page.
+    QCOMPARE(inner->depth(), goesBack ? 1 : 2);
+    QCOMPARE(outer.depth(), 2);
 }
 
 void TestNavigator::escFromAFieldGoesBack() {

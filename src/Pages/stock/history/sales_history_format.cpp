@@ -85,7 +85,8 @@ QColor profitColour(const SaleRecord& sale) {
 }
 
 QString count(qint64 value) {
-    return LangService::locale().toString(value);
+    // In the digits and grouping of the amounts beside it.
+    return LangService::count(value, CurrencyProvider::of(nullptr).fmt().locale());
 }
 
 QString longDate(const QDateTime& at) {
