@@ -5,6 +5,7 @@
 #include "app/crash_app.h"
 #include "app/main_app.h"
 #include "app/store_problem_app.h"
+#include "app/store_upgrade_app.h"
 #include "client/client.h"
 #include "platform/auth/keychain_session_vault.h"
 #include "platform/device/app_paths.h"
@@ -16,6 +17,7 @@
 #include "platform/device/package_info.h"
 #include "platform/device/session_bus.h"
 #include "platform/embedded/embedded_backend.h"
+#include "platform/store/app_schema.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_file_error.h"
 #include "platform/ui/accessible_icon_text.h"
@@ -25,6 +27,7 @@
 #include "platform/verification/link_argument.h"
 #include "platform/verification/outbox_email_verifier.h"
 #include "platform/verification/unavailable_email_verifier.h"
+#include "platform/work/off_thread.h"
 #include "services/lang_service.h"
 
 #include <cstdlib>
@@ -202,6 +205,23 @@ QCoro::Task<void> Application::start() {
         // arrive in the background only ever reach the handler below.
         registerBackgroundPushHandler(&firebaseMessagingBackgroundHandler);
         log(u"✅ [2] Firebase initialized + background handler registered"_s);
+
+        // A store written by an earlier version is brought up to date before the client opens it,
+        // on a thread of its own and with a screen that says so: on a large shop it takes seconds.
+        const QString storePath = EmbeddedBackend::storePathIn(AppPaths::dataDir());
+        if (SqliteStore::needsUpgrade(storePath, appSchema())) {
+            co_await loadTranslations();
+            if (!self)
+                co_return;
+            showRoot(std::make_unique<StoreUpgradeApp>());
+            log(u"🚀 Bringing the store up to date"_s);
+            co_await offThread([storePath] {
+                SqliteStore::upgrade(storePath, appSchema());
+                return true;
+            });
+            if (!self)
+                co_return;
+        }
 
         log(u"🚀 [3] Initializing Supabase"_s);
         installClient(createClient(config, AppPaths::dataDir()));

@@ -152,7 +152,7 @@ SqliteStore::SqliteStore(Options options)
 void SqliteStore::open(bool enforcePolicies) {
     m_connection = std::make_unique<StoreConnection>(m_path, m_schema, enforcePolicies);
     m_worker = std::make_unique<Worker>();
-    runBlocking([this](StoreConnection& connection) { migrate(connection); });
+    runBlocking([this](StoreConnection& connection) { migrate(connection, m_schema); });
 }
 
 QString SqliteStore::setAside(const QString& path, const QDateTime& now) {
@@ -189,12 +189,36 @@ void SqliteStore::setChangeSink(std::function<void(StoreConnection&, QList<Chang
     });
 }
 
-void SqliteStore::migrate(StoreConnection& connection) {
+bool SqliteStore::needsUpgrade(const QString& path, const Schema& schema) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    // The header's user version; a newer one in the write-ahead log only makes the upgrade a no-op.
+    const auto version = qint64(qFromBigEndian<quint32>(header.constData() + 60));
+    return version > 0 && version < schema.version;
+}
+
+void SqliteStore::upgrade(const QString& path, const Schema& schema) {
+    try {
+        if (!plainDamage(path).isEmpty())
+            return;
+        OwnerOnly::prepareFile(path);
+        StoreConnection connection(path, schema, false);
+        migrate(connection, schema);
+    } catch (...) {
+        // The opening tries again and names the problem.
+    }
+}
+
+void SqliteStore::migrate(StoreConnection& connection, const Schema& schema) {
     const int current = int(connection.query(u"PRAGMA user_version"_s).value(0).value(0).toLongLong());
-    if (current > m_schema.version)
+    if (current > schema.version)
         throw BackendError(u"XX000"_s,
                            u"The store file was written by a newer version of the application."_s);
-    if (current == m_schema.version)
+    if (current == schema.version)
         return;
     // Tables are created where missing, and columns added since a file was written join its tables
     // (nullable, so the rows it holds read NULL there); later versions add their own steps here.
@@ -203,7 +227,7 @@ void SqliteStore::migrate(StoreConnection& connection) {
     for (const QVariantList& row : connection.query(u"SELECT name FROM sqlite_master WHERE type = 'table'"_s))
         existing.insert(row.value(0).toString());
     QList<const TableDef*> gained;
-    for (const TableDef& table : m_schema.tables) {
+    for (const TableDef& table : schema.tables) {
         if (!existing.contains(table.name))
             gained.append(&table);
         connection.execScript(sqliteCreateTable(table));
@@ -219,20 +243,20 @@ void SqliteStore::migrate(StoreConnection& connection) {
             connection.execScript(index);
     }
     // Derived tables are filled from the rows already held, then kept in step by their triggers.
-    for (const TableDef& table : m_schema.tables)
+    for (const TableDef& table : schema.tables)
         if (!table.fill.isEmpty() && !existing.contains(table.name))
             connection.execScript(table.fill);
-    for (const TableDef& table : m_schema.tables)
+    for (const TableDef& table : schema.tables)
         for (const QString& trigger : sqliteCreateTriggers(table))
             connection.execScript(trigger);
     // Triggers once every table they name exists; a table of totals is filled from the rows the file
     // already holds, in the same transaction, so no write falls between the fill and its triggers.
-    for (const TableDef& table : m_schema.tables)
+    for (const TableDef& table : schema.tables)
         for (const QString& trigger : table.sqliteTriggers)
             connection.execScript(trigger);
     for (const TableDef* table : std::as_const(gained))
         for (const QString& fill : table->sqliteFill)
             connection.execScript(fill);
-    connection.execScript(u"PRAGMA user_version = "_s + QString::number(m_schema.version));
+    connection.execScript(u"PRAGMA user_version = "_s + QString::number(schema.version));
     transaction.commit();
 }

@@ -42,6 +42,12 @@ public:
     // fresh store can start; never deletes or overwrites a file. The new name; throws
     // StoreFileError when a rename fails.
     static QString setAside(const QString& path, const QDateTime& now);
+    // Whether the file at `path` was written by an earlier version, so that opening it first brings
+    // it up to date (which can take seconds on a large store). Read from the file's header alone.
+    static bool needsUpgrade(const QString& path, const Schema& schema);
+    // Brings such a file up to date on the calling thread, so a start-up can show that it is busy
+    // meanwhile. Any trouble is left for the opening, which meets it again and reports it.
+    static void upgrade(const QString& path, const Schema& schema);
 
     // Called on the worker after each commit that changed rows.
     void setChangeSink(std::function<void(StoreConnection&, QList<ChangeRecord>)> sink);
@@ -84,7 +90,7 @@ private:
 
     void post(std::unique_ptr<Work> work);
     void open(bool enforcePolicies);
-    void migrate(StoreConnection& connection);
+    static void migrate(StoreConnection& connection, const Schema& schema);
 
     // What the work gave, from the worker to whoever waits for it.
     template <class R>

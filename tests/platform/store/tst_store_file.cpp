@@ -146,6 +146,44 @@ private slots:
         }
     }
 
+    // An earlier version's file is told from its header and brought up to date ahead of the
+    // opening; a file that is not an earlier store is left to the opening to judge.
+    void upgradeAheadOfTheOpening() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tallyrow.sqlite3"_s);
+        QVERIFY(!SqliteStore::needsUpgrade(path, notesSchema())); // no file yet
+        Schema older = notesSchema();
+        older.version -= 1;
+        older.tables.removeLast(); // the newer version adds the tags
+        { SqliteStore store({path, older, true}); }
+        QVERIFY(SqliteStore::needsUpgrade(path, notesSchema()));
+        QVERIFY(!SqliteStore::needsUpgrade(path, older));
+
+        SqliteStore::upgrade(path, notesSchema());
+        QVERIFY(!SqliteStore::needsUpgrade(path, notesSchema()));
+        SqliteStore store({path, notesSchema(), false});
+        store.runBlocking([](StoreConnection& c) {
+            QCOMPARE(c.query(u"PRAGMA user_version"_s).value(0).value(0).toInt(), 3);
+            QCOMPARE(c.query(u"SELECT count(*) FROM tags"_s).value(0).value(0).toInt(), 0);
+        });
+    }
+
+    void upgradeLeavesOtherFilesAlone() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"tallyrow.sqlite3"_s);
+        const QString garbage = dir.filePath(u"garbage.sqlite3"_s);
+        writeAll(garbage, QByteArray(4096, 'x'));
+        QVERIFY(!SqliteStore::needsUpgrade(garbage, notesSchema()));
+        // A store cut short: nothing is written to it, and nothing escapes.
+        const QByteArray whole = realStore(path);
+        Schema newer = notesSchema();
+        newer.version += 1;
+        writeAll(path, whole.left(whole.size() / 2));
+        QVERIFY(SqliteStore::needsUpgrade(path, newer));
+        SqliteStore::upgrade(path, newer);
+        QCOMPARE(readAll(path), whole.left(whole.size() / 2));
+    }
+
     // Kept aside with its journal, under a name beside it; an earlier kept file is never
     // overwritten.
     void setAsideKeepsEveryFile() {
