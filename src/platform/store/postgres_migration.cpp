@@ -2,6 +2,7 @@
 
 #include "platform/store/policy_engine.h"
 #include "platform/store/postgres_functions.h"
+#include "platform/store/postgres_functions_home.h"
 #include "platform/store/postgres_functions_planning.h"
 #include "platform/store/sql_literals.h"
 
@@ -445,6 +446,8 @@ QString postgresMigration(const Schema& schema) {
         if (schema.table(u"budgets"_s) && schema.table(u"bills"_s) && schema.table(u"goals"_s) &&
             schema.table(u"tasks"_s) && schema.table(u"receipts"_s))
             out += u'\n' + postgresPlanningFunctions();
+        if (schema.table(u"users"_s) && schema.table(u"goals"_s) && schema.table(u"tasks"_s))
+            out += u'\n' + postgresHomeFunctions();
     }
     // Derived tables after the functions their statements call.
     for (const TableDef& table : schema.tables)

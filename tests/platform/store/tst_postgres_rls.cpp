@@ -1,5 +1,7 @@
 #include "platform/store/app_schema.h"
 #include "platform/store/postgres_migration.h"
+#include "support/await_task.h"
+#include "support/test_backend.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -28,6 +33,7 @@ private slots:
     void rules();
     void concurrentCalls_data();
     void concurrentCalls();
+    void homeDashboardMatchesEmbeddedStore();
 
 private:
     struct Result {
@@ -589,6 +595,50 @@ void TestPostgresRls::rules_data() {
     QTest::newRow("receipt without a session")
         << QString() << receipt.arg(u"{\"name\": \"Soap\", \"quantity\": 1, \"price\": 1}"_s) << denied
         << true;
+
+    // The home tab's call; the counts are laid over the bounds. A's workspace 1 holds the fixture's sale of
+    // 10, made now.
+    const QString homeRows =
+        u"insert into goals (user_id, workspace_id, title, target_amount, status, created_at) values "
+        "('%1', 1, 'Bike', 5, 'active', '2026-01-01'), ('%1', 1, 'Old', 5, 'completed', '2026-01-02'), "
+        "('%1', 1, 'Trip', 5, null, '2026-01-03');\n"
+        "insert into tasks (user_id, workspace_id, title, is_completed, due_date, created_at) values "
+        "('%1', 1, 'Call', false, '2026-03-02', '2026-01-01'), ('%1', 1, 'Pay', true, '2026-03-01', "
+        "'2026-01-02'), ('%1', 1, 'Buy', null, null, '2026-01-03'), ('%1', 1, 'Ring', false, '2026-03-01', "
+        "'2026-01-04');\n"_s.arg(kA);
+    const auto home = [](const QString& counts) {
+        return u"select coalesce(d ->> 'name', '-') || ' ' || (d -> 'records' -> 'sale' ->> 'cents') || ' ' "
+               u"|| "
+               "jsonb_array_length(d -> 'recent') || ' ' || coalesce((select string_agg(e ->> 'title', ',') "
+               "from jsonb_array_elements(d -> 'goals') e), '-') || ' ' || coalesce((select "
+               "string_agg(e ->> 'title', ',') from jsonb_array_elements(d -> 'tasks') e), '-') || ' ' || "
+               "(d -> 'sales')::text from public.home_dashboard(jsonb_build_object('workspace_id', 1, "
+               "'records_from', now() - interval '1 day', 'records_to', now() + interval '1 day', "
+               "'sales_from', now() - interval '1 day', 'sales_to', now() + interval '1 day') || '%1') d"_s
+                   .arg(counts);
+    };
+    const QString allCounts = u"{\"recent\": 5, \"goals\": 3, \"tasks\": 3}"_s;
+    const QString sumsOfNoSales = u" {\"items\": 0, \"profit\": 0, \"revenue\": 0}"_s;
+    QTest::newRow("home dashboard") << kA << homeRows + home(allCounts)
+                                    << u"A 1000 1 Trip,Bike Ring,Call,Buy"_s + sumsOfNoSales << false;
+    QTest::newRow("home dashboard previews their counts")
+        << kA << homeRows + home(u"{\"recent\": 0, \"goals\": 1, \"tasks\": 2}"_s)
+        << u"A 1000 0 Trip Ring,Call"_s + sumsOfNoSales << false;
+    QTest::newRow("home dashboard of another's workspace")
+        << kB << asOwner(homeRows) + home(allCounts) << u"B 0 0 - -"_s + sumsOfNoSales << false;
+    QTest::newRow("home dashboard without a session") << QString() << home(allCounts) << denied << true;
+    QTest::newRow("home dashboard count past its limit")
+        << kA << home(u"{\"recent\": 51, \"goals\": 3, \"tasks\": 3}"_s)
+        << u"home_dashboard: \"recent\" is not a whole number from 0 to 50"_s << true;
+    QTest::newRow("home dashboard count not whole")
+        << kA << home(u"{\"recent\": 5, \"goals\": 1.5, \"tasks\": 3}"_s)
+        << u"home_dashboard: \"goals\" is not a whole number from 0 to 50"_s << true;
+    QTest::newRow("home dashboard time not a text")
+        << kA << home(u"{\"recent\": 5, \"goals\": 3, \"tasks\": 3, \"sales_to\": 7}"_s)
+        << u"home_dashboard: \"sales_to\" is not an ISO 8601 time"_s << true;
+    QTest::newRow("home dashboard without a workspace")
+        << kA << u"select public.home_dashboard('{\"recent\": 1, \"goals\": 1, \"tasks\": 1}')"_s
+        << u"home_dashboard: \"workspace_id\" is not a number"_s << true;
 }
 
 void TestPostgresRls::rules() {
@@ -691,6 +741,193 @@ void TestPostgresRls::concurrentCalls() {
         QCOMPARE(out, second);
     }
     QCOMPARE(after.out, checked);
+}
+
+namespace {
+// Numbers by value (numeric 7.50 and the embedded store's 7.5 are one amount), everything else
+// exactly, arrays in order. Sets `why` to the path of the first difference.
+bool sameJson(const QJsonValue& expected, const QJsonValue& actual, const QString& path, QString* why) {
+    if (expected.isDouble() && actual.isDouble()) {
+        if (expected.toDouble() == actual.toDouble())
+            return true;
+    } else if (expected.isObject() && actual.isObject()) {
+        const QJsonObject e = expected.toObject();
+        const QJsonObject a = actual.toObject();
+        if (e.keys() == a.keys()) {
+            for (auto it = e.begin(); it != e.end(); ++it)
+                if (!sameJson(it.value(), a.value(it.key()), path + u'.' + it.key(), why))
+                    return false;
+            return true;
+        }
+    } else if (expected.isArray() && actual.isArray()) {
+        const QJsonArray e = expected.toArray();
+        const QJsonArray a = actual.toArray();
+        if (e.size() == a.size()) {
+            for (qsizetype i = 0; i < e.size(); ++i)
+                if (!sameJson(e.at(i), a.at(i), path + u'[' + QString::number(i) + u']', why))
+                    return false;
+            return true;
+        }
+    } else if (expected == actual) {
+        return true;
+    }
+    *why = path + u": "_s +
+           QString::fromUtf8(QJsonDocument(QJsonArray{expected}).toJson(QJsonDocument::Compact)) + u" vs "_s +
+           QString::fromUtf8(QJsonDocument(QJsonArray{actual}).toJson(QJsonDocument::Compact));
+    return false;
+}
+
+QString jsonText(const QJsonValue& value) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))
+        .mid(1)
+        .chopped(1);
+}
+
+// Rows written through the client to the embedded store and as the project's owner to PostgreSQL:
+// each row names its columns and keys, so both stores hold the same values.
+QString insertRows(const QString& table, const QJsonArray& rows) {
+    const QStringList columns = rows.first().toObject().keys();
+    return u"insert into public.%1 (%2) select %2 from jsonb_populate_recordset(null::public.%1, $rows$%3$rows$);\n"_s
+        .arg(table, columns.join(u", "_s), jsonText(rows));
+}
+} // namespace
+
+// One user's rows in both stores, and one call of each: the hosted answer is the embedded one.
+void TestPostgresRls::homeDashboardMatchesEmbeddedStore() {
+    TestBackend embedded;
+    const QString uid = embedded.signUp(u"home@example.com"_s, u"secret-123"_s, u"Amani"_s);
+    QVERIFY(!uid.isEmpty());
+    const auto row = [&uid](QJsonObject values) {
+        values.insert(u"user_id"_s, uid);
+        return values;
+    };
+    constexpr qint64 kShop = 500;
+    constexpr qint64 kTea = 900;
+    const QList<std::pair<QString, QJsonArray>> tables{
+        {u"workspaces"_s,
+         {row({{u"id"_s, kShop}, {u"name"_s, u"Shop"_s}, {u"type"_s, u"business"_s}}),
+          row({{u"id"_s, kShop + 1}, {u"name"_s, u"Home"_s}, {u"type"_s, u"personal"_s}})}},
+        {u"records"_s,
+         [&] {
+             // Five in the day (one a loan, which no sum counts), one the day before, one in the
+             // other workspace; amounts with cents that a double would blur.
+             QJsonArray rows;
+             const QList<std::tuple<const char*, qint64, const char*, double, const char*>> values{
+                 {"d0000000-0000-4000-8000-000000000001", kShop, "sale", 10.1, "2026-03-03T08:00:00+00:00"},
+                 {"d0000000-0000-4000-8000-000000000002", kShop, "expense", 0.7,
+                  "2026-03-03T09:30:00.25+00:00"},
+                 {"d0000000-0000-4000-8000-000000000003", kShop, "sale", 20.2, "2026-03-03T11:00:00+00:00"},
+                 {"d0000000-0000-4000-8000-000000000004", kShop, "loan", 99, "2026-03-03T12:00:00+00:00"},
+                 {"d0000000-0000-4000-8000-000000000005", kShop, "expense", 1.005,
+                  "2026-03-03T23:59:59+00:00"},
+                 {"d0000000-0000-4000-8000-000000000006", kShop, "sale", 5, "2026-03-02T23:59:59+00:00"},
+                 {"d0000000-0000-4000-8000-000000000007", kShop + 1, "sale", 7, "2026-03-03T10:00:00+00:00"}};
+             for (const auto& [id, workspace, type, amount, at] : values)
+                 rows.append(row({{u"id"_s, QString::fromLatin1(id)},
+                                  {u"workspace_id"_s, workspace},
+                                  {u"type"_s, QString::fromLatin1(type)},
+                                  {u"item_name"_s, u"Tea"_s},
+                                  {u"category"_s, QJsonValue()},
+                                  {u"amount"_s, amount},
+                                  {u"note"_s, u"note"_s},
+                                  {u"created_at"_s, QString::fromLatin1(at)}}));
+             return rows;
+         }()},
+        {u"products"_s,
+         {row(
+             {{u"id"_s, kTea}, {u"name"_s, u"Tea"_s}, {u"stock_quantity"_s, 9}, {u"buying_price"_s, 1.25}})}},
+        {u"sales"_s,
+         {row({{u"id"_s, 900},
+               {u"product_id"_s, kTea},
+               {u"quantity"_s, 2},
+               {u"total_amount"_s, 7.3},
+               {u"created_at"_s, u"2026-03-03T10:00:00+00:00"_s}}),
+          row({{u"id"_s, 901},
+               {u"product_id"_s, kTea},
+               {u"quantity"_s, 1},
+               {u"total_amount"_s, 3.65},
+               {u"created_at"_s, u"2026-03-03T15:00:00+00:00"_s}}),
+          row({{u"id"_s, 902},
+               {u"product_id"_s, kTea},
+               {u"quantity"_s, 4},
+               {u"total_amount"_s, 14.6},
+               {u"created_at"_s, u"2026-03-01T15:00:00+00:00"_s}})}},
+        {u"goals"_s,
+         [&] {
+             QJsonArray rows;
+             const QList<std::tuple<const char*, const char*, QJsonValue, const char*>> values{
+                 {"e0000000-0000-4000-8000-000000000001", "Bike", u"active"_s, "2026-01-01T00:00:00+00:00"},
+                 {"e0000000-0000-4000-8000-000000000002", "Old", u"completed"_s, "2026-01-05T00:00:00+00:00"},
+                 {"e0000000-0000-4000-8000-000000000003", "Trip", QJsonValue(), "2026-01-03T00:00:00+00:00"},
+                 {"e0000000-0000-4000-8000-000000000004", "Car", u"active"_s, "2026-01-04T00:00:00+00:00"},
+                 {"e0000000-0000-4000-8000-000000000005", "Boat", u"active"_s, "2026-01-02T00:00:00+00:00"}};
+             for (const auto& [id, title, status, at] : values)
+                 rows.append(row({{u"id"_s, QString::fromLatin1(id)},
+                                  {u"workspace_id"_s, kShop},
+                                  {u"title"_s, QString::fromLatin1(title)},
+                                  {u"target_amount"_s, 100.5},
+                                  {u"current_amount"_s, 0.1},
+                                  {u"deadline"_s, u"2026-06-30"_s},
+                                  {u"status"_s, status},
+                                  {u"created_at"_s, QString::fromLatin1(at)}}));
+             return rows;
+         }()},
+        {u"tasks"_s, [&] {
+             QJsonArray rows;
+             const QList<std::tuple<const char*, const char*, QJsonValue, QJsonValue, const char*>> values{
+                 {"f0000000-0000-4000-8000-000000000001", "Call", false, u"2026-03-05T09:00:00+00:00"_s,
+                  "2026-01-01T00:00:00+00:00"},
+                 {"f0000000-0000-4000-8000-000000000002", "Pay", true, u"2026-03-01T09:00:00+00:00"_s,
+                  "2026-01-02T00:00:00+00:00"},
+                 {"f0000000-0000-4000-8000-000000000003", "Buy", QJsonValue(), QJsonValue(),
+                  "2026-01-03T00:00:00+00:00"},
+                 {"f0000000-0000-4000-8000-000000000004", "Ring", false, QJsonValue(),
+                  "2026-01-04T00:00:00+00:00"},
+                 {"f0000000-0000-4000-8000-000000000005", "Ship", false, u"2026-03-04T09:00:00+00:00"_s,
+                  "2026-01-05T00:00:00+00:00"}};
+             for (const auto& [id, title, done, due, at] : values)
+                 rows.append(row({{u"id"_s, QString::fromLatin1(id)},
+                                  {u"workspace_id"_s, kShop},
+                                  {u"title"_s, QString::fromLatin1(title)},
+                                  {u"description"_s, QJsonValue()},
+                                  {u"is_completed"_s, done},
+                                  {u"due_date"_s, due},
+                                  {u"created_at"_s, QString::fromLatin1(at)}}));
+             return rows;
+         }()}};
+
+    QString owner =
+        u"insert into auth.users values ('%1', 'home@example.com', now());\n"
+        "insert into public.users (id, name, email) values ('%1', 'Amani', 'home@example.com');\n"_s.arg(uid);
+    for (const auto& [table, rows] : tables) {
+        await(embedded.client().from(table).insert(rows).execute());
+        owner += insertRows(table, rows);
+    }
+
+    const QJsonObject params{{u"workspace_id"_s, kShop},
+                             {u"records_from"_s, u"2026-03-03T00:00:00+00:00"_s},
+                             {u"records_to"_s, u"2026-03-04T00:00:00+00:00"_s},
+                             {u"sales_from"_s, u"2026-03-03T00:00:00+00:00"_s},
+                             {u"sales_to"_s, u"2026-03-04T00:00:00+00:00"_s},
+                             {u"recent"_s, 5},
+                             {u"goals"_s, 3},
+                             {u"tasks"_s, 3}};
+    const QJsonValue expected = await(embedded.client().rpc(u"home_dashboard"_s, params));
+    // Timestamps come back in the session's zone; the embedded store writes them in UTC.
+    const Result r =
+        sql(u"begin;\n"_s + owner + u"set local role authenticated;\nset local request.jwt.claim.sub = '"_s +
+            uid + u"';\nset local timezone = 'UTC';\nselect public.home_dashboard($p$"_s + jsonText(params) +
+            u"$p$);\nrollback;\n"_s);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QJsonParseError error;
+    const QJsonDocument answer = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+    QVERIFY2(answer.isObject(), qPrintable(error.errorString() + u": "_s + r.out));
+    QString why;
+    QVERIFY2(sameJson(expected, answer.object(), u"answer"_s, &why), qPrintable(why));
+    // The rows are what the previews are for; an empty pair of answers would match as well.
+    QCOMPARE(expected[u"recent"_s].toArray().size(), 5);
+    QCOMPARE(expected[u"goals"_s][0][u"title"_s].toString(), u"Car"_s);
+    QCOMPARE(expected[u"tasks"_s][0][u"title"_s].toString(), u"Ship"_s);
 }
 
 QTEST_GUILESS_MAIN(TestPostgresRls)
