@@ -176,7 +176,7 @@ void TestPostgresRls::initTestCase() {
         run(u"initdb"_s, {u"-D"_s, data, u"-A"_s, u"trust"_s, u"-U"_s, u"postgres"_s, u"-E"_s, u"UTF8"_s});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     r = run(u"pg_ctl"_s, {u"-D"_s, data, u"-w"_s, u"-l"_s, m_dir.filePath(u"server.log"_s), u"-o"_s,
-                          u"-c listen_addresses='' -k "_s + m_dir.path(), u"start"_s});
+                          u"-c listen_addresses='' -c timezone=UTC -k "_s + m_dir.path(), u"start"_s});
     QVERIFY2(r.exitCode == 0, qPrintable(r.err + r.out));
     m_started = true;
 
