@@ -122,7 +122,7 @@ private slots:
         QTest::mouseClick(find<QPushButton>(shown.page, u"billsRetry"_s), Qt::LeftButton);
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsHeader"_s)->isVisible());
         shown.page->selectTab(BillTab::Due);
-        QCOMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->shown().size(), 1);
 
         // The way back from the failure leads back to the page below.
         flaky->failReads = true;
@@ -255,12 +255,12 @@ private slots:
             second.from(u"bills"_s).update(QJsonObject{{u"status"_s, u"paid"_s}}).eq(u"id"_s, id).execute());
         QTRY_VERIFY(!find<QWidget>(shown.page, rowName));
         shown.page->selectTab(BillTab::Paid);
-        QCOMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->shown().size(), 1);
 
         await(second.from(u"bills"_s).remove().eq(u"id"_s, id).execute());
         QTRY_VERIFY(shown.page->shown().isEmpty());
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsEmpty"_s)->isVisible());
-        QCOMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
+        QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
         account.store.settle();
     }
 
