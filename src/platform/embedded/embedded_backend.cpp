@@ -6,8 +6,18 @@
 #include "platform/store/sqlite_store.h"
 
 #include <QDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Changes whenever another connection commits to the file, never for this connection's own commits.
+qint64 dataVersionOf(StoreConnection& connection) {
+    return connection.query(u"PRAGMA data_version"_s).value(0).value(0).toLongLong();
+}
+
+} // namespace
 
 struct EmbeddedBackend::Private {
     QString dataDir;
@@ -21,6 +31,9 @@ struct EmbeddedBackend::Private {
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<BucketStorage> buckets;
     std::unique_ptr<LocalAuth> auth;
+    // Ticks while a channel is open; the version is read and written on the worker only.
+    std::unique_ptr<QTimer> outsidePoll;
+    qint64 dataVersion = 0;
 
     QDateTime now() const { return clock->nowUtc(); }
 
@@ -58,6 +71,22 @@ EmbeddedBackend::EmbeddedBackend(Options options)
     d->store->setChangeSink([hub](StoreConnection& connection, QList<ChangeRecord> records) {
         hub->publish(connection, records);
     });
+    d->dataVersion =
+        d->store->runBlocking([](StoreConnection& connection) { return dataVersionOf(connection); });
+    if (options.outsideChangePollMs > 0) {
+        d->outsidePoll = std::make_unique<QTimer>();
+        d->outsidePoll->setInterval(options.outsideChangePollMs);
+        QTimer* poll = d->outsidePoll.get();
+        QObject::connect(poll, &QTimer::timeout, poll, [this, hub, poll] {
+            if (!hub->hasSubscriptions()) {
+                poll->stop();
+                return;
+            }
+            // Left to run: the answer is only whether a notice went out.
+            auto check = checkOutsideChanges();
+            Q_UNUSED(check);
+        });
+    }
     d->buckets = std::make_unique<BucketStorage>(d->dataDir + u"/storage"_s, std::move(options.buckets));
     d->auth = std::make_unique<LocalAuth>(*d->store, std::move(options.auth));
 }
@@ -92,6 +121,19 @@ QCoro::Task<QJsonValue> EmbeddedBackend::rpc(QString name, QJsonObject params) {
     co_return co_await p->store->run(std::move(work));
 }
 
+QCoro::Task<bool> EmbeddedBackend::checkOutsideChanges() {
+    Private* p = d.get();
+    auto work = [p](StoreConnection& connection) {
+        const qint64 version = dataVersionOf(connection);
+        if (version == p->dataVersion)
+            return false;
+        p->dataVersion = version;
+        p->hub->publishOutsideChange();
+        return true;
+    };
+    co_return co_await p->store->run(std::move(work));
+}
+
 Auth& EmbeddedBackend::auth() {
     return *d->auth;
 }
@@ -102,7 +144,15 @@ quint64 EmbeddedBackend::subscribeChanges(ChangeSubscriptionSpec subscription, Q
     subscriber.service = d->serviceRole;
     if (const std::optional<AuthSession> session = d->auth->currentSession())
         subscriber.userId = session->user.id;
-    return d->hub->subscribe(std::move(subscription), context, std::move(callback), std::move(subscriber));
+    const quint64 id =
+        d->hub->subscribe(std::move(subscription), context, std::move(callback), std::move(subscriber));
+    if (QTimer* poll = d->outsidePoll.get())
+        // On the timer's own thread: a subscription may be made on any thread.
+        QMetaObject::invokeMethod(poll, [poll] {
+            if (!poll->isActive())
+                poll->start();
+        });
+    return id;
 }
 
 void EmbeddedBackend::unsubscribeChanges(quint64 id) {

@@ -14,7 +14,8 @@ class SqliteStore;
 class ChangeHub;
 
 // The default backend: the embedded store in the data folder, its accounts, change events and
-// buckets, all in this process.
+// buckets, all in this process. Writes of another program on the same file reach the channels as a
+// notice without rows (see ChangeHub::publishOutsideChange).
 class EmbeddedBackend : public Backend {
 public:
     struct Options {
@@ -25,6 +26,9 @@ public:
         bool enforcePolicies = true;
         bool serviceRole = false;
         LocalAuth::Options auth;
+        // How often, while a change channel is open, the store file is asked whether another
+        // program wrote to it; 0 for never (then only checkOutsideChanges() asks).
+        int outsideChangePollMs = 1000;
     };
 
     explicit EmbeddedBackend(Options options);
@@ -38,6 +42,10 @@ public:
     void unsubscribeChanges(quint64 id) override;
     QCoro::Task<QString> upload(QString bucket, QString path, QByteArray bytes, FileOptions options) override;
     QString publicUrl(const QString& bucket, const QString& path) const override;
+
+    // Asks the store file whether another connection (another program on the same file) has
+    // committed since the last look; if so, every channel of all events hears of it. True then.
+    QCoro::Task<bool> checkOutsideChanges();
 
     SqliteStore& store();
     // The named functions rpc() runs; later features define theirs here.

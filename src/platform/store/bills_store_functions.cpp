@@ -33,7 +33,8 @@ QJsonValue billsSummary(StoreConnection& connection, const QJsonObject& params, 
         "   AND (due_date IS NULL OR due_date >= ?) THEN tr_cents(amount) END), 0),"
         " coalesce(sum(CASE WHEN coalesce(status, 'pending') = 'pending'"
         "   AND due_date < ? THEN tr_cents(amount) END), 0),"
-        " coalesce(sum(CASE WHEN due_date >= ? AND due_date < ? THEN tr_cents(amount) END), 0)"
+        " coalesce(sum(CASE WHEN due_date >= ? AND due_date < ? THEN tr_cents(amount) END), 0),"
+        " count(*)"
         " FROM bills WHERE user_id = ? AND workspace_id = ?"_s;
     const QVariantList binds{day,
                              day,
@@ -52,7 +53,8 @@ QJsonValue billsSummary(StoreConnection& connection, const QJsonObject& params, 
     const QVariantList sums = rows.value(0);
     return QJsonObject{{u"pending_cents"_s, sums.value(0).toLongLong()},
                        {u"overdue_cents"_s, sums.value(1).toLongLong()},
-                       {u"this_month_cents"_s, sums.value(2).toLongLong()}};
+                       {u"this_month_cents"_s, sums.value(2).toLongLong()},
+                       {u"bill_count"_s, sums.value(3).toLongLong()}};
 }
 
 } // namespace

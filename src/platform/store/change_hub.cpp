@@ -73,7 +73,7 @@ QJsonObject maskRow(const QJsonObject& row, const PolicyDef& policy, const Calle
 } // namespace
 
 struct ChangeHub::State {
-    QMutex mutex;
+    mutable QMutex mutex;
     QMap<quint64, Subscription> subscriptions;
     quint64 nextId = 1;
     CallerResolver resolver;
@@ -150,6 +150,49 @@ quint64 ChangeHub::subscribe(ChangeSubscriptionSpec wanted, QObject* context, Ch
 
 void ChangeHub::unsubscribe(quint64 id) {
     m_state->remove(id);
+}
+
+bool ChangeHub::hasSubscriptions() const {
+    QMutexLocker lock(&m_state->mutex);
+    return !m_state->subscriptions.isEmpty();
+}
+
+void ChangeHub::publishOutsideChange() {
+    const QDateTime noticedAt = QDateTime::currentDateTimeUtc();
+    QMutexLocker lock(&m_state->mutex);
+    for (auto it = m_state->subscriptions.cbegin(); it != m_state->subscriptions.cend(); ++it) {
+        if (it->wanted.event != ChangeEvent::All || !it->context)
+            continue;
+        ChangePayload payload;
+        payload.event = ChangeEvent::All;
+        payload.table = it->wanted.table;
+        payload.commitTimestamp = noticedAt;
+        deliver(it.key(), it->context.data(), std::move(payload));
+    }
+}
+
+void ChangeHub::deliver(quint64 id, QObject* context, ChangePayload payload) {
+    QMetaObject::invokeMethod(
+        context,
+        [weak = std::weak_ptr(m_state), id, payload = std::move(payload)]() {
+            const auto state = weak.lock();
+            if (!state)
+                return;
+            ChangeCallback callback;
+            {
+                QMutexLocker lock(&state->mutex);
+                const auto it = state->subscriptions.constFind(id);
+                if (it == state->subscriptions.constEnd())
+                    return; // unsubscribed while the event was on its way
+                callback = it->callback;
+            }
+            try {
+                callback(payload);
+            } catch (const std::exception& error) {
+                qWarning("change events: a subscriber failed: %s", error.what());
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void ChangeHub::publish(StoreConnection& connection, const QList<ChangeRecord>& records) {
@@ -231,27 +274,7 @@ void ChangeHub::publish(StoreConnection& connection, const QList<ChangeRecord>& 
             const auto it = m_state->subscriptions.constFind(target.id);
             if (it == m_state->subscriptions.constEnd() || !it->context)
                 continue;
-            QMetaObject::invokeMethod(
-                it->context.data(),
-                [weak = std::weak_ptr(m_state), id = target.id, payload = std::move(payload)]() {
-                    const auto state = weak.lock();
-                    if (!state)
-                        return;
-                    ChangeCallback callback;
-                    {
-                        QMutexLocker lock(&state->mutex);
-                        const auto it = state->subscriptions.constFind(id);
-                        if (it == state->subscriptions.constEnd())
-                            return; // unsubscribed while the event was on its way
-                        callback = it->callback;
-                    }
-                    try {
-                        callback(payload);
-                    } catch (const std::exception& error) {
-                        qWarning("change events: a subscriber failed: %s", error.what());
-                    }
-                },
-                Qt::QueuedConnection);
+            deliver(target.id, it->context.data(), std::move(payload));
         }
     }
 }

@@ -45,10 +45,19 @@ public:
     // the table's access policy for each subscriber. Never throws.
     void publish(StoreConnection& connection, const QList<ChangeRecord>& records);
 
+    // Tells every subscription to all events of a table that rows may have changed outside this
+    // process (another program on the same store file): an event of kind All with no rows, since
+    // which rows changed is not known. It carries no row, so no policy is applied. Never throws.
+    void publishOutsideChange();
+    bool hasSubscriptions() const;
+
     // Whether `value` in a row equals an `eq` filter's value, compared as text of the typed value.
     static bool filterValueMatches(const QJsonValue& rowValue, const QJsonValue& filterValue);
 
 private:
+    // Posts `payload` to the subscription's context; called under the hub's mutex.
+    void deliver(quint64 id, QObject* context, ChangePayload payload);
+
     struct State;
     std::shared_ptr<State> m_state;
 };

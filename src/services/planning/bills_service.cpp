@@ -34,7 +34,19 @@ QJsonObject formRow(const BillInput& input) {
 BillSums sumsOf(const QJsonObject& answer) {
     return {Money::fromCents(answer.value(u"pending_cents"_s).toInteger()),
             Money::fromCents(answer.value(u"overdue_cents"_s).toInteger()),
-            Money::fromCents(answer.value(u"this_month_cents"_s).toInteger())};
+            Money::fromCents(answer.value(u"this_month_cents"_s).toInteger()),
+            answer.value(u"bill_count"_s).toInteger()};
+}
+
+QString containsPattern(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
 }
 
 } // namespace
@@ -82,6 +94,9 @@ void BillsService::dispose() {
     m_bound = false;
     m_loaded = false;
     m_summary.reset();
+    m_hasMore = false;
+    m_loadingMore = false;
+    ++m_listRequest;
 }
 
 void BillsService::closeChannel() {
@@ -92,29 +107,44 @@ void BillsService::closeChannel() {
     m_channel = nullptr;
 }
 
-QCoro::Task<QList<Bill>> BillsService::fetchAll(QString user, qint64 workspaceId) const {
+QCoro::Task<BillsService::Page> BillsService::fetchPage(QString user, qint64 workspaceId, BillView view,
+                                                        qint64 offset, qint64 rows) const {
     Client* client = m_client;
-    const QJsonValue rows = co_await client->from(u"bills"_s)
-                                .select()
-                                .eq(u"user_id"_s, user)
-                                .eq(u"workspace_id"_s, workspaceId)
-                                .order(u"created_at"_s);
-    auto convert = [rows = rows.toArray()] { return billsOf(rows); };
+    QueryBuilder query =
+        client->from(u"bills"_s).select().eq(u"user_id"_s, user).eq(u"workspace_id"_s, workspaceId);
+    if (!view.status.isEmpty())
+        query.eq(u"status"_s, view.status);
+    if (!view.query.isEmpty())
+        query.ilike(u"name"_s, containsPattern(view.query));
+    if (view.day)
+        query.eq(u"due_date"_s, view.day->toString(Qt::ISODate));
+    // One row past the page tells whether another follows; the id orders rows made at one moment.
+    query.order(u"created_at"_s).order(u"id"_s).range(offset, offset + rows);
+    const QJsonValue answer = co_await query;
+    auto convert = [rows = answer.toArray(), wanted = rows] {
+        Page page;
+        page.hasMore = rows.size() > wanted;
+        page.bills = billsOf(rows);
+        if (page.hasMore)
+            page.bills.resize(qsizetype(wanted));
+        return page;
+    };
     // Named rather than a temporary inside the co_await: the compiler destroys such a temporary
     // twice, and the rows' shared data is freed under the store thread's feet.
-    QCoro::Task<QList<Bill>> converting = offThread(std::move(convert));
-    QList<Bill> bills = co_await std::move(converting);
-    co_return bills;
+    QCoro::Task<Page> converting = offThread(std::move(convert));
+    Page page = co_await std::move(converting);
+    co_return page;
 }
 
 QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     QPointer<BillsService> self(this);
-    std::optional<QList<Bill>> bills;
+    const quint64 request = ++m_listRequest;
+    std::optional<Page> page;
     QString user;
     QString message;
     try {
         user = userId();
-        bills = co_await fetchAll(user, m_workspaceId);
+        page = co_await fetchPage(user, m_workspaceId, m_view, 0, m_pageSize);
     } catch (const std::exception& error) {
         message = QString::fromUtf8(error.what());
     } catch (...) {
@@ -122,16 +152,99 @@ QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     }
     if (!self || generation != m_generation)
         co_return;
-    if (!bills) {
+    if (!page) {
         emit failed(message);
         co_return;
     }
-    m_bills = std::move(*bills);
     m_boundUser = user;
     m_loaded = true;
-    emitList();
+    // A view chosen meanwhile has its own request on the way; the channel opens all the same.
+    if (request == m_listRequest) {
+        m_bills = std::move(page->bills);
+        m_hasMore = page->hasMore;
+        emitList();
+    }
     if (self && generation == m_generation)
         subscribe(user);
+}
+
+void BillsService::setView(BillView view) {
+    if (view == m_view)
+        return;
+    m_view = std::move(view);
+    m_bills.clear();
+    m_hasMore = false;
+    m_loadingMore = false;
+    if (m_bound && m_loaded)
+        reloadList(false);
+    // Before the first list the first load reads this view, unless it has asked already.
+    else if (m_bound)
+        bind(m_workspaceId);
+}
+
+void BillsService::reloadList(bool quiet) {
+    if (!m_bound || !m_loaded)
+        return;
+    m_loadingMore = false;
+    const qint64 rows = qMax<qint64>(m_pageSize, m_bills.size());
+    // Started here and left to run: the answer is kept only while it is the latest of this binding.
+    auto task = loadList(m_generation, ++m_listRequest, rows, quiet);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> BillsService::loadList(quint64 generation, quint64 request, qint64 rows, bool quiet) {
+    QPointer<BillsService> self(this);
+    std::optional<Page> page;
+    QString message;
+    try {
+        page = co_await fetchPage(m_boundUser, m_workspaceId, m_view, 0, rows);
+    } catch (const std::exception& error) {
+        message = QString::fromUtf8(error.what());
+    } catch (...) {
+        message = u"Unknown error"_s;
+    }
+    if (!self || generation != m_generation || request != m_listRequest)
+        co_return;
+    if (!page) {
+        if (quiet)
+            qWarning("bills: the list could not be read again: %s", qPrintable(message));
+        else
+            emit failed(message);
+        co_return;
+    }
+    m_bills = std::move(page->bills);
+    m_hasMore = page->hasMore;
+    emitList();
+}
+
+void BillsService::loadMore() {
+    if (!m_bound || !m_loaded || !m_hasMore || m_loadingMore)
+        return;
+    m_loadingMore = true;
+    auto task = loadNext(m_generation, ++m_listRequest);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> BillsService::loadNext(quint64 generation, quint64 request) {
+    QPointer<BillsService> self(this);
+    std::optional<Page> page;
+    try {
+        page = co_await fetchPage(m_boundUser, m_workspaceId, m_view, m_bills.size(), m_pageSize);
+    } catch (const std::exception& error) {
+        qWarning("bills: the next page could not be read: %s", error.what());
+    }
+    if (!self || generation != m_generation || request != m_listRequest)
+        co_return;
+    m_loadingMore = false;
+    if (!page)
+        co_return;
+    for (const Bill& bill : std::as_const(page->bills))
+        if (std::none_of(m_bills.cbegin(), m_bills.cend(),
+                         [&](const Bill& held) { return held.id() == bill.id(); }))
+            m_bills.append(bill);
+    m_hasMore = page->hasMore;
+    // The sums do not change with a page.
+    emitList(false);
 }
 
 void BillsService::subscribe(const QString& user) {
@@ -140,15 +253,10 @@ void BillsService::subscribe(const QString& user) {
     const QString filter = u"user_id=eq."_s + user;
     auto* channel =
         m_client->channel(u"bills_realtime_"_s + user + u'_' + QString::number(m_workspaceId), this);
+    // Every event on one listener: it also hears a write of another program on the store file.
     channel->onPostgresChanges(
-        ChangeEvent::Insert, u"public"_s, u"bills"_s, filter,
-        [this, generation](const ChangePayload& change) { onInsert(generation, change.newRecord); });
-    channel->onPostgresChanges(
-        ChangeEvent::Update, u"public"_s, u"bills"_s, filter,
-        [this, generation](const ChangePayload& change) { onUpdate(generation, change.newRecord); });
-    channel->onPostgresChanges(
-        ChangeEvent::Delete, u"public"_s, u"bills"_s, filter,
-        [this, generation](const ChangePayload& change) { onDelete(generation, change.oldRecord); });
+        ChangeEvent::All, u"public"_s, u"bills"_s, filter,
+        [this, generation](const ChangePayload& change) { onChange(generation, change); });
     try {
         channel->subscribe();
     } catch (const std::exception& error) {
@@ -200,54 +308,104 @@ QCoro::Task<void> BillsService::loadSummary(quint64 generation, quint64 request)
     emit summaryChanged();
 }
 
-void BillsService::putInFront(const Bill& bill) {
-    const bool cached = std::any_of(m_bills.cbegin(), m_bills.cend(),
-                                    [&](const Bill& held) { return held.id() == bill.id(); });
-    if (!cached)
-        m_bills.prepend(bill);
+bool BillsService::sortsBefore(const Bill& a, const Bill& b) {
+    if (a.createdAt() != b.createdAt())
+        return a.createdAt() > b.createdAt();
+    return a.id() > b.id();
+}
+
+bool BillsService::matches(const Bill& bill, const BillView& view) {
+    if (!view.status.isEmpty() && bill.status() != view.status)
+        return false;
+    if (!view.query.isEmpty() && !bill.name().toCaseFolded().contains(view.query.toCaseFolded()))
+        return false;
+    return !view.day || bill.dueDate() == view.day;
+}
+
+bool BillsService::placeInOrder(const Bill& bill) {
+    const qsizetype before = m_bills.size();
+    m_bills.removeIf([&](const Bill& held) { return held.id() == bill.id(); });
+    const bool wasHeld = m_bills.size() != before;
+    if (!matches(bill, m_view))
+        return wasHeld;
+    const auto at = std::find_if(m_bills.begin(), m_bills.end(),
+                                 [&](const Bill& held) { return sortsBefore(bill, held); });
+    // Past the last loaded row while more follow: the page that holds it brings it in its place.
+    if (at == m_bills.end() && m_hasMore)
+        return wasHeld;
+    m_bills.insert(at, bill);
+    return true;
+}
+
+void BillsService::onChange(quint64 generation, const ChangePayload& change) {
+    switch (change.event) {
+    case ChangeEvent::Insert:
+        onInsert(generation, change.newRecord);
+        return;
+    case ChangeEvent::Update:
+        onUpdate(generation, change.newRecord);
+        return;
+    case ChangeEvent::Delete:
+        onDelete(generation, change.oldRecord);
+        return;
+    case ChangeEvent::All:
+        // Another program wrote to the store file; which rows is not known.
+        if (generation != m_generation)
+            return;
+        reloadList(true);
+        refreshSummary();
+        return;
+    }
 }
 
 void BillsService::onInsert(quint64 generation, const QJsonObject& row) {
     if (generation != m_generation || !belongsHere(row))
         return;
+    bool changed = false;
     try {
-        putInFront(Bill::fromMap(row));
+        changed = placeInOrder(Bill::fromMap(row));
     } catch (const std::exception& error) {
         qWarning("bills: an inserted row could not be read: %s", error.what());
         return;
     }
-    emitList();
+    // The sums move with every bill of the workspace, shown or not.
+    if (changed)
+        emitList();
+    else
+        refreshSummary();
 }
 
 void BillsService::onUpdate(quint64 generation, const QJsonObject& row) {
     if (generation != m_generation)
         return;
     const qint64 id = qint64(row.value(u"id"_s).toDouble());
-    const auto at =
-        std::find_if(m_bills.begin(), m_bills.end(), [&](const Bill& held) { return held.id() == id; });
-    if (at == m_bills.end())
-        return;
     if (!belongsHere(row)) {
         // Moved to another workspace: it no longer belongs in this list.
-        m_bills.erase(at);
-        emitList();
+        if (m_bills.removeIf([&](const Bill& held) { return held.id() == id; }) > 0)
+            emitList();
         return;
     }
+    bool changed = false;
     try {
-        *at = Bill::fromMap(row);
+        changed = placeInOrder(Bill::fromMap(row));
     } catch (const std::exception& error) {
         qWarning("bills: an updated row could not be read: %s", error.what());
         return;
     }
-    emitList();
+    if (changed)
+        emitList();
+    else
+        refreshSummary();
 }
 
 void BillsService::onDelete(quint64 generation, const QJsonObject& row) {
     if (generation != m_generation)
         return;
     const qint64 id = qint64(row.value(u"id"_s).toDouble());
-    m_bills.removeIf([&](const Bill& held) { return held.id() == id; });
-    emitList();
+    if (m_bills.removeIf([&](const Bill& held) { return held.id() == id; }) > 0)
+        emitList();
+    else
+        refreshSummary();
 }
 
 QCoro::Task<void> BillsService::addBill(BillInput input, QString status) {
@@ -269,7 +427,7 @@ QCoro::Task<void> BillsService::addBill(BillInput input, QString status) {
     const QJsonArray rows = stored.toArray();
     if (rows.isEmpty())
         co_return;
-    putInFront(Bill::fromMap(rows.first().toObject()));
+    placeInOrder(Bill::fromMap(rows.first().toObject()));
     emitList();
 }
 
@@ -278,7 +436,6 @@ QCoro::Task<void> BillsService::updateBill(qint64 id, BillInput input) {
     const quint64 generation = m_generation;
     Client* client = m_client;
     const QString user = userId();
-    const qint64 workspaceId = m_workspaceId;
     const QJsonValue changed = co_await client->from(u"bills"_s)
                                    .update(formRow(input))
                                    .eq(u"id"_s, id)
@@ -288,11 +445,8 @@ QCoro::Task<void> BillsService::updateBill(qint64 id, BillInput input) {
         throw std::runtime_error("This bill is no longer there");
     if (!self || generation != m_generation)
         co_return;
-    QList<Bill> bills = co_await fetchAll(user, workspaceId);
-    if (!self || generation != m_generation)
-        co_return;
-    m_bills = std::move(bills);
-    emitList();
+    // The edited row may move or leave the view: read the loaded pages again.
+    reloadList(false);
 }
 
 QCoro::Task<void> BillsService::updateBillStatus(qint64 id, QString status) {
@@ -301,6 +455,8 @@ QCoro::Task<void> BillsService::updateBillStatus(qint64 id, QString status) {
     for (Bill& bill : m_bills)
         if (bill.id() == id)
             bill = bill.copyWith(status);
+    // It leaves a view of another status at once.
+    m_bills.removeIf([&](const Bill& held) { return held.id() == id && !matches(held, m_view); });
     // The sums follow once the store holds the change.
     emitList(false);
     QJsonObject change;

@@ -29,15 +29,30 @@ struct BillInput {
 // The three figures of the bills page, over every bill of the workspace, summed by the store in
 // whole cents.
 struct BillSums {
-    Money pending;   // pending and not overdue
-    Money overdue;   // pending and due before today
-    Money thisMonth; // any status, due in today's calendar month
+    Money pending;    // pending and not overdue
+    Money overdue;    // pending and due before today
+    Money thisMonth;  // any status, due in today's calendar month
+    qint64 count = 0; // every bill of the workspace, whatever its status
 };
 
-// The bills and money lent of one workspace, kept in a list that follows the store: a full load,
-// then the change channel of the signed-in user's bills. Each bills page owns one. Every change
-// of the list is delivered whole through listChanged(); a failed first load through failed().
-// The sums are read again from the store after each change and come through summaryChanged().
+// Which bills the list holds: those of one status (any when empty) whose name holds `query` in any
+// case and, with a day given, that are due that day. The store filters and orders them.
+struct BillView {
+    QString status;
+    QString query;
+    std::optional<QDate> day;
+
+    bool operator==(const BillView&) const = default;
+};
+
+// The bills and money lent of one workspace in one view, kept in a list that follows the store: the
+// first page, further pages on loadMore(), then the change channel of the signed-in user's bills.
+// Each bills page owns one. The list always holds the first rows of the view in the store's order
+// (newest first, then the higher id), so an event for a row beyond the loaded pages is left for
+// the page that brings it. Every change of the list is delivered whole through listChanged(); a
+// failed load through failed(). The sums and the count are read again from the store after each
+// change and come through summaryChanged(). A write of another program on the same store file
+// reloads the loaded pages quietly.
 //
 // Each binding has a generation: a load, a write's answer or an event of an earlier binding (or
 // one after dispose()) never touches the list of the current one.
@@ -55,6 +70,16 @@ public:
     void bind(qint64 workspaceId);
     // Closes the channel, empties the list and unbinds; nothing is delivered after it.
     void dispose();
+
+    static constexpr int defaultPageSize = 50;
+    void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
+    // Shows another view from its first page; the list empties until that page comes.
+    void setView(BillView view);
+    const BillView& view() const { return m_view; }
+    // Asks for the next page of the view; nothing while one is on its way or none is left.
+    void loadMore();
+    bool hasMore() const { return m_hasMore; }
+    bool isLoadingMore() const { return m_loadingMore; }
 
     qint64 workspaceId() const { return m_workspaceId; }
     const QList<Bill>& bills() const { return m_bills; }
@@ -81,6 +106,9 @@ public:
     // due that day; in list order.
     static QList<Bill> filter(const QList<Bill>& bills, const QString& status, const QString& query,
                               const std::optional<QDate>& day);
+    static bool matches(const Bill& bill, const BillView& view);
+    // The list's order: newer first, and of two made at the same moment the higher id.
+    static bool sortsBefore(const Bill& a, const Bill& b);
 
 signals:
     void listChanged(const QList<Bill>& bills);
@@ -89,15 +117,29 @@ signals:
 
 private:
     QString userId() const;
-    QCoro::Task<QList<Bill>> fetchAll(QString userId, qint64 workspaceId) const;
+    struct Page {
+        QList<Bill> bills;
+        bool hasMore = false;
+    };
+    // `rows` rows of the view from `offset`, and whether more follow.
+    QCoro::Task<Page> fetchPage(QString userId, qint64 workspaceId, BillView view, qint64 offset,
+                                qint64 rows) const;
     QCoro::Task<void> firstLoad(quint64 generation);
+    // Reads the view's first rows again, as many as are loaded (at least a page), and replaces the
+    // list when the answer is still wanted. Quiet: a failure keeps the list.
+    void reloadList(bool quiet);
+    QCoro::Task<void> loadList(quint64 generation, quint64 request, qint64 rows, bool quiet);
+    QCoro::Task<void> loadNext(quint64 generation, quint64 request);
+    // Puts the bill at its place in the list unless it lies beyond the loaded pages; true when the
+    // list changed.
+    bool placeInOrder(const Bill& bill);
+    void onChange(quint64 generation, const ChangePayload& change);
     void subscribe(const QString& userId);
     void closeChannel();
     // Delivers the list; unless told otherwise the sums are read again too.
     void emitList(bool refreshSums = true);
     void refreshSummary();
     QCoro::Task<void> loadSummary(quint64 generation, quint64 request);
-    void putInFront(const Bill& bill);
     void onInsert(quint64 generation, const QJsonObject& row);
     void onUpdate(quint64 generation, const QJsonObject& row);
     void onDelete(quint64 generation, const QJsonObject& row);
@@ -114,6 +156,12 @@ private:
     bool m_bound = false;
     bool m_loaded = false;
     std::optional<BillSums> m_summary;
+    BillView m_view;
+    int m_pageSize = defaultPageSize;
+    bool m_hasMore = false;
+    bool m_loadingMore = false;
+    // Only the answer to the latest list request (a view, a reload, a next page) is kept.
+    quint64 m_listRequest = 0;
     // Only the answer to the latest summary request is kept.
     quint64 m_summaryRequest = 0;
 };

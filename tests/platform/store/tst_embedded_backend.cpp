@@ -322,6 +322,57 @@ private slots:
         QVERIFY(received.allOnTheTestThread);
     }
 
+    // Another program on the same file shares no change hub with this one: its commit reaches the
+    // channels of all events as a notice without rows, once, and never a channel of one kind.
+    void aWriteOfAnotherConnectionIsNoticed() {
+        Received all;
+        Received filtered;
+        Received insertsOnly;
+        QObject context;
+        backend().subscribeChanges(ChangeSubscriptionSpec{u"bills"_s, ChangeEvent::All, {}}, &context,
+                                   all.callback());
+        RealtimeChannel* channel = m_client->channel(u"bills_realtime_"_s + m_alice, &context);
+        channel->onPostgresChanges(ChangeEvent::All, u"public"_s, u"bills"_s, u"user_id=eq."_s + m_alice,
+                                   filtered.callback());
+        channel->onPostgresChanges(ChangeEvent::Insert, u"public"_s, u"bills"_s, {}, insertsOnly.callback());
+        channel->subscribe();
+
+        // This connection's own writes come as row events, not as a notice.
+        insertBill(u"own"_s, 1, 2);
+        QTRY_COMPARE(all.names(), QStringList{u"own"_s});
+        QVERIFY(!await(backend().checkOutsideChanges()));
+
+        EmbeddedBackend::Options options;
+        options.dataDir = m_dir->path();
+        options.schema = testSchema();
+        options.enforcePolicies = false;
+        options.serviceRole = true;
+        options.outsideChangePollMs = 0;
+        options.auth.fastHashing = true;
+        EmbeddedBackend other(std::move(options));
+        Query write =
+            QueryBuilder(&other, u"bills"_s)
+                .insert(QJsonObject{{u"user_id"_s, m_alice}, {u"name"_s, u"elsewhere"_s}, {u"amount"_s, 4}})
+                .query();
+        other.store().runBlocking([&write](StoreConnection& connection) {
+            QueryExecutor::execute(connection, write, Caller::service());
+        });
+        // The poll may have seen it first; either way one notice goes out.
+        await(backend().checkOutsideChanges());
+        QTRY_COMPARE(all.payloads.size(), 2);
+        QTRY_COMPARE(filtered.payloads.size(), 2);
+        for (const Received* received : {&all, &filtered}) {
+            const ChangePayload& notice = received->payloads.last();
+            QCOMPARE(notice.event, ChangeEvent::All);
+            QCOMPARE(notice.table, u"bills"_s);
+            QVERIFY(notice.newRecord.isEmpty() && notice.oldRecord.isEmpty());
+        }
+        QCOMPARE(insertsOnly.names(), QStringList{u"own"_s});
+        QVERIFY(!await(backend().checkOutsideChanges()));
+        QTest::qWait(0);
+        QCOMPARE(all.payloads.size(), 2);
+    }
+
     void channelFilter_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<qint64>("otherWorkspace");

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <memory>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -269,6 +270,108 @@ private slots:
         m_store->settle();
     }
 
+    // Pages of one view join without a gap or a repeat, also across rows made at the same moment,
+    // in the store's order; the count and sums stay those of the whole workspace.
+    void pagesJoinInTheStoresOrder() {
+        const QString sameMoment = u"2024-05-01T09:00:00.000Z"_s;
+        for (int i = 0; i < 7; ++i)
+            insertAt(m_personal, u"Bill %1"_s.arg(i),
+                     i < 5 ? sameMoment : u"2024-05-0%1T09:00:00.000Z"_s.arg(i - 3));
+        insertAt(m_personal, u"Paid"_s, sameMoment, u"paid"_s);
+        insertAt(m_business, u"Elsewhere"_s, sameMoment);
+        QList<qint64> expected;
+        for (const QJsonValue& stored : await(supabase()
+                                                  .from(u"bills"_s)
+                                                  .select(u"id, created_at"_s)
+                                                  .eq(u"workspace_id"_s, m_personal)
+                                                  .eq(u"status"_s, u"pending"_s)
+                                                  .execute())
+                                            .toArray())
+            expected.append(qint64(stored[u"id"_s].toDouble()));
+        BillsService service;
+        service.setPageSize(3);
+        service.setView({Bill::pending, {}, std::nullopt});
+        service.bind(m_personal);
+        QTRY_VERIFY(service.hasLoaded() && service.summary().has_value());
+        const BillSums first = *service.summary();
+        QCOMPARE(first.count, 8);
+        QCOMPARE(service.bills().size(), 3);
+        while (service.hasMore()) {
+            const qsizetype before = service.bills().size();
+            service.loadMore();
+            QTRY_VERIFY(service.bills().size() > before);
+        }
+        QList<qint64> ids;
+        for (const Bill& bill : service.bills())
+            ids.append(bill.id());
+        QCOMPARE(ids.size(), 7);
+        QCOMPARE(QSet<qint64>(ids.cbegin(), ids.cend()).size(), 7);
+        QVERIFY(std::is_sorted(service.bills().cbegin(), service.bills().cend(), &BillsService::sortsBefore));
+        std::sort(expected.begin(), expected.end());
+        QList<qint64> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(sorted, expected);
+        m_store->settle();
+        QCOMPARE(service.summary()->count, first.count);
+        QCOMPARE(service.summary()->pending, first.pending);
+        service.dispose();
+    }
+
+    // With pages loaded, a change from a second client to a row beyond them waits for its page; an
+    // insert in front, and a delete of a loaded row, reach the list at once.
+    void theChannelAcrossPages() {
+        QList<qint64> made;
+        for (int day = 1; day <= 4; ++day)
+            made.append(insertAt(m_personal, u"Day %1"_s.arg(day), u"2024-05-0%1T09:00:00.000Z"_s.arg(day)));
+        BillsService service;
+        service.setPageSize(2);
+        service.bind(m_personal);
+        QTRY_VERIFY(!service.channelName().isEmpty());
+        QCOMPARE(service.bills().size(), 2);
+        QVERIFY(service.hasMore());
+
+        Client second(std::make_unique<ForwardingBackend>(m_store->backend()));
+        await(second.from(u"bills"_s)
+                  .update(QJsonObject{{u"name"_s, u"Day 1, renamed"_s}})
+                  .eq(u"id"_s, made[0])
+                  .execute());
+        await(second.from(u"bills"_s).remove().eq(u"id"_s, made[3]).execute());
+        const qint64 fresh =
+            insertAt(m_personal, u"Fresh"_s, u"2024-06-01T09:00:00.000Z"_s, u"pending"_s, &second);
+        QTRY_COMPARE(service.bills().first().id(), fresh);
+        QCOMPARE(namesOf(service.bills()), (QStringList{u"Fresh"_s, u"Day 3"_s}));
+
+        while (service.hasMore()) {
+            const qsizetype before = service.bills().size();
+            service.loadMore();
+            QTRY_VERIFY(service.bills().size() > before);
+        }
+        QCOMPARE(namesOf(service.bills()),
+                 (QStringList{u"Fresh"_s, u"Day 3"_s, u"Day 2"_s, u"Day 1, renamed"_s}));
+        service.dispose();
+        m_store->settle();
+    }
+
+    // Another program on the same store file shares no change hub with this one; its new bill still
+    // reaches the list, and the sums follow.
+    void anotherProgramsBillReachesTheList() {
+        BillsService service;
+        service.bind(m_personal);
+        QTRY_VERIFY(!service.channelName().isEmpty());
+        QVERIFY(service.bills().isEmpty());
+
+        Client other(openTestStore(m_store->dataDir()));
+        await(other.auth().signInWithPassword(u"ada@example.com"_s, u"secret-123"_s));
+        insertAt(m_personal, u"From elsewhere"_s, u"2024-05-01T09:00:00.000Z"_s, u"pending"_s, &other);
+        // The poll asks the same; asking here needs no wait on it.
+        await(m_store->backend().checkOutsideChanges());
+        QTRY_COMPARE(namesOf(service.bills()), QStringList{u"From elsewhere"_s});
+        QTRY_COMPARE(service.summary().value_or(BillSums{}).count, 1);
+        service.dispose();
+        m_store->settle();
+        deliverPendingAnswers(static_cast<EmbeddedBackend&>(other.backend()));
+    }
+
     // Binding again before the first load answered: only the later workspace's list arrives, and
     // exactly one channel is open, named for it.
     void anEarlierBindingNeverReplacesTheList() {
@@ -313,6 +416,30 @@ private slots:
     }
 
 private:
+    qint64 insertAt(qint64 workspace, const QString& name, const QString& createdAt,
+                    const QString& status = u"pending"_s, Client* client = nullptr) {
+        Client& writer = client ? *client : supabase();
+        const QJsonObject stored = await(writer.from(u"bills"_s)
+                                             .insert(QJsonObject{{u"user_id"_s, m_user},
+                                                                 {u"workspace_id"_s, workspace},
+                                                                 {u"name"_s, name},
+                                                                 {u"amount"_s, 5},
+                                                                 {u"status"_s, status},
+                                                                 {u"created_at"_s, createdAt}})
+                                             .select()
+                                             .single()
+                                             .execute())
+                                       .toObject();
+        return qint64(stored[u"id"_s].toDouble());
+    }
+
+    static QStringList namesOf(const QList<Bill>& bills) {
+        QStringList names;
+        for (const Bill& bill : bills)
+            names.append(bill.name());
+        return names;
+    }
+
     std::unique_ptr<TestBackend> m_store;
     QString m_user;
     qint64 m_personal = 0;

@@ -65,8 +65,9 @@ QString toggleKey(BillTab tab) {
     case BillTab::Paid:
         return u"bill_toggle_mark_due"_s;
     case BillTab::Due:
+        return u"bill_toggle_mark_paid"_s;
     case BillTab::TheyReturned:
-        return u"bill_toggle_mark_not_paid"_s;
+        return u"bill_toggle_back_to_lent"_s;
     case BillTab::Lent:
         return u"bill_toggle_returned"_s;
     }

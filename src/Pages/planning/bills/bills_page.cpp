@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -78,6 +79,7 @@ BillsPage::BillsPage(qint64 workspaceId, Client& client, Clock& clock, QWidget* 
             [this] { showSums(CurrencyProvider::of(this).fmt()); });
     CurrencyProvider::of(this, [this] { rebuild(); });
     m_states->setCurrentWidget(m_loading);
+    m_service->setView(currentView());
     m_service->bind(m_workspaceId);
 }
 
@@ -169,7 +171,7 @@ QWidget* BillsPage::buildContent() {
     m_search = new QLineEdit(content);
     m_search->setObjectName(u"billsSearch"_s);
     m_search->setClearButtonEnabled(true);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this] { showView(); });
     searchRow->addWidget(m_search, 1);
     m_dateButton = new QPushButton(content);
     m_dateButton->setObjectName(u"billsDateFilter"_s);
@@ -201,7 +203,11 @@ QWidget* BillsPage::buildContent() {
 
     // List, or the empty state.
     auto* scroll = new QScrollArea(content);
+    m_scroll = scroll;
     scroll->setObjectName(u"billsList"_s);
+    // The next page comes when the list is scrolled to its end.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreAtEnd(); });
+    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreAtEnd(); });
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_listHost = new QWidget(scroll);
@@ -239,7 +245,7 @@ void BillsPage::setWorkspaceId(qint64 workspaceId) {
     if (workspaceId == m_workspaceId)
         return;
     m_workspaceId = workspaceId;
-    m_bills.clear();
+    m_shown.clear();
     m_states->setCurrentWidget(m_loading);
     m_service->bind(workspaceId);
 }
@@ -250,9 +256,32 @@ void BillsPage::retry() {
 }
 
 void BillsPage::onList(const QList<Bill>& bills) {
-    m_bills = bills;
+    m_shown = bills;
+    m_awaitingList = false;
     m_states->setCurrentWidget(m_content);
     rebuild();
+}
+
+BillView BillsPage::currentView() const {
+    return BillView{BillTabs::status(m_tab), m_search ? m_search->text() : QString(), m_dateFilter};
+}
+
+void BillsPage::showView() {
+    const BillView view = currentView();
+    if (view == m_service->view())
+        return rebuild();
+    // The entries of the earlier view leave at once; the new view's first page follows.
+    m_shown.clear();
+    m_awaitingList = m_service->hasLoaded();
+    m_service->setView(view);
+    rebuild();
+}
+
+void BillsPage::loadMoreAtEnd() {
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    // Also when the loaded rows do not fill the area: then no scrolling would ever ask.
+    if (m_service->hasMore() && bar->value() >= bar->maximum() - bar->pageStep() / 4)
+        m_service->loadMore();
 }
 
 void BillsPage::onFailed(const QString& message) {
@@ -268,19 +297,18 @@ void BillsPage::selectTab(BillTab tab) {
     // Clearing the search rebuilds through textChanged; an already empty one does not.
     const QSignalBlocker quiet(m_search);
     m_search->clear();
-    rebuild();
+    showView();
 }
 
 void BillsPage::setDateFilter(const std::optional<QDate>& day) {
     m_dateFilter = day;
-    rebuild();
+    showView();
 }
 
 void BillsPage::rebuild() {
     const QDate today = m_service->today();
     const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
     const QLocale shown = LangService::locale();
-    m_count->setText(shown.toString(m_bills.size()));
     showSums(fmt);
 
     for (int i = 0; i < m_tabButtons.size(); ++i) {
@@ -305,7 +333,6 @@ void BillsPage::rebuild() {
     m_emptyAdd->setText(m_add->text());
     m_emptyTitle->setText(LangService::t(u"bill_empty_prefix"_s) + u' ' + shown.toLower(tabLabel));
 
-    m_shown = BillsService::filter(m_bills, BillTabs::status(m_tab), m_search->text(), m_dateFilter);
     while (m_list->count() > 1) {
         // Later: the click that caused this rebuild may still be running in a card.
         QLayoutItem* item = m_list->takeAt(0);
@@ -330,13 +357,16 @@ void BillsPage::rebuild() {
                 [this, bill, row] { confirmDelete(bill, true, row); });
         m_list->insertWidget(m_list->count() - 1, row);
     }
-    const bool empty = m_shown.isEmpty();
-    m_listHost->parentWidget()->parentWidget()->setVisible(!empty);
+    // While a new view's first page is on its way neither the list nor the empty state shows.
+    const bool empty = m_shown.isEmpty() && !m_awaitingList;
+    m_scroll->setVisible(!empty);
     m_empty->setVisible(empty);
 }
 
 void BillsPage::showSums(const MoneyFormat& fmt) {
     const std::optional<BillSums>& sums = m_service->summary();
+    // The count is the store's, over every bill of the workspace: pages do not change it.
+    m_count->setText(sums ? LangService::locale().toString(sums->count) : MoneyFormat::noAmount);
     m_pendingSum->setText(sums ? fmt.format(sums->pending.amount()) : MoneyFormat::noAmount);
     m_overdueSum->setText(sums ? fmt.format(sums->overdue.amount()) : MoneyFormat::noAmount);
     m_monthSum->setText(sums ? fmt.format(sums->thisMonth.amount()) : MoneyFormat::noAmount);

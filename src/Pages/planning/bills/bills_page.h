@@ -4,6 +4,7 @@
 #include "client/client.h"
 #include "platform/device/clock.h"
 #include "services/planning/bill.h"
+#include "services/planning/bills_service.h"
 
 #include <optional>
 
@@ -11,12 +12,12 @@
 #include <QList>
 #include <QWidget>
 
-class BillsService;
 class MoneyFormat;
 class ErrorView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -50,6 +51,10 @@ private:
     void onFailed(const QString& message);
     void retry();
     void rebuild();
+    BillView currentView() const;
+    // Hands the tab, search and day to the service, which reads that view from the store.
+    void showView();
+    void loadMoreAtEnd();
     // The store's sums, or no figure while none is known.
     void showSums(const MoneyFormat& fmt);
     void toggle(const Bill& bill);
@@ -57,8 +62,8 @@ private:
 
     BillsService* m_service = nullptr;
     qint64 m_workspaceId = 0;
-    QList<Bill> m_bills;
     QList<Bill> m_shown;
+    bool m_awaitingList = false;
     BillTab m_tab = BillTab::Paid;
     std::optional<QDate> m_dateFilter;
 
@@ -75,6 +80,7 @@ private:
     QPushButton* m_dateButton = nullptr;
     QPushButton* m_dateClear = nullptr;
     QLabel* m_explanation = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_listHost = nullptr;
     QVBoxLayout* m_list = nullptr;
     QWidget* m_empty = nullptr;

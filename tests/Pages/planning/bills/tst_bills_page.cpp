@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -121,7 +122,7 @@ private slots:
         QTest::mouseClick(find<QPushButton>(shown.page, u"billsRetry"_s), Qt::LeftButton);
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsHeader"_s)->isVisible());
         shown.page->selectTab(BillTab::Due);
-        QCOMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->shown().size(), 1);
 
         // The way back from the failure leads back to the page below.
         flaky->failReads = true;
@@ -254,12 +255,48 @@ private slots:
             second.from(u"bills"_s).update(QJsonObject{{u"status"_s, u"paid"_s}}).eq(u"id"_s, id).execute());
         QTRY_VERIFY(!find<QWidget>(shown.page, rowName));
         shown.page->selectTab(BillTab::Paid);
-        QCOMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->shown().size(), 1);
 
         await(second.from(u"bills"_s).remove().eq(u"id"_s, id).execute());
         QTRY_VERIFY(shown.page->shown().isEmpty());
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsEmpty"_s)->isVisible());
-        QCOMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
+        QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
+        account.store.settle();
+    }
+
+    void eachTabNamesItsOwnToggle_data() {
+        QTest::addColumn<BillTab>("tab");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addRow("paid") << BillTab::Paid << u"paid"_s << u"Mark as due"_s;
+        QTest::addRow("due") << BillTab::Due << u"pending"_s << u"Mark paid"_s;
+        QTest::addRow("they returned") << BillTab::TheyReturned << u"they_returned"_s << u"Back to lent"_s;
+        QTest::addRow("lent") << BillTab::Lent << u"lent"_s << u"Mark returned"_s;
+    }
+
+    // The due and the returned tabs move an entry different ways, and their toggles say which.
+    void eachTabNamesItsOwnToggle() {
+        QFETCH(BillTab, tab);
+        QFETCH(QString, status);
+        QFETCH(QString, label);
+        QTemporaryDir dir;
+        DevicePreferences prefs(dir.filePath(u"preferences.ini"_s));
+        LangService::reset();
+        LangService::setPreferences(&prefs);
+        await(LangService::setLanguage(u"en"_s));
+        const auto restore = qScopeGuard([] {
+            LangService::setPreferences(nullptr);
+            LangService::reset();
+        });
+        Account account;
+        const qint64 id =
+            qint64(account.bill(account.store.client(), account.personal, u"Loan"_s, 20, status)[u"id"_s]
+                       .toDouble());
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.page->selectTab(tab);
+        QWidget* row = nullptr;
+        QTRY_VERIFY((row = find<QWidget>(shown.page, u"billRow_"_s + QString::number(id))));
+        QCOMPARE(find<QPushButton>(row, u"billToggle"_s)->text(), label);
         account.store.settle();
     }
 

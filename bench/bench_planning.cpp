@@ -1,0 +1,141 @@
+// The bills page's load at a real shop's size (1,000 and 5,000 bills in one workspace): its first
+// page and its sums through the service, beside its floor, the same answer by two hand-written
+// statements on the store's connection with every row stepped.
+
+#include "client/client.h"
+#include "platform/store/bills_store_functions.h"
+#include "platform/store/sqlite_store.h"
+#include "platform/store/store_connection.h"
+#include "screen_bench.h"
+#include "services/planning/bills_service.h"
+
+#include <map>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
+
+struct World : BenchStore {
+    qint64 workspace = 0;
+};
+
+World& world(int size) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World>& slot = worlds[size];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<World>();
+    World& w = *slot;
+    openBenchStore(w, registerBillsFunctions);
+    const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+    const QDate today = QDate::currentDate();
+    static const QString statuses[] = {u"pending"_s, u"paid"_s, u"lent"_s, u"they_returned"_s};
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        StoreConnection::Transaction tx(c);
+        c.exec(u"INSERT INTO workspaces (user_id, name, type) VALUES (?, 'Shop', 'business')"_s, {w.userId});
+        w.workspace = c.lastInsertRowId();
+        // Two years of bills, each pair made at the same moment, as an import does.
+        for (int i = 0; i < size; ++i)
+            c.exec(u"INSERT INTO bills (user_id, workspace_id, name, amount, status, due_date, created_at)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                   {w.userId, w.workspace, u"Bill %1"_s.arg(i), 10.5 + i % 90, statuses[i % 4],
+                    today.addDays(i % 120 - 60).toString(Qt::ISODate),
+                    now - qint64(i / 2) * (730 * kMicrosPerDay / size)});
+        tx.commit();
+    });
+    return w;
+}
+
+// The first page of the due tab and the sums, as the page asks for them.
+void BM_BillsFirstPage(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    for (auto _ : state) {
+        BillsService service(*w.client);
+        service.setView({Bill::pending, {}, std::nullopt});
+        service.bind(w.workspace);
+        while (!service.hasLoaded() || !service.summary())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(service.bills().size());
+        service.dispose();
+    }
+    reportMemory(state);
+}
+
+// The floor: one page statement and one sums statement on the store's connection.
+void BM_BillsFirstPageFloor(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    const QByteArray uid = w.userId.toUtf8();
+    const QByteArray day = QDate::currentDate().toString(Qt::ISODate).toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state) {
+            qint64 seen = 0;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(
+                c.handle(),
+                "SELECT * FROM bills WHERE user_id = ? AND workspace_id = ? AND status = 'pending'"
+                " ORDER BY created_at DESC, id DESC LIMIT 51",
+                -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+            sqlite3_prepare_v2(c.handle(),
+                               "SELECT sum(CASE WHEN status = 'pending' AND due_date >= ?1 THEN amount END),"
+                               " sum(CASE WHEN status = 'pending' AND due_date < ?1 THEN amount END),"
+                               " sum(CASE WHEN substr(due_date, 1, 7) = substr(?1, 1, 7) THEN amount END),"
+                               " count(*) FROM bills WHERE user_id = ? AND workspace_id = ?",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, day.constData(), int(day.size()), SQLITE_STATIC);
+            sqlite3_bind_text(stmt, 2, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 3, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_int64(stmt, 3);
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(seen);
+        }
+    });
+}
+
+// The next page at the list's end, the cost of a scroll.
+void BM_BillsNextPage(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    BillsService service(*w.client);
+    service.setView({Bill::pending, {}, std::nullopt});
+    service.bind(w.workspace);
+    while (!service.hasLoaded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (auto _ : state) {
+        if (!service.hasMore()) {
+            state.PauseTiming();
+            service.bind(w.workspace);
+            while (!service.hasLoaded())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            state.ResumeTiming();
+        }
+        const qsizetype before = service.bills().size();
+        service.loadMore();
+        while (service.bills().size() == before && service.hasMore())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    service.dispose();
+}
+
+} // namespace
+
+BENCHMARK(BM_BillsFirstPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillsFirstPageFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillsNextPage)->Arg(5'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return runScreenBenchmarks(argc, argv);
+}
