@@ -141,7 +141,8 @@ begin
            'overdue_cents', coalesce(sum(public.tr_cents(b.amount)) filter (
                where coalesce(b.status, 'pending') = 'pending' and b.due_date < today), 0)::bigint,
            'this_month_cents', coalesce(sum(public.tr_cents(b.amount)) filter (
-               where b.due_date >= month_start and b.due_date < (month_start + interval '1 month')::date), 0)::bigint)
+               where b.due_date >= month_start and b.due_date < (month_start + interval '1 month')::date), 0)::bigint,
+           'bill_count', count(*))
     into answer
     from public.bills b
    where b.user_id = uid and b.workspace_id = ws;

@@ -492,9 +492,9 @@ void TestPostgresRls::rules_data() {
             .arg(kA);
     const QString billSums =
         u"select (s ->> 'pending_cents') || ' ' || (s ->> 'overdue_cents') || ' ' || (s ->> "
-        "'this_month_cents') from public.bills_summary('{\"workspace_id\": 1, \"today\": \"2026-03-15\"}') s"_s;
-    QTest::newRow("bill sums") << kA << billRows + billSums << u"801 1000 2500"_s << false;
-    QTest::newRow("bill sums of others") << kB << asOwner(billRows) + billSums << u"0 0 0"_s << false;
+        "'this_month_cents') || ' ' || (s ->> 'bill_count') from public.bills_summary('{\"workspace_id\": 1, \"today\": \"2026-03-15\"}') s"_s;
+    QTest::newRow("bill sums") << kA << billRows + billSums << u"801 1000 2500 6"_s << false;
+    QTest::newRow("bill sums of others") << kB << asOwner(billRows) + billSums << u"0 0 0 0"_s << false;
     QTest::newRow("bill sums need a day")
         << kA << u"select public.bills_summary('{\"workspace_id\": 1, \"today\": \"15/03/2026\"}')"_s
         << u"is not a yyyy-MM-dd date"_s << true;
