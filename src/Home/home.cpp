@@ -1,5 +1,6 @@
 #include "Home/home.h"
 
+#include "Home/emoji_label.h"
 #include "Home/home_quick_sheet.h"
 #include "Home/home_stand_in.h"
 #include "Home/home_task_sheet.h"
@@ -498,9 +499,9 @@ void Home::rebuildContent() {
     auto* todayColumn = new QVBoxLayout(today);
     todayColumn->setContentsMargins(16, 14, 16, 14);
     auto* head = new QHBoxLayout;
-    head->addWidget(HomeText::label(
-        u"homeTodayTitle"_s, (f.profitable ? u"📈 "_s : u"📉 "_s) + LangService::t(u"home_today_overview"_s),
-        14, true, T::headerText, today));
+    head->addWidget(new EmojiLabel(f.profitable ? u"📈"_s : u"📉"_s, 14, today));
+    head->addWidget(HomeText::label(u"homeTodayTitle"_s, LangService::t(u"home_today_overview"_s), 14, true,
+                                    T::headerText, today));
     head->addStretch();
     head->addWidget(HomeText::label(
         u"homeProfitPill"_s, LangService::t(f.profitable ? u"record_profitable"_s : u"record_net_loss"_s), 12,
@@ -607,7 +608,8 @@ void Home::rebuildContent() {
         column->setContentsMargins(14, 10, 14, 10);
         const QRgb band = bandColour(goal.progress());
         auto* top = new QHBoxLayout;
-        top->addWidget(userText(u"homeGoalTitle_"_s + n, u"🎯 "_s + goal.title(), 14, true, T::text, row), 1);
+        top->addWidget(new EmojiLabel(u"🎯"_s, 14, row), 0, Qt::AlignTop);
+        top->addWidget(userText(u"homeGoalTitle_"_s + n, goal.title(), 14, true, T::text, row), 1);
         top->addWidget(HomeText::label(u"homeGoalPercent_"_s + n,
                                        LangService::locale().toString(qRound(goal.progress() * 100)) + u"%"_s,
                                        13, true, band, row));
@@ -651,8 +653,11 @@ void Home::rebuildContent() {
         const QString due = task.dueLabel();
         if (!due.isEmpty()) {
             const bool overdue = due.contains(u"Overdue"_s);
-            column->addWidget(HomeText::label(u"homeTaskDue_"_s + n, (overdue ? u"⚠️ "_s : u"📅 "_s) + due, 12,
-                                              false, overdue ? T::rose : T::muted, row));
+            auto* dueLine = new QHBoxLayout;
+            dueLine->addWidget(new EmojiLabel(overdue ? u"⚠️"_s : u"📅"_s, 12, row));
+            dueLine->addWidget(
+                HomeText::label(u"homeTaskDue_"_s + n, due, 12, false, overdue ? T::rose : T::muted, row), 1);
+            column->addLayout(dueLine);
         }
         m_contentColumn->addWidget(row);
     }
