@@ -1,5 +1,6 @@
 #include "Home/home.h"
 
+#include "Home/emoji_label.h"
 #include "Home/home_quick_sheet.h"
 #include "Home/home_stand_in.h"
 #include "Home/home_task_sheet.h"
@@ -31,6 +32,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -50,13 +52,51 @@ QLabel* userText(const QString& name, const QString& value, int pixelSize, bool 
     return label;
 }
 
-// A rounded white card; `name` styles only the card itself, not its children.
-QWidget* card(const QString& name, QRgb fill = T::card) {
+// The dashboard's looks, in one style sheet on the page: a sheet per card, pill and tile is
+// parsed and polished widget by widget, which made each load's first paint miss its frame. The
+// widgets pick their look by a property.
+const char* const kLook = "homeLook";
+
+QString pageStyleSheet() {
+    QString sheet = u"#home { background: %1; } #homeHeader { background: %2; }"_s.arg(T::css(T::background),
+                                                                                       T::css(T::header));
+    const struct {
+        const char16_t* look;
+        QRgb fill;
+    } cards[] = {{u"card", T::card}, {u"profit", T::profit}, {u"loss", T::loss},  {u"skeleton", T::skeleton},
+                 {u"rose", T::rose}, {u"amber", T::amber},   {u"green", T::green}};
+    for (const auto& c : cards)
+        sheet +=
+            u" QWidget[homeLook=\"%1\"] { background: %2; border: 1px solid %3; border-radius: %4px; }"_s.arg(
+                QString::fromUtf16(c.look), T::css(c.fill), T::css(T::cardBorder),
+                QString::number(T::cardRadius));
+    sheet +=
+        u" QPushButton[homeLook=\"pill\"] { background: %1; color: %2; border: none; border-radius: 12px;"
+        " padding: 4px 12px; font-weight: 600; }"
+        " QPushButton[homeLook=\"pill\"]:hover { background: %3; }"
+        " QPushButton[homeLook=\"pill\"]:focus { border: 2px solid %2; }"_s.arg(
+            T::css(ThemePalette::withAlpha(T::teal, 0x1F)), T::css(T::teal),
+            T::css(ThemePalette::withAlpha(T::teal, 0x33)));
+    const struct {
+        const char16_t* look;
+        QRgb accent;
+    } tiles[] = {{u"green", T::green}, {u"rose", T::rose}, {u"blue", T::blue}, {u"amber", T::amber}};
+    for (const auto& t : tiles)
+        sheet += u" QToolButton[homeLook=\"tile-%1\"] { background: %2; color: %3; border: 1px solid %4;"
+                 " border-radius: 16px; padding: 10px 4px; font-weight: 600; }"
+                 " QToolButton[homeLook=\"tile-%1\"]:hover { background: %5; }"
+                 " QToolButton[homeLook=\"tile-%1\"]:focus { border: 2px solid %6; }"_s.arg(
+                     QString::fromUtf16(t.look), T::css(T::card), T::css(T::text), T::css(T::cardBorder),
+                     T::css(ThemePalette::withAlpha(t.accent, 0x1F)), T::css(t.accent));
+    return sheet;
+}
+
+// A rounded card of one of the sheet's fills; the look styles only the card, not its children.
+QWidget* card(const QString& name, const char* look = "card") {
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(u"#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }"_s.arg(
-        name, T::css(fill), T::css(T::cardBorder), QString::number(T::cardRadius)));
+    box->setProperty(kLook, QString::fromLatin1(look));
     return box;
 }
 
@@ -70,34 +110,36 @@ QPushButton* action(const QString& name, const QString& label, QWidget* parent =
 }
 
 // A small rounded pill in the accent colour: "see all" and the empty previews' actions.
-void stylePill(QPushButton* button, QRgb accent = T::teal) {
-    button->setStyleSheet(
-        u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 4px 12px;"
-        " font-weight: 600; }"
-        " QPushButton:hover { background: %3; } QPushButton:focus { border: 2px solid %2; }"_s.arg(
-            T::css(ThemePalette::withAlpha(accent, 0x1F)), T::css(accent),
-            T::css(ThemePalette::withAlpha(accent, 0x33))));
+void stylePill(QPushButton* button) {
+    button->setProperty(kLook, u"pill"_s);
+}
+
+// The tiles' icons, drawn once for the process rather than at every load.
+QIcon tileIcon(char32_t glyph, QRgb colour) {
+    constexpr int side = 24;
+    const QString key = u"homeTile/%1/%2"_s.arg(uint(glyph), 0, 16).arg(colour, 0, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = IconFont::icon(glyph, side, QColor::fromRgba(colour)).pixmap(QSize(side, side), 2.0);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return QIcon(pixmap);
 }
 
 // A quick action: a tinted square with its icon over its label.
-QToolButton* actionTile(const QString& name, char32_t icon, QRgb accent, const QString& label) {
+QToolButton* actionTile(const QString& name, char32_t icon, QRgb accent, const char* look,
+                        const QString& label) {
     auto* tile = new QToolButton;
     tile->setObjectName(name);
     tile->setText(QString(label).replace(u'&', u"&&"_s));
     tile->setAccessibleName(label);
-    tile->setIcon(IconFont::icon(icon, 24, QColor::fromRgba(accent)));
+    tile->setIcon(tileIcon(icon, accent));
     tile->setIconSize(QSize(24, 24));
     tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     tile->setCursor(Qt::PointingHandCursor);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->setMinimumHeight(76);
-    tile->setStyleSheet(
-        u"QToolButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px; padding: 10px "
-        u"4px;"
-        " font-weight: 600; }"
-        " QToolButton:hover { background: %4; } QToolButton:focus { border: 2px solid %5; }"_s.arg(
-            T::css(T::card), T::css(T::text), T::css(T::cardBorder),
-            T::css(ThemePalette::withAlpha(accent, 0x1F)), T::css(accent)));
+    tile->setProperty(kLook, QString(u"tile-"_s + QString::fromLatin1(look)));
     return tile;
 }
 
@@ -160,6 +202,10 @@ QRgb bandColour(double progress) {
     return T::green;
 }
 
+const char* bandLook(QRgb band) {
+    return band == T::rose ? "rose" : band == T::amber ? "amber" : "green";
+}
+
 } // namespace
 
 Home::Home(QWidget* parent)
@@ -173,7 +219,7 @@ Home::Home(HomeService service, Clock& clock, QWidget* parent)
     , m_fade(new QVariantAnimation(this)) {
     setObjectName(u"home"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"#home { background: %1; }"_s.arg(T::css(T::background)));
+    setStyleSheet(pageStyleSheet());
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -256,7 +302,6 @@ QWidget* Home::buildHeader() {
     auto* header = new QWidget;
     header->setObjectName(u"homeHeader"_s);
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(u"#homeHeader { background: %1; }"_s.arg(T::css(T::header)));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 14, 16, 14);
 
@@ -327,7 +372,7 @@ QWidget* Home::buildSkeleton() {
     column->setContentsMargins(16, 16, 16, 16);
     const int heights[] = {150, 80, 56, 56, 56};
     for (int h : heights) {
-        QWidget* block = card(u"homeSkeletonBlock"_s, T::skeleton);
+        QWidget* block = card(u"homeSkeletonBlock"_s, "skeleton");
         block->setFixedHeight(h);
         column->addWidget(block);
     }
@@ -450,13 +495,13 @@ void Home::rebuildContent() {
     const HomeFigures f = figures();
 
     // Today's card.
-    QWidget* today = card(u"homeTodayCard"_s, f.profitable ? T::profit : T::loss);
+    QWidget* today = card(u"homeTodayCard"_s, f.profitable ? "profit" : "loss");
     auto* todayColumn = new QVBoxLayout(today);
     todayColumn->setContentsMargins(16, 14, 16, 14);
     auto* head = new QHBoxLayout;
-    head->addWidget(HomeText::label(
-        u"homeTodayTitle"_s, (f.profitable ? u"📈 "_s : u"📉 "_s) + LangService::t(u"home_today_overview"_s),
-        14, true, T::headerText, today));
+    head->addWidget(new EmojiLabel(f.profitable ? u"📈"_s : u"📉"_s, 14, today));
+    head->addWidget(HomeText::label(u"homeTodayTitle"_s, LangService::t(u"home_today_overview"_s), 14, true,
+                                    T::headerText, today));
     head->addStretch();
     head->addWidget(HomeText::label(
         u"homeProfitPill"_s, LangService::t(f.profitable ? u"record_profitable"_s : u"record_net_loss"_s), 12,
@@ -489,16 +534,16 @@ void Home::rebuildContent() {
     auto* actionRow = new QGridLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(10);
-    QToolButton* first = m_isBusiness ? actionTile(u"homeActionSale"_s, T::Glyph::sale, T::green,
+    QToolButton* first = m_isBusiness ? actionTile(u"homeActionSale"_s, T::Glyph::sale, T::green, "green",
                                                    LangService::t(u"home_action_sale"_s))
-                                      : actionTile(u"homeActionSale"_s, T::Glyph::wallet, T::green,
+                                      : actionTile(u"homeActionSale"_s, T::Glyph::wallet, T::green, "green",
                                                    LangService::t(u"home_action_profit"_s));
-    QToolButton* expense = actionTile(u"homeActionExpense"_s, T::Glyph::expense, T::rose,
+    QToolButton* expense = actionTile(u"homeActionExpense"_s, T::Glyph::expense, T::rose, "rose",
                                       LangService::t(u"home_action_expense"_s));
-    QToolButton* community = actionTile(u"homeActionCommunity"_s, T::Glyph::community, T::blue,
+    QToolButton* community = actionTile(u"homeActionCommunity"_s, T::Glyph::community, T::blue, "blue",
                                         LangService::t(u"home_action_community"_s));
-    QToolButton* bills =
-        actionTile(u"homeActionBills"_s, T::Glyph::bills, T::amber, LangService::t(u"home_action_bills"_s));
+    QToolButton* bills = actionTile(u"homeActionBills"_s, T::Glyph::bills, T::amber, "amber",
+                                    LangService::t(u"home_action_bills"_s));
     m_actions = actions;
     m_actionTiles = {first, expense, community, bills};
     m_actionColumns = 0;
@@ -563,7 +608,8 @@ void Home::rebuildContent() {
         column->setContentsMargins(14, 10, 14, 10);
         const QRgb band = bandColour(goal.progress());
         auto* top = new QHBoxLayout;
-        top->addWidget(userText(u"homeGoalTitle_"_s + n, u"🎯 "_s + goal.title(), 14, true, T::text, row), 1);
+        top->addWidget(new EmojiLabel(u"🎯"_s, 14, row), 0, Qt::AlignTop);
+        top->addWidget(userText(u"homeGoalTitle_"_s + n, goal.title(), 14, true, T::text, row), 1);
         top->addWidget(HomeText::label(u"homeGoalPercent_"_s + n,
                                        LangService::locale().toString(qRound(goal.progress() * 100)) + u"%"_s,
                                        13, true, band, row));
@@ -572,7 +618,7 @@ void Home::rebuildContent() {
                                           fmt.formatExact(goal.currentAmount()) + u" / "_s +
                                               fmt.formatExact(goal.targetAmount()),
                                           12, false, band, row));
-        QWidget* bar = card(u"homeGoalBar_"_s + n, band);
+        QWidget* bar = card(u"homeGoalBar_"_s + n, bandLook(band));
         bar->setFixedHeight(6);
         auto* track = new QHBoxLayout;
         const int filled = qRound(goal.progress() * 100);
@@ -607,8 +653,11 @@ void Home::rebuildContent() {
         const QString due = task.dueLabel();
         if (!due.isEmpty()) {
             const bool overdue = due.contains(u"Overdue"_s);
-            column->addWidget(HomeText::label(u"homeTaskDue_"_s + n, (overdue ? u"⚠️ "_s : u"📅 "_s) + due, 12,
-                                              false, overdue ? T::rose : T::muted, row));
+            auto* dueLine = new QHBoxLayout;
+            dueLine->addWidget(new EmojiLabel(overdue ? u"⚠️"_s : u"📅"_s, 12, row));
+            dueLine->addWidget(
+                HomeText::label(u"homeTaskDue_"_s + n, due, 12, false, overdue ? T::rose : T::muted, row), 1);
+            column->addLayout(dueLine);
         }
         m_contentColumn->addWidget(row);
     }

@@ -3,7 +3,7 @@
 #include "Home/home_theme.h"
 #include "platform/ui/plain_label.h"
 
-using namespace Qt::StringLiterals;
+#include <QPalette>
 
 namespace HomeText {
 
@@ -15,7 +15,11 @@ QLabel* label(const QString& name, const QString& value, int pixelSize, bool bol
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(HomeTheme::css(colour)));
+    // A palette rather than a style sheet of its own: a sheet per label is parsed and polished
+    // label by label, which a dashboard of many labels feels on every load.
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    label->setPalette(palette);
     return label;
 }
 

@@ -1,9 +1,11 @@
 #include "Pages/coach/ai_page.h"
 
 #include "Pages/coach/coach_dots.h"
+#include "Pages/coach/coach_send_button.h"
 #include "Pages/coach/health_banner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
@@ -29,11 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kTeal = u"#0D9488"_s;
-
 // Icons of the Phosphor regular font; the text fonts lack these symbols.
 constexpr char32_t kSparkle = 0xE6A2; // sparkle
-constexpr char32_t kSend = 0xE396;    // paper-plane-right
 constexpr char32_t kRestart = 0xE036; // arrow-clockwise
 
 // A label that draws one icon of the icon font.
@@ -123,16 +122,15 @@ AiPage::AiPage(qint64 workspaceId, AiService service, QWidget* parent)
     m_input->setPlaceholderText(LangService::t(u"ai_input_hint"_s));
     m_input->setAccessibleName(LangService::t(u"ai_input_hint"_s));
     inputRow->addWidget(m_input, 1);
-    m_sendButton = new QPushButton(inputBar);
-    m_sendButton->setIcon(IconFont::icon(kSend, 18, Qt::white));
+    m_sendButton = new CoachSendButton(inputBar);
     m_sendButton->setObjectName(u"coachSend"_s);
-    m_sendButton->setFixedSize(38, 38);
     m_sendButton->setAccessibleName(LangService::t(u"ai_send"_s));
     m_sendButton->setToolTip(LangService::t(u"ai_send"_s));
     inputRow->addWidget(m_sendButton);
     column->addWidget(inputBar);
     connect(m_input, &QLineEdit::returnPressed, this, [this] { send(m_input->text()); });
     connect(m_sendButton, &QPushButton::clicked, this, [this] { send(m_input->text()); });
+    connect(m_input, &QLineEdit::textChanged, this, &AiPage::updateSendButton);
     setBusy(false);
 }
 
@@ -254,9 +252,13 @@ QWidget* AiPage::buildEmptyState() {
         }
         heading->addStretch();
         column->addLayout(heading);
+        // The questions wrap to the page's width, from the reading edge.
+        auto* chips = new QWidget(content);
+        chips->setObjectName(u"coachGroupChips"_s);
+        auto* flow = new FlowLayout(chips, 6);
         for (const QString& question : group.questions)
-            column->addWidget(chip(question, group.instant, u"coachGroupChip"_s, content), 0,
-                              Qt::AlignLeading);
+            flow->addWidget(chip(question, group.instant, u"coachGroupChip"_s, chips));
+        column->addWidget(chips);
     }
     column->addStretch();
     return area;
@@ -335,10 +337,7 @@ void AiPage::addBubble(const Message& message) {
 
 void AiPage::setBusy(bool busy) {
     m_busy = busy;
-    m_sendButton->setEnabled(!busy);
-    m_sendButton->setStyleSheet(
-        u"QPushButton { color: white; border-radius: 19px; border: none; background: %1; }"_s.arg(
-            busy ? u"#94A3B8"_s : kTeal));
+    updateSendButton();
     if (busy && !m_typing) {
         m_typing = new QWidget(m_list->widget());
         m_typing->setObjectName(u"coachTypingRow"_s);
@@ -359,6 +358,10 @@ void AiPage::setBusy(bool busy) {
         m_typing->deleteLater();
         m_typing = nullptr;
     }
+}
+
+void AiPage::updateSendButton() {
+    m_sendButton->setEnabled(!m_busy && !m_input->text().trimmed().isEmpty());
 }
 
 void AiPage::send(const QString& text) {

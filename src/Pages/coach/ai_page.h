@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class CoachSendButton;
 class HealthBanner;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +55,8 @@ private:
     QPushButton* chip(const QString& question, bool instant, const QString& objectName, QWidget* parent);
     void addBubble(const Message& message);
     void setBusy(bool busy);
+    // Sends only while idle and with something typed.
+    void updateSendButton();
     void rebuildQuickBar();
     void showClearDialog();
     void clearConversation();
@@ -76,5 +79,5 @@ private:
     QHBoxLayout* m_quickRow = nullptr;
     QWidget* m_quickStrip = nullptr;
     QLineEdit* m_input = nullptr;
-    QPushButton* m_sendButton = nullptr;
+    CoachSendButton* m_sendButton = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "Pages/records/record_chip.h"
 #include "Pages/records/record_form_field.h"
-#include "Pages/records/records_flow_layout.h"
 #include "Pages/records/records_style.h"
 #include "Pages/records/records_theme.h"
 #include "platform/money/money.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/busy_button.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_font.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
@@ -198,7 +198,7 @@ QWidget* RecordEntrySheet::buildForm() {
     quick->setStyleSheet(u"color: %1;"_s.arg(S::css(T::Colour::chipText)));
     column->addWidget(quick);
     auto* chipArea = new QWidget(form);
-    auto* flow = new RecordsFlowLayout(chipArea, 6);
+    auto* flow = new FlowLayout(chipArea, 6);
     const QList<QuickChip> chips = quickChips(m_kind);
     for (int i = 0; i < chips.size(); ++i) {
         auto* chip = new RecordChip(chips.at(i).emoji + u" "_s + LangService::t(chips.at(i).labelKey),

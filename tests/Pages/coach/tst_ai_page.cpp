@@ -1,4 +1,5 @@
 #include "Pages/coach/ai_page.h"
+#include "Pages/coach/coach_send_button.h"
 #include "Pages/coach/health_banner.h"
 #include "Pages/coach/score_gauge.h"
 #include "platform/ai/gemini_client.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -60,6 +63,18 @@ QStringList quickChips(const AiPage& page) {
     for (const QPushButton* chip : page.findChildren<QPushButton*>(u"coachQuickChip"_s))
         chips << chip->property("question").toString();
     return chips;
+}
+
+// The rows the group chips of the empty state take, counted by their distinct tops per group.
+int chipRows(const AiPage& page) {
+    int rows = 0;
+    for (const QWidget* group : page.findChildren<QWidget*>(u"coachGroupChips"_s)) {
+        QSet<int> tops;
+        for (const QPushButton* chip : group->findChildren<QPushButton*>(u"coachGroupChip"_s))
+            tops.insert(chip->y());
+        rows += int(tops.size());
+    }
+    return rows;
 }
 
 QPushButton* quickChip(const AiPage& page, const QString& question) {
@@ -245,6 +260,115 @@ private slots:
         AiPage page(account.business, service(m_noService));
         page.show();
         QVERIFY(!page.findChild<QToolButton*>(u"coachBack"_s)->isVisible());
+    }
+
+    // The suggested questions wrap to the page's width: a narrow page takes more rows, and every
+    // chip stays whole inside the page.
+    void groupChipsWrapInsideThePage_data() {
+        QTest::addColumn<int>("width");
+        QTest::addRow("narrow") << 320;
+        QTest::addRow("wide") << 900;
+    }
+    void groupChipsWrapInsideThePage() {
+        QFETCH(int, width);
+        Account account;
+        AiPage wide(account.business, service(m_noService));
+        wide.resize(1400, 900);
+        wide.show();
+        AiPage page(account.business, service(m_noService));
+        page.resize(width, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTRY_VERIFY(chipRows(page) > 0);
+        const QList<QPushButton*> chips = page.findChildren<QPushButton*>(u"coachGroupChip"_s);
+        QVERIFY(!chips.isEmpty());
+        const QWidget* viewport = page.findChild<QScrollArea*>(u"coachEmptyState"_s)->viewport();
+        for (const QPushButton* chip : chips) {
+            const QRect shown(chip->mapTo(viewport, QPoint(0, 0)), chip->size());
+            QVERIFY2(viewport->rect().contains(QRect(shown.x(), 0, shown.width(), 1)),
+                     qPrintable(chip->text() + u" at "_s + QString::number(shown.x())));
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+        }
+        if (width < 400)
+            QVERIFY2(chipRows(page) > chipRows(wide),
+                     qPrintable(u"%1 rows against %2"_s.arg(chipRows(page)).arg(chipRows(wide))));
+    }
+
+    // The chips start at the reading edge: the left in English, the right in Arabic.
+    void groupChipsStartAtTheReadingEdge_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addRow("English") << u"en"_s << Qt::LeftToRight;
+        QTest::addRow("Arabic") << u"ar"_s << Qt::RightToLeft;
+    }
+    void groupChipsStartAtTheReadingEdge() {
+        QFETCH(QString, language);
+        QFETCH(Qt::LayoutDirection, direction);
+        Account account;
+        await(LangService::load(language));
+        QApplication::setLayoutDirection(direction);
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(480, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QWidget* group = page.findChild<QWidget*>(u"coachGroupChips"_s);
+        QVERIFY(group);
+        QTRY_VERIFY(group->width() > 0);
+        const QList<QPushButton*> chips = group->findChildren<QPushButton*>(u"coachGroupChip"_s);
+        QVERIFY(chips.size() >= 2);
+        const QPushButton* first = chips.first();
+        if (direction == Qt::RightToLeft) {
+            QCOMPARE(first->geometry().right(), group->rect().right());
+            QVERIFY(chips.at(1)->geometry().right() < first->geometry().left() ||
+                    chips.at(1)->y() > first->y());
+        } else {
+            QCOMPARE(first->x(), 0);
+        }
+    }
+
+    // The send button sends only with something typed and no question open; its look settles on
+    // teal or grey to match.
+    void sendButtonFollowsTheText_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::addRow("empty") << QString() << false;
+        QTest::addRow("blanks") << u"   "_s << false;
+        QTest::addRow("question") << u" profit "_s << true;
+    }
+    void sendButtonFollowsTheText() {
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        Account account;
+        AiPage page(account.business, service(m_noService));
+        page.resize(480, 800);
+        page.show();
+        auto* send = page.findChild<CoachSendButton*>(u"coachSend"_s);
+        auto* input = page.findChild<QLineEdit*>(u"coachInput"_s);
+        QVERIFY(!send->isEnabled());
+        QTest::keyClicks(input, typed);
+        QCOMPARE(send->isEnabled(), enabled);
+        QTRY_COMPARE(send->fill(),
+                     enabled ? CoachSendButton::activeColour() : CoachSendButton::inactiveColour());
+        if (!enabled) {
+            QTest::mouseClick(send, Qt::LeftButton);
+            QVERIFY(page.messages().isEmpty());
+            return;
+        }
+        // While the question is open the button stays grey, even with a next question typed.
+        QTest::mouseClick(send, Qt::LeftButton);
+        QVERIFY(page.isBusy());
+        QTest::keyClicks(input, u"goals"_s);
+        QVERIFY(!send->isEnabled());
+        QTRY_VERIFY(!page.isBusy());
+        QVERIFY(send->isEnabled());
+        QTRY_COMPARE(send->fill(), CoachSendButton::activeColour());
+        input->clear();
+        QVERIFY(!send->isEnabled());
+        QTRY_COMPARE(send->fill(), CoachSendButton::inactiveColour());
     }
 
     // In Arabic the conversation and the ring run right to left.

@@ -3,11 +3,12 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its widgets out in rows that wrap at the available width (the sheets' quick chips).
-class RecordsFlowLayout : public QLayout {
+// Lays its widgets out in rows that wrap at the available width, starting at the reading edge;
+// an item wider than a row is narrowed to it.
+class FlowLayout : public QLayout {
 public:
-    explicit RecordsFlowLayout(QWidget* parent = nullptr, int spacing = 8);
-    ~RecordsFlowLayout() override;
+    explicit FlowLayout(QWidget* parent = nullptr, int spacing = 8);
+    ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

@@ -1,49 +1,59 @@
-#include "Pages/records/records_flow_layout.h"
+#include "platform/ui/flow_layout.h"
 
 #include <algorithm>
 
 #include <QWidget>
 
-RecordsFlowLayout::RecordsFlowLayout(QWidget* parent, int spacing)
+FlowLayout::FlowLayout(QWidget* parent, int spacing)
     : QLayout(parent)
     , m_gap(spacing) {
     setContentsMargins(0, 0, 0, 0);
 }
 
-RecordsFlowLayout::~RecordsFlowLayout() {
+FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0))
         delete item;
 }
 
-void RecordsFlowLayout::addItem(QLayoutItem* item) {
+void FlowLayout::addItem(QLayoutItem* item) {
     m_items.append(item);
 }
 
-int RecordsFlowLayout::count() const {
+int FlowLayout::count() const {
     return int(m_items.size());
 }
 
-QLayoutItem* RecordsFlowLayout::itemAt(int index) const {
+QLayoutItem* FlowLayout::itemAt(int index) const {
     return m_items.value(index);
 }
 
-QLayoutItem* RecordsFlowLayout::takeAt(int index) {
+QLayoutItem* FlowLayout::takeAt(int index) {
     return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
-Qt::Orientations RecordsFlowLayout::expandingDirections() const {
+Qt::Orientations FlowLayout::expandingDirections() const {
     return {};
 }
 
-bool RecordsFlowLayout::hasHeightForWidth() const {
+bool FlowLayout::hasHeightForWidth() const {
     return true;
 }
 
-int RecordsFlowLayout::heightForWidth(int width) const {
+int FlowLayout::heightForWidth(int width) const {
     return arrange(QRect(0, 0, width, 0), false);
 }
 
-QSize RecordsFlowLayout::minimumSize() const {
+QSize FlowLayout::minimumSize() const {
+    // Narrower than its widest item: that item is narrowed to the row rather than the row
+    // pushing past the page.
+    QSize size;
+    for (const QLayoutItem* item : m_items)
+        size = size.expandedTo(QSize(0, item->minimumSize().height()));
+    const QMargins m = contentsMargins();
+    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
+}
+
+QSize FlowLayout::sizeHint() const {
     QSize size;
     for (const QLayoutItem* item : m_items)
         size = size.expandedTo(item->minimumSize());
@@ -51,16 +61,12 @@ QSize RecordsFlowLayout::minimumSize() const {
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
-QSize RecordsFlowLayout::sizeHint() const {
-    return minimumSize();
-}
-
-void RecordsFlowLayout::setGeometry(const QRect& rect) {
+void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     arrange(rect, true);
 }
 
-int RecordsFlowLayout::arrange(const QRect& rect, bool apply) const {
+int FlowLayout::arrange(const QRect& rect, bool apply) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
     int x = 0;
@@ -69,7 +75,8 @@ int RecordsFlowLayout::arrange(const QRect& rect, bool apply) const {
     for (QLayoutItem* item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        hint.setWidth(std::min(hint.width(), std::max(area.width(), 0)));
         if (x > 0 && x + hint.width() > area.width()) {
             x = 0;
             y += rowHeight + m_gap;
