@@ -1,5 +1,6 @@
 #include "Pages/settings/legal_document_parts.h"
 
+#include "Pages/settings/settings_back_arrow.h"
 #include "Pages/settings/settings_info_parts.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
@@ -55,6 +56,7 @@ QVBoxLayout* build(QWidget* page, const Header& header) {
     back->setObjectName(header.backName);
     back->setAccessibleName(header.backAccessibleName);
     back->setToolTip(header.backAccessibleName);
+    SettingsBackArrow::dress(back);
     top->addWidget(back);
     top->addWidget(label(header.title, u"color: white; font-size: 22px; font-weight: 800;"_s, band), 1);
     bandColumn->addLayout(top);

@@ -1,5 +1,6 @@
 #include "Pages/settings/settings_info_parts.h"
 
+#include "Pages/settings/settings_back_arrow.h"
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
@@ -145,6 +146,7 @@ QVBoxLayout* buildPage(QWidget* page, const QString& title, const QString& backN
     back->setObjectName(backName);
     back->setAccessibleName(LangService::t(u"info_pages_back"_s));
     back->setToolTip(back->accessibleName());
+    SettingsBackArrow::dress(back);
     row->addWidget(back);
     row->addWidget(text(title, u"color: white; font-size: 18px; font-weight: 800;"_s, bar), 1);
     layout->addWidget(bar);

@@ -1,5 +1,6 @@
 #include "Pages/settings/settings_preferences_page.h"
 
+#include "Pages/settings/settings_back_arrow.h"
 #include "Pages/settings/settings_preferences_currency_sheet.h"
 #include "Pages/settings/settings_preferences_language_sheet.h"
 #include "Pages/settings/settings_preferences_theme.h"
@@ -150,7 +151,7 @@ void SettingsPreferencesPage::build() {
     m_back = Navigator::createBackButton(this);
     m_back->setParent(bar);
     m_back->setObjectName(u"prefBack"_s);
-    m_back->setStyleSheet(u"color: white;"_s);
+    SettingsBackArrow::dress(m_back);
     barRow->addWidget(m_back);
     m_title = textLabel(u"color: white; font-size: 18px; font-weight: 700;"_s, bar);
     m_title->setObjectName(u"prefTitle"_s);
@@ -282,7 +283,7 @@ void SettingsPreferencesPage::build() {
 void SettingsPreferencesPage::applyTexts() {
     m_back->setToolTip(LangService::t(u"pref_back"_s));
     m_back->setAccessibleName(LangService::t(u"pref_back"_s));
-    m_back->setArrowType(isRightToLeft() ? Qt::RightArrow : Qt::LeftArrow);
+    SettingsBackArrow::dress(m_back);
     m_title->setText(LangService::t(u"pref_page_title"_s));
     m_retry->setText(LangService::t(u"common_retry"_s));
     m_currencyHeader->setText(LangService::t(u"pref_currency_header"_s));

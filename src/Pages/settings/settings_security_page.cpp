@@ -1,5 +1,6 @@
 #include "Pages/settings/settings_security_page.h"
 
+#include "Pages/settings/settings_back_arrow.h"
 #include "Pages/settings/settings_security_pin_sheet.h"
 #include "Pages/settings/settings_security_theme.h"
 #include "platform/device/clock.h"
@@ -138,8 +139,7 @@ void SettingsSecurityPage::build() {
     back->setObjectName(u"secBack"_s);
     back->setToolTip(LangService::t(u"sec_back"_s));
     back->setAccessibleName(LangService::t(u"sec_back"_s));
-    back->setArrowType(isRightToLeft() ? Qt::RightArrow : Qt::LeftArrow);
-    back->setStyleSheet(u"color: white;"_s);
+    SettingsBackArrow::dress(back);
     barRow->addWidget(back);
     barRow->addWidget(
         textLabel(LangService::t(u"sec_title"_s), u"color: white; font-size: 18px; font-weight: 700;"_s, bar),
