@@ -1,10 +1,12 @@
 #include "Pages/stock/shell/sidebar.h"
 
+#include "Pages/settings/settings_page.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/profile_card.h"
 #include "Pages/stock/shell/sidebar_tile.h"
 #include "Pages/stock/shell/workspace_selector.h"
+#include "platform/ui/navigator.h"
 #include "services/lang_service.h"
 
 #include <QPainter>
@@ -157,9 +159,14 @@ Sidebar::Sidebar(int selectedIndex, const QList<ShopTabEntry>& entries, std::fun
 
     m_dividers.append(new Divider(&m_palette, this));
     column->addWidget(m_dividers.back());
-    // The settings tile's action is left open: there is nothing to open yet.
-    m_settings = new SidebarTile(ShopTheme::Icon::gear, LangService::t(u"stock_settings"_s), false, collapsed,
-                                 false, m_palette, {}, this);
+    // The application's settings, over the whole window as from the dashboard's drawer.
+    m_settings = new SidebarTile(
+        ShopTheme::Icon::gear, LangService::t(u"stock_settings"_s), false, collapsed, false, m_palette,
+        [this] {
+            if (Navigator* navigator = Navigator::of(this))
+                navigator->push(new SettingsPage);
+        },
+        this);
     m_settings->setObjectName(u"shopSidebarSettings"_s);
     column->addWidget(m_settings);
     m_collapse = new SidebarTile(ShopTheme::Icon::caretLeft, LangService::t(u"stock_collapse"_s), false,

@@ -1,3 +1,4 @@
+#include "Pages/settings/settings_page.h"
 #include "Pages/stock/common/shop_money.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_tabs.h"
@@ -15,9 +16,11 @@
 #include "Pages/stock/shell/toolbar_pill.h"
 #include "Pages/stock/shell/top_toolbar.h"
 #include "Pages/stock/shell/workspace_selector.h"
+#include "platform/ui/navigator.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "support/manual_clock.h"
+#include "support/test_backend.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -224,6 +227,22 @@ private slots:
         QTest::mouseClick(sidebar.tabTile(6), Qt::LeftButton);
         QTest::mouseClick(sidebar.settingsTile(), Qt::LeftButton);
         QCOMPARE(taps, QList<int>{6});
+    }
+
+    // The settings tile opens the settings over the page stack the shop lies in.
+    void sidebarSettingsOpensTheSettings() {
+        TestBackend store;
+        store.signUp(u"ama@example.com"_s);
+        Navigator::setAnimationsEnabled(false);
+        Navigator navigator;
+        auto* sidebar = new Sidebar(0, ShopTabs::entries(), [](int) {}, Palette::light(), false, {});
+        navigator.push(sidebar);
+        navigator.resize(400, 800);
+        navigator.show();
+        QTest::mouseClick(sidebar->settingsTile(), Qt::LeftButton);
+        QCOMPARE(navigator.depth(), 2);
+        QVERIFY(qobject_cast<SettingsPage*>(navigator.current()));
+        Navigator::setAnimationsEnabled(true);
     }
 
     void sidebarTileHoverLook() {
