@@ -570,8 +570,10 @@ void Home::rebuildContent() {
         HomeText::label(u"homeCoachText"_s, LangService::t(f.coachKey), 13, false, T::muted, coach);
     coachText->setWordWrap(true);
     coachColumn->addWidget(coachText);
-    coachColumn->addWidget(HomeText::label(
-        u"homeCoachCta"_s, LangService::t(u"home_ai_coach_cta"_s) + u" →"_s, 12, true, T::teal, coach));
+    coachColumn->addWidget(
+        HomeText::label(u"homeCoachCta"_s,
+                        LangService::t(u"home_ai_coach_cta"_s) + (coach->isRightToLeft() ? u" ←"_s : u" →"_s),
+                        12, true, T::teal, coach));
     coach->setMinimumHeight(coachColumn->sizeHint().height());
     coach->setAccessibleName(LangService::t(u"home_ai_coach_title"_s));
     connect(coach, &QPushButton::clicked, this, [this] {
