@@ -44,7 +44,7 @@ QToolButton[authRole="fieldToggle"]:hover { color: @gold; }
 QPushButton[authRole="outline"] {
     color: @textPrimary; background: @fieldFill; border: 1px solid @fieldBorder;
     border-radius: @buttonRadiuspx; font-size: 14px; font-weight: 600; padding: 0 18px;
-    min-height: @buttonHeightpx;
+    min-height: @buttonHeightpx; text-align: center;
 }
 QPushButton[authRole="outline"]:hover { border-color: @gold; }
 QPushButton[authRole="outline"]:focus { border-color: @gold; }

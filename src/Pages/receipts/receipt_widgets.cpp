@@ -112,7 +112,7 @@ void stylePrimaryButton(QPushButton* button, char32_t codePoint) {
     button->setMinimumHeight(ReceiptTheme::buttonHeight);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                          " padding: 0 18px; }"
+                          " padding: 0 18px; text-align: center; }"
                           "QPushButton:hover { background: %4; }"
                           "QPushButton:disabled { background: %5; color: %2; }"_s.arg(
                               css(ReceiptTheme::brand), css(ReceiptTheme::onBrand),
@@ -134,7 +134,7 @@ void styleSecondaryButton(QPushButton* button, char32_t codePoint) {
     button->setMinimumHeight(ReceiptTheme::buttonHeight - 6);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                          " padding: 0 22px; }"
+                          " padding: 0 22px; text-align: center; }"
                           "QPushButton:hover { background: %4; }"_s.arg(
                               css(ReceiptTheme::brandTint), css(ReceiptTheme::brandDark),
                               QString::number(ReceiptTheme::buttonRadius), css(ReceiptTheme::cardBorder)));

@@ -255,7 +255,7 @@ QPushButton* SettingsAccountPage::actionButton(const QString& name, const QStrin
     button->setIcon(IconFont::icon(icon, 18, QColor::fromRgba(T::onAccent)));
     button->setStyleSheet(
         u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px;"
-        " font-size: 14px; font-weight: 700; padding: 0 14px; }"
+        " font-size: 14px; font-weight: 700; padding: 0 14px; text-align: center; }"
         " QPushButton:disabled { background: %3; }"_s.arg(T::css(colour), T::css(T::onAccent),
                                                           T::css(ThemePalette::withAlpha(colour, 0x99))));
     auto* inside = new QHBoxLayout(button);

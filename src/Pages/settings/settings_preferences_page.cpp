@@ -269,7 +269,7 @@ void SettingsPreferencesPage::build() {
     m_saveFormats->setIcon(IconFont::icon(T::Icon::check, 18, Qt::white));
     m_saveFormats->setStyleSheet(
         u"QPushButton { background: %1; color: white; border: none; border-radius: 12px;"
-        " font-weight: 700; }"_s.arg(hex(T::teal)));
+        " font-weight: 700; text-align: center; }"_s.arg(hex(T::teal)));
     connect(m_saveFormats, &QPushButton::clicked, this, &SettingsPreferencesPage::_saveFormats);
     formatsColumn->addSpacing(6);
     formatsColumn->addWidget(m_saveFormats);

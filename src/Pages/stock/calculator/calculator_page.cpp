@@ -215,7 +215,7 @@ QWidget* CalculatorPage::buildHeader() {
     history->setIcon(glyphIcon(T::Icon::history, QColor::fromRgb(T::teal)));
     history->setStyleSheet(
         u"QPushButton { color: %1; background: transparent; border: none; font-weight: 600;"
-        " padding: 6px 8px; }"_s.arg(QColor::fromRgb(T::teal).name()));
+        " padding: 6px 8px; text-align: center; }"_s.arg(QColor::fromRgb(T::teal).name()));
     connect(history, &QPushButton::clicked, this, &CalculatorPage::_openHistory);
     row->addWidget(history, 0, Qt::AlignVCenter);
     return header;
@@ -262,7 +262,8 @@ QWidget* CalculatorPage::buildDisplay() {
     display->setStyleSheet(
         u"QFrame#calculatorDisplay { border-radius: %1px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,"
         " stop:0 %2, stop:1 %3); }"
-        "QFrame#calculatorDisplay QPushButton { color: %4; background: rgba(255, 255, 255, 40); border: none;"
+        "QFrame#calculatorDisplay QPushButton { color: %4; background: rgba(255, 255, 255, 40); border: "
+        "none; text-align: center;"
         " border-radius: 12px; padding: 5px 10px; font-size: %5px; }"_s.arg(
             QString::number(T::cardRadius), QColor::fromRgb(T::teal).name(),
             QColor::fromRgb(T::tealDeep).name(), QColor::fromRgb(T::onTeal).name(),
