@@ -165,7 +165,7 @@ void HomeStockPage::rebuildFrames() {
         [this] { toggleCollapsed(); }, [this] { toggleDark(); }, nullptr, *m_clock, this);
     desktop->setGeometry(rect());
     auto* bar = new MobileTabBar(m_index, ShopTabs::entries(), onNav, m_mobileFrame);
-    m_mobileBody->replaceWidget(m_mobileBar, bar);
+    delete m_mobileBody->replaceWidget(m_mobileBar, bar); // the old bar's layout item is ours
     m_mobileBar->hide();
     m_mobileBar->deleteLater();
     m_mobileBar = bar;
