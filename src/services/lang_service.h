@@ -65,7 +65,7 @@ public:
     static QString currentLanguage();
     // Whether a table is held.
     static bool hasTable();
-    // The observable code; only the bottom navigation bar listens.
+    // The observable code; the open screens follow it.
     static LangNotifier& langNotifier();
 
     // Whether `code` has the shape of a language code ("sw", "fil", "pt_BR", "zh-Hant"); only

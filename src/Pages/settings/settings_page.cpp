@@ -116,6 +116,8 @@ SettingsPage::SettingsPage(QWidget* parent)
     column->addWidget(scroll, 1);
 
     retranslate();
+    // A language chosen on a page above this one shows here too on the way back.
+    connect(&LangService::langNotifier(), &LangNotifier::changed, this, &SettingsPage::retranslate);
     _loadUser();
 }
 

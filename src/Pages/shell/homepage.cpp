@@ -10,6 +10,7 @@
 #include "Pages/stock/shell/home_stock_page.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/snack_bar.h"
+#include "services/lang_service.h"
 #include "services/workspace_service.h"
 
 #include <algorithm>
@@ -61,16 +62,12 @@ homepage::homepage(QWidget* parent)
         QWidget* page = makeTab(i);
         m_pages.append(page);
         m_stack->addWidget(page);
-    }
-    if (auto* home = qobject_cast<Home*>(m_pages.at(0))) {
-        connect(home, &Home::switchWorkspace, this, &homepage::_switchWorkspace);
-        connect(home, &Home::openReports, this, [this] { _changePage(kReportsTab); });
-        connect(home, &Home::openTasks, this, [this] { _changePage(kTasksTab); });
-        connect(home, &Home::openRecords, this, [this] { _changePage(2); });
+        wireTab(i);
     }
     connect(m_navBar, &FinanceNavBar::tapped, this, &homepage::_changePage);
     m_navBar->raise();
     applyState();
+    connect(&LangService::langNotifier(), &LangNotifier::changed, this, &homepage::retranslate);
 
     runGuarded(this, [this] { return _loadWorkspaces(); }, {});
 }
@@ -149,6 +146,33 @@ void homepage::applyState() {
     m_stack->setCurrentIndex(m_currentIndex);
     m_navBar->setBusiness(m_isBusiness);
     m_navBar->setCurrentIndex(m_currentIndex);
+}
+
+void homepage::wireTab(int index) {
+    if (auto* home = qobject_cast<Home*>(m_pages.at(index))) {
+        connect(home, &Home::switchWorkspace, this, &homepage::_switchWorkspace);
+        connect(home, &Home::openReports, this, [this] { _changePage(kReportsTab); });
+        connect(home, &Home::openTasks, this, [this] { _changePage(kTasksTab); });
+        connect(home, &Home::openRecords, this, [this] { _changePage(2); });
+    }
+}
+
+void homepage::retranslate() {
+    for (int i = 0; i < kTabCount; ++i) {
+        if (i == kShopTab)
+            continue;
+        QWidget* old = m_pages.at(i);
+        QWidget* page = makeTab(i);
+        m_pages[i] = page;
+        m_stack->insertWidget(i, page);
+        m_stack->removeWidget(old);
+        wireTab(i);
+        old->hide();
+        // Later, not now: the old page may be inside a call of its own.
+        old->deleteLater();
+    }
+    // The new pages take the workspace state and start their loads from it.
+    applyState();
 }
 
 void homepage::resizeEvent(QResizeEvent* event) {

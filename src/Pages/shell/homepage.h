@@ -10,6 +10,10 @@ class QStackedWidget;
 // The signed-in application: six tab pages kept alive in one stack under a floating bottom bar.
 // It loads the user's two workspace ids once, makes the business workspace the active one and
 // hands the active id to the pages built per workspace.
+//
+// A language change builds the tab pages anew in the new language, keeping the selected tab and
+// the workspace state; the shop (which rebuilds its own tabs and keeps its cart) and the bar follow
+// the language themselves.
 class homepage : public QWidget {
     Q_OBJECT
 
@@ -51,6 +55,10 @@ private:
     QCoro::Task<void> _loadWorkspaces();
     // Hands the current state to the pages and the bar (the shell's rebuild).
     void applyState();
+    // Connects the shell to what the page of tab `index` asks of it.
+    void wireTab(int index);
+    // Builds the tab pages again in the language now shown.
+    void retranslate();
     void placeBar();
 
     int m_currentIndex = 0;

@@ -21,6 +21,7 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -379,19 +380,30 @@ private slots:
         QCOMPARE(shell->navBar()->visibleKeys(), kSixKeys);
     }
 
-    void languageChangeRelabelsTheBar() {
+    // The bar re-labels itself; the tab pages are built anew in the new language with the same
+    // workspace and tab, and the shop (which follows the language itself) is kept.
+    void languageChangeRelabelsTheBarAndRebuildsThePages() {
         signUpWithWorkspaces();
         auto shell = loadedShell();
         const QString english = tile(*shell, u"nav_home"_s)->label();
         QCOMPARE(english, LangService::t(u"nav_home"_s));
-        QWidget* page = shell->page(1);
+        shell->_changePage(homepage::kTasksTab);
+        QPointer<QWidget> page = shell->page(homepage::kTasksTab);
+        QWidget* shop = shell->page(homepage::kShopTab);
 
         await(LangService::setLanguage(u"sw"_s));
         const QString swahili = LangService::t(u"nav_home"_s);
         QVERIFY(swahili != english);
         QCOMPARE(tile(*shell, u"nav_home"_s)->label(), swahili);
         QCOMPARE(tile(*shell, u"nav_my_shop"_s)->label(), LangService::t(u"nav_my_shop"_s));
-        QCOMPARE(shell->page(1), page);
+        QTRY_VERIFY(!page);
+        QCOMPARE(shell->currentIndex(), homepage::kTasksTab);
+        QVERIFY(shell->page(homepage::kTasksTab)->isVisible());
+        QCOMPARE(shell->page(homepage::kShopTab), shop);
+        for (int i = 0; i < homepage::kTabCount; ++i) {
+            if (i != homepage::kShopTab)
+                QCOMPARE(pageWorkspace(*shell, i), m_business);
+        }
     }
 
     void barFloatsAboveTheBottom() {

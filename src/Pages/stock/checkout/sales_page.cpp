@@ -422,6 +422,23 @@ bool SalesPage::isDialogOpen() const {
     return m_dialogOpen || m_sheet;
 }
 
+SalesPage::HeldSale SalesPage::heldSale() const {
+    return {m_cart, m_discountField->text(), m_scannerArmed, m_lastScanned, m_searchField->text()};
+}
+
+void SalesPage::resumeSale(const HeldSale& sale) {
+    m_cart = sale.cart;
+    m_scannerArmed = sale.started;
+    m_lastScanned = sale.lastScanned;
+    // The discount is read again from its text, in the number locale now in use.
+    m_discountField->setText(sale.discountText);
+    onDiscountEdited(m_discountField->text());
+    if (!sale.searchText.isEmpty())
+        m_searchField->setText(sale.searchText);
+    applyScanner();
+    applyCart();
+}
+
 void SalesPage::_startNewSale() {
     if (m_completing)
         return;

@@ -64,6 +64,16 @@ class SalesPage : public QWidget {
 public:
     using Options = SalesPageOptions;
 
+    // What a sale in progress holds beyond the page's widgets: the shop hands it from this page to
+    // the one built in its place (a language change builds the tabs anew).
+    struct HeldSale {
+        QList<CartItem> cart;
+        QString discountText;
+        bool started = false;
+        std::optional<QString> lastScanned;
+        QString searchText;
+    };
+
     // Products in the browse grid: the user's first ones by name.
     static constexpr int gridLimit = 60;
 
@@ -89,6 +99,11 @@ public:
     bool isNarrow() const { return m_narrow; }
     bool isCartShown() const { return m_cartShown; }
     void showCart(bool shown);
+
+    // The sale as it stands, and the same sale carried on here (only on a page that has not started
+    // one of its own).
+    HeldSale heldSale() const;
+    void resumeSale(const HeldSale& sale);
 
     // As wide as the shop's column allows: the products take whatever the cart leaves.
     QSize sizeHint() const override;

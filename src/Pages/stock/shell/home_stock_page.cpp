@@ -1,9 +1,11 @@
 #include "Pages/stock/shell/home_stock_page.h"
 
+#include "Pages/stock/checkout/sales_page.h"
 #include "Pages/stock/common/shop_theme.h"
 #include "Pages/stock/shell/mobile_tab_bar.h"
 #include "Pages/stock/shell/premium_desktop_shell.h"
 #include "Pages/stock/shell/shop_tab_pages.h"
+#include "services/lang_service.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -20,16 +22,15 @@ HomeStockPage::HomeStockPage(QWidget* parent)
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(u"shopTabStack"_s);
-    ShopTabContext context;
-    context.onNav = onNav;
-    context.palette = shopPalette();
-    context.dark = m_dark;
-    context.followPalette = [this](QObject* receiver, std::function<void(const Palette&)> apply) {
+    m_context.onNav = onNav;
+    m_context.palette = shopPalette();
+    m_context.dark = m_dark;
+    m_context.followPalette = [this](QObject* receiver, std::function<void(const Palette&)> apply) {
         connect(this, &HomeStockPage::paletteChanged, receiver, std::move(apply));
     };
     // Every tab is created now, once, so each makes its first load whether or not it is shown.
     for (int i = 0; i < ShopTabs::count; ++i) {
-        m_stack->addWidget(makeShopTab(i, context));
+        m_stack->addWidget(makeShopTab(i, m_context));
     }
 
     m_desktop = new PremiumDesktopShell(
@@ -54,6 +55,7 @@ HomeStockPage::HomeStockPage(QWidget* parent)
     m_desktop->hide();
     placeFrame();
     rebuild();
+    connect(&LangService::langNotifier(), &LangNotifier::changed, this, &HomeStockPage::retranslate);
 }
 
 void HomeStockPage::_onNav(int index) {
@@ -89,6 +91,7 @@ const Palette& HomeStockPage::shopPalette() const {
 }
 
 void HomeStockPage::setClock(Clock& clock) {
+    m_clock = &clock;
     m_desktop->setClock(clock);
     rebuild();
 }
@@ -143,4 +146,65 @@ void HomeStockPage::placeFrame() {
         focused->setFocus(Qt::OtherFocusReason);
     }
     rebuild();
+}
+
+void HomeStockPage::retranslate() {
+    rebuildFrames();
+    for (int i = 0; i < ShopTabs::count; ++i) {
+        if (i != ShopTabs::history) {
+            rebuildTab(i);
+        }
+    }
+    rebuild();
+}
+
+void HomeStockPage::rebuildFrames() {
+    const auto onNav = [this](int index) { _onNav(index); };
+    auto* desktop = new PremiumDesktopShell(
+        m_index, ShopTabs::entries(), onNav, shopPalette(), m_dark, m_collapsed,
+        [this] { toggleCollapsed(); }, [this] { toggleDark(); }, nullptr, *m_clock, this);
+    desktop->setGeometry(rect());
+    auto* bar = new MobileTabBar(m_index, ShopTabs::entries(), onNav, m_mobileFrame);
+    delete m_mobileBody->replaceWidget(m_mobileBar, bar); // the old bar's layout item is ours
+    m_mobileBar->hide();
+    m_mobileBar->deleteLater();
+    m_mobileBar = bar;
+    if (m_wide) {
+        m_desktop->setBody(nullptr);
+        desktop->setBody(m_stack);
+        desktop->show();
+        m_stack->show();
+    } else {
+        desktop->hide();
+    }
+    m_desktop->hide();
+    // Later, not now: the old frame may be inside a call of its own (the tap that led here).
+    m_desktop->deleteLater();
+    m_desktop = desktop;
+}
+
+void HomeStockPage::rebuildTab(int index) {
+    QWidget* old = tabPage(index);
+    auto* checkout = qobject_cast<SalesPage*>(old);
+    if (checkout && checkout->isCompleting()) {
+        // Its sale is being written: the page that holds it stays until the answer is in.
+        connect(
+            checkout, &SalesPage::saleFinished, this, [this, index] { rebuildTab(index); },
+            Qt::SingleShotConnection);
+        return;
+    }
+    m_context.palette = shopPalette();
+    m_context.dark = m_dark;
+    QWidget* page = makeShopTab(index, m_context);
+    if (auto* resumed = qobject_cast<SalesPage*>(page); resumed && checkout) {
+        resumed->resumeSale(checkout->heldSale());
+    }
+    const bool shown = m_stack->currentWidget() == old;
+    m_stack->insertWidget(index, page);
+    m_stack->removeWidget(old);
+    if (shown) {
+        m_stack->setCurrentIndex(index);
+    }
+    old->hide();
+    old->deleteLater();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Pages/stock/common/palette.h"
+#include "Pages/stock/common/shop_tabs.h"
 #include "platform/device/clock.h"
 
 #include <QList>
@@ -17,6 +18,11 @@ class QVBoxLayout;
 //
 // Crossing 900 px moves the same stack of pages into the other frame: no tab is recreated, so a
 // cart, a half-filled form or a scroll position survives a resize.
+//
+// A language change builds the frames and the tabs anew in the new language, all but the sales
+// history, which follows the language itself. The selected tab, the collapsed and dark flags and a
+// sale in progress in the checkout carry over; a checkout that is completing a sale is built anew
+// once that sale has ended.
 class HomeStockPage : public QWidget {
     Q_OBJECT
 
@@ -61,6 +67,13 @@ private:
     void rebuild();
     // Puts the tab stack into the frame the width asks for.
     void placeFrame();
+    // Builds the frames and the tabs again in the language now shown.
+    void retranslate();
+    void rebuildFrames();
+    void rebuildTab(int index);
+
+    ShopTabContext m_context;
+    Clock* m_clock = &systemClock();
 
     int m_index = 0;
     bool m_collapsed = false;

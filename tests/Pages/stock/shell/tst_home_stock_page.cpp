@@ -1,5 +1,6 @@
 #include "Pages/coach/ai_page.h"
 #include "Pages/stock/alerts/alerts_page.h"
+#include "Pages/stock/checkout/sales_page.h"
 #include "Pages/stock/common/shop_paint.h"
 #include "Pages/stock/common/shop_tabs.h"
 #include "Pages/stock/common/shop_theme.h"
@@ -16,6 +17,10 @@
 #include "Pages/stock/shell/status_bar.h"
 #include "Pages/stock/shell/toolbar_icon_button.h"
 #include "Pages/stock/shell/top_toolbar.h"
+#include "client/client.h"
+#include "platform/embedded/embedded_backend.h"
+#include "platform/store/sales_store_functions.h"
+#include "platform/ui/coroutine_guard.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
@@ -26,9 +31,11 @@
 #include <memory>
 
 #include <QAbstractButton>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -440,6 +447,55 @@ private slots:
         CurrencyProvider::notifier().update(UserPreferences());
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
         QVERIFY2(digits.isEmpty(), qPrintable(digits));
+    }
+
+    // A language change builds the frames and the tabs anew, the history (which follows the
+    // language itself) aside, and keeps the tab and the flags. A checkout that is writing its sale
+    // keeps its page until the answer is in, so the rebuilt one does not carry the sold lines on.
+    void aLanguageChangeRebuildsTheTabsButNotASaleBeingWritten() {
+        registerSalesFunctions(m_backend->backend().functions());
+        addProduct(u"Tea"_s, 5, 1);
+        LangService::setTableFolder(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang"_s);
+        auto shell = shownShell(1280);
+        shell->_onNav(ShopTabs::newSale);
+        shell->toggleDark();
+        shell->toggleCollapsed();
+        QPointer<SalesPage> checkout = qobject_cast<SalesPage*>(shell->tabPage(ShopTabs::newSale));
+        QPointer<QWidget> dashboard = shell->tabPage(ShopTabs::dashboard);
+        QWidget* history = shell->tabPage(ShopTabs::history);
+        QPointer<PremiumDesktopShell> frame = shell->desktopFrame();
+        QTRY_COMPARE(checkout->gridProducts().size(), 1);
+        checkout->_startNewSale();
+        checkout->_addProductToCart(checkout->gridProducts().first());
+        checkout->_incrementQty(checkout->cart().first().product.id);
+        QSignalSpy finished(checkout.data(), &SalesPage::saleFinished);
+
+        // The table is read first, so the change is published while the sale is still written.
+        await(LangService::load(u"sw"_s));
+        LangService::setTableFolder({});
+        startGuarded(checkout, checkout->_completeSale(), {});
+        QVERIFY(checkout->isCompleting());
+        LangService::langNotifier().setValue(u"sw"_s);
+        QVERIFY(checkout);
+
+        QCOMPARE(shell->currentIndex(), int(ShopTabs::newSale));
+        QVERIFY(shell->isDark());
+        QVERIFY(shell->isCollapsed());
+        QTRY_VERIFY(!dashboard);
+        QTRY_VERIFY(!frame);
+        QVERIFY(shell->desktopFrame()->isVisible());
+        QVERIFY(shell->desktopFrame()->isAncestorOf(shell->tabStack()));
+        QCOMPARE(shell->tabPage(ShopTabs::history), history);
+        QTRY_COMPARE(finished.size(), 1);
+        QTRY_VERIFY(!checkout);
+        auto* rebuilt = qobject_cast<SalesPage*>(shell->tabPage(ShopTabs::newSale));
+        QVERIFY(rebuilt);
+        QVERIFY(rebuilt->isVisible());
+        QVERIFY(rebuilt->cart().isEmpty());
+        QCOMPARE(rebuilt->findChild<QAbstractButton*>(u"salesCompleteSale"_s)->text().section(u" · "_s, 0, 0),
+                 LangService::t(u"sales_complete_sale"_s));
+        QCOMPARE(await(supabase().from(u"sales"_s).select(u"quantity"_s).execute()).toArray().size(), 1);
+        LangService::reset();
     }
 
     // Right to left the whole frame mirrors: the sidebar stands at the right edge, the panel at
