@@ -1,7 +1,8 @@
 // The home dashboard at 100,000 records and 1,000,000 sales of one user: its load through the
-// service beside its floor (today's record sums, the five newest records and today's shop sums by
-// one hand-written statement each, every row stepped), and the tab as the user sees it, built,
-// shown and loaded to its first content, with its longest UI-thread block and the peak memory.
+// service beside its floor (today's record sums, the five newest records, today's shop sums, the
+// name and the goal and task previews by one hand-written statement each, every row stepped), and the tab as
+// the user sees it, built, shown and loaded to its first content, with its longest UI-thread block and the
+// peak memory.
 
 #include "Home/home.h"
 #include "client/client.h"
@@ -99,8 +100,9 @@ World& world(int sales) {
     return w;
 }
 
-// The dashboard's answer by hand: today's sums of the records by type, the five newest records and
-// today's shop sums with the profit against the products' buying prices.
+// The dashboard's answer by hand: today's sums of the records by type, the five newest records,
+// today's shop sums with the profit against the products' buying prices, the user's name, and the
+// three open goals and three pending tasks it previews.
 void BM_HomeLoadFloor(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     const QByteArray uid = w.userId.toUtf8();
@@ -111,8 +113,16 @@ void BM_HomeLoadFloor(benchmark::State& state) {
         const char* statements[] = {
             "SELECT type, sum(tr_cents(amount)) FROM records WHERE user_id = ?1 AND workspace_id = ?2"
             " AND created_at >= ?3 AND created_at < ?4 AND type IN ('sale', 'expense') GROUP BY type",
-            "SELECT id, amount FROM records WHERE user_id = ?1 AND workspace_id = ?2"
+            "SELECT * FROM records WHERE user_id = ?1 AND workspace_id = ?2"
             " AND ?3 = ?3 AND ?4 = ?4 ORDER BY created_at DESC LIMIT 5",
+            "SELECT name FROM users WHERE id = ?1 AND ?2 = ?2 AND ?3 = ?3 AND ?4 = ?4",
+            "SELECT * FROM goals WHERE user_id = ?1 AND workspace_id = ?2"
+            " AND (status IS NULL OR status <> 'completed') AND ?3 = ?3 AND ?4 = ?4"
+            " ORDER BY created_at DESC LIMIT 3",
+            "SELECT * FROM tasks WHERE user_id = ?1 AND workspace_id = ?2 AND is_completed IS NOT 1"
+            " AND ?3 = ?3 AND ?4 = ?4"
+            " ORDER BY is_completed IS NULL, is_completed, due_date IS NULL, due_date, created_at DESC LIMIT "
+            "3",
             "SELECT sum(s.total_amount), sum((s.unit_price - p.buying_price) * s.quantity), sum(s.quantity)"
             " FROM sales s LEFT JOIN products p ON p.id = s.product_id AND p.user_id = ?1"
             " WHERE s.user_id = ?1 AND ?2 = ?2 AND s.created_at >= ?3 AND s.created_at < ?4"};
