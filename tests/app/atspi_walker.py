@@ -4,7 +4,8 @@
 Each node is asked for its child count, then each child by GetChildAtIndex in a call of its own,
 while the application changes pages. Steps are given as arguments:
   press:<name>        press (default action) the first button named or described <name>, then walk on
-  tab:<name>          press the page tab named <name> by its Press action, then walk on
+  tab:<name>          press the page tab named <name> by its Press action; walk until the page changed
+  field:<name>        walk until a text field named <name> shows
   choose:<name>       run the default action of the first list item whose name starts with <name>
   type:<role>:<text>  set the text of the next field of that role not typed into yet
   fill:<name>:<text>  set the text of the field named <name>
@@ -152,6 +153,16 @@ class Walker:
                 return
         self.problems.append(f"no {action} action where one was pressed")
 
+    def shown_texts(self):
+        texts = set()
+
+        def visit(o, path, name, role):
+            if role != "page tab" and name.strip():
+                texts.add((role, name))
+
+        self.walk(visit)
+        return texts
+
     def settle(self):
         # The page changes now: walk it child by child while it does.
         for _ in range(5):
@@ -169,9 +180,20 @@ class Walker:
                     self.settle()
                     return True
             elif kind == "tab":
+                before = self.shown_texts()
                 if self.find_and(lambda n, r, p: r == "page tab" and n.strip().lower() == arg.lower(),
                                  lambda o, p, n, r: self.press_named(o, "Press")):
-                    self.settle()
+                    # Changed: texts of the page before have gone and texts of another have come.
+                    while time.monotonic() < deadline:
+                        after = self.shown_texts()
+                        if after - before and before - after:
+                            return True
+                        if not self.alive():
+                            raise Gone("the application left the bus")
+                    return False
+            elif kind == "field":
+                if self.find_and(lambda n, r, p: r in FIELDS and n.strip().lower() == arg.lower(),
+                                 lambda *a: None):
                     return True
             elif kind == "choose":
                 if self.find_and(lambda n, r, p: r == "list item" and n.strip().lower().startswith(arg.lower()),

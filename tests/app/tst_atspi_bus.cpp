@@ -158,6 +158,15 @@ private slots:
               u"tab:"_s + text("nav_my_shop")});
     }
 
+    // The shop's dashboard reads its painted figures and its chart out as text; the checkout's
+    // fields are read by their names.
+    void theShopReadOverTheBus() {
+        walk({u"match:^"_s + text("stock_revenue_today") + u" \\S*0"_s,
+              u"match:^"_s + text("stock_inventory_health") + u" \\S*\\d"_s,
+              u"press:"_s + text("stock_new_sale"), u"field:"_s + text("sales_scan_field_label"),
+              u"field:"_s + text("sales_search_hint")});
+    }
+
 private:
     QString text(const char* key) const { return m_texts.value(QString::fromLatin1(key)).toString(); }
 
