@@ -95,13 +95,16 @@ class Walker:
         text = self.call(lambda: str(o.Get(ACCESSIBLE, "Description", dbus_interface=PROPS)))
         return text or ""
 
-    def walk(self, visit, path=ROOT, depth=0):
+    def walk(self, visit, path=ROOT, depth=0, hidden=False):
+        """Visits the shown nodes; with `hidden` it asks for the children of hidden ones too."""
         if depth > 80:
             return
         o, name, role, states, count = self.node(path)
         if name is None or role is None or states is None:
             return
         shown = has_state(states, STATE_SHOWING) and has_state(states, STATE_VISIBLE)
+        if not shown and not hidden and depth > 0:
+            return
         if shown:
             if DUMP:
                 print(f"{'  ' * depth}{role}: {name!r} {self.description(o)!r}", file=sys.stderr)
@@ -114,7 +117,7 @@ class Walker:
             sender, child_path = str(child[0]), str(child[1])
             if child_path == "/org/a11y/atspi/null" or sender != self.app:
                 continue
-            self.walk(visit, child_path, depth + 1)
+            self.walk(visit, child_path, depth + 1, hidden)
 
     def check(self, o, path, name, role, states):
         if private_use(name):
@@ -164,9 +167,9 @@ class Walker:
         return texts
 
     def settle(self):
-        # The page changes now: walk it child by child while it does.
-        for _ in range(5):
-            self.walk(lambda *a: None)
+        # The page changes now: walk all of it child by child while it does, hidden parts too.
+        for _ in range(3):
+            self.walk(lambda *a: None, hidden=True)
 
     def step(self, kind, arg):
         deadline = time.monotonic() + STEP_LIMIT
@@ -262,7 +265,7 @@ def main():
                 print(f"step not reached: {step}", file=sys.stderr)
                 return 2
             print(f"done: {step}", flush=True)
-        walker.walk(lambda *a: None)
+        walker.walk(lambda *a: None, hidden=True)
     except Gone as gone:
         print(f"the application is gone: {gone}", file=sys.stderr)
         return 3
