@@ -2,10 +2,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -58,6 +60,9 @@ private slots:
             QSKIP("The accessibility bus cannot start here: dbus-daemon, Xvfb, at-spi2-core and python3-dbus "
                   "are needed (scripts/setup.sh installs them).");
         QVERIFY(m_home.isValid());
+        QFile table(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang/en.json"_s);
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        m_texts = QJsonDocument::fromJson(table.readAll()).object();
 
         m_bus.start(daemon, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
         QVERIFY(m_bus.waitForStarted());
@@ -108,42 +113,105 @@ private slots:
     }
 
     void signUpWhileTheTreeIsWalked() {
-        QFile table(QStringLiteral(TALLYROW_SOURCE_DIR) + u"/assets/lang/en.json"_s);
-        QVERIFY(table.open(QIODevice::ReadOnly));
-        const QJsonObject texts = QJsonDocument::fromJson(table.readAll()).object();
-        const auto text = [&texts](const char* key) {
-            return texts.value(QString::fromLatin1(key)).toString();
-        };
+        m_app.setProcessEnvironment(appEnvironment(u"xcb"_s));
+        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_app.start(QStringLiteral(TALLYROW_APP_BINARY), {});
+        QVERIFY(m_app.waitForStarted());
+        walk({u"press:"_s + text("login_sign_up_link"), u"until:"_s + text("signup_submit"),
+              u"type:text:Ada Lovelace"_s, u"type:text:ada@example.com"_s, u"type:text:secret-123"_s,
+              u"type:text:secret-123"_s, u"press:"_s + text("signup_submit"),
+              u"until:"_s + text("verify_title")});
+    }
 
+    // The link of the message in the outbox is opened as a mail client opens it: a second start
+    // hands it to the running instance. The page sees the address verified and leads to sign-in.
+    void verifyAndSignInWhileTheTreeIsWalked() {
+        const QUrl link = verificationLink();
+        QVERIFY2(link.isValid(), "no verification link in the outbox");
+        QProcess opener;
+        opener.setProcessEnvironment(appEnvironment(u"offscreen"_s));
+        opener.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        opener.start(QStringLiteral(TALLYROW_APP_BINARY), {u"--open-link"_s, link.toString()});
+        QVERIFY(opener.waitForFinished(60000));
+        QCOMPARE(opener.exitCode(), 0);
+        walk({u"until:"_s + text("login_welcome_back"),
+              u"fill:"_s + text("login_email_hint") + u":ada@example.com"_s,
+              u"fill:"_s + text("login_password_hint") + u":secret-123"_s,
+              u"press:"_s + text("login_sign_in"), u"until:"_s + text("setup_currency_title")});
+    }
+
+    // Setup read and driven over the bus: a currency and a country are chosen from their lists by
+    // the list item's default action, the workspace is named, and Get Started leads to the shell.
+    void setUpWhileTheTreeIsWalked() {
+        walk({u"press:"_s + text("setup_currency_title"),
+              u"fill:"_s + text("setup_currency_search_hint") + u":EUR"_s, u"choose:Euro"_s, u"until:Euro"_s,
+              u"press:"_s + text("setup_country_title"),
+              u"fill:"_s + text("setup_country_search_hint") + u":Kenya"_s, u"choose:Kenya"_s,
+              u"until:Kenya"_s, u"fill:"_s + text("setup_workspace_title") + u":Juma's Shop"_s,
+              u"press:"_s + text("setup_get_started"), u"until:"_s + text("nav_records")});
+    }
+
+    // Each bottom-bar item pressed by its Press action shows its own page.
+    void everyBottomBarItemOpensItsPage() {
+        walk({u"tab:"_s + text("nav_records"), u"tab:"_s + text("nav_reports"), u"tab:"_s + text("nav_tasks"),
+              u"tab:"_s + text("nav_explore"), u"tab:"_s + text("nav_home"),
+              u"tab:"_s + text("nav_my_shop")});
+    }
+
+    // The shop's dashboard reads its painted figures and its chart out as text; the checkout's
+    // fields are read by their names.
+    void theShopReadOverTheBus() {
+        walk({u"match:^"_s + text("stock_revenue_today") + u" \\S*0"_s,
+              u"match:^"_s + text("stock_inventory_health") + u" \\S*\\d"_s,
+              u"press:"_s + text("stock_new_sale"), u"field:"_s + text("sales_scan_field_label"),
+              u"field:"_s + text("sales_search_hint")});
+    }
+
+private:
+    QString text(const char* key) const { return m_texts.value(QString::fromLatin1(key)).toString(); }
+
+    QProcessEnvironment appEnvironment(const QString& platform) const {
         QProcessEnvironment env = m_env;
-        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        env.insert(u"QT_QPA_PLATFORM"_s, platform);
         env.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
         env.insert(u"QT_ACCESSIBILITY"_s, u"1"_s);
         env.insert(u"HOME"_s, m_home.path());
         env.insert(u"XDG_CONFIG_HOME"_s, m_home.filePath(u"config"_s));
         env.insert(u"XDG_DATA_HOME"_s, m_home.filePath(u"data"_s));
         env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
-        m_app.setProcessEnvironment(env);
-        m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app.start(QStringLiteral(TALLYROW_APP_BINARY), {});
-        QVERIFY(m_app.waitForStarted());
+        return env;
+    }
 
+    // The link in the newest message of the application's outbox.
+    QUrl verificationLink() const {
+        QDir outbox(m_home.filePath(u"data/quenvar-tallyrow/outbox"_s));
+        const QFileInfoList messages = outbox.entryInfoList({u"*.eml"_s}, QDir::Files, QDir::Time);
+        if (messages.isEmpty())
+            return {};
+        QFile message(messages.first().filePath());
+        if (!message.open(QIODevice::ReadOnly))
+            return {};
+        static const QRegularExpression pattern(u"quenvar-tallyrow://verify-email\\?token=[A-Za-z0-9_-]+"_s);
+        const QRegularExpressionMatch found = pattern.match(QString::fromUtf8(message.readAll()));
+        return found.hasMatch() ? QUrl(found.captured()) : QUrl();
+    }
+
+    // One walk over the bus through `steps`; the application must be up after it, and the walker
+    // must have met no control without a usable name or action.
+    void walk(const QStringList& steps) {
+        QVERIFY(m_app.state() == QProcess::Running);
         QProcess walker;
         walker.setProcessEnvironment(m_env);
         walker.setProcessChannelMode(QProcess::ForwardedChannels);
-        walker.start(m_python,
-                     {QStringLiteral(TALLYROW_ATSPI_WALKER), u"press:"_s + text("login_sign_up_link"),
-                      u"until:"_s + text("signup_submit"), u"type:text:Ada Lovelace"_s,
-                      u"type:text:ada@example.com"_s, u"type:text:secret-123"_s, u"type:text:secret-123"_s,
-                      u"press:"_s + text("signup_submit"), u"until:"_s + text("verify_title")});
+        walker.start(m_python, QStringList{QStringLiteral(TALLYROW_ATSPI_WALKER)} + steps);
         QVERIFY(walker.waitForStarted());
         QVERIFY(walker.waitForFinished(300000));
         QCOMPARE(m_app.state(), QProcess::Running);
         QCOMPARE(walker.exitCode(), 0);
     }
 
-private:
     QTemporaryDir m_home;
+    QJsonObject m_texts;
     QString m_python;
     QString m_address;
     QString m_display;

@@ -315,6 +315,8 @@ QWidget* SetupPage::buildCurrencyCard() {
     layout->setSpacing(0);
     m_currencySelector = new SetupSelector(m_currencyCard);
     m_currencySelector->setObjectName(u"setupCurrencySelector"_s);
+    // Its name is the currency shown; the description says which choice it opens.
+    m_currencySelector->setAccessibleDescription(LangService::t(u"setup_currency_title"_s));
     m_currencySelector->setLoading(true);
     m_currencyPicker = new SetupPicker({u"setupCurrency"_s, LangService::t(u"setup_currency_search_hint"_s),
                                         u"setup_currency_count"_s, LangService::t(u"setup_currency_empty"_s)},
@@ -340,6 +342,7 @@ QWidget* SetupPage::buildCountryCard() {
     layout->setSpacing(0);
     m_countrySelector = new SetupSelector(m_countryCard);
     m_countrySelector->setObjectName(u"setupCountrySelector"_s);
+    m_countrySelector->setAccessibleDescription(LangService::t(u"setup_country_title"_s));
     m_countrySelector->setBadge(IconFont::glyph(SetupTheme::kIconGlobe), true);
     m_countryPicker = new SetupPicker({u"setupCountry"_s, LangService::t(u"setup_country_search_hint"_s),
                                        QString(), LangService::t(u"setup_country_empty"_s)},
@@ -369,7 +372,7 @@ QWidget* SetupPage::buildWorkspaceCard() {
     m_workspaceField = new QLineEdit(m_workspaceCard);
     m_workspaceField->setObjectName(u"setupWorkspaceName"_s);
     m_workspaceField->setPlaceholderText(LangService::t(u"setup_workspace_hint"_s));
-    m_workspaceField->setAccessibleName(m_workspaceField->placeholderText());
+    m_workspaceField->setAccessibleName(LangService::t(u"setup_workspace_title"_s));
     m_workspaceField->setFont(SetupPaint::textFont(SetupTheme::kBodyFont + 1, QFont::DemiBold));
     m_workspaceField->setMinimumHeight(SetupTheme::kSearchHeight);
     SetupPaint::styleLineEdit(m_workspaceField);

@@ -28,6 +28,8 @@ SetupSearchField::SetupSearchField(const QString& namePrefix, const QString& hin
 
     m_edit->setObjectName(namePrefix + u"Search"_s);
     m_edit->setPlaceholderText(hint);
+    // Read out also once typed into, when the placeholder has gone.
+    m_edit->setAccessibleName(hint);
     m_edit->setFrame(false);
     m_edit->setFont(SetupPaint::textFont(SetupTheme::kBodyFont));
     SetupPaint::styleLineEdit(m_edit);

@@ -4,6 +4,7 @@
 #include "Pages/stock/dashboard/dashboard_paint.h"
 #include "Pages/stock/dashboard/dashboard_rules.h"
 #include "Pages/stock/dashboard/dashboard_theme.h"
+#include "services/lang_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,9 @@ DashboardHealthRing::DashboardHealthRing(double health, const Look& look, QWidge
     setObjectName(QStringLiteral("dashboardHealthRing"));
     setFixedSize(look.size, look.size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Painted: a screen reader hears the figure only through the name.
+    setAccessibleName(LangService::t(QStringLiteral("stock_inventory_health")) + QLatin1Char(' ') +
+                      centreText());
 }
 
 double DashboardHealthRing::fraction() const {
