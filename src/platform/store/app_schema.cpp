@@ -265,11 +265,12 @@ TableDef products() {
     // empty, so the planner cannot use the partial one for them.
     t.partialUnique = {{{u"user_id"_s, u"barcode"_s}, {{u"barcode"_s, RowCondition::Kind::Present, {}}}}};
     // The stock lists and figures read a user's products in id order; the till's browse and
-    // search list them by name.
+    // search list them by name; the low and out-of-stock lists are counted from an index alone.
     t.indexes = {{u"user_id"_s, u"created_at"_s},
                  {u"user_id"_s, u"barcode"_s},
                  {u"user_id"_s},
-                 {u"user_id"_s, u"name"_s}};
+                 {u"user_id"_s, u"name"_s},
+                 {u"user_id"_s, u"stock_quantity"_s, u"reorder_level"_s}};
     return t;
 }
 
@@ -329,8 +330,8 @@ TableDef productSalesTotals() {
          required(u"sale_count"_s, ColumnType::BigInt), column(u"first_sale_id"_s, ColumnType::BigInt),
          column(u"last_sale_at"_s, ColumnType::Timestamptz)},
         writes(owned(), false, false, false), {u"user_id"_s, u"product_id"_s});
-    // The best sellers, most units first.
-    t.indexes = {{u"user_id"_s, u"units"_s}};
+    // The best sellers, most units first; the products sold since a time, from the index alone.
+    t.indexes = {{u"user_id"_s, u"units"_s}, {u"user_id"_s, u"last_sale_at"_s, u"product_id"_s}};
     t.fill = u"INSERT INTO product_sales_totals (user_id, product_id, units, sale_count, first_sale_id,"
              " last_sale_at) SELECT user_id, product_id, sum(tr_whole(quantity)), count(*), min(id),"
              " max(created_at) FROM sales WHERE true GROUP BY user_id, product_id ON CONFLICT DO NOTHING"_s;
@@ -636,7 +637,9 @@ Schema buildSchema() {
     // 6: account deletion requests are kept; opening an older file adds their table.
     // 7: per-product running totals of sales, kept by the store; opening an older file fills them.
     // 8: stored sales sums for the history and the charts; opening an older file fills them.
-    schema.version = 8;
+    // 9: indexes for the stock alerts' counts: products by stock and reorder level, and the products
+    //    sold since a time from the running totals.
+    schema.version = 9;
     schema.tables = {users(),
                      workspaces(),
                      records(),

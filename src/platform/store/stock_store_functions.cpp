@@ -85,21 +85,39 @@ Paging pagingOf(const QJsonObject& params) {
     return paging;
 }
 
+// How a paged list is counted: by a second statement, or on the page's own rows in the same pass.
+// A list read in its order from an index stops after its page, so a plain count of it is cheaper
+// than sorting all its rows; a list whose first row needs work over all of it (the period's sales
+// grouped, the set of recent sellers built) is counted in that pass rather than doing it twice.
+enum class Count { Apart, InPass };
+
 // One product list: the rows of `from` in `order`; paged, the page and the list's whole count.
 QJsonValue productList(StoreConnection& connection, const QString& columns, const QString& from,
-                       const QString& order, const QVariantList& binds, const Paging& paging) {
-    const QString select = u"SELECT "_s + columns + u" FROM "_s + from + u" ORDER BY "_s + order;
+                       const QString& order, const QVariantList& binds, const Paging& paging,
+                       Count count = Count::Apart) {
+    const QString rest = u" FROM "_s + from + u" ORDER BY "_s + order;
     if (!paging.paged())
-        return productRows(connection.query(select, binds));
+        return productRows(connection.query(u"SELECT "_s + columns + rest, binds));
     QVariantList pageBinds = binds;
     pageBinds << paging.limit << paging.offset;
-    const QJsonArray rows = productRows(connection.query(select + u" LIMIT ? OFFSET ?"_s, pageBinds));
-    // A short first page is the whole list: no second pass to count it.
-    const qint64 total =
-        paging.offset == 0 && rows.size() < paging.limit
-            ? rows.size()
-            : connection.query(u"SELECT count(*) FROM "_s + from, binds).constFirst().at(0).toLongLong();
-    return QJsonObject{{u"rows"_s, rows}, {u"total"_s, total}};
+    const bool inPass = count == Count::InPass;
+    QList<QVariantList> rows =
+        connection.query(u"SELECT "_s + columns + (inPass ? u", count(*) OVER ()"_s : QString()) + rest +
+                             u" LIMIT ? OFFSET ?"_s,
+                         pageBinds);
+    qint64 total = 0;
+    if (inPass && !rows.isEmpty()) {
+        total = rows.constFirst().constLast().toLongLong();
+        for (QVariantList& row : rows)
+            row.removeLast();
+    } else if (paging.offset == 0 && rows.size() < paging.limit) {
+        // A short first page is the whole list.
+        total = rows.size();
+    } else {
+        // Past the end no row carries the count.
+        total = connection.query(u"SELECT count(*) FROM "_s + from, binds).constFirst().at(0).toLongLong();
+    }
+    return QJsonObject{{u"rows"_s, productRows(rows)}, {u"total"_s, total}};
 }
 
 QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
@@ -119,12 +137,14 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                            u"p.id"_s, {uid}, pagingOf(params));
     }
     if (list == u"dead"_s) {
-        // One probe of the product's running totals per product in stock: its newest sale.
+        // In stock and not among the products the running totals say sold since then: that set is
+        // read once from its index and each product probed in it by id, in one pass that also
+        // counts (a per-product probe of the totals' key costs two searches on the user's id).
         return productList(connection, kProductColumns,
                            u"products p WHERE p.user_id = ? AND "_s + stock +
-                               u" > 0 AND NOT EXISTS (SELECT 1 FROM product_sales_totals t"
-                               " WHERE t.user_id = ? AND t.product_id = p.id AND t.last_sale_at >= ?)"_s,
-                           u"p.id"_s, {uid, uid, sinceOf(params)}, pagingOf(params));
+                               u" > 0 AND p.id NOT IN (SELECT t.product_id FROM product_sales_totals t"
+                               " WHERE t.user_id = ? AND t.last_sale_at >= ?)"_s,
+                           u"p.id"_s, {uid, uid, sinceOf(params)}, pagingOf(params), Count::InPass);
     }
     if (list == u"fast"_s || list == u"reorder"_s) {
         // The period's sales summed per product from sales(user_id, created_at, product_id, quantity)
@@ -145,7 +165,7 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                            " WHERE s.user_id = ? AND s.created_at >= ? GROUP BY s.product_id) t"
                            " CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ? AND "_s +
                                where,
-                           order, {uid, sinceOf(params), uid}, pagingOf(params));
+                           order, {uid, sinceOf(params), uid}, pagingOf(params), Count::InPass);
     }
     if (list == u"activity"_s) {
         // The id breaks ties between movements of the same instant (one sale writes several).
