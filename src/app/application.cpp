@@ -215,10 +215,12 @@ QCoro::Task<void> Application::start() {
                 co_return;
             showRoot(std::make_unique<StoreUpgradeApp>());
             log(u"🚀 Bringing the store up to date"_s);
-            co_await offThread([storePath] {
+            // Named before the wait (GCC 12 destroys a lambda's captures built inside co_await twice).
+            auto upgrade = [storePath] {
                 SqliteStore::upgrade(storePath, appSchema());
                 return true;
-            });
+            };
+            co_await offThread(std::move(upgrade));
             if (!self)
                 co_return;
         }

@@ -6,9 +6,12 @@
 #include "app/crash_app.h"
 #include "app/main_app.h"
 #include "app/store_problem_app.h"
+#include "app/store_upgrade_app.h"
 #include "client/client.h"
 #include "platform/device/device_preferences.h"
 #include "platform/push/push_messaging.h"
+#include "platform/store/app_schema.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/verification/email_verifier.h"
 #include "services/lang_service.h"
@@ -26,6 +29,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -232,6 +236,36 @@ private slots:
         QCOMPARE(aside.readAll(), content);
         QVERIFY(m_log->contains(u"⚠️ Damaged store kept aside as "_s + aside.fileName()));
         QVERIFY(QFileInfo(store).size() > 0);
+    }
+
+    // A store from an earlier version is brought up to date before the first screen, behind a
+    // screen that says so, and then opens as usual.
+    void earlierStoreIsBroughtUpToDate() {
+        const QString store = m_home->filePath(u"data/quenvar-tallyrow/tallyrow.sqlite3"_s);
+        start();
+        m_app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        installClient(nullptr);
+        // The version an earlier build wrote, in the header's user version.
+        {
+            QFile file(store);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(60));
+            const quint32 earlier = qToBigEndian<quint32>(quint32(appSchema().version - 1));
+            QCOMPARE(file.write(reinterpret_cast<const char*>(&earlier), 4), qint64(4));
+        }
+        QVERIFY(SqliteStore::needsUpgrade(store, appSchema()));
+
+        QStringList shown;
+        m_app = std::make_unique<Application>();
+        connect(m_app.get(), &Application::rootShown, this, [&shown](QWidget* root) {
+            shown.append(QString::fromUtf8(root->metaObject()->className()));
+        });
+        await(m_app->start());
+        QCOMPARE(shown, (QStringList{u"StoreUpgradeApp"_s, u"MyApp"_s}));
+        QVERIFY(!m_app->crashed());
+        QVERIFY(m_log->inOrder({u"🚀 Bringing the store up to date"_s, u"✅ [7] App launched"_s}));
+        QVERIFY(!SqliteStore::needsUpgrade(store, appSchema()));
     }
 
     // Try again opens the store anew: here the user moved the damaged file away by hand.
