@@ -2,6 +2,7 @@
 
 #include "client/backend_error.h"
 #include "client/client.h"
+#include "platform/store/like_text.h"
 #include "platform/store/query_executor.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
@@ -94,18 +95,6 @@ const QString kReorder = u"tr_whole(p.reorder_level)"_s;
 const QString kProfitCents =
     u"(round(coalesce(p.selling_price, 0) * 100) - round(coalesce(p.buying_price, 0) * 100))"_s;
 
-// `%text%` with the pattern characters of the text taken as they are.
-QString containsPattern(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
-}
-
 qint64 wholeParameter(const QJsonObject& params, const QString& name, qint64 fallback, qint64 low,
                       qint64 high) {
     const QJsonValue value = params.value(name);
@@ -127,7 +116,7 @@ QJsonValue productPage(StoreConnection& connection, const QJsonObject& params, c
     if (!search.isEmpty()) {
         // A bound pattern through the store's linear matcher, folding case beyond ASCII.
         where += u" AND (tr_ilike(p.name, ?) OR tr_ilike(p.barcode, ?))"_s;
-        const QString pattern = containsPattern(search);
+        const QString pattern = LikeText::containing(search);
         binds << pattern << pattern;
     }
     const QJsonValue category = params.value(u"category_id"_s);

@@ -1,5 +1,6 @@
 #include "services/planning/bills_service.h"
 
+#include "platform/store/like_text.h"
 #include "platform/work/off_thread.h"
 
 #include <algorithm>
@@ -36,17 +37,6 @@ BillSums sumsOf(const QJsonObject& answer) {
             Money::fromCents(answer.value(u"overdue_cents"_s).toInteger()),
             Money::fromCents(answer.value(u"this_month_cents"_s).toInteger()),
             answer.value(u"bill_count"_s).toInteger()};
-}
-
-QString containsPattern(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    return u'%' + escaped + u'%';
 }
 
 } // namespace
@@ -115,7 +105,7 @@ QCoro::Task<BillsService::Page> BillsService::fetchPage(QString user, qint64 wor
     if (!view.status.isEmpty())
         query.eq(u"status"_s, view.status);
     if (!view.query.isEmpty())
-        query.ilike(u"name"_s, containsPattern(view.query));
+        query.ilike(u"name"_s, LikeText::containing(view.query));
     if (view.day)
         query.eq(u"due_date"_s, view.day->toString(Qt::ISODate));
     // One row past the page tells whether another follows; the id orders rows made at one moment.

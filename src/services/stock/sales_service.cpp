@@ -1,5 +1,7 @@
 #include "services/stock/sales_service.h"
 
+#include "platform/store/like_text.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -135,14 +137,7 @@ QString SalesService::_userId() const {
 }
 
 QString SalesService::_searchFilter(const QString& text) {
-    QString pattern = u"%"_s;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            pattern += u'\\';
-        pattern += c;
-    }
-    pattern += u'%';
-    const QString quoted = quoteFilterValue(pattern);
+    const QString quoted = quoteFilterValue(LikeText::containing(text));
     return u"name.ilike."_s + quoted + u",barcode.ilike."_s + quoted;
 }
 
