@@ -636,7 +636,8 @@ Schema buildSchema() {
     // 6: account deletion requests are kept; opening an older file adds their table.
     // 7: per-product running totals of sales, kept by the store; opening an older file fills them.
     // 8: stored sales sums for the history and the charts; opening an older file fills them.
-    schema.version = 8;
+    // 9: the best sellers' order over the stored sums per product; opening an older file adds it.
+    schema.version = 9;
     schema.tables = {users(),
                      workspaces(),
                      records(),
