@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -386,6 +387,43 @@ private slots:
         // Below the icon tile (34 px) and inside the card.
         QVERIFY(title->y() >= 34);
         QVERIFY(card->rect().contains(title->geometry()));
+    }
+
+    void periodCardRisesWhileHovered_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("rise");
+        QTest::newRow("wide") << int(SalesPeriodCard::Kind::Wide) << 3.0;
+        QTest::newRow("medium") << int(SalesPeriodCard::Kind::Compact) << 3.0;
+        QTest::newRow("narrow stays") << int(SalesPeriodCard::Kind::Narrow) << 0.0;
+    }
+    void periodCardRisesWhileHovered() {
+        QFETCH(int, kind);
+        QFETCH(double, rise);
+        SalesPeriodCard card(u"sales_history_today"_s, 0x0D9488, 0xECFDF9, SalesHistoryTheme::Icons::trendUp,
+                             SalesPeriodCard::Kind(kind));
+        card.resize(card.sizeHint().expandedTo(QSize(220, 0)));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QSize size = card.size();
+        const QRectF rest = card.boxRect();
+        const QList<QWidget*> parts = card.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!parts.isEmpty());
+        const int partTop = parts.first()->y();
+
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
+        QCoreApplication::sendEvent(&card, &enter);
+        QVERIFY(card.isHovered());
+        QTRY_COMPARE(card.lift(), rise);
+        QCOMPARE(card.boxRect(), rest.translated(0, -rise));
+        // The contents ride with the box; the card keeps its size.
+        QTRY_COMPARE(parts.first()->y(), partTop - int(rise));
+        QCOMPARE(card.size(), size);
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&card, &leave);
+        QTRY_COMPARE(card.lift(), 0.0);
+        QCOMPARE(card.boxRect(), rest);
+        QTRY_COMPARE(parts.first()->y(), partTop);
     }
 
     void rowActionsOnlyShowNotices() {
