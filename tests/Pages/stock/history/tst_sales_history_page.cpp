@@ -1,4 +1,5 @@
 #include "Pages/stock/history/sales_details_panel.h"
+#include "Pages/stock/history/sales_filter_chip.h"
 #include "Pages/stock/history/sales_history_model.h"
 #include "Pages/stock/history/sales_history_page.h"
 #include "Pages/stock/history/sales_period_card.h"
@@ -284,9 +285,19 @@ private slots:
         child<QLineEdit>(*page, u"salesHistoryNarrowSearch"_s)->clear();
         QTRY_COMPARE(list->model()->rowCount(), 2);
 
-        // Today keeps the sales after local midnight.
-        QTest::mouseClick(child<QPushButton>(*page, u"salesHistoryChip1"_s), Qt::LeftButton);
+        // Today keeps the sales after local midnight. The chosen chip turns teal with white text
+        // and the one before goes back to the plain look, each in its own time.
+        auto* all = child<SalesFilterChip>(*page, u"salesHistoryChip0"_s);
+        auto* today = child<SalesFilterChip>(*page, u"salesHistoryChip1"_s);
+        QCOMPARE(all->progress(), 1.0);
+        QCOMPARE(today->progress(), 0.0);
+        QTest::mouseClick(today, Qt::LeftButton);
         QCOMPARE(page->filter(), SaleFilter::Today);
+        QTRY_COMPARE(today->progress(), 1.0);
+        QCOMPARE(today->fillColour().rgb(), QColor::fromRgb(SalesHistoryTheme::teal).rgb());
+        QCOMPARE(today->textColour().rgb(), QColor(Qt::white).rgb());
+        QTRY_COMPARE(all->progress(), 0.0);
+        QVERIFY(all->fillColour() != today->fillColour());
         QTRY_COMPARE(list->model()->rowCount(), 1);
         QCOMPARE(page->model()->at(0).name, u"Pen"_s);
         QCOMPARE(child<QComboBox>(*page, u"salesHistoryFilter"_s)->currentIndex(), 1);
