@@ -6,6 +6,7 @@
 #include "Pages/stock/history/sales_details_panel.h"
 #include "Pages/stock/history/sales_filter_chip.h"
 #include "Pages/stock/history/sales_history_model.h"
+#include "Pages/stock/history/sales_icon_button.h"
 #include "Pages/stock/history/sales_period_card.h"
 #include "Pages/stock/history/sales_shimmer.h"
 #include "Pages/stock/history/sales_table_delegate.h"
@@ -173,11 +174,8 @@ QStackedWidget* cardRow(std::array<SalesPeriodCard*, 4>& cards, SalesPeriodCard:
 }
 
 QPushButton* iconButton(char32_t icon, const QString& name) {
-    auto* button = new QPushButton(IconFont::glyph(icon));
+    auto* button = new SalesIconButton(icon);
     button->setObjectName(name);
-    button->setFont(IconFont::font(18));
-    button->setFixedSize(38, 38);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -865,9 +863,6 @@ void SalesHistoryPage::applyColours(const Palette& palette) {
         " QComboBox#salesHistoryFilter { background: %3; border: 1px solid %4; border-radius: 10px; padding: "
         "0 12px;"
         " color: %5; }"
-        " QPushButton#salesHistoryRefresh, QPushButton#salesHistoryExport, QPushButton#salesHistoryPrint,"
-        " QPushButton#salesHistoryNotifications { background: %3; border: 1px solid %4; border-radius: 10px;"
-        " color: %6; }"
         " QPushButton:disabled { color: %7; }"
         " QFrame#salesHistoryTableSection { background: %2; border: 1px solid %4; border-radius: 18px; }"
         " QTableView { background: %2; color: %5; border: none; }"
@@ -877,6 +872,8 @@ void SalesHistoryPage::applyColours(const Palette& palette) {
             c.background.name(), c.surface.name(), c.field.name(), c.border.name(), c.ink.name(),
             c.muted.name(),
             QColor::fromRgbF(c.muted.redF(), c.muted.greenF(), c.muted.blueF(), 0.4).name(QColor::HexArgb)));
+    for (QPushButton* button : m_toolbarButtons)
+        static_cast<SalesIconButton*>(button)->setColours(c.field, c.border, c.muted);
     for (QAbstractButton* chip : m_chips->buttons())
         static_cast<SalesFilterChip*>(chip)->setColours(c.surface, c.border, c.muted,
                                                         QColor::fromRgb(T::teal));

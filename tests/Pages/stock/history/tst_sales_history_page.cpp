@@ -2,6 +2,7 @@
 #include "Pages/stock/history/sales_filter_chip.h"
 #include "Pages/stock/history/sales_history_model.h"
 #include "Pages/stock/history/sales_history_page.h"
+#include "Pages/stock/history/sales_icon_button.h"
 #include "Pages/stock/history/sales_period_card.h"
 #include "Pages/stock/history/sales_table_header.h"
 #include "platform/ui/error_view.h"
@@ -435,6 +436,26 @@ private slots:
         QTRY_COMPARE(card.lift(), 0.0);
         QCOMPARE(card.boxRect(), rest);
         QTRY_COMPARE(parts.first()->y(), partTop);
+    }
+
+    // The toolbar's buttons grow while hovered, and one without its action does not react.
+    void toolbarButtonsGrowWhileHovered() {
+        auto page = open(1280);
+        QVERIFY(settled(*page));
+        auto* print = child<SalesIconButton>(*page, u"salesHistoryPrint"_s);
+        const QRect place = print->geometry();
+        QCOMPARE(print->scale(), 1.0);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), print->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(print, &enter);
+        QTRY_COMPARE(print->scale(), 1.06);
+        QCOMPARE(print->geometry(), place);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(print, &leave);
+        QTRY_COMPARE(print->scale(), 1.0);
+
+        print->setEnabled(false);
+        QCoreApplication::sendEvent(print, &enter);
+        QCOMPARE(print->scale(), 1.0);
     }
 
     void rowActionsOnlyShowNotices() {
