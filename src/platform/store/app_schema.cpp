@@ -639,7 +639,8 @@ Schema buildSchema() {
     // 8: stored sales sums for the history and the charts; opening an older file fills them.
     // 9: indexes for the stock alerts' counts: products by stock and reorder level, and the products
     //    sold since a time from the running totals.
-    schema.version = 9;
+    // 10: the best sellers' order over the stored sums per product; opening an older file adds it.
+    schema.version = 10;
     schema.tables = {users(),
                      workspaces(),
                      records(),

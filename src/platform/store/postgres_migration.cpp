@@ -277,8 +277,8 @@ QString foreignKeys(const TableDef& table) {
 QString indexes(const TableDef& table) {
     QString out;
     for (const QStringList& columns : table.indexes)
-        out += u"create index if not exists "_s + quoted(u"idx_"_s + table.name + u'_' + columns.join(u'_')) +
-               u" on "_s + qualified(table.name) + u" ("_s + quotedList(columns) + u");\n"_s;
+        out += u"create index if not exists "_s + SqlLiterals::indexName(table.name, columns) + u" on "_s +
+               qualified(table.name) + u" ("_s + SqlLiterals::indexColumns(columns) + u");\n"_s;
     for (const PartialUniqueKey& key : table.partialUnique) {
         out += u"create unique index if not exists "_s +
                quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" on "_s +
@@ -420,7 +420,10 @@ QString realtime(const Schema& schema) {
 }
 } // namespace
 
-QString postgresMigration(const Schema& schema) {
+QString postgresMigration(const Schema& whole) {
+    // The embedded store's own tables of stored sums stay out: the hosted functions sum the rows.
+    Schema schema = whole;
+    schema.tables.removeIf([](const TableDef& table) { return table.embeddedOnly; });
     const PolicyWriter writer(schema);
     QString out = u"-- Generated from the application's schema (version "_s +
                   QString::number(schema.version) + u"); do not edit by hand.\n\n"_s;

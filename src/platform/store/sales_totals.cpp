@@ -265,6 +265,7 @@ TableDef bucketTable() {
     t.policy.allowInsert = t.policy.allowUpdate = t.policy.allowDelete = false;
     t.sqliteTriggers = triggers();
     t.sqliteFill = {bucketFill()};
+    t.embeddedOnly = true;
     return t;
 }
 
@@ -277,6 +278,9 @@ TableDef sellerTable() {
         column(u"revenue_cents"_s, ColumnType::BigInt),   column(u"revenue_beyond"_s, ColumnType::Numeric),
         column(u"first_sale"_s, ColumnType::BigInt, true)};
     t.primaryKey = {u"user_id"_s, u"product_id"_s};
+    // The best sellers in their order, so the first ten are read without sorting every product sold.
+    t.indexes = {{u"user_id"_s, u"units DESC"_s, u"first_sale"_s}};
+    t.embeddedOnly = true;
     t.policy.kind = PolicyKind::Owned;
     t.policy.allowInsert = t.policy.allowUpdate = t.policy.allowDelete = false;
     t.sqliteFill = {u"INSERT INTO "_s + kSellers +

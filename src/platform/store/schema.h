@@ -164,6 +164,8 @@ struct TableDef {
     // statements that fill it from those tables when a store file first gains it.
     QStringList sqliteTriggers;
     QStringList sqliteFill;
+    // Kept by the embedded store for its own reads; the hosted project has no such table.
+    bool embeddedOnly = false;
 
     const ColumnDef* column(const QString& name) const;
     const ForeignKey* relation(const QString& embedName) const;

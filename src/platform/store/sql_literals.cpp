@@ -22,6 +22,28 @@ QString quotedList(const QStringList& names) {
     return out.join(u", "_s);
 }
 
+namespace {
+const QString kDescending = u" DESC"_s;
+} // namespace
+
+QString indexedColumn(const QString& entry) {
+    return entry.endsWith(kDescending) ? entry.chopped(kDescending.size()) : entry;
+}
+
+QString indexColumns(const QStringList& columns) {
+    QStringList out;
+    for (const QString& c : columns)
+        out << quoted(indexedColumn(c)) + (c.endsWith(kDescending) ? kDescending : QString());
+    return out.join(u", "_s);
+}
+
+QString indexName(const QString& table, const QStringList& columns) {
+    QStringList names;
+    for (const QString& c : columns)
+        names << indexedColumn(c) + (c.endsWith(kDescending) ? u"_desc"_s : QString());
+    return quoted(u"idx_"_s + table + u'_' + names.join(u'_'));
+}
+
 QString text(const QString& value) {
     return u'\'' + QString(value).replace(u'\'', u"''"_s) + u'\'';
 }

@@ -16,6 +16,11 @@ namespace SqlLiterals {
 // A double-quoted identifier; embedded quotes doubled.
 QString quoted(const QString& name);
 QString quotedList(const QStringList& names);
+// A plain index's columns and its name; a column written "units DESC" is kept in descending order.
+QString indexColumns(const QStringList& columns);
+QString indexName(const QString& table, const QStringList& columns);
+// The column an index entry names, without its order.
+QString indexedColumn(const QString& entry);
 // A single-quoted text literal; embedded quotes doubled.
 QString text(const QString& value);
 // A column default or a condition's value: booleans as the dialect writes them (1/0, true/false),

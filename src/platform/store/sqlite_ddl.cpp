@@ -114,8 +114,8 @@ QString sqliteCreateTable(const TableDef& table) {
 QStringList sqliteCreateIndexes(const TableDef& table) {
     QStringList out;
     for (const QStringList& columns : table.indexes)
-        out << u"CREATE INDEX IF NOT EXISTS "_s + quoted(u"idx_"_s + table.name + u'_' + columns.join(u'_')) +
-                   u" ON "_s + quoted(table.name) + u" ("_s + quotedList(columns) + u')';
+        out << u"CREATE INDEX IF NOT EXISTS "_s + SqlLiterals::indexName(table.name, columns) + u" ON "_s +
+                   quoted(table.name) + u" ("_s + SqlLiterals::indexColumns(columns) + u')';
     for (const PartialUniqueKey& key : table.partialUnique) {
         QString index = u"CREATE UNIQUE INDEX IF NOT EXISTS "_s +
                         quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" ON "_s +

@@ -1,4 +1,5 @@
 #include "platform/store/app_schema.h"
+#include "platform/store/sql_literals.h"
 #include "platform/store/sqlite_store.h"
 
 #include <QSet>
@@ -201,7 +202,8 @@ void TestAppSchema::tableDeclarationsAreComplete() {
             QVERIFY2(t.column(condition.column), qPrintable(condition.column));
     }
     for (const QStringList& index : t.indexes)
-        QVERIFY(columnsExist(t, index));
+        for (const QString& entry : index)
+            QVERIFY2(t.column(SqlLiterals::indexedColumn(entry)), qPrintable(entry));
     for (const ForeignKey& fk : t.foreignKeys) {
         const TableDef* target = schema.table(fk.refTable);
         QVERIFY2(target, qPrintable(fk.refTable));

@@ -20,6 +20,7 @@ private slots:
     void writesFollowTheAllowedOperations_data();
     void writesFollowTheAllowedOperations();
     void nothingSqliteLeaks();
+    void embeddedOnlyTablesStayOut();
     void textsAreLimitedAsInTheStore_data();
     void textsAreLimitedAsInTheStore();
 
@@ -41,7 +42,8 @@ QString TestPostgresMigration::policyText(const QString& name) const {
 void TestPostgresMigration::everyTableIsCreatedAndGuarded_data() {
     QTest::addColumn<QString>("table");
     for (const TableDef& t : appSchema().tables)
-        QTest::addRow("%s", qPrintable(t.name)) << t.name;
+        if (!t.embeddedOnly)
+            QTest::addRow("%s", qPrintable(t.name)) << t.name;
 }
 
 void TestPostgresMigration::everyTableIsCreatedAndGuarded() {
@@ -162,10 +164,24 @@ void TestPostgresMigration::nothingSqliteLeaks() {
     QVERIFY(match.captured(2).contains(u"\"name\""_s));
 }
 
+// The stored sums are the embedded store's own: a hosted project would hold them empty, with
+// nothing to keep them, and its functions sum the rows instead.
+void TestPostgresMigration::embeddedOnlyTablesStayOut() {
+    QStringList embedded;
+    for (const TableDef& t : appSchema().tables)
+        if (t.embeddedOnly)
+            embedded << t.name;
+    QVERIFY(embedded.contains(u"sales_bucket_totals"_s));
+    QVERIFY(embedded.contains(u"sales_seller_totals"_s));
+    for (const QString& table : std::as_const(embedded))
+        QVERIFY2(!m_sql.contains(u'"' + table + u'"'), qPrintable(table));
+}
+
 void TestPostgresMigration::textsAreLimitedAsInTheStore_data() {
     QTest::addColumn<QString>("table");
     for (const TableDef& t : appSchema().tables)
-        QTest::addRow("%s", qPrintable(t.name)) << t.name;
+        if (!t.embeddedOnly)
+            QTest::addRow("%s", qPrintable(t.name)) << t.name;
 }
 
 // Every limited text is a varchar of the same length, so a hosted project refuses the same values

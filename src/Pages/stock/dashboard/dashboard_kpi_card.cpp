@@ -119,8 +119,8 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
     ShopPaint::glyph(painter, ShopPaint::visual(this, tile), m_spec.icon, T::tileIcon,
                      QColor(DashboardTheme::white));
 
-    // From the bottom: the label, and the value over it; with a change, the chip at the right and
-    // the sparkline under the label.
+    // From the bottom: the label, and the value over it; with a change, the chip at the right; with
+    // a series, the sparkline under the label.
     const QRectF spark(inner.left(), inner.bottom() - T::sparklineHeight, inner.width(), T::sparklineHeight);
     if (m_spec.change) {
         const bool up = *m_spec.change >= 0;
@@ -142,8 +142,9 @@ void DashboardKpiCard::paintEvent(QPaintEvent*) {
         painter.setPen(trend);
         painter.drawText(ShopPaint::visual(this, chip.adjusted(kChipPadding + arrow + 2, 0, 0, 0)),
                          Qt::AlignVCenter | Qt::AlignLeft, change);
-        DashboardSparkline::paint(painter, ShopPaint::visual(this, spark), first, up, layoutDirection());
     }
+    DashboardSparkline::paint(painter, ShopPaint::visual(this, spark), first, m_spec.series,
+                              layoutDirection());
 
     const QFont labelFont = DashboardPaint::font(T::labelFont);
     const int labelHeight = QFontMetrics(labelFont).height();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -20,10 +21,14 @@ struct KpiSpec {
     // The change against an earlier period, in percent; none where nothing is compared, and then
     // neither the chip nor the sparkline is drawn.
     std::optional<double> change;
+    // The figure's own series, oldest first, for the sparkline; with fewer than two values none
+    // is drawn.
+    QList<double> series;
 };
 
-// One key figure: the icon on its gradient, a change chip (an arrow and the percent) and a
-// sparkline in the first colour when the figure has a change, the value on one line and the label. Hovered,
+// One key figure: the icon on its gradient, a change chip (an arrow and the percent) when the
+// figure has a change, a sparkline in the first colour when it has a series, the value on one line
+// and the label. Hovered,
 // the card rises by 3 pixels and its shadow takes the first colour; it has no action.
 class DashboardKpiCard : public QWidget {
     Q_OBJECT

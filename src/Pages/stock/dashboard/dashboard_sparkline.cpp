@@ -3,43 +3,36 @@
 #include "Pages/stock/common/shop_paint.h"
 
 #include <algorithm>
-#include <random>
+#include <cmath>
 
 #include <QPainter>
 
 namespace {
-constexpr double kStart = 0.6;  // the walk starts at 60 % of the height
-constexpr double kStep = 0.35;  // a step moves at most 35 % of the height
-constexpr double kDrift = 0.15; // up or down on average per step
-constexpr double kEdge = 2;     // pixels kept free at the top and the bottom
+constexpr double kEdge = 2; // pixels kept free at the top and the bottom
 constexpr double kAreaFill = 0.08;
 constexpr double kStroke = 1.8;
 } // namespace
 
-QList<double> DashboardSparkline::randomSeries(quint32 seed, int count) {
-    std::mt19937 generator(seed);
-    QList<double> series;
-    series.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        series.append(double(generator()) / 4294967296.0);
-    }
-    return series;
-}
-
-QList<QPointF> DashboardSparkline::points(const QColor& colour, bool up, const QSizeF& size) {
+QList<QPointF> DashboardSparkline::points(const QList<double>& values, const QSizeF& size) {
+    QList<double> finite;
+    for (const double v : values)
+        if (std::isfinite(v))
+            finite.append(v);
+    if (finite.size() < 2)
+        return {};
+    const auto [low, high] = std::minmax_element(finite.cbegin(), finite.cend());
     const double w = size.width();
     const double h = size.height();
-    // Screen y grows downwards, so a rising line steps to smaller y.
-    const double drift = up ? -kDrift : kDrift;
-    const QList<double> series = randomSeries(quint32(colour.rgba()), pointCount);
+    // Not std::clamp: an area under 4 pixels high would give it an empty range.
+    const double top = std::min(kEdge, h / 2);
+    const double bottom = std::max(h - kEdge, h / 2);
+    const double span = *high - *low;
     QList<QPointF> out;
-    out.reserve(pointCount);
-    double y = kStart * h;
-    for (int i = 0; i < pointCount; ++i) {
-        y += (series.at(i) - 0.5 + drift) * h * kStep;
-        // Not std::clamp: an area under 4 pixels high would give it an empty range.
-        y = std::max(kEdge, std::min(h - kEdge, y));
-        out.append(QPointF(i * w / (pointCount - 1), y));
+    out.reserve(finite.size());
+    for (qsizetype i = 0; i < finite.size(); ++i) {
+        // Screen y grows downwards: the highest value is at the top.
+        const double share = span > 0 ? (finite.at(i) - *low) / span : 0.5;
+        out.append(QPointF(double(i) * w / double(finite.size() - 1), bottom - share * (bottom - top)));
     }
     return out;
 }
@@ -58,12 +51,16 @@ QPainterPath DashboardSparkline::line(const QList<QPointF>& points) {
     return path;
 }
 
-void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up,
-                               Qt::LayoutDirection direction) {
+void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QColor& colour,
+                               const QList<double>& values, Qt::LayoutDirection direction) {
     if (area.width() <= 0 || area.height() <= 0) {
         return;
     }
-    const QPainterPath stroke = line(points(colour, up, area.size()));
+    const QList<QPointF> at = points(values, area.size());
+    if (at.isEmpty()) {
+        return;
+    }
+    const QPainterPath stroke = line(at);
     QPainterPath fill = stroke;
     fill.lineTo(area.width(), area.height());
     fill.lineTo(0, area.height());
@@ -90,23 +87,24 @@ void DashboardSparkline::paint(QPainter& painter, const QRectF& area, const QCol
     painter.restore();
 }
 
-DashboardSparklineView::DashboardSparklineView(const QColor& colour, bool up, QWidget* parent)
+DashboardSparklineView::DashboardSparklineView(const QColor& colour, const QList<double>& values,
+                                               QWidget* parent)
     : QWidget(parent)
     , m_colour(colour)
-    , m_up(up) {
+    , m_values(values) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void DashboardSparklineView::setLine(const QColor& colour, bool up) {
-    if (colour == m_colour && up == m_up) {
+void DashboardSparklineView::setLine(const QColor& colour, const QList<double>& values) {
+    if (colour == m_colour && values == m_values) {
         return;
     }
     m_colour = colour;
-    m_up = up;
+    m_values = values;
     update();
 }
 
 void DashboardSparklineView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DashboardSparkline::paint(painter, rect(), m_colour, m_up, layoutDirection());
+    DashboardSparkline::paint(painter, rect(), m_colour, m_values, layoutDirection());
 }

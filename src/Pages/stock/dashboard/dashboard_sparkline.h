@@ -9,23 +9,18 @@
 
 class QPainter;
 
-// The decorative line of the key figure tiles and the ranked rows. It carries no data: its ten
-// points are a random walk seeded by the colour's 32-bit ARGB value, so one colour always draws
-// the same line; with `up` the walk drifts upwards.
+// The small line of a key figure tile: a figure's own series, oldest first. It is drawn only from
+// figures the dashboard has; fewer than two give no line at all, never a made-up one.
 namespace DashboardSparkline {
 
-inline constexpr int pointCount = 10;
-
-// The generator's raw 32-bit output divided by 2^32, in [0, 1). A standard distribution is not
-// used: its output differs between standard libraries, and the line must not.
-QList<double> randomSeries(quint32 seed, int count);
-// The ten points in an area of `size`, each kept 2 pixels inside the top and the bottom.
-QList<QPointF> points(const QColor& colour, bool up, const QSizeF& size);
+// The values spread over the width, the lowest 2 pixels above the bottom and the highest 2 below
+// the top; a flat series lies in the middle. Empty for fewer than two finite values.
+QList<QPointF> points(const QList<double>& values, const QSizeF& size);
 // The line through `points`: quadratic curves through the midpoints, then straight to the end.
 QPainterPath line(const QList<QPointF>& points);
 // Paints the line with its area filled at 8 % inside `area`, from right to left when `direction`
-// says so.
-void paint(QPainter& painter, const QRectF& area, const QColor& colour, bool up,
+// says so; nothing when the values give no line.
+void paint(QPainter& painter, const QRectF& area, const QColor& colour, const QList<double>& values,
            Qt::LayoutDirection direction);
 
 } // namespace DashboardSparkline
@@ -35,17 +30,17 @@ class DashboardSparklineView : public QWidget {
     Q_OBJECT
 
 public:
-    DashboardSparklineView(const QColor& colour, bool up, QWidget* parent = nullptr);
+    DashboardSparklineView(const QColor& colour, const QList<double>& values, QWidget* parent = nullptr);
 
-    // Repaints only when the colour or the direction changes.
-    void setLine(const QColor& colour, bool up);
+    // Repaints only when the colour or the values change.
+    void setLine(const QColor& colour, const QList<double>& values);
     const QColor& colour() const { return m_colour; }
-    bool up() const { return m_up; }
+    const QList<double>& values() const { return m_values; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_colour;
-    bool m_up;
+    QList<double> m_values;
 };

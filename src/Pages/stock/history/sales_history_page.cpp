@@ -4,7 +4,9 @@
 #include "Pages/stock/history/sales_card_delegate.h"
 #include "Pages/stock/history/sales_card_list.h"
 #include "Pages/stock/history/sales_details_panel.h"
+#include "Pages/stock/history/sales_filter_chip.h"
 #include "Pages/stock/history/sales_history_model.h"
+#include "Pages/stock/history/sales_icon_button.h"
 #include "Pages/stock/history/sales_period_card.h"
 #include "Pages/stock/history/sales_shimmer.h"
 #include "Pages/stock/history/sales_table_delegate.h"
@@ -172,11 +174,8 @@ QStackedWidget* cardRow(std::array<SalesPeriodCard*, 4>& cards, SalesPeriodCard:
 }
 
 QPushButton* iconButton(char32_t icon, const QString& name) {
-    auto* button = new QPushButton(IconFont::glyph(icon));
+    auto* button = new SalesIconButton(icon);
     button->setObjectName(name);
-    button->setFont(IconFont::font(18));
-    button->setFixedSize(38, 38);
-    button->setCursor(Qt::PointingHandCursor);
     return button;
 }
 
@@ -465,11 +464,8 @@ QWidget* SalesHistoryPage::buildNarrow() {
     m_chips = new QButtonGroup(this);
     m_chips->setExclusive(true);
     for (size_t i = 0; i < kFilters.size(); ++i) {
-        auto* chip = new QPushButton;
+        auto* chip = new SalesFilterChip;
         chip->setObjectName(u"salesHistoryChip%1"_s.arg(i));
-        chip->setCheckable(true);
-        chip->setCursor(Qt::PointingHandCursor);
-        chip->setFixedHeight(34);
         m_chips->addButton(chip, int(i));
         chipRow->addWidget(chip);
     }
@@ -867,24 +863,20 @@ void SalesHistoryPage::applyColours(const Palette& palette) {
         " QComboBox#salesHistoryFilter { background: %3; border: 1px solid %4; border-radius: 10px; padding: "
         "0 12px;"
         " color: %5; }"
-        " QPushButton#salesHistoryRefresh, QPushButton#salesHistoryExport, QPushButton#salesHistoryPrint,"
-        " QPushButton#salesHistoryNotifications { background: %3; border: 1px solid %4; border-radius: 10px;"
-        " color: %6; }"
         " QPushButton:disabled { color: %7; }"
         " QFrame#salesHistoryTableSection { background: %2; border: 1px solid %4; border-radius: 18px; }"
         " QTableView { background: %2; color: %5; border: none; }"
         " QHeaderView::section { background: %3; color: %6; font-weight: bold; font-size: 12px; border: none;"
         " padding: 0 14px; height: 44px; }"
-        " QListView { background: %1; }"
-        " QPushButton[chip=\"true\"] { background: %2; color: %6; border: 1px solid %4; border-radius: 17px;"
-        " padding: 0 14px; font-weight: bold; }"
-        " QPushButton[chip=\"true\"]:checked { background: %8; color: white; border-color: %8; }"_s.arg(
+        " QListView { background: %1; }"_s.arg(
             c.background.name(), c.surface.name(), c.field.name(), c.border.name(), c.ink.name(),
             c.muted.name(),
-            QColor::fromRgbF(c.muted.redF(), c.muted.greenF(), c.muted.blueF(), 0.4).name(QColor::HexArgb),
-            QColor::fromRgb(T::teal).name()));
+            QColor::fromRgbF(c.muted.redF(), c.muted.greenF(), c.muted.blueF(), 0.4).name(QColor::HexArgb)));
+    for (QPushButton* button : m_toolbarButtons)
+        static_cast<SalesIconButton*>(button)->setColours(c.field, c.border, c.muted);
     for (QAbstractButton* chip : m_chips->buttons())
-        chip->setProperty("chip", true);
+        static_cast<SalesFilterChip*>(chip)->setColours(c.surface, c.border, c.muted,
+                                                        QColor::fromRgb(T::teal));
     for (auto* label : {m_subtitle, m_narrowSubtitle, m_searchHint})
         label->setStyleSheet(u"color: %1;"_s.arg(c.muted.name()));
     for (auto* label : {m_title, m_narrowTitle, m_toolbarTitle})

@@ -1,15 +1,31 @@
 #include "Pages/stock/history/sales_period_card.h"
 
 #include "Pages/stock/common/shop_glyph.h"
+#include "Pages/stock/dashboard/dashboard_hover.h"
 #include "Pages/stock/history/sales_history_format.h"
 #include "platform/ui/elided_label.h"
 #include "platform/ui/plain_label.h"
 #include "services/lang_service.h"
 
+#include <chrono>
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QGraphicsDropShadowEffect>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+// The rise of a hovered card; the card keeps that much room above its box.
+constexpr int kRise = 3;
+constexpr int kPaddingX = 14;
+
+int paddingY(SalesPeriodCard::Kind kind) {
+    return kind == SalesPeriodCard::Kind::Wide ? 16 : 10;
+}
+} // namespace
 
 SalesPeriodCard::SalesPeriodCard(const QString& titleKey, QRgb accent, QRgb tint, char32_t icon, Kind kind,
                                  QWidget* parent)
@@ -20,15 +36,16 @@ SalesPeriodCard::SalesPeriodCard(const QString& titleKey, QRgb accent, QRgb tint
     , m_kind(kind)
     , m_colours(SalesHistoryTheme::Colours::of(Palette::light())) {
     setObjectName(u"salesPeriodCard"_s);
-    setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
+    if (kind != Kind::Narrow)
+        m_hover = new DashboardHover(this, 160ms);
     m_title = new PlainLabel(this);
     m_revenue = new ElidedLabel({}, this);
     m_items = new PlainLabel(this);
     auto* column = new QVBoxLayout(this);
     const bool narrow = kind == Kind::Narrow;
-    const int vertical = kind == Kind::Wide ? 16 : 10;
-    column->setContentsMargins(14, vertical, 14, vertical);
+    const int vertical = paddingY(kind);
+    column->setContentsMargins(kPaddingX, vertical, kPaddingX, vertical);
     column->setSpacing(narrow ? 2 : 6);
     if (narrow) {
         setFixedWidth(SalesHistoryTheme::narrowCardWidth);
@@ -62,6 +79,7 @@ SalesPeriodCard::SalesPeriodCard(const QString& titleKey, QRgb accent, QRgb tint
     column->addWidget(m_items);
     refreshTexts();
     applyLook();
+    placeContent();
 }
 
 void SalesPeriodCard::setStats(const SalesStats& stats) {
@@ -94,18 +112,39 @@ void SalesPeriodCard::setCompact(bool compact) {
     if (m_kind == Kind::Narrow)
         return;
     m_kind = compact ? Kind::Compact : Kind::Wide;
-    const int vertical = compact ? 10 : 16;
-    layout()->setContentsMargins(14, vertical, 14, vertical);
+    placeContent();
+}
+
+double SalesPeriodCard::lift() const {
+    return m_hover ? kRise * m_hover->progress() : 0.0;
+}
+
+QRectF SalesPeriodCard::boxRect() const {
+    const double room = m_hover ? kRise : 0;
+    return QRectF(rect()).adjusted(0, room - lift(), 0, -lift());
+}
+
+void SalesPeriodCard::placeContent() {
+    // The room above the box is shared between the two margins, so the card's size never changes
+    // as it rises.
+    const int vertical = paddingY(m_kind);
+    const int room = m_hover ? kRise : 0;
+    const int up = int(std::lround(lift()));
+    layout()->setContentsMargins(kPaddingX, vertical + room - up, kPaddingX, vertical + up);
 }
 
 void SalesPeriodCard::enterEvent(QEnterEvent* event) {
     m_hovered = true;
+    if (m_hover)
+        m_hover->setHovered(true);
     applyLook();
     QFrame::enterEvent(event);
 }
 
 void SalesPeriodCard::leaveEvent(QEvent* event) {
     m_hovered = false;
+    if (m_hover)
+        m_hover->setHovered(false);
     applyLook();
     QFrame::leaveEvent(event);
 }
@@ -114,9 +153,8 @@ void SalesPeriodCard::applyLook() {
     QColor border = m_hovered ? m_accent : m_colours.border;
     if (m_hovered)
         border.setAlphaF(0.5);
-    setStyleSheet(
-        u"QFrame#salesPeriodCard { background: %1; border: %2px solid %3; border-radius: 16px; }"_s.arg(
-            m_colours.surface.name(), m_hovered ? u"1.4"_s : u"1"_s, border.name(QColor::HexArgb)));
+    m_border = border;
+    update();
     auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect());
     if (!shadow) {
         shadow = new QGraphicsDropShadowEffect(this);
@@ -132,4 +170,17 @@ void SalesPeriodCard::applyLook() {
         u"color: %1;"_s.arg(m_kind == Kind::Narrow ? m_colours.muted.name() : m_accent.name()));
     if (m_kind != Kind::Narrow)
         m_revenue->setColour(m_colours.ink);
+}
+
+void SalesPeriodCard::paintEvent(QPaintEvent*) {
+    // The hover's progress repaints the card; its contents follow the box (no change, no layout).
+    if (m_hover)
+        placeContent();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double width = m_hovered ? 1.4 : 1.0;
+    painter.setPen(QPen(m_border, width));
+    painter.setBrush(m_colours.surface);
+    const double half = width / 2;
+    painter.drawRoundedRect(boxRect().adjusted(half, half, -half, -half), 16, 16);
 }

@@ -337,18 +337,72 @@ private slots:
         QVERIFY(near(full.pixelColor(right), to, 30));
     }
 
-    void sameColourSameLine() {
-        DashboardSparklineView one(QColor(0x10, 0xB9, 0x81), true);
-        DashboardSparklineView two(QColor(0x10, 0xB9, 0x81), true);
-        DashboardSparklineView other(QColor(0x63, 0x66, 0xF1), true);
-        for (QWidget* w :
-             {static_cast<QWidget*>(&one), static_cast<QWidget*>(&two), static_cast<QWidget*>(&other)}) {
-            w->resize(160, 22);
+    // The line is drawn from the values alone: without two of them the strip stays empty.
+    void sparklineOnlyFromValues() {
+        const QColor green(0x10, 0xB9, 0x81);
+        DashboardSparklineView none(green, {});
+        DashboardSparklineView one(green, {5});
+        DashboardSparklineView line(green, {1, 4, 2});
+        for (DashboardSparklineView* view : {&none, &one, &line})
+            view->resize(160, 22);
+        QImage empty(160, 22, QImage::Format_ARGB32_Premultiplied);
+        empty.fill(Qt::transparent);
+        const auto painted = [](DashboardSparklineView& view) {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            view.render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        QCOMPARE(painted(none), empty);
+        QCOMPARE(painted(one), empty);
+        QVERIFY(painted(line) != empty);
+    }
+
+    // No tile of the dashboard carries a series it was not given, and none paints a line: the
+    // strip under the label is the card's surface.
+    void noTileDrawsAnInventedLine() {
+        DashboardData data;
+        data.revenueToday = 12500;
+        data.profitToday = 2300;
+        data.totalProducts = 14;
+        data.inventoryValue = 340000;
+        data.productsSoldToday = 9;
+        data.lowStockCount = 3;
+        const Palette palette = Palette::light();
+        DashboardKpiGrid grid(data, palette);
+        const int width = 1201 + 2 * DashboardTheme::shadowRoom;
+        grid.resize(width, grid.heightForWidth(width));
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const auto strip = [](DashboardKpiCard* card) {
+            const QRect body = card->bodyRect().toRect();
+            const QImage image = card->grab().toImage();
+            const QRect area(body.left() + DashboardTheme::Kpi::padding + 2,
+                             body.bottom() - DashboardTheme::Kpi::padding -
+                                 DashboardTheme::Kpi::sparklineHeight + 4,
+                             body.width() - 2 * DashboardTheme::Kpi::padding - 4,
+                             DashboardTheme::Kpi::sparklineHeight - 4);
+            return image.copy(
+                QRect(area.topLeft() * image.devicePixelRatio(), area.size() * image.devicePixelRatio()));
+        };
+        const auto plain = [&palette](const QImage& image) {
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (image.pixelColor(x, y).rgb() != palette.surface.rgb())
+                        return false;
+            return true;
+        };
+        QCOMPARE(grid.cards().size(), 6);
+        for (DashboardKpiCard* card : grid.cards()) {
+            QVERIFY(card->look().series.isEmpty());
+            QVERIFY2(plain(strip(card)), qPrintable(card->look().label));
         }
-        const QImage a = one.grab().toImage();
-        QCOMPARE(two.grab().toImage(), a);
-        QCOMPARE(one.grab().toImage(), a);
-        QVERIFY(other.grab().toImage() != a);
+        // The same look with a series of its own does draw there.
+        KpiSpec withSeries = grid.cards().first()->look();
+        withSeries.series = {1, 3, 2, 5};
+        DashboardKpiCard drawn(withSeries, palette);
+        drawn.resize(grid.cards().first()->size());
+        QVERIFY(!plain(strip(&drawn)));
     }
 
     // The tile is painted: a screen reader reads its label and figure from its name.

@@ -125,57 +125,36 @@ private slots:
         QCOMPARE(DashboardRules::overviewDate(QDate(2026, 12, 31)), u"2026-12-31"_s);
     }
 
-    void generatorIsTheStandardOne() {
-        // std::mt19937 with its default seed 5489 starts with 3499211612 in every standard library.
-        QCOMPARE(DashboardSparkline::randomSeries(5489u, 1).first(), 3499211612.0 / 4294967296.0);
-        for (const double r : DashboardSparkline::randomSeries(0xFF0D9488u, 50)) {
-            QVERIFY(r >= 0 && r < 1);
-        }
+    void sparklineFollowsItsValues_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QList<double>>("ys");
+        // In a 90 × 22 strip: the highest value at 2, the lowest at 20.
+        QTest::newRow("rising") << QList<double>{1, 2, 3} << QList<double>{20, 11, 2};
+        QTest::newRow("falling and back") << QList<double>{5, 0, 5} << QList<double>{2, 20, 2};
+        QTest::newRow("flat lies in the middle")
+            << QList<double>{7, 7, 7, 7} << QList<double>{11, 11, 11, 11};
+        QTest::newRow("not a number is no figure")
+            << QList<double>{1, std::numeric_limits<double>::quiet_NaN(), 3} << QList<double>{20, 2};
+        QTest::newRow("one value draws no line") << QList<double>{4} << QList<double>{};
+        QTest::newRow("no values draw no line") << QList<double>{} << QList<double>{};
     }
-
-    void sparklineIsReproducible() {
-        const QSizeF size(200, 22);
-        const QList<QPointF> points = DashboardSparkline::points(kTeal, true, size);
-        QCOMPARE(points.size(), DashboardSparkline::pointCount);
-        QCOMPARE(DashboardSparkline::points(kTeal, true, size), points);
-        // Worked out by hand from the generator's first outputs for the seed 0xFF0D9488.
-        const QList<double> expected{9.760594, 7.876947, 3.753527, 4.957788, 4.980635, 3.27942, 2, 2, 2, 2};
-        for (int i = 0; i < points.size(); ++i) {
-            QVERIFY2(std::abs(points.at(i).y() - expected.at(i)) < 1e-5, qPrintable(QString::number(i)));
-            QCOMPARE(points.at(i).x(), i * 200.0 / 9);
+    void sparklineFollowsItsValues() {
+        QFETCH(QList<double>, values);
+        QFETCH(QList<double>, ys);
+        const QList<QPointF> points = DashboardSparkline::points(values, QSizeF(90, 22));
+        QCOMPARE(points.size(), ys.size());
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            QCOMPARE(points.at(i).y(), ys.at(i));
+            QCOMPARE(points.at(i).x(), double(i) * 90 / double(points.size() - 1));
         }
-        QVERIFY(DashboardSparkline::points(kIndigo, true, size) != points);
-        QVERIFY(DashboardSparkline::points(kTeal, false, size) != points);
-    }
-
-    void sparklineStaysInsideAndDrifts_data() {
-        QTest::addColumn<QColor>("colour");
-        QTest::newRow("teal") << kTeal;
-        QTest::newRow("indigo") << kIndigo;
-        QTest::newRow("rose") << kRose;
-        QTest::newRow("black") << QColor(Qt::black);
-    }
-    void sparklineStaysInsideAndDrifts() {
-        QFETCH(QColor, colour);
-        const QSizeF size(44, 22);
-        double upSum = 0;
-        double downSum = 0;
-        for (const bool up : {true, false}) {
-            for (const QPointF& p : DashboardSparkline::points(colour, up, size)) {
-                QVERIFY(p.y() >= 2 && p.y() <= 20);
-                (up ? upSum : downSum) += p.y();
-            }
-        }
-        // Rising lines sit higher on screen (smaller y) than falling ones of the same colour.
-        QVERIFY(upSum < downSum);
-        // A strip too low for the 2-pixel margins still gives points, and no undefined clamp.
-        for (const QPointF& p : DashboardSparkline::points(colour, true, QSizeF(44, 3))) {
-            QVERIFY(std::isfinite(p.y()));
-        }
+        // A strip too low for the 2-pixel margins still gives finite points.
+        for (const QPointF& p : DashboardSparkline::points(values, QSizeF(44, 3)))
+            QVERIFY(std::isfinite(p.y()) && p.y() >= 0 && p.y() <= 3);
     }
 
     void sparklineLineShape() {
-        const QList<QPointF> points = DashboardSparkline::points(kTeal, false, QSizeF(90, 22));
+        const QList<QPointF> points =
+            DashboardSparkline::points({3, 1, 4, 1, 5, 9, 2, 6, 5, 3}, QSizeF(90, 22));
         const QPainterPath path = DashboardSparkline::line(points);
         QCOMPARE(path.elementAt(0).x, points.first().x());
         QCOMPARE(path.currentPosition(), points.last());

@@ -1,6 +1,8 @@
 #include "Pages/stock/history/sales_details_panel.h"
+#include "Pages/stock/history/sales_filter_chip.h"
 #include "Pages/stock/history/sales_history_model.h"
 #include "Pages/stock/history/sales_history_page.h"
+#include "Pages/stock/history/sales_icon_button.h"
 #include "Pages/stock/history/sales_period_card.h"
 #include "Pages/stock/history/sales_table_header.h"
 #include "platform/ui/error_view.h"
@@ -15,6 +17,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -283,9 +286,19 @@ private slots:
         child<QLineEdit>(*page, u"salesHistoryNarrowSearch"_s)->clear();
         QTRY_COMPARE(list->model()->rowCount(), 2);
 
-        // Today keeps the sales after local midnight.
-        QTest::mouseClick(child<QPushButton>(*page, u"salesHistoryChip1"_s), Qt::LeftButton);
+        // Today keeps the sales after local midnight. The chosen chip turns teal with white text
+        // and the one before goes back to the plain look, each in its own time.
+        auto* all = child<SalesFilterChip>(*page, u"salesHistoryChip0"_s);
+        auto* today = child<SalesFilterChip>(*page, u"salesHistoryChip1"_s);
+        QCOMPARE(all->progress(), 1.0);
+        QCOMPARE(today->progress(), 0.0);
+        QTest::mouseClick(today, Qt::LeftButton);
         QCOMPARE(page->filter(), SaleFilter::Today);
+        QTRY_COMPARE(today->progress(), 1.0);
+        QCOMPARE(today->fillColour().rgb(), QColor::fromRgb(SalesHistoryTheme::teal).rgb());
+        QCOMPARE(today->textColour().rgb(), QColor(Qt::white).rgb());
+        QTRY_COMPARE(all->progress(), 0.0);
+        QVERIFY(all->fillColour() != today->fillColour());
         QTRY_COMPARE(list->model()->rowCount(), 1);
         QCOMPARE(page->model()->at(0).name, u"Pen"_s);
         QCOMPARE(child<QComboBox>(*page, u"salesHistoryFilter"_s)->currentIndex(), 1);
@@ -386,6 +399,63 @@ private slots:
         // Below the icon tile (34 px) and inside the card.
         QVERIFY(title->y() >= 34);
         QVERIFY(card->rect().contains(title->geometry()));
+    }
+
+    void periodCardRisesWhileHovered_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("rise");
+        QTest::newRow("wide") << int(SalesPeriodCard::Kind::Wide) << 3.0;
+        QTest::newRow("medium") << int(SalesPeriodCard::Kind::Compact) << 3.0;
+        QTest::newRow("narrow stays") << int(SalesPeriodCard::Kind::Narrow) << 0.0;
+    }
+    void periodCardRisesWhileHovered() {
+        QFETCH(int, kind);
+        QFETCH(double, rise);
+        SalesPeriodCard card(u"sales_history_today"_s, 0x0D9488, 0xECFDF9, SalesHistoryTheme::Icons::trendUp,
+                             SalesPeriodCard::Kind(kind));
+        card.resize(card.sizeHint().expandedTo(QSize(220, 0)));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QSize size = card.size();
+        const QRectF rest = card.boxRect();
+        const QList<QWidget*> parts = card.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(!parts.isEmpty());
+        const int partTop = parts.first()->y();
+
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), card.mapToGlobal(QPointF(10, 10)));
+        QCoreApplication::sendEvent(&card, &enter);
+        QVERIFY(card.isHovered());
+        QTRY_COMPARE(card.lift(), rise);
+        QCOMPARE(card.boxRect(), rest.translated(0, -rise));
+        // The contents ride with the box; the card keeps its size.
+        QTRY_COMPARE(parts.first()->y(), partTop - int(rise));
+        QCOMPARE(card.size(), size);
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&card, &leave);
+        QTRY_COMPARE(card.lift(), 0.0);
+        QCOMPARE(card.boxRect(), rest);
+        QTRY_COMPARE(parts.first()->y(), partTop);
+    }
+
+    // The toolbar's buttons grow while hovered, and one without its action does not react.
+    void toolbarButtonsGrowWhileHovered() {
+        auto page = open(1280);
+        QVERIFY(settled(*page));
+        auto* print = child<SalesIconButton>(*page, u"salesHistoryPrint"_s);
+        const QRect place = print->geometry();
+        QCOMPARE(print->scale(), 1.0);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), print->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(print, &enter);
+        QTRY_COMPARE(print->scale(), 1.06);
+        QCOMPARE(print->geometry(), place);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(print, &leave);
+        QTRY_COMPARE(print->scale(), 1.0);
+
+        print->setEnabled(false);
+        QCoreApplication::sendEvent(print, &enter);
+        QCOMPARE(print->scale(), 1.0);
     }
 
     void rowActionsOnlyShowNotices() {
