@@ -88,6 +88,30 @@ QRectF AnalyticsChart::legendDotAt(int index) const {
     return dot;
 }
 
+QString AnalyticsChart::summary() const {
+    // What a screen reader says of the painted chart: each point's label and tooltip, in order.
+    int points = 0;
+    for (const Series& series : m_content.series)
+        points = std::max(points, int(series.values.size()));
+    QStringList parts;
+    for (int i = 0; i < points; ++i) {
+        QStringList point;
+        if (!m_content.labels.value(i).isEmpty())
+            point.append(m_content.labels.value(i));
+        for (int s = 0; s < int(m_content.series.size()); ++s) {
+            if (i >= int(m_content.series.at(s).values.size()))
+                continue;
+            const double value = m_content.series.at(s).values.at(i);
+            const QString text = m_content.tooltip    ? m_content.tooltip(i, s)
+                                 : m_content.axisText ? m_content.axisText(value)
+                                                      : QString::number(value);
+            point.append(QString(text).replace(u'\n', u' '));
+        }
+        parts.append(point.join(u' '));
+    }
+    return parts.join(u"; ");
+}
+
 void AnalyticsChart::setContent(Content content) {
     m_content = std::move(content);
     QList<double> all;
@@ -98,6 +122,7 @@ void AnalyticsChart::setContent(Content content) {
     m_top = axis.top;
     m_touched = -1;
     m_touchedSeries = -1;
+    setAccessibleDescription(summary());
     setMinimumHeight(fullHeight());
     updateGeometry();
     // Only a chart on screen animates; one built hidden shows its values at once.

@@ -48,6 +48,8 @@ public:
     explicit AnalyticsChart(QWidget* parent = nullptr);
 
     void setContent(Content content);
+    // Each point's label and tooltip in order: the chart's accessible description.
+    QString summary() const;
     void setColours(const QColor& grid, const QColor& text, const QColor& tooltipFill);
 
     // The point (or group) and series under the pointer, -1 when none; for tests.

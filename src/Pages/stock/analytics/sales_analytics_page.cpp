@@ -236,6 +236,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
 
     m_trendChart = new AnalyticsChart;
     m_trendChart->setObjectName(u"analyticsTrendChart"_s);
+    m_trendChart->setAccessibleName(LangService::t(u"sales_chart_trend_title"_s));
     m_trendCard =
         new AnalyticsCard(LangService::t(u"sales_chart_trend_title"_s), {}, m_trendChart, Icons::chartLine,
                           LangService::t(u"sales_empty_not_enough_data"_s), m_palette);
@@ -268,6 +269,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
 
     m_revenueProfitChart = new AnalyticsChart;
     m_revenueProfitChart->setObjectName(u"analyticsRevenueProfitChart"_s);
+    m_revenueProfitChart->setAccessibleName(LangService::t(u"sales_chart_revenue_vs_profit_title"_s));
     m_revenueProfitCard =
         new AnalyticsCard(LangService::t(u"sales_chart_revenue_vs_profit_title"_s),
                           LangService::t(u"sales_chart_revenue_vs_profit_subtitle"_s), m_revenueProfitChart,
@@ -276,6 +278,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
 
     m_topChart = new TopProductsChart;
     m_topChart->setObjectName(u"analyticsTopChart"_s);
+    m_topChart->setAccessibleName(LangService::t(u"sales_chart_top_products_title"_s));
     m_topCard =
         new AnalyticsCard(LangService::t(u"sales_chart_top_products_title"_s), {}, m_topChart,
                           Icons::inventory, LangService::t(u"sales_empty_complete_more_sales"_s), m_palette);
@@ -283,6 +286,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
 
     m_hourChart = new AnalyticsChart;
     m_hourChart->setObjectName(u"analyticsHourChart"_s);
+    m_hourChart->setAccessibleName(LangService::t(u"sales_chart_by_hour_title"_s));
     m_hourCard = new AnalyticsCard(
         LangService::t(u"sales_chart_by_hour_title"_s), LangService::t(u"sales_chart_by_hour_subtitle"_s),
         m_hourChart, Icons::clock, LangService::t(u"sales_empty_complete_more_sales"_s), m_palette);
@@ -290,6 +294,7 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
 
     m_weekdayChart = new AnalyticsChart;
     m_weekdayChart->setObjectName(u"analyticsWeekdayChart"_s);
+    m_weekdayChart->setAccessibleName(LangService::t(u"sales_chart_by_weekday_title"_s));
     m_weekdayCard =
         new AnalyticsCard(LangService::t(u"sales_chart_by_weekday_title"_s),
                           LangService::t(u"sales_chart_by_weekday_subtitle"_s), m_weekdayChart,

@@ -44,6 +44,14 @@ void TopProductsChart::setProducts(const QList<TopSellingProduct>& products,
     m_products = products;
     m_units = std::move(units);
     m_money = std::move(money);
+    // What a screen reader says of the painted bars: each product with its units and revenue.
+    QStringList parts;
+    for (const TopSellingProduct& product : m_products)
+        parts.append(QStringList{product.name, m_units ? m_units(product.quantity) : QString(),
+                                 m_money ? m_money(product.revenue) : QString()}
+                         .join(u' ')
+                         .trimmed());
+    setAccessibleDescription(parts.join(u"; "));
     updateGeometry();
     if (isVisible()) {
         m_growth = 0;

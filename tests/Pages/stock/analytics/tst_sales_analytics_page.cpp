@@ -176,6 +176,16 @@ private slots:
         auto* chart = child<AnalyticsChart>(page.get(), u"analyticsTrendChart"_s);
         QTest::mouseMove(chart, chart->pointAt(6).toPoint());
         QTRY_COMPARE(chart->tooltipText(), u"TSh45"_s);
+
+        // A screen reader hears each painted chart by its title and its points.
+        QCOMPARE(chart->accessibleName(), LangService::t(u"sales_chart_trend_title"_s));
+        QVERIFY2(chart->accessibleDescription().endsWith(u"TSh45"_s),
+                 qPrintable(chart->accessibleDescription()));
+        QCOMPARE(chart->accessibleDescription().count(u"; "_s), 6);
+        QVERIFY2(months->accessibleDescription().contains(u"Revenue TSh"_s),
+                 qPrintable(months->accessibleDescription()));
+        QCOMPARE(top->accessibleDescription().section(u"; "_s, 0, 0).section(u' ', 0, 0), u"Tea"_s);
+        QVERIFY(top->accessibleDescription().contains(u"<b>Soap</b>"_s));
     }
 
     void aShopWithoutSalesShowsEmptyCards() {
