@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
@@ -83,6 +84,49 @@ QPushButton* quickChip(const AiPage& page, const QString& question) {
             return chip;
     }
     return nullptr;
+}
+
+// The visible widgets of the page that reach past its sides, or past the sides of the scrolled
+// view they sit in. The strip of quick questions scrolls sideways by design: inside it only the
+// strip itself is checked.
+QStringList overhangs(const AiPage& page) {
+    const QWidget* quickBar = page.findChild<QScrollArea*>(u"coachQuickBar"_s);
+    QStringList found;
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&page) || widget->isWindow())
+            continue;
+        bool inQuickStrip = false;
+        for (const QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget()) {
+            if (up == quickBar)
+                inQuickStrip = true;
+        }
+        if (inQuickStrip)
+            continue;
+        const int left = widget->mapTo(&page, QPoint(0, 0)).x();
+        const auto describe = [widget, left] {
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            return u"%1 '%2' at %3..%4"_s
+                .arg(QString::fromLatin1(widget->metaObject()->className()), button  ? button->text()
+                                                                             : label ? label->text()
+                                                                                     : widget->objectName())
+                .arg(left)
+                .arg(left + widget->width());
+        };
+        if (left < 0 || left + widget->width() > page.width()) {
+            found << describe();
+            continue;
+        }
+        for (const QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up)
+                continue;
+            const int inView = widget->mapTo(up, QPoint(0, 0)).x();
+            if (inView < 0 || inView + widget->width() > up->width())
+                found << describe() + u" in "_s + area->objectName();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -327,6 +371,50 @@ private slots:
                     chips.at(1)->y() > first->y());
         } else {
             QCOMPARE(first->x(), 0);
+        }
+    }
+
+    // Down to 360 px, in either direction, the page keeps within its width: nothing reaches past
+    // its sides and none of its views scrolls sideways, with the score shown or still loading.
+    void pageFitsANarrowWindow_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"en", "ar"}) {
+            for (int width : {360, 420})
+                QTest::addRow("%s at %d", language, width) << QString::fromLatin1(language) << width;
+        }
+    }
+    void pageFitsANarrowWindow() {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Account account;
+        await(LangService::load(language));
+        QApplication::setLayoutDirection(LangService::direction(language));
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(page.minimumSizeHint().width() <= width,
+                 qPrintable(QString::number(page.minimumSizeHint().width())));
+        auto* banner = page.findChild<HealthBanner*>();
+        for (bool loading : {true, false}) {
+            if (loading)
+                banner->showSkeleton();
+            else
+                banner->showScore(HealthScore::calculate(52000, 31000, 40));
+            QTRY_VERIFY(page.findChild<QWidget*>(u"coachGroupChips"_s)->width() > 0);
+            QApplication::processEvents();
+            QCOMPARE(page.width(), width);
+            const QStringList past = overhangs(page);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(u"; "_s)));
+            for (const char16_t* name : {u"coachEmptyState", u"coachMessages"}) {
+                auto* area = page.findChild<QScrollArea*>(QString::fromUtf16(name));
+                QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            }
         }
     }
 
