@@ -44,10 +44,13 @@ QLabel* iconLabel(char32_t codePoint, int pixelSize, QWidget* parent) {
     return label;
 }
 
-// Button texts treat '&' as a shortcut marker; questions are shown as written.
+// Button texts treat '&' as a shortcut marker; questions are shown as written. The suggested
+// questions stay English in every language, so each one is isolated and takes the direction of
+// its own first letter: in a right-to-left page "Am I profitable?" keeps its mark at the end.
 QString asButtonText(const QString& text) {
     QString shown = text;
-    return shown.replace(u'&', u"&&"_s);
+    shown.replace(u'&', u"&&"_s);
+    return QChar(0x2068) + shown + QChar(0x2069);
 }
 
 QLabel* avatar(QWidget* parent) {

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -224,7 +226,7 @@ private slots:
 
         QTRY_COMPARE(quickChips(page), (QStringList{u"Cash & <i>flow</i>"_s, u"profit"_s}));
         QPushButton* cash = quickChip(page, u"Cash & <i>flow</i>"_s);
-        QCOMPARE(cash->text(), u"Cash && <i>flow</i>"_s);
+        QCOMPARE(cash->text(), u"\u2068Cash && <i>flow</i>\u2069"_s);
         QCOMPARE(cash->accessibleName(), u"Cash & <i>flow</i>"_s);
         // Colour tells in advance which chips are answered at once.
         QVERIFY(!cash->property("instant").toBool());
@@ -415,6 +417,60 @@ private slots:
                 auto* area = page.findChild<QScrollArea*>(QString::fromUtf16(name));
                 QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
             }
+        }
+    }
+
+    // The suggested questions are English in every language: in Arabic each is shown as an
+    // isolated left-to-right run, so its question mark stays at its end, and the question sent is
+    // the one written.
+    void englishQuestionsKeepTheirDirectionInArabic() {
+        Account account;
+        await(LangService::load(u"ar"_s));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(420, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString question = u"Am I profitable?"_s;
+        QPushButton* chip = nullptr;
+        for (QPushButton* each : page.findChildren<QPushButton*>(u"coachGroupChip"_s)) {
+            if (each->property("question").toString() == question)
+                chip = each;
+        }
+        QVERIFY(chip);
+        QVERIFY(chip->isRightToLeft());
+        const QString shown = chip->text();
+        QCOMPARE(shown, QChar(0x2068) + question + QChar(0x2069));
+        QCOMPARE(chip->accessibleName(), question);
+
+        // Laid out in the button's right-to-left paragraph, the mark still ends the line on the
+        // right, after the question's first letter.
+        QTextLayout layout(shown, chip->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        layout.endLayout();
+        const qsizetype mark = shown.indexOf(u'?');
+        const auto leftOf = [&line](qsizetype at) {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(at), 1);
+            return runs.isEmpty() ? -1.0 : runs.first().boundingRect().left();
+        };
+        QVERIFY2(leftOf(mark) > leftOf(1), qPrintable(u"%1 against %2"_s.arg(leftOf(mark)).arg(leftOf(1))));
+
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_VERIFY(!page.isBusy());
+        QVERIFY(!page.messages().isEmpty());
+        QCOMPARE(page.messages().first().text, question);
+        for (QPushButton* quick : page.findChildren<QPushButton*>(u"coachQuickChip"_s)) {
+            QVERIFY2(quick->text().startsWith(QChar(0x2068)), qPrintable(quick->text()));
+            QVERIFY(!quick->property("question").toString().contains(QChar(0x2068)));
         }
     }
 
