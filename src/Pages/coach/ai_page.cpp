@@ -5,6 +5,7 @@
 #include "Pages/coach/health_banner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
@@ -43,10 +44,13 @@ QLabel* iconLabel(char32_t codePoint, int pixelSize, QWidget* parent) {
     return label;
 }
 
-// Button texts treat '&' as a shortcut marker; questions are shown as written.
+// Button texts treat '&' as a shortcut marker; questions are shown as written. The suggested
+// questions stay English in every language, so each one is isolated and takes the direction of
+// its own first letter: in a right-to-left page "Am I profitable?" keeps its mark at the end.
 QString asButtonText(const QString& text) {
     QString shown = text;
-    return shown.replace(u'&', u"&&"_s);
+    shown.replace(u'&', u"&&"_s);
+    return QChar(0x2068) + shown + QChar(0x2069);
 }
 
 QLabel* avatar(QWidget* parent) {
@@ -163,18 +167,16 @@ QWidget* AiPage::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = new PlainLabel(LangService::t(u"ai_coach_title"_s), header);
+    // The titles give way to the legend and the buttons in a narrow window: they are cut with an
+    // ellipsis rather than pushing the page past the window's edge.
+    auto* title = new ElidedLabel(LangService::t(u"ai_coach_title"_s), header);
     title->setObjectName(u"coachTitle"_s);
-    QFont big = title->font();
-    big.setPixelSize(17);
-    big.setBold(true);
-    title->setFont(big);
+    title->setPixelSize(17, true);
     titles->addWidget(title);
     auto* status = new QHBoxLayout;
     status->setSpacing(6);
     status->addWidget(new PulsingDot(header), 0, Qt::AlignVCenter);
-    status->addWidget(new PlainLabel(LangService::t(u"ai_analyzing"_s), header));
-    status->addStretch();
+    status->addWidget(new ElidedLabel(LangService::t(u"ai_analyzing"_s), header), 1);
     titles->addLayout(status);
     row->addLayout(titles, 1);
 
@@ -186,9 +188,9 @@ QWidget* AiPage::buildHeader() {
     legendRow->setContentsMargins(8, 3, 8, 3);
     legendRow->addWidget(new PlainLabel(u"●"_s, legend));
     legendRow->itemAt(0)->widget()->setStyleSheet(u"color: #4ADE80;"_s);
-    legendRow->addWidget(new PlainLabel(LangService::t(u"ai_legend_instant"_s), legend));
+    legendRow->addWidget(new ElidedLabel(LangService::t(u"ai_legend_instant"_s), legend));
     legendRow->addWidget(new PlainLabel(u"●"_s, legend));
-    legendRow->addWidget(new PlainLabel(LangService::t(u"ai_legend_ai"_s), legend));
+    legendRow->addWidget(new ElidedLabel(LangService::t(u"ai_legend_ai"_s), legend));
     row->addWidget(legend);
 
     auto* clear = new QToolButton(header);
@@ -223,6 +225,7 @@ QWidget* AiPage::buildEmptyState() {
     QFont bold = introTitle->font();
     bold.setBold(true);
     introTitle->setFont(bold);
+    introTitle->setWordWrap(true);
     introText->addWidget(introTitle);
     auto* introSubtitle = new PlainLabel(LangService::t(u"ai_intro_subtitle"_s), intro);
     introSubtitle->setWordWrap(true);

@@ -117,16 +117,19 @@ HealthBanner::HealthBanner(QWidget* parent)
         auto* cell = new QVBoxLayout;
         cell->setSpacing(2);
         const QString name = LangService::t(QString::fromUtf16(bar.key));
-        auto* label = new PlainLabel(name, content);
-        QFont small = label->font();
-        small.setPixelSize(10);
-        label->setFont(small);
+        // The four names share the banner's width; a narrow window cuts them rather than the
+        // banner pushing the page wider than the window.
+        auto* label = new ElidedLabel(name, content);
+        label->setObjectName(u"healthMiniBarName"_s);
+        label->setPixelSize(10);
         cell->addWidget(label);
         auto* meter = new QProgressBar(content);
         meter->setObjectName(u"healthMiniBar"_s);
         meter->setRange(0, 100);
         meter->setTextVisible(false);
         meter->setFixedHeight(5);
+        // A progress bar asks its full width as its least; this one has no text to keep.
+        meter->setMinimumWidth(12);
         meter->setAccessibleName(name);
         meter->setStyleSheet(
             u"QProgressBar { background: #E2E8F0; border: none; border-radius: 2px; }"

@@ -14,14 +14,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +86,49 @@ QPushButton* quickChip(const AiPage& page, const QString& question) {
             return chip;
     }
     return nullptr;
+}
+
+// The visible widgets of the page that reach past its sides, or past the sides of the scrolled
+// view they sit in. The strip of quick questions scrolls sideways by design: inside it only the
+// strip itself is checked.
+QStringList overhangs(const AiPage& page) {
+    const QWidget* quickBar = page.findChild<QScrollArea*>(u"coachQuickBar"_s);
+    QStringList found;
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&page) || widget->isWindow())
+            continue;
+        bool inQuickStrip = false;
+        for (const QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget()) {
+            if (up == quickBar)
+                inQuickStrip = true;
+        }
+        if (inQuickStrip)
+            continue;
+        const int left = widget->mapTo(&page, QPoint(0, 0)).x();
+        const auto describe = [widget, left] {
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            return u"%1 '%2' at %3..%4"_s
+                .arg(QString::fromLatin1(widget->metaObject()->className()), button  ? button->text()
+                                                                             : label ? label->text()
+                                                                                     : widget->objectName())
+                .arg(left)
+                .arg(left + widget->width());
+        };
+        if (left < 0 || left + widget->width() > page.width()) {
+            found << describe();
+            continue;
+        }
+        for (const QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget()) {
+            const auto* area = qobject_cast<const QAbstractScrollArea*>(up->parentWidget());
+            if (!area || area->viewport() != up)
+                continue;
+            const int inView = widget->mapTo(up, QPoint(0, 0)).x();
+            if (inView < 0 || inView + widget->width() > up->width())
+                found << describe() + u" in "_s + area->objectName();
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -180,7 +226,7 @@ private slots:
 
         QTRY_COMPARE(quickChips(page), (QStringList{u"Cash & <i>flow</i>"_s, u"profit"_s}));
         QPushButton* cash = quickChip(page, u"Cash & <i>flow</i>"_s);
-        QCOMPARE(cash->text(), u"Cash && <i>flow</i>"_s);
+        QCOMPARE(cash->text(), u"\u2068Cash && <i>flow</i>\u2069"_s);
         QCOMPARE(cash->accessibleName(), u"Cash & <i>flow</i>"_s);
         // Colour tells in advance which chips are answered at once.
         QVERIFY(!cash->property("instant").toBool());
@@ -327,6 +373,104 @@ private slots:
                     chips.at(1)->y() > first->y());
         } else {
             QCOMPARE(first->x(), 0);
+        }
+    }
+
+    // Down to 360 px, in either direction, the page keeps within its width: nothing reaches past
+    // its sides and none of its views scrolls sideways, with the score shown or still loading.
+    void pageFitsANarrowWindow_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char* language : {"en", "ar"}) {
+            for (int width : {360, 420})
+                QTest::addRow("%s at %d", language, width) << QString::fromLatin1(language) << width;
+        }
+    }
+    void pageFitsANarrowWindow() {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        Account account;
+        await(LangService::load(language));
+        QApplication::setLayoutDirection(LangService::direction(language));
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(width, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY2(page.minimumSizeHint().width() <= width,
+                 qPrintable(QString::number(page.minimumSizeHint().width())));
+        auto* banner = page.findChild<HealthBanner*>();
+        for (bool loading : {true, false}) {
+            if (loading)
+                banner->showSkeleton();
+            else
+                banner->showScore(HealthScore::calculate(52000, 31000, 40));
+            QTRY_VERIFY(page.findChild<QWidget*>(u"coachGroupChips"_s)->width() > 0);
+            QApplication::processEvents();
+            QCOMPARE(page.width(), width);
+            const QStringList past = overhangs(page);
+            QVERIFY2(past.isEmpty(), qPrintable(past.join(u"; "_s)));
+            for (const char16_t* name : {u"coachEmptyState", u"coachMessages"}) {
+                auto* area = page.findChild<QScrollArea*>(QString::fromUtf16(name));
+                QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+            }
+        }
+    }
+
+    // The suggested questions are English in every language: in Arabic each is shown as an
+    // isolated left-to-right run, so its question mark stays at its end, and the question sent is
+    // the one written.
+    void englishQuestionsKeepTheirDirectionInArabic() {
+        Account account;
+        await(LangService::load(u"ar"_s));
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        AiPage page(account.business, service(m_noService));
+        page.resize(420, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString question = u"Am I profitable?"_s;
+        QPushButton* chip = nullptr;
+        for (QPushButton* each : page.findChildren<QPushButton*>(u"coachGroupChip"_s)) {
+            if (each->property("question").toString() == question)
+                chip = each;
+        }
+        QVERIFY(chip);
+        QVERIFY(chip->isRightToLeft());
+        const QString shown = chip->text();
+        QCOMPARE(shown, QChar(0x2068) + question + QChar(0x2069));
+        QCOMPARE(chip->accessibleName(), question);
+
+        // Laid out in the button's right-to-left paragraph, the mark still ends the line on the
+        // right, after the question's first letter.
+        QTextLayout layout(shown, chip->font());
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        layout.endLayout();
+        const qsizetype mark = shown.indexOf(u'?');
+        const auto leftOf = [&line](qsizetype at) {
+            const QList<QGlyphRun> runs = line.glyphRuns(int(at), 1);
+            return runs.isEmpty() ? -1.0 : runs.first().boundingRect().left();
+        };
+        QVERIFY2(leftOf(mark) > leftOf(1), qPrintable(u"%1 against %2"_s.arg(leftOf(mark)).arg(leftOf(1))));
+
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_VERIFY(!page.isBusy());
+        QVERIFY(!page.messages().isEmpty());
+        QCOMPARE(page.messages().first().text, question);
+        for (QPushButton* quick : page.findChildren<QPushButton*>(u"coachQuickChip"_s)) {
+            QVERIFY2(quick->text().startsWith(QChar(0x2068)), qPrintable(quick->text()));
+            QVERIFY(!quick->property("question").toString().contains(QChar(0x2068)));
         }
     }
 
