@@ -32,6 +32,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Shows `target` only while the watched widget is at least `from` wide.
+class WidthGate : public QObject {
+public:
+    WidthGate(QWidget* target, int from, QObject* parent)
+        : QObject(parent)
+        , m_target(target)
+        , m_from(from) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            m_target->setVisible(static_cast<QWidget*>(watched)->width() >= m_from);
+        return false;
+    }
+
+private:
+    QWidget* m_target;
+    int m_from;
+};
+
+constexpr int kLegendFromWidth = 560;
+
 // Icons of the Phosphor regular font; the text fonts lack these symbols.
 constexpr char32_t kSparkle = 0xE6A2; // sparkle
 constexpr char32_t kRestart = 0xE036; // arrow-clockwise
@@ -188,10 +210,13 @@ QWidget* AiPage::buildHeader() {
     legendRow->setContentsMargins(8, 3, 8, 3);
     legendRow->addWidget(new PlainLabel(u"●"_s, legend));
     legendRow->itemAt(0)->widget()->setStyleSheet(u"color: #4ADE80;"_s);
-    legendRow->addWidget(new ElidedLabel(LangService::t(u"ai_legend_instant"_s), legend));
+    legendRow->addWidget(new PlainLabel(LangService::t(u"ai_legend_instant"_s), legend));
     legendRow->addWidget(new PlainLabel(u"●"_s, legend));
-    legendRow->addWidget(new ElidedLabel(LangService::t(u"ai_legend_ai"_s), legend));
+    legendRow->addWidget(new PlainLabel(LangService::t(u"ai_legend_ai"_s), legend));
     row->addWidget(legend);
+    // Whole or not at all: in a narrow window the legend gives way to the titles (each group of
+    // questions says which kind it is as well), rather than being cut to its dots.
+    header->installEventFilter(new WidthGate(legend, kLegendFromWidth, header));
 
     auto* clear = new QToolButton(header);
     clear->setObjectName(u"coachClear"_s);

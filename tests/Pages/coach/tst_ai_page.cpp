@@ -378,6 +378,23 @@ private slots:
 
     // Down to 360 px, in either direction, the page keeps within its width: nothing reaches past
     // its sides and none of its views scrolls sideways, with the score shown or still loading.
+    // The header's legend is shown whole or not at all: never cut down to its two dots.
+    void legendWholeOrNotAtAll() {
+        Account account;
+        AiPage page(account.business, service(m_noService));
+        auto* legend = page.findChild<QWidget*>(u"coachLegend"_s);
+        QVERIFY(legend);
+        for (int width : {1100, 420, 900}) {
+            page.resize(width, 800);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QApplication::processEvents();
+            QCOMPARE(legend->isVisible(), width >= 600);
+            if (legend->isVisible())
+                QCOMPARE(legend->width(), legend->sizeHint().width());
+        }
+    }
+
     void pageFitsANarrowWindow_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
