@@ -18,6 +18,7 @@
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,9 @@ private slots:
         Client second(std::make_unique<ForwardingBackend>(account.store.backend()));
         const qint64 id = qint64(account.bill(second, account.personal, u"Gas"_s, 7.5)[u"id"_s].toDouble());
         QSignalSpy resets(modelOf(shown.page), &QAbstractItemModel::modelReset);
+        // Every insert, change and removal the model signals must leave it consistent.
+        QAbstractItemModelTester tester(modelOf(shown.page),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_VERIFY(indexOf(shown.page, id).isValid());
         QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"1"_s);
         QTRY_COMPARE(shown.page->service().summary().value_or(BillSums{}).pending.cents(), 750);
@@ -453,6 +457,8 @@ private slots:
         QTRY_COMPARE(shown.page->shown().size(), BillsService::defaultPageSize);
         QTRY_VERIFY(!shown.page->service().channelName().isEmpty());
         QListView* list = listOf(shown.page);
+        QAbstractItemModelTester tester(modelOf(shown.page),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QScrollBar* bar = list->verticalScrollBar();
         bar->setValue(bar->maximum());
         QTRY_COMPARE(shown.page->shown().size(), BillsService::defaultPageSize + 20);
