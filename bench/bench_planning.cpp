@@ -2,6 +2,7 @@
 // page and its sums through the service, beside its floor, the same answer by two hand-written
 // statements on the store's connection with every row stepped.
 
+#include "Pages/planning/bills/bills_page.h"
 #include "client/client.h"
 #include "platform/store/bills_store_functions.h"
 #include "platform/store/sqlite_store.h"
@@ -130,8 +131,29 @@ void BM_BillsNextPage(benchmark::State& state) {
     service.dispose();
 }
 
+// The page opened until its first list is painted, with the longest block of the UI thread on the
+// way (the model's first rows and the painted cards of the visible ones).
+void BM_BillsPageFirstPaint(benchmark::State& state) {
+    World& w = world(int(state.range(0)));
+    qint64 longest = 0;
+    for (auto _ : state) {
+        longest = std::max(longest, longestBlockOf([&] {
+                               BillsPage page(w.workspace, *w.client);
+                               page.resize(900, 1200);
+                               page.show();
+                               page.selectTab(BillTab::Due);
+                               while (page.shown().isEmpty() || !page.service().summary())
+                                   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                               benchmark::DoNotOptimize(page.grab());
+                           }));
+    }
+    state.counters["ui_block_ms"] = double(longest) / 1e6;
+    reportMemory(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_BillsPageFirstPaint)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPageFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsNextPage)->Arg(5'000)->Unit(benchmark::kMillisecond);

@@ -364,11 +364,19 @@ TableDef budgets() {
         columns << column(bucket + u"_amount"_s, ColumnType::Numeric);
     columns << withDefault(column(u"needs_spent"_s, ColumnType::Numeric), 0)
             << withDefault(column(u"growth_spent"_s, ColumnType::Numeric), 0) << now();
-    // At most one active budget per workspace is still the planner's check; a partial unique key
-    // (status equal to "active") could declare it once the planner relies on the store for it.
     TableDef t = table(u"budgets"_s, columns, inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
     t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    // One active budget per user and workspace, whoever writes. A store from before the key may hold
+    // several: the newest stays active and the older ones become past budgets.
+    PartialUniqueKey oneActive{{u"user_id"_s, u"workspace_id"_s},
+                               {{u"status"_s, RowCondition::Kind::Equals, u"active"_s}}};
+    oneActive.settle = u"UPDATE budgets SET status = 'completed' WHERE status = 'active' AND EXISTS ("
+                       "SELECT 1 FROM budgets AS newer WHERE newer.user_id = budgets.user_id"
+                       " AND newer.workspace_id = budgets.workspace_id AND newer.status = 'active'"
+                       " AND (newer.created_at > budgets.created_at"
+                       " OR (newer.created_at = budgets.created_at AND newer.id > budgets.id)))"_s;
+    t.partialUnique = {oneActive};
     return t;
 }
 
@@ -640,7 +648,9 @@ Schema buildSchema() {
     // 9: indexes for the stock alerts' counts: products by stock and reorder level, and the products
     //    sold since a time from the running totals.
     // 10: the best sellers' order over the stored sums per product; opening an older file adds it.
-    schema.version = 10;
+    // 11: one active budget per user and workspace; opening an older file keeps only the newest
+    //     active one of each, the others completed.
+    schema.version = 11;
     schema.tables = {users(),
                      workspaces(),
                      records(),

@@ -48,7 +48,14 @@ QJsonValue budgetCreate(StoreConnection& connection, const QJsonObject& params, 
           u"savings_amount"_s, u"core_amount"_s, u"growth_amount"_s})
         row.insert(column, params.value(column));
     const Query insert = QueryBuilder(nullptr, u"budgets"_s).insert(row).select().single().query();
-    return QueryExecutor::execute(connection, insert, caller).data;
+    try {
+        return QueryExecutor::execute(connection, insert, caller).data;
+    } catch (const BackendError& error) {
+        // The store's key of one active budget: the same answer as the check above.
+        if (error.code() == u"23505"_s)
+            throw BackendError(u"P0001"_s, u"active budget exists"_s);
+        throw;
+    }
 }
 
 QJsonValue budgetSpent(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {

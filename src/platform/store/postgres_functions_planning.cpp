@@ -56,6 +56,8 @@ begin
     from jsonb_populate_record(null::public.budgets, params - 'id' - 'user_id' - 'status' - 'created_at') r
   returning * into created;
   return to_jsonb(created);
+exception when unique_violation then
+  raise exception using errcode = 'P0001', message = 'active budget exists';
 end
 $$;
 

@@ -280,6 +280,8 @@ QString indexes(const TableDef& table) {
         out += u"create index if not exists "_s + SqlLiterals::indexName(table.name, columns) + u" on "_s +
                qualified(table.name) + u" ("_s + SqlLiterals::indexColumns(columns) + u");\n"_s;
     for (const PartialUniqueKey& key : table.partialUnique) {
+        if (!key.settle.isEmpty())
+            out += u"set search_path = public, pg_temp;\n"_s + key.settle + u";\nreset search_path;\n"_s;
         out += u"create unique index if not exists "_s +
                quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" on "_s +
                qualified(table.name) + u" ("_s + quotedList(key.columns) + u')';

@@ -131,6 +131,9 @@ struct RowCondition {
 struct PartialUniqueKey {
     QStringList columns;
     QList<RowCondition> where;
+    // An update both targets run just before the key is made, so that rows an older store holds
+    // which the key would refuse give way instead of the store failing to open; empty for none.
+    QString settle = {};
 };
 
 // Statements the store runs for each row a write of the table touches, inside that write's

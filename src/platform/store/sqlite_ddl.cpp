@@ -117,6 +117,8 @@ QStringList sqliteCreateIndexes(const TableDef& table) {
         out << u"CREATE INDEX IF NOT EXISTS "_s + SqlLiterals::indexName(table.name, columns) + u" ON "_s +
                    quoted(table.name) + u" ("_s + SqlLiterals::indexColumns(columns) + u')';
     for (const PartialUniqueKey& key : table.partialUnique) {
+        if (!key.settle.isEmpty())
+            out << key.settle;
         QString index = u"CREATE UNIQUE INDEX IF NOT EXISTS "_s +
                         quoted(u"uq_"_s + table.name + u'_' + key.columns.join(u'_')) + u" ON "_s +
                         quoted(table.name) + u" ("_s + quotedList(key.columns) + u')';

@@ -23,6 +23,7 @@ private slots:
     void updateToATakenCodeIsRefused();
     void equalsConditionCountsOnlyMatchingRows();
     void anOlderFileGainsTheKey();
+    void anOlderFileWithTwoActiveBudgetsKeepsTheNewest();
 };
 
 namespace {
@@ -161,6 +162,50 @@ void TestUniqueKeys::anOlderFileGainsTheKey() {
         return c.query(u"PRAGMA user_version"_s).value(0).value(0).toLongLong();
     }),
              qint64(appSchema().version));
+}
+
+void TestUniqueKeys::anOlderFileWithTwoActiveBudgetsKeepsTheNewest() {
+    // A file from before the key of one active budget, holding two active budgets in one
+    // workspace (the newer created later), one in another workspace and a past one.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.sqlite3"_s);
+    {
+        SqliteStore store(SqliteStore::Options{path, appSchema(), true});
+        store.runBlocking([](StoreConnection& c) {
+            c.execScript(u"DROP INDEX uq_budgets_user_id_workspace_id; PRAGMA user_version = 10;"
+                         " PRAGMA foreign_keys = OFF;"_s);
+            const QString insert = u"INSERT INTO budgets (id, user_id, workspace_id, start_date, end_date,"
+                                   " income, status, created_at) VALUES (?, 'u1', ?, '2026-03-01',"
+                                   " '2026-03-31', 100, ?, ?)"_s;
+            c.exec(insert, {u"older"_s, 1, u"active"_s, 1000});
+            c.exec(insert, {u"newer"_s, 1, u"active"_s, 2000});
+            c.exec(insert, {u"alone"_s, 2, u"active"_s, 500});
+            c.exec(insert, {u"past"_s, 1, u"completed"_s, 100});
+            c.execScript(u"PRAGMA foreign_keys = ON;"_s);
+        });
+    }
+    SqliteStore reopened(SqliteStore::Options{path, appSchema(), true});
+    const auto statuses = reopened.runBlocking([](StoreConnection& c) {
+        QMap<QString, QString> out;
+        for (const QVariantList& row : c.query(u"SELECT id, status FROM budgets"_s))
+            out.insert(row.value(0).toString(), row.value(1).toString());
+        return out;
+    });
+    const QMap<QString, QString> expected{{u"older"_s, u"completed"_s},
+                                          {u"newer"_s, u"active"_s},
+                                          {u"alone"_s, u"active"_s},
+                                          {u"past"_s, u"completed"_s}};
+    QCOMPARE(statuses, expected);
+    // The key is in place now: a second active budget is refused by the store itself.
+    const QString refused = reopened.runBlocking([](StoreConnection& c) -> QString {
+        try {
+            c.exec(u"UPDATE budgets SET status = 'active' WHERE id = 'older'"_s);
+        } catch (const BackendError& error) {
+            return error.code();
+        }
+        return {};
+    });
+    QCOMPARE(refused, u"23505"_s);
 }
 
 QTEST_GUILESS_MAIN(TestUniqueKeys)

@@ -1,3 +1,4 @@
+#include "client/backend_error.h"
 #include "client/client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
@@ -64,6 +65,8 @@ private slots:
     void creationNeedsAnEndDayAfterTheStartDay();
     void oneActiveBudgetPerWorkspace();
     void twoCreationsAtOnceStoreOne();
+    void aDirectWriteCannotMakeASecondActiveBudget_data();
+    void aDirectWriteCannotMakeASecondActiveBudget();
     void spendingIsSummedByBucket();
     void customLeavesTheStoredAmountsAlone();
     void namedRulesRewriteTheSplit();
@@ -278,6 +281,60 @@ void TestBudgetService::twoCreationsAtOnceStoreOne() {
     }
     QCOMPARE(refused, 1);
     QCOMPARE(budgetCount(store), 1);
+}
+
+void TestBudgetService::aDirectWriteCannotMakeASecondActiveBudget_data() {
+    QTest::addColumn<bool>("byUpdate");
+    QTest::addColumn<bool>("otherWorkspace");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("insert beside the active one") << false << false << u"23505"_s;
+    QTest::addRow("a past one made active again") << true << false << u"23505"_s;
+    QTest::addRow("insert in the other workspace") << false << true << QString();
+}
+
+// The one active budget is kept by the store, not only by the create call: a write that goes round
+// it is refused.
+void TestBudgetService::aDirectWriteCannotMakeASecondActiveBudget() {
+    QFETCH(bool, byUpdate);
+    QFETCH(bool, otherWorkspace);
+    QFETCH(QString, error);
+    TestBackend store;
+    const BudgetService service(store.client());
+    const QString uid = store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace();
+    await(service.createBudget(inputFor(ws)));
+    const QJsonObject row{{u"user_id"_s, uid},
+                          {u"workspace_id"_s, otherWorkspace ? workspace(u"business"_s) : ws},
+                          {u"start_date"_s, u"2026-01-01"_s},
+                          {u"end_date"_s, u"2026-01-31"_s},
+                          {u"income"_s, 500},
+                          {u"status"_s, byUpdate ? u"completed"_s : u"active"_s}};
+    const QString failure = [&]() -> QString {
+        try {
+            const QJsonObject stored =
+                await(store.client().from(u"budgets"_s).insert(row).select(u"id"_s).single().execute())
+                    .toObject();
+            if (byUpdate)
+                await(store.client()
+                          .from(u"budgets"_s)
+                          .update(QJsonObject{{u"status"_s, u"active"_s}})
+                          .eq(u"id"_s, stored[u"id"_s].toString())
+                          .execute());
+        } catch (const BackendError& e) {
+            return e.code();
+        }
+        return {};
+    }();
+    QCOMPARE(failure, error);
+    QCOMPARE(budgetCount(store), error.isEmpty() || byUpdate ? 2 : 1);
+    // The create call still answers with its own refusal.
+    bool refused = false;
+    try {
+        await(service.createBudget(inputFor(ws, u"60/20/20"_s)));
+    } catch (const ActiveBudgetExistsException&) {
+        refused = true;
+    }
+    QVERIFY(refused);
 }
 
 void TestBudgetService::spendingIsSummedByBucket() {

@@ -1,24 +1,27 @@
 #include "Pages/planning/bills/bills_page.h"
 
-#include "Pages/planning/bills/bill_card.h"
+#include "Pages/planning/bills/bill_card_delegate.h"
 #include "Pages/planning/bills/bill_date_picker.h"
 #include "Pages/planning/bills/bill_sheet.h"
+#include "Pages/planning/bills/bills_model.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
-#include "platform/ui/swipe_row.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/planning/bills_service.h"
 
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -28,6 +31,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QRgb kTeal = 0x1F6F78;
+// A drag toward the start over this share of a card's width lets the card go, as a swipe would.
+constexpr double kSwipeShare = 0.35;
+// A press that moves less than this is still a click.
+constexpr int kClickSlop = 10;
 
 QWidget* withBack(QWidget* page, QWidget* body, const QString& backName) {
     auto* holder = new QWidget(page);
@@ -202,19 +209,32 @@ QWidget* BillsPage::buildContent() {
     column->addLayout(explanationRow);
 
     // List, or the empty state.
-    auto* scroll = new QScrollArea(content);
-    m_scroll = scroll;
-    scroll->setObjectName(u"billsList"_s);
+    m_model = new BillsModel(this);
+    m_delegate = new BillCardDelegate(this);
+    m_view = new QListView(content);
+    m_view->setObjectName(u"billsList"_s);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setUniformItemSizes(true);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setCursor(Qt::PointingHandCursor);
+    m_view->setStyleSheet(u"QListView { background: transparent; } QListView::item:selected { background: "
+                          "transparent; }"_s);
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this);
     // The next page comes when the list is scrolled to its end.
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreAtEnd(); });
-    connect(scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreAtEnd(); });
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    m_listHost = new QWidget(scroll);
-    m_list = new QVBoxLayout(m_listHost);
-    m_list->addStretch(1);
-    scroll->setWidget(m_listHost);
-    column->addWidget(scroll, 1);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreAtEnd(); });
+    connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreAtEnd(); });
+    // A first page shorter than the view has no scrolling to ask for the next one.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { loadMoreAtEnd(); }, Qt::QueuedConnection);
+    });
+    column->addWidget(m_view, 1);
 
     m_empty = new QWidget(content);
     m_empty->setObjectName(u"billsEmpty"_s);
@@ -245,7 +265,7 @@ void BillsPage::setWorkspaceId(qint64 workspaceId) {
     if (workspaceId == m_workspaceId)
         return;
     m_workspaceId = workspaceId;
-    m_shown.clear();
+    m_model->setBills({});
     m_states->setCurrentWidget(m_loading);
     m_service->bind(workspaceId);
 }
@@ -255,8 +275,12 @@ void BillsPage::retry() {
     m_service->bind(m_workspaceId);
 }
 
+const QList<Bill>& BillsPage::shown() const {
+    return m_model->bills();
+}
+
 void BillsPage::onList(const QList<Bill>& bills) {
-    m_shown = bills;
+    m_model->setBills(bills);
     m_awaitingList = false;
     m_states->setCurrentWidget(m_content);
     rebuild();
@@ -271,14 +295,14 @@ void BillsPage::showView() {
     if (view == m_service->view())
         return rebuild();
     // The entries of the earlier view leave at once; the new view's first page follows.
-    m_shown.clear();
+    m_model->setBills({});
     m_awaitingList = m_service->hasLoaded();
     m_service->setView(view);
     rebuild();
 }
 
 void BillsPage::loadMoreAtEnd() {
-    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    const QScrollBar* bar = m_view->verticalScrollBar();
     // Also when the loaded rows do not fill the area: then no scrolling would ever ask.
     if (m_service->hasMore() && bar->value() >= bar->maximum() - bar->pageStep() / 4)
         m_service->loadMore();
@@ -333,33 +357,11 @@ void BillsPage::rebuild() {
     m_emptyAdd->setText(m_add->text());
     m_emptyTitle->setText(LangService::t(u"bill_empty_prefix"_s) + u' ' + shown.toLower(tabLabel));
 
-    while (m_list->count() > 1) {
-        // Later: the click that caused this rebuild may still be running in a card.
-        QLayoutItem* item = m_list->takeAt(0);
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
-    for (const Bill& bill : std::as_const(m_shown)) {
-        auto* card = new BillCard(bill, m_tab, today, fmt);
-        auto* row = new SwipeRow(card, m_listHost);
-        row->setObjectName(u"billRow_"_s + QString::number(bill.id()));
-        row->setDirection(SwipeRow::Direction::EndToStart);
-        row->setConfirmDismiss(true);
-        connect(card, &BillCard::toggleRequested, this, [this, bill] { toggle(bill); });
-        connect(card, &BillCard::editRequested, this,
-                [this, bill] { BillSheet::openEdit(this, *m_service, bill); });
-        connect(card, &BillCard::deleteRequested, this,
-                [this, bill] { confirmDelete(bill, false, nullptr); });
-        connect(row, &SwipeRow::dismissRequested, this,
-                [this, bill, row] { confirmDelete(bill, true, row); });
-        m_list->insertWidget(m_list->count() - 1, row);
-    }
+    m_model->setContext(m_tab, today, fmt);
+    m_view->setAccessibleName(tabLabel);
     // While a new view's first page is on its way neither the list nor the empty state shows.
-    const bool empty = m_shown.isEmpty() && !m_awaitingList;
-    m_scroll->setVisible(!empty);
+    const bool empty = m_model->rowCount() == 0 && !m_awaitingList;
+    m_view->setVisible(!empty);
     m_empty->setVisible(empty);
 }
 
@@ -378,21 +380,121 @@ void BillsPage::toggle(const Bill& bill) {
                  snackBarErrors(this));
 }
 
-void BillsPage::confirmDelete(const Bill& bill, bool fromSwipe, QWidget* row) {
+void BillsPage::edit(const Bill& bill) {
+    BillSheet::openEdit(this, *m_service, bill);
+}
+
+void BillsPage::clickRow(int row, const QPoint& at) {
+    const Bill bill = m_model->at(row);
+    const QRect rect = m_view->visualRect(m_model->index(row));
+    const int moved = at.x() - m_pressAt.x();
+    const int towardStart = layoutDirection() == Qt::RightToLeft ? moved : -moved;
+    if (towardStart > rect.width() * kSwipeShare)
+        return confirmDelete(bill, true);
+    if (std::abs(moved) > kClickSlop || std::abs(at.y() - m_pressAt.y()) > kClickSlop)
+        return;
+    const BillCardDelegate::Regions parts =
+        BillCardDelegate::regions(rect, m_model->index(row), layoutDirection());
+    if (parts.toggle.contains(m_pressAt))
+        toggle(bill);
+    else if (parts.remove.contains(m_pressAt))
+        confirmDelete(bill, false);
+    else if (parts.card.contains(m_pressAt))
+        edit(bill);
+}
+
+void BillsPage::showMenu(int row, const QPoint& globalPos) {
+    const Bill bill = m_model->at(row);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"billMenu"_s);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* toggleAction = menu->addAction(LangService::t(BillTabs::toggleKey(m_tab)));
+    toggleAction->setObjectName(u"billToggleAction"_s);
+    toggleAction->setShortcut(Qt::Key_Space);
+    QAction* editAction = menu->addAction(LangService::t(u"common_edit"_s));
+    editAction->setObjectName(u"billEditAction"_s);
+    editAction->setShortcut(Qt::Key_Return);
+    QAction* deleteAction = menu->addAction(LangService::t(u"common_delete"_s));
+    deleteAction->setObjectName(u"billDeleteAction"_s);
+    deleteAction->setShortcut(QKeySequence::Delete);
+    connect(toggleAction, &QAction::triggered, this, [this, bill] { toggle(bill); });
+    connect(editAction, &QAction::triggered, this, [this, bill] { edit(bill); });
+    connect(deleteAction, &QAction::triggered, this, [this, bill] { confirmDelete(bill, false); });
+    menu->popup(globalPos);
+}
+
+bool BillsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_view && watched == m_view->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                m_pressAt = mouse->position().toPoint();
+                m_pressed = true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !m_pressed)
+                break;
+            m_pressed = false;
+            const QModelIndex index = m_view->indexAt(m_pressAt);
+            if (!index.isValid())
+                break;
+            m_view->setCurrentIndex(index);
+            clickRow(index.row(), mouse->position().toPoint());
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+            const QModelIndex index = menuEvent->reason() == QContextMenuEvent::Keyboard
+                                          ? m_view->currentIndex()
+                                          : m_view->indexAt(menuEvent->pos());
+            if (!index.isValid())
+                break;
+            const QPoint at = menuEvent->reason() == QContextMenuEvent::Keyboard
+                                  ? m_view->viewport()->mapToGlobal(m_view->visualRect(index).center())
+                                  : menuEvent->globalPos();
+            showMenu(index.row(), at);
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (m_view && watched == m_view && event->type() == QEvent::KeyPress) {
+        const QModelIndex current = m_view->currentIndex();
+        if (current.isValid()) {
+            const Bill bill = m_model->at(current.row());
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Space:
+                toggle(bill);
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                edit(bill);
+                return true;
+            case Qt::Key_Delete:
+                confirmDelete(bill, false);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BillsPage::confirmDelete(const Bill& bill, bool fromSwipe) {
     QString text = LangService::t(u"bill_delete_confirm_prefix"_s) + u" \""_s + bill.name() + u"\"?"_s;
     if (!fromSwipe)
         text += u' ' + LangService::t(u"bill_delete_confirm_suffix"_s);
     runGuarded(this,
-               [this, self = QPointer(this), text, id = bill.id(),
-                swipe = QPointer<SwipeRow>(qobject_cast<SwipeRow*>(row)), fromSwipe]() -> QCoro::Task<void> {
+               [this, self = QPointer(this), text, id = bill.id()]() -> QCoro::Task<void> {
                    const bool yes = co_await Dialogs::confirm(this, LangService::t(u"bill_delete_title"_s),
                                                               text, LangService::t(u"common_delete"_s),
                                                               LangService::t(u"common_cancel"_s));
-                   if (!self)
-                       co_return;
-                   if (fromSwipe && swipe && !yes)
-                       swipe->resolveDismiss(false);
-                   if (!yes)
+                   if (!self || !yes)
                        co_return;
                    try {
                        co_await m_service->deleteBill(id);

@@ -12,18 +12,22 @@
 #include <QList>
 #include <QWidget>
 
+class BillCardDelegate;
+class BillsModel;
 class MoneyFormat;
 class ErrorView;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
-class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 // Bills and money lent of one workspace: four status tabs, the pending, overdue and this-month
 // sums, a name search and a due-day filter over a live list. Until the first list comes a spinner
-// shows; a failed load shows the failure with a retry; both keep the back button.
+// shows; a failed load shows the failure with a retry; both keep the back button. The list is a view
+// over a model that the live channel and further pages change in place: a click on a card's
+// toggle, edit or delete (or Space, Enter, Delete and the context menu on the current card) acts
+// on it, a click elsewhere edits it, and a drag toward the start asks to delete it.
 class BillsPage : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +45,10 @@ public:
     std::optional<QDate> dateFilter() const { return m_dateFilter; }
     void setDateFilter(const std::optional<QDate>& day);
     // The entries the list shows now, in order.
-    const QList<Bill>& shown() const { return m_shown; }
+    const QList<Bill>& shown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildLoading();
@@ -58,11 +65,14 @@ private:
     // The store's sums, or no figure while none is known.
     void showSums(const MoneyFormat& fmt);
     void toggle(const Bill& bill);
-    void confirmDelete(const Bill& bill, bool fromSwipe, QWidget* row);
+    void confirmDelete(const Bill& bill, bool fromSwipe);
+    void edit(const Bill& bill);
+    void showMenu(int row, const QPoint& globalPos);
+    // What a left click released at `at` on the card of `row`, pressed at m_pressAt, asks for.
+    void clickRow(int row, const QPoint& at);
 
     BillsService* m_service = nullptr;
     qint64 m_workspaceId = 0;
-    QList<Bill> m_shown;
     bool m_awaitingList = false;
     BillTab m_tab = BillTab::Paid;
     std::optional<QDate> m_dateFilter;
@@ -80,9 +90,11 @@ private:
     QPushButton* m_dateButton = nullptr;
     QPushButton* m_dateClear = nullptr;
     QLabel* m_explanation = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    QWidget* m_listHost = nullptr;
-    QVBoxLayout* m_list = nullptr;
+    BillsModel* m_model = nullptr;
+    BillCardDelegate* m_delegate = nullptr;
+    QListView* m_view = nullptr;
+    QPoint m_pressAt;
+    bool m_pressed = false;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QPushButton* m_emptyAdd = nullptr;

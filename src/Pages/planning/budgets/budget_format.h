@@ -15,6 +15,8 @@ inline const QColor ring{0xE8, 0xED, 0xED};
 inline const QColor page{0xF2, 0xF6, 0xF5};
 inline const QColor muted{0x6B, 0x72, 0x80};
 inline const QColor snackError{0xD3, 0x2F, 0x2F};
+// The page's content fades in over this long when a load it showed has answered.
+inline constexpr int fadeMs = 500;
 
 // The accent of a bucket: "needs", "wants", "savings", "core" or "growth".
 QColor accentOf(const QString& bucket);

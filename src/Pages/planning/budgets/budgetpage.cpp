@@ -21,12 +21,14 @@
 
 #include <algorithm>
 
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -93,6 +95,7 @@ Budgetpage::Budgetpage(qint64 workspaceId, BudgetService service, QWidget* paren
     column->setSpacing(0);
     column->addWidget(buildHeader());
     m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(u"budgetStates"_s);
     m_loadingView = new QLabel(LangService::t(u"budget_loading"_s), m_stack);
     m_loadingView->setObjectName(u"budgetLoading"_s);
     static_cast<QLabel*>(m_loadingView)->setAlignment(Qt::AlignCenter);
@@ -214,6 +217,7 @@ QCoro::Task<void> Budgetpage::_loadData(bool quiet) {
     QPointer<Budgetpage> self(this);
     // A quiet reload keeps what is shown until the answer comes.
     if (!quiet || m_error) {
+        m_fadeNext = true;
         m_loading = true;
         m_error.reset();
         showState();
@@ -244,8 +248,35 @@ QCoro::Task<void> Budgetpage::_loadData(bool quiet) {
     if (m_active)
         m_selectedRule = m_active->budgetRule();
     rebuildBody();
+    // A quiet reload keeps what is shown; only a load the user saw start fades its answer in.
+    if (!quiet || m_fadeNext)
+        fadeIn();
+    m_fadeNext = false;
     if (!m_active && !m_createOpen)
         _openCreateSheet();
+}
+
+void Budgetpage::fadeIn() {
+    if (m_fade)
+        m_fade->stop();
+    m_stack->setGraphicsEffect(nullptr);
+    if (!Navigator::animationsEnabled())
+        return;
+    if (!m_fade) {
+        m_fade = new QPropertyAnimation(this);
+        m_fade->setObjectName(u"budgetFade"_s);
+        m_fade->setPropertyName("opacity");
+        m_fade->setDuration(BudgetTheme::fadeMs);
+        m_fade->setStartValue(0.0);
+        m_fade->setEndValue(1.0);
+        // Painting through an effect costs on every frame: it leaves once the page is fully shown.
+        connect(m_fade, &QPropertyAnimation::finished, this, [this] { m_stack->setGraphicsEffect(nullptr); });
+    }
+    auto* effect = new QGraphicsOpacityEffect(m_stack);
+    effect->setOpacity(0);
+    m_stack->setGraphicsEffect(effect);
+    m_fade->setTargetObject(effect);
+    m_fade->start();
 }
 
 void Budgetpage::showState() {

@@ -7,12 +7,14 @@
 #include <optional>
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
 class BusyButton;
 class ErrorView;
 class QLineEdit;
+class QPropertyAnimation;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -57,6 +59,8 @@ private:
     QWidget* buildError();
     QWidget* buildEmpty();
     void showState();
+    // Fades the shown state in, unless animations are switched off.
+    void fadeIn();
     void rebuildBody();
     QWidget* card(const QString& captionKey, QWidget* content);
     QWidget* banner(const BudgetData& budget);
@@ -109,4 +113,6 @@ private:
     QPushButton* m_incomeConfirm = nullptr;
     BusyButton* m_saveButton = nullptr;
     StaleReload* m_stale = nullptr;
+    QPointer<QPropertyAnimation> m_fade;
+    bool m_fadeNext = false;
 };

@@ -1,4 +1,6 @@
+#include "Pages/planning/bills/bill_card_delegate.h"
 #include "Pages/planning/bills/bill_sheet.h"
+#include "Pages/planning/bills/bills_model.h"
 #include "Pages/planning/bills/bills_page.h"
 #include "client/backend_error.h"
 #include "platform/device/device_preferences.h"
@@ -16,11 +18,17 @@
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -81,6 +89,40 @@ struct Account {
 template <class T>
 T* find(const QWidget* root, const QString& name) {
     return root->findChild<T*>(name);
+}
+
+QListView* listOf(const QWidget* page) {
+    return page->findChild<QListView*>(u"billsList"_s);
+}
+
+BillsModel* modelOf(const QWidget* page) {
+    return qobject_cast<BillsModel*>(listOf(page)->model());
+}
+
+QModelIndex indexOf(const QWidget* page, qint64 id) {
+    const BillsModel* model = modelOf(page);
+    const int row = model->rowOf(id);
+    return row < 0 ? QModelIndex() : model->index(row);
+}
+
+// Where the painted parts of an entry's card lie in the list's viewport.
+BillCardDelegate::Regions regionsOf(const QWidget* page, qint64 id) {
+    const QModelIndex index = indexOf(page, id);
+    return BillCardDelegate::regions(listOf(page)->visualRect(index), index, page->layoutDirection());
+}
+
+// Every text a row paints or tells a screen reader.
+QStringList rowTexts(const QWidget* page) {
+    QStringList texts{LangService::t(u"common_edit"_s), LangService::t(u"common_delete"_s)};
+    const BillsModel* model = modelOf(page);
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int role :
+             {int(BillsModel::AmountTextRole), int(BillsModel::DueTextRole), int(BillsModel::StatusTextRole),
+              int(BillsModel::ToggleTextRole), int(BillsModel::IntervalTextRole), int(Qt::AccessibleTextRole),
+              int(Qt::AccessibleDescriptionRole)})
+            texts << model->index(row).data(role).toString();
+    texts.removeAll(QString());
+    return texts;
 }
 
 BillSheet* openForm(QWidget* window) {
@@ -210,15 +252,16 @@ private slots:
         account.bill(account.store.client(), account.personal, u"Tea"_s, 0.25);
         Shown shown(account.store.client(), account.personal, m_clock);
         shown.page->selectTab(BillTab::Due);
-        QTRY_VERIFY(find<QWidget>(shown.page, u"billRow_"_s + QString::number(id)));
+        QTRY_VERIFY(indexOf(shown.page, id).isValid());
         const MoneyFormat fmt = CurrencyProvider::of(shown.page).fmt();
-        auto* row = find<QWidget>(shown.page, u"billRow_"_s + QString::number(id));
-        QCOMPARE(find<QLabel>(row, u"billAmount"_s)->text(), fmt.formatExact(12.5));
+        const QModelIndex index = indexOf(shown.page, id);
+        QCOMPARE(index.data(BillsModel::AmountTextRole).toString(), fmt.formatExact(12.5));
         QTRY_VERIFY(shown.page->service().summary().has_value());
         QCOMPARE(shown.page->service().summary()->pending.cents(), 1275);
         QCOMPARE(find<QLabel>(shown.page, u"billsPendingSum"_s)->text(), fmt.format(12.75));
 
-        QTest::mouseClick(find<QPushButton>(row, u"billEdit"_s), Qt::LeftButton);
+        QTest::mouseClick(listOf(shown.page)->viewport(), Qt::LeftButton, {},
+                          regionsOf(shown.page, id).edit.center());
         BillSheet* form = nullptr;
         QTRY_VERIFY((form = openForm(&shown.window)));
         QVERIFY(form->isEditing());
@@ -245,15 +288,18 @@ private slots:
 
         Client second(std::make_unique<ForwardingBackend>(account.store.backend()));
         const qint64 id = qint64(account.bill(second, account.personal, u"Gas"_s, 7.5)[u"id"_s].toDouble());
-        const QString rowName = u"billRow_"_s + QString::number(id);
-        QTRY_VERIFY(find<QWidget>(shown.page, rowName));
+        QSignalSpy resets(modelOf(shown.page), &QAbstractItemModel::modelReset);
+        // Every insert, change and removal the model signals must leave it consistent.
+        QAbstractItemModelTester tester(modelOf(shown.page),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_VERIFY(indexOf(shown.page, id).isValid());
         QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"1"_s);
         QTRY_COMPARE(shown.page->service().summary().value_or(BillSums{}).pending.cents(), 750);
 
         account.bill(second, account.business, u"Shop rent"_s, 90);
         await(
             second.from(u"bills"_s).update(QJsonObject{{u"status"_s, u"paid"_s}}).eq(u"id"_s, id).execute());
-        QTRY_VERIFY(!find<QWidget>(shown.page, rowName));
+        QTRY_VERIFY(!indexOf(shown.page, id).isValid());
         shown.page->selectTab(BillTab::Paid);
         QTRY_COMPARE(shown.page->shown().size(), 1);
 
@@ -261,6 +307,8 @@ private slots:
         QTRY_VERIFY(shown.page->shown().isEmpty());
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsEmpty"_s)->isVisible());
         QTRY_COMPARE(find<QLabel>(shown.page, u"billsCount"_s)->text(), u"0"_s);
+        // Each change reached the list as a row that came, changed or left, never as a new list.
+        QCOMPARE(resets.size(), 0);
         account.store.settle();
     }
 
@@ -294,9 +342,141 @@ private slots:
                        .toDouble());
         Shown shown(account.store.client(), account.personal, m_clock);
         shown.page->selectTab(tab);
-        QWidget* row = nullptr;
-        QTRY_VERIFY((row = find<QWidget>(shown.page, u"billRow_"_s + QString::number(id))));
-        QCOMPARE(find<QPushButton>(row, u"billToggle"_s)->text(), label);
+        QTRY_VERIFY(indexOf(shown.page, id).isValid());
+        QCOMPARE(indexOf(shown.page, id).data(BillsModel::ToggleTextRole).toString(), label);
+        account.store.settle();
+    }
+
+    void eachRowActsByMouseKeyAndMenu_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("outcome");
+        QTest::addRow("click the toggle") << u"toggle"_s << u"toggled"_s;
+        QTest::addRow("click edit") << u"edit"_s << u"edit"_s;
+        QTest::addRow("click the card") << u"card"_s << u"edit"_s;
+        QTest::addRow("click delete") << u"delete"_s << u"confirm"_s;
+        QTest::addRow("drag toward the start") << u"swipe"_s << u"swipe confirm"_s;
+        QTest::addRow("Space") << u"key space"_s << u"toggled"_s;
+        QTest::addRow("Enter") << u"key return"_s << u"edit"_s;
+        QTest::addRow("Delete") << u"key delete"_s << u"confirm"_s;
+        QTest::addRow("menu toggle") << u"billToggleAction"_s << u"toggled"_s;
+        QTest::addRow("menu edit") << u"billEditAction"_s << u"edit"_s;
+        QTest::addRow("menu delete") << u"billDeleteAction"_s << u"confirm"_s;
+    }
+
+    // Each painted button, the card itself, a drag, the keys and the context menu reach the entry
+    // they were used on: the second of two cards, so a wrong row shows. The delete asks first, the
+    // drag without the "cannot be undone" line, and a yes deletes that entry only.
+    void eachRowActsByMouseKeyAndMenu() {
+        QFETCH(QString, how);
+        QFETCH(QString, outcome);
+        Account account;
+        const qint64 keep = qint64(
+            account.bill(account.store.client(), account.personal, u"Water"_s, 40)[u"id"_s].toDouble());
+        const qint64 id =
+            qint64(account.bill(account.store.client(), account.personal, u"Gas"_s, 7.5)[u"id"_s].toDouble());
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.page->selectTab(BillTab::Due);
+        QTRY_COMPARE(shown.page->shown().size(), 2);
+        // Newest first: the target is on top, so take the card below as the one acted on.
+        const qint64 target = shown.page->shown().at(1).id();
+        const qint64 other = target == id ? keep : id;
+        QListView* list = listOf(shown.page);
+        QWidget* viewport = list->viewport();
+        const BillCardDelegate::Regions parts = regionsOf(shown.page, target);
+        const QPoint body(parts.card.center().x(), parts.card.top() + 20);
+        list->setFocus();
+        list->setCurrentIndex(indexOf(shown.page, target));
+
+        if (how == u"toggle"_s)
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, parts.toggle.center());
+        else if (how == u"edit"_s)
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, parts.edit.center());
+        else if (how == u"card"_s)
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, body);
+        else if (how == u"delete"_s)
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, parts.remove.center());
+        else if (how == u"swipe"_s) {
+            const QPoint from(parts.card.right() - 10, body.y());
+            QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+            QTest::mouseMove(viewport, from - QPoint(parts.card.width() / 2, 0));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, from - QPoint(parts.card.width() / 2, 0));
+        } else if (how == u"key space"_s)
+            QTest::keyClick(list, Qt::Key_Space);
+        else if (how == u"key return"_s)
+            QTest::keyClick(list, Qt::Key_Return);
+        else if (how == u"key delete"_s)
+            QTest::keyClick(list, Qt::Key_Delete);
+        else {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, body, viewport->mapToGlobal(body));
+            QCoreApplication::sendEvent(viewport, &menuEvent);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = shown.page->findChild<QMenu*>(u"billMenu"_s)));
+            QAction* action = menu->findChild<QAction*>(how);
+            QVERIFY(action);
+            action->trigger();
+            menu->close();
+        }
+
+        const auto statusOf = [&](qint64 bill) {
+            for (const QJsonValue& row : account.stored())
+                if (qint64(row[u"id"_s].toDouble()) == bill)
+                    return row[u"status"_s].toString();
+            return QString();
+        };
+        if (outcome == u"toggled"_s) {
+            QTRY_COMPARE(statusOf(target), u"paid"_s);
+            QCOMPARE(statusOf(other), u"pending"_s);
+            QTRY_VERIFY(!indexOf(shown.page, target).isValid());
+        } else if (outcome == u"edit"_s) {
+            BillSheet* form = nullptr;
+            QTRY_VERIFY((form = openForm(&shown.window)));
+            QVERIFY(form->isEditing());
+            QCOMPARE(find<QLineEdit>(form, u"billNameField"_s)->text(), target == id ? u"Gas"_s : u"Water"_s);
+        } else {
+            QMessageBox* question = nullptr;
+            QTRY_VERIFY((question = shown.page->findChild<QMessageBox*>(u"confirmDialog"_s)));
+            const QString suffix = LangService::t(u"bill_delete_confirm_suffix"_s);
+            QCOMPARE(question->text().contains(suffix), outcome == u"confirm"_s);
+            QTest::mouseClick(question->findChild<QPushButton*>(u"dialogConfirm"_s), Qt::LeftButton);
+            QTRY_COMPARE(account.stored().size(), 1);
+            QCOMPARE(qint64(account.stored().first()[u"id"_s].toDouble()), other);
+            QTRY_VERIFY(!indexOf(shown.page, target).isValid());
+        }
+        account.store.settle();
+    }
+
+    // Scrolled to its end the list reads the next page; a second client's change to an entry in
+    // view then changes that row in place: the list keeps its scroll position and current row.
+    void theListPagesOnScrollAndKeepsItsPlace() {
+        Account account;
+        Client second(std::make_unique<ForwardingBackend>(account.store.backend()));
+        for (int i = 0; i < BillsService::defaultPageSize + 20; ++i)
+            account.bill(account.store.client(), account.personal, u"Bill %1"_s.arg(i), 10 + i);
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.page->selectTab(BillTab::Due);
+        QTRY_COMPARE(shown.page->shown().size(), BillsService::defaultPageSize);
+        QTRY_VERIFY(!shown.page->service().channelName().isEmpty());
+        QListView* list = listOf(shown.page);
+        QAbstractItemModelTester tester(modelOf(shown.page),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_COMPARE(shown.page->shown().size(), BillsService::defaultPageSize + 20);
+
+        QSignalSpy resets(modelOf(shown.page), &QAbstractItemModel::modelReset);
+        bar->setValue(bar->maximum() / 2);
+        const QModelIndex inView = list->indexAt(QPoint(list->viewport()->width() / 2, 20));
+        QVERIFY(inView.isValid());
+        const qint64 id = inView.data(BillsModel::IdRole).toLongLong();
+        list->setCurrentIndex(inView);
+        const int scrolled = bar->value();
+        QVERIFY(scrolled > 0);
+        await(
+            second.from(u"bills"_s).update(QJsonObject{{u"name"_s, u"Renamed"_s}}).eq(u"id"_s, id).execute());
+        QTRY_COMPARE(indexOf(shown.page, id).data().toString(), u"Renamed"_s);
+        QCOMPARE(bar->value(), scrolled);
+        QCOMPARE(list->currentIndex(), indexOf(shown.page, id));
+        QCOMPARE(resets.size(), 0);
         account.store.settle();
     }
 
@@ -332,11 +512,35 @@ private slots:
             shown.page->selectTab(BillTab::Due);
             QTRY_VERIFY(shown.page->service().summary().has_value());
             QCOMPARE(shown.page->isRightToLeft(), code == u"ar"_s);
+            QTRY_COMPARE(shown.page->shown().size(), 2);
             if (code != u"en"_s) {
-                const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(shown.page),
-                                                                     {u"Rent"_s, u"Water"_s, u"Phone"_s});
+                const QStringList latin = ShownTexts::withLatinWords(
+                    ShownTexts::of(shown.page) + rowTexts(shown.page), {u"Rent"_s, u"Water"_s, u"Phone"_s});
                 QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
             }
+            {
+                // A screen reader hears the name, the exact amount, the due day and the status.
+                const MoneyFormat fmt = CurrencyProvider::of(shown.page).fmt();
+                const auto rent = std::find_if(shown.page->shown().begin(), shown.page->shown().end(),
+                                               [](const Bill& bill) { return bill.name() == u"Rent"_s; });
+                QVERIFY(rent != shown.page->shown().end());
+                const QModelIndex index = indexOf(shown.page, rent->id());
+                const QString spoken = index.data(Qt::AccessibleTextRole).toString();
+                for (const QString& part :
+                     {u"Rent"_s, fmt.formatExact(12.5), index.data(BillsModel::DueTextRole).toString(),
+                      LangService::t(u"bill_status_overdue"_s)})
+                    QVERIFY2(!part.isEmpty() && spoken.contains(part),
+                             qPrintable(spoken + u" lacks "_s + part));
+                QVERIFY(!index.data(Qt::AccessibleDescriptionRole).toString().isEmpty());
+            }
+            // The card mirrors: its toggle leads from the right in Arabic, the delete trails on the left.
+            const qint64 first = shown.page->shown().first().id();
+            const BillCardDelegate::Regions parts = regionsOf(shown.page, first);
+            const bool rtl = code == u"ar"_s;
+            QCOMPARE(parts.toggle.center().x() > parts.card.center().x(), rtl);
+            QCOMPARE(parts.remove.center().x() < parts.card.center().x(), rtl);
+            QVERIFY(parts.card.contains(parts.toggle) && parts.card.contains(parts.remove));
+            QVERIFY(!parts.toggle.intersects(parts.edit) && !parts.edit.intersects(parts.remove));
             const QString folder = qEnvironmentVariable("TALLYROW_SCREENSHOT_DIR");
             const QString tag = code + u'_' + QString::number(size.width());
             if (!folder.isEmpty())

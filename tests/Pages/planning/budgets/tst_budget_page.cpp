@@ -19,9 +19,13 @@
 #include <numbers>
 
 #include <QDateEdit>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -132,6 +136,8 @@ private slots:
     void showsTheActiveBudgetInBothWorkspaces();
     void incomeChangeKeepsTheAmounts();
     void failedReadShowsARetry();
+    void aLoadFadesInBehindTheAnimationSwitch_data();
+    void aLoadFadesInBehindTheAnimationSwitch();
     void failedRuleChangeIsReportedAndReloads();
     void customSaveKeepsTheSplit();
     void businessBucketSheet_data();
@@ -426,6 +432,42 @@ void TestBudgetPage::incomeChangeKeepsTheAmounts() {
     QTRY_VERIFY(!shown->page->isLoading());
     QTRY_VERIFY(find<QPushButton>(shown->page, u"budgetRule_Custom"_s) &&
                 find<QPushButton>(shown->page, u"budgetRule_Custom"_s)->isChecked());
+}
+
+void TestBudgetPage::aLoadFadesInBehindTheAnimationSwitch_data() {
+    QTest::addColumn<bool>("animations");
+    QTest::addRow("animations on") << true;
+    QTest::addRow("animations off") << false;
+}
+
+// A shown load's answer fades in over half a second; with animations off it shows at once. The
+// fade is stepped by hand, so nothing here waits on the clock.
+void TestBudgetPage::aLoadFadesInBehindTheAnimationSwitch() {
+    QFETCH(bool, animations);
+    Navigator::setAnimationsEnabled(animations);
+    const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(false); });
+    Account account;
+    account.budget(account.personal);
+    auto shown = show(account.store.client(), account.personal);
+    QTRY_VERIFY(shown->page->active());
+    auto* stack = find<QStackedWidget>(shown->page, u"budgetStates"_s);
+    QVERIFY(stack);
+    auto* fade = shown->page->findChild<QPropertyAnimation*>(u"budgetFade"_s);
+    if (!animations) {
+        QVERIFY(!fade || fade->state() == QAbstractAnimation::Stopped);
+        QVERIFY(!stack->graphicsEffect());
+        return;
+    }
+    QVERIFY(fade);
+    QCOMPARE(fade->duration(), 500);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(stack->graphicsEffect());
+    QVERIFY(effect);
+    QCOMPARE(fade->targetObject(), effect);
+    fade->setCurrentTime(250);
+    QVERIFY(effect->opacity() > 0.0 && effect->opacity() < 1.0);
+    // At its end the effect leaves, so later paints go straight to the widgets.
+    fade->setCurrentTime(500);
+    QVERIFY(!stack->graphicsEffect());
 }
 
 void TestBudgetPage::failedReadShowsARetry() {

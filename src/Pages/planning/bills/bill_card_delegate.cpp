@@ -1,0 +1,191 @@
+#include "Pages/planning/bills/bill_card_delegate.h"
+
+#include "Pages/planning/bills/bills_model.h"
+#include "services/lang_service.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kPad = 14;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonPad = 12;
+constexpr int kRadius = 12;
+
+constexpr QRgb kTeal = 0x1F6F78;
+constexpr QRgb kMuted = 0x6B7280;
+constexpr QRgb kText = 0x111827;
+constexpr QRgb kRed = 0xDC2626;
+constexpr QRgb kBorder = 0xE5E7EB;
+constexpr QRgb kOverdueBorder = 0xFCA5A5;
+constexpr QRgb kChip = 0xE0F2F1;
+
+struct StatusLook {
+    QRgb background;
+    QRgb foreground;
+};
+
+StatusLook lookOf(const Bill& bill, const QDate& today) {
+    if (bill.isDone())
+        return {0xDCFCE7, 0x166534};
+    if (bill.isOverdue(today))
+        return {0xFEE2E2, kRed};
+    if (bill.isLent())
+        return {0xEDE9FE, 0x6D28D9};
+    if (bill.isTheyReturned())
+        return {0xE0F2FE, 0x0369A1};
+    return {0xFEF3C7, 0xB45309};
+}
+
+QFont scaled(double factor, bool bold) {
+    QFont font = QGuiApplication::font();
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+QFont buttonFont() {
+    return scaled(0.95, true);
+}
+
+// A rectangle laid out from the leading edge, mirrored for right-to-left.
+QRect mirrored(const QRect& inside, const QRect& r, Qt::LayoutDirection direction) {
+    if (direction != Qt::RightToLeft)
+        return r;
+    return QRect(inside.left() + inside.right() - r.right(), r.top(), r.width(), r.height());
+}
+
+int buttonWidth(const QString& text) {
+    return QFontMetrics(buttonFont()).horizontalAdvance(text) + 2 * kButtonPad;
+}
+
+void drawButton(QPainter* painter, const QRect& box, const QString& text, QRgb colour) {
+    painter->setPen(QPen(QColor::fromRgb(colour), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    painter->setFont(buttonFont());
+    painter->drawText(box, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+QSize BillCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), cardHeight + gap);
+}
+
+BillCardDelegate::Regions BillCardDelegate::regions(const QRect& row, const QModelIndex& index,
+                                                    Qt::LayoutDirection direction) {
+    Regions out;
+    out.card = row.adjusted(0, 0, 0, -gap);
+    const int top = out.card.bottom() - kPad - kButtonHeight + 1;
+    const int toggleWidth = buttonWidth(index.data(BillsModel::ToggleTextRole).toString());
+    const int editWidth = buttonWidth(LangService::t(u"common_edit"_s));
+    const int deleteWidth = buttonWidth(LangService::t(u"common_delete"_s));
+    const int start = out.card.left() + kPad;
+    out.toggle = mirrored(out.card, QRect(start, top, toggleWidth, kButtonHeight), direction);
+    out.edit = mirrored(out.card, QRect(start + toggleWidth + 8, top, editWidth, kButtonHeight), direction);
+    out.remove =
+        mirrored(out.card, QRect(out.card.right() - kPad - deleteWidth + 1, top, deleteWidth, kButtonHeight),
+                 direction);
+    return out;
+}
+
+void BillCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const auto* model = qobject_cast<const BillsModel*>(index.model());
+    if (!model)
+        return;
+    const Bill& bill = model->at(index.row());
+    const Qt::LayoutDirection direction = option.direction;
+    const Regions parts = regions(option.rect, index, direction);
+    const QRect& card = parts.card;
+    const bool overdue = index.data(BillsModel::OverdueRole).toBool();
+    const bool focused = option.state.testFlag(QStyle::State_HasFocus);
+    const StatusLook look = lookOf(bill, model->today());
+
+    painter->save();
+    painter->setLayoutDirection(direction);
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter->fillPath(outline, Qt::white);
+    const QRgb border = focused ? kTeal : overdue ? kOverdueBorder : kBorder;
+    painter->setPen(QPen(QColor::fromRgb(border), focused ? 2 : 1));
+    painter->drawPath(outline);
+
+    const QRect inner = card.adjusted(kPad, kPad, -kPad, -kPad);
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
+
+    // Badge at the trailing end of the first line.
+    const QString badge = index.data(BillsModel::StatusTextRole).toString();
+    const QFont badgeFont = scaled(0.85, true);
+    const QFontMetrics badgeMetrics(badgeFont);
+    const int badgeWidth = badgeMetrics.horizontalAdvance(badge) + 16;
+    const int lineHeight = std::max(QFontMetrics(scaled(1.0, true)).height(), badgeMetrics.height() + 4);
+    const QRect badgeBox = mirrored(
+        card, QRect(inner.right() - badgeWidth + 1, inner.top(), badgeWidth, badgeMetrics.height() + 4),
+        direction);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor::fromRgb(look.background));
+    painter->drawRoundedRect(badgeBox, 8, 8);
+    painter->setPen(QColor::fromRgb(look.foreground));
+    painter->setFont(badgeFont);
+    painter->drawText(badgeBox, Qt::AlignCenter, badge);
+
+    // Name, struck through once paid.
+    QFont nameFont = scaled(1.0, true);
+    nameFont.setStrikeOut(bill.isDone());
+    const QRect nameBox = mirrored(
+        card, QRect(inner.left(), inner.top(), std::max(0, inner.width() - badgeWidth - 8), lineHeight),
+        direction);
+    painter->setFont(nameFont);
+    painter->setPen(QColor::fromRgb(bill.isDone() ? kMuted : kText));
+    painter->drawText(nameBox, leading,
+                      QFontMetrics(nameFont).elidedText(bill.name(), Qt::ElideRight, nameBox.width()));
+
+    // Due day and recurrence.
+    int y = inner.top() + lineHeight + 2;
+    int x = inner.left();
+    const QString due = index.data(BillsModel::DueTextRole).toString();
+    const QFont dueFont = scaled(0.9, overdue);
+    const int detailHeight = QFontMetrics(dueFont).height() + 2;
+    if (!due.isEmpty()) {
+        const int width = QFontMetrics(dueFont).horizontalAdvance(due);
+        painter->setFont(dueFont);
+        painter->setPen(QColor::fromRgb(overdue ? kRed : kMuted));
+        painter->drawText(mirrored(card, QRect(x, y, width, detailHeight), direction), leading, due);
+        x += width + 8;
+    }
+    const QString interval = index.data(BillsModel::IntervalTextRole).toString();
+    if (!interval.isEmpty()) {
+        const QFont chipFont = scaled(0.85, false);
+        const QRect chip =
+            mirrored(card, QRect(x, y, QFontMetrics(chipFont).horizontalAdvance(interval) + 12, detailHeight),
+                     direction);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor::fromRgb(kChip));
+        painter->drawRoundedRect(chip, 8, 8);
+        painter->setPen(QColor::fromRgb(kTeal));
+        painter->setFont(chipFont);
+        painter->drawText(chip, Qt::AlignCenter, interval);
+    }
+    y += detailHeight + 4;
+
+    // The exact amount, in the status colour.
+    const QFont amountFont = scaled(1.4, true);
+    const QRect amountBox =
+        mirrored(card, QRect(inner.left(), y, inner.width(), QFontMetrics(amountFont).height()), direction);
+    painter->setFont(amountFont);
+    painter->setPen(QColor::fromRgb(look.foreground));
+    painter->drawText(amountBox, leading, index.data(BillsModel::AmountTextRole).toString());
+
+    drawButton(painter, parts.toggle, index.data(BillsModel::ToggleTextRole).toString(), kTeal);
+    drawButton(painter, parts.edit, LangService::t(u"common_edit"_s), kMuted);
+    drawButton(painter, parts.remove, LangService::t(u"common_delete"_s), kRed);
+    painter->restore();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints one entry of the bills list as a card: name, due day, recurrence, status badge, the exact
+// amount and the tab's toggle, edit and delete buttons. The page reads the buttons' places from
+// regions() to tell which one a click hit.
+class BillCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int cardHeight = 136;
+    static constexpr int gap = 8;
+
+    // Where the parts of a row lie, mirrored for right-to-left.
+    struct Regions {
+        QRect card;
+        QRect toggle;
+        QRect edit;
+        QRect remove;
+    };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static Regions regions(const QRect& row, const QModelIndex& index, Qt::LayoutDirection direction);
+};
