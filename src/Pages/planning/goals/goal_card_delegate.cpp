@@ -96,7 +96,9 @@ void drawText(QPainter* painter, const QRect& rect, Qt::Alignment alignment, con
     painter->setFont(font);
     painter->setPen(colour);
     const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width());
-    painter->drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    // The rectangles are mirrored already: the painter must not flip the alignment again.
+    painter->drawText(rect, int(alignment | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine),
+                      shown);
 }
 
 void drawGlyph(QPainter* painter, const QRect& rect, char32_t icon, int size, const QColor& colour) {
@@ -218,7 +220,8 @@ void GoalCardDelegate::paintHeading(QPainter* painter, const QStyleOptionViewIte
         painter->setFont(fontOf(12));
         painter->setPen(colourOf(T::Colour::muted));
         const QRect bounds(area.left(), y, area.width(), option.rect.bottom() - y - 22);
-        painter->drawText(bounds, int(mirror.start() | Qt::AlignTop | Qt::TextWordWrap), hint);
+        painter->drawText(bounds, int(mirror.start() | Qt::AlignAbsolute | Qt::AlignTop | Qt::TextWordWrap),
+                          hint);
         y = bounds.bottom();
     }
     const QRect labelRow(area.left(), option.rect.bottom() - 20, area.width(), 18);
