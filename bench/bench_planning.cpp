@@ -1,20 +1,27 @@
-// The bills page's load at a real shop's size (1,000 and 5,000 bills in one workspace): its first
-// page and its sums through the service, beside its floor, the same answer by two hand-written
-// statements on the store's connection with every row stepped.
+// The planning pages' loads at a real shop's size (1,000 and 5,000 bills or goals in one
+// workspace): their first pages and sums through the service and the screens opened, beside their
+// floors, the same answers by hand-written statements on the store's connection with every row
+// stepped.
 
 #include "Pages/planning/bills/bills_page.h"
+#include "Pages/planning/goals/goals.h"
 #include "client/client.h"
+#include "platform/device/clock.h"
 #include "platform/store/bills_store_functions.h"
+#include "platform/store/goals_store_functions.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
+#include "platform/store/task_store_functions.h"
 #include "screen_bench.h"
 #include "services/planning/bills_service.h"
+#include "services/planning/goals_service.h"
 
 #include <map>
 #include <memory>
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -151,12 +158,119 @@ void BM_BillsPageFirstPaint(benchmark::State& state) {
     reportMemory(state);
 }
 
+// The goals screen at 1,000 and 5,000 goals of one workspace, a quarter of them completed, many
+// written at the same moment as an import does.
+World& goalsWorld(int size) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World>& slot = worlds[size];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<World>();
+    World& w = *slot;
+    openBenchStore(w, [](StoreFunctions& functions) {
+        registerGoalsFunctions(functions);
+        registerTaskFunctions(functions);
+    });
+    const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        StoreConnection::Transaction tx(c);
+        c.exec(u"INSERT INTO workspaces (user_id, name, type) VALUES (?, 'Home', 'personal')"_s, {w.userId});
+        w.workspace = c.lastInsertRowId();
+        for (int i = 0; i < size; ++i)
+            c.exec(
+                u"INSERT INTO goals (id, user_id, workspace_id, title, target_amount, current_amount, status,"
+                " deadline, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                {QUuid::createUuid().toString(QUuid::WithoutBraces), w.userId, w.workspace,
+                 u"Goal %1"_s.arg(i), 1000.5 + i % 70, i % 4 == 0 ? 1000.5 + i % 70 : double(i % 900),
+                 i % 4 == 0 ? u"completed"_s : u"active"_s,
+                 QDate::currentDate().addDays(i % 90 - 10).toString(Qt::ISODate),
+                 now - qint64(i / 3) * kMicrosPerDay / 24});
+        tx.commit();
+    });
+    return w;
+}
+
+// The screen as the user opens it: built, shown, its first page and figures loaded and painted;
+// the longest block of the window's thread is reported beside the time.
+void BM_GoalsScreen(benchmark::State& state) {
+    World& w = goalsWorld(int(state.range(0)));
+    qint64 longestBlock = 0;
+    for (auto _ : state) {
+        longestBlock = std::max(longestBlock, longestBlockOf([&] {
+                                    Goals page(w.workspace, GoalsService(*w.client), systemClock());
+                                    page.resize(900, 900);
+                                    page.show();
+                                    while (page.isLoading())
+                                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    page.repaint();
+                                    QCoreApplication::processEvents();
+                                }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
+    reportMemory(state);
+}
+
+// The load alone: the first page and the figures through the service, as the screen asks.
+void BM_GoalsLoad(benchmark::State& state) {
+    World& w = goalsWorld(int(state.range(0)));
+    const GoalsService service(*w.client);
+    for (auto _ : state) {
+        bool done = false;
+        qsizetype seen = 0;
+        auto load = [&]() -> QCoro::Task<void> {
+            const QList<Goal> page = co_await service.getGoalsPage(w.workspace, 0);
+            const GoalsSummary summary = co_await service.getSummary(w.workspace);
+            seen = page.size() + qsizetype(summary.total);
+            done = true;
+        };
+        auto task = load();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        benchmark::DoNotOptimize(seen);
+    }
+}
+
+// The floor: the first page and the figures by two hand-written statements, every row stepped.
+void BM_GoalsScreenFloor(benchmark::State& state) {
+    World& w = goalsWorld(int(state.range(0)));
+    const QByteArray uid = w.userId.toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state) {
+            qint64 seen = 0;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(c.handle(),
+                               "SELECT * FROM goals WHERE user_id = ? AND workspace_id = ?"
+                               " ORDER BY status = 'completed', created_at DESC, id DESC LIMIT 50",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_bytes(stmt, 0);
+            sqlite3_finalize(stmt);
+            sqlite3_prepare_v2(c.handle(),
+                               "SELECT count(*), sum(status = 'completed'), sum(target_amount)"
+                               " FROM goals WHERE user_id = ? AND workspace_id = ?",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(seen);
+        }
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_BillsPageFirstPaint)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPageFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsNextPage)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalsScreen)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalsLoad)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalsScreenFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return runScreenBenchmarks(argc, argv);

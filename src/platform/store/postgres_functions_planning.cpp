@@ -123,6 +123,36 @@ begin
 end
 $$;
 
+-- One run of the goals screen's list: goals not completed first, then completed ones, each newest
+-- first, ties by the key, so pages join without a gap or a repeat.
+create or replace function public.goals_page(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('goals_page');
+  ws bigint := public.tr_workspace(params, 'goals_page');
+  answer jsonb;
+begin
+  if jsonb_typeof(params -> 'offset') is distinct from 'number'
+     or (params ->> 'offset')::numeric <> trunc((params ->> 'offset')::numeric)
+     or (params ->> 'offset')::numeric not between 0 and 1099511627776 then
+    raise exception using errcode = '22023', message = 'goals_page: "offset" is not a whole number from 0 to 1099511627776';
+  end if;
+  if jsonb_typeof(params -> 'limit') is distinct from 'number'
+     or (params ->> 'limit')::numeric <> trunc((params ->> 'limit')::numeric)
+     or (params ->> 'limit')::numeric not between 1 and 500 then
+    raise exception using errcode = '22023', message = 'goals_page: "limit" is not a whole number from 1 to 500';
+  end if;
+  select coalesce(jsonb_agg(p.goal order by p.done, p.created_at desc, p.id desc), '[]'::jsonb)
+    into answer
+    from (select to_jsonb(g) as goal, coalesce(g.status = 'completed', false) as done, g.created_at, g.id
+            from public.goals g
+           where g.user_id = uid and g.workspace_id = ws
+           order by 2, 3 desc, 4 desc
+           limit (params ->> 'limit')::bigint offset (params ->> 'offset')::bigint) p;
+  return answer;
+end
+$$;
+
 create or replace function public.bills_summary(params jsonb) returns jsonb
 language plpgsql stable set search_path = '' as $$
 declare
@@ -166,7 +196,10 @@ begin
            'completed', count(*) filter (where g.status = 'completed'),
            'average_progress', coalesce(avg(case when g.target_amount > 0
                                                  then least(greatest(coalesce(g.current_amount, 0) / g.target_amount, 0), 1)
-                                                 else 0 end), 0)::float8)
+                                                 else 0 end), 0)::float8,
+           -- Exact up to 2^53 cents, as the embedded store gives it; past that no figure.
+           'target_cents', case when abs(coalesce(sum(public.tr_cents(g.target_amount)), 0)) <= 9007199254740992
+                                then coalesce(sum(public.tr_cents(g.target_amount)), 0)::bigint end)
     into answer
     from public.goals g
    where g.user_id = uid and g.workspace_id = ws;
@@ -352,11 +385,11 @@ begin
 end
 $$;
 
-revoke execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb),
+revoke execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb), public.goals_page(jsonb),
   public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.coach_money(jsonb),
   public.coach_bills(jsonb), public.coach_goals(jsonb), public.coach_tasks(jsonb), public.issue_receipt(jsonb)
   from public, anon;
-grant execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb),
+grant execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb), public.goals_page(jsonb),
   public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.coach_money(jsonb),
   public.coach_bills(jsonb), public.coach_goals(jsonb), public.coach_tasks(jsonb), public.issue_receipt(jsonb)
   to authenticated;

@@ -1,5 +1,11 @@
 #include "services/planning/goals_service.h"
 
+#include "platform/store/goals_store_functions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -39,6 +45,53 @@ QCoro::Task<QList<Goal>> GoalsService::getGoals(qint64 workspaceId) const {
     for (const QJsonValue& row : rows.toArray())
         goals.append(Goal::fromMap(row.toObject()));
     co_return goals;
+}
+
+QCoro::Task<QList<Goal>> GoalsService::getGoalsPage(qint64 workspaceId, qint64 offset, int limit) const {
+    _uid();
+    const QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"offset"_s, offset}, {u"limit"_s, limit}};
+    const QJsonValue rows = co_await m_client->rpc(u"goals_page"_s, params);
+    QList<Goal> goals;
+    goals.reserve(rows.toArray().size());
+    for (const QJsonValue& row : rows.toArray())
+        goals.append(Goal::fromMap(row.toObject()));
+    co_return goals;
+}
+
+QCoro::Task<QList<Goal>> GoalsService::getFirstGoals(qint64 workspaceId, qint64 count) const {
+    _uid();
+    const GoalsService self = *this;
+    QList<Goal> goals;
+    while (goals.size() < count) {
+        const int limit = int(std::min<qint64>(count - goals.size(), maxGoalsPage));
+        const QList<Goal> page = co_await self.getGoalsPage(workspaceId, goals.size(), limit);
+        goals.append(page);
+        if (page.size() < limit)
+            break;
+    }
+    co_return goals;
+}
+
+GoalsSummary GoalsService::_summary(const QJsonValue& answer) {
+    const QJsonObject object = answer.toObject();
+    const QJsonValue total = object.value(u"total"_s);
+    const QJsonValue completed = object.value(u"completed"_s);
+    const QJsonValue target = object.value(u"target_cents"_s);
+    if (!total.isDouble() || !completed.isDouble() || !(target.isDouble() || target.isNull()))
+        throw std::invalid_argument("Invalid goals summary: counts and the target must be numbers");
+    GoalsSummary summary{total.toInteger(), completed.toInteger(), std::nullopt};
+    const double cents = target.toDouble();
+    // Whole cents within the money unit's range, or no figure.
+    if (target.isDouble() && cents == double(qint64(cents)) && std::abs(cents) < 9.2e18)
+        summary.target = Money::fromCents(qint64(cents));
+    return summary;
+}
+
+QCoro::Task<GoalsSummary> GoalsService::getSummary(qint64 workspaceId) const {
+    _uid();
+    const QJsonObject params{{u"workspace_id"_s, workspaceId}};
+    const QJsonValue answer = co_await m_client->rpc(u"planning_goals_summary"_s, params);
+    co_return _summary(answer);
 }
 
 QCoro::Task<Goal> GoalsService::createGoal(qint64 workspaceId, QString title, double targetAmount,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/client.h"
+#include "platform/money/money.h"
 #include "services/planning/goal.h"
 
 #include <optional>
@@ -10,6 +11,17 @@
 #include <QList>
 #include <QString>
 #include <qcoro/qcorotask.h>
+
+// The goals screen's figures over every goal of a workspace, however many pages are shown.
+struct GoalsSummary {
+    qint64 total = 0;
+    qint64 completed = 0;
+    // The sum of the targets; none when it does not fit the money unit.
+    std::optional<Money> target;
+
+    qint64 active() const { return total - completed; }
+    friend bool operator==(const GoalsSummary&, const GoalsSummary&) = default;
+};
 
 // A failure the goals service raises itself; what() is "Exception: " followed by message().
 class GoalsException : public std::runtime_error {
@@ -35,6 +47,15 @@ public:
 
     // The workspace's goals, newest first, no limit.
     QCoro::Task<QList<Goal>> getGoals(qint64 workspaceId) const;
+    static constexpr int pageSize = 50;
+    // `limit` goals of the workspace from `offset` on, in the screen's order: goals not completed
+    // first, then the completed ones, each newest first (ties by the key), read by the store.
+    QCoro::Task<QList<Goal>> getGoalsPage(qint64 workspaceId, qint64 offset, int limit = pageSize) const;
+    // The first `count` goals in that order, read a store page at a time (a reload of what is shown).
+    QCoro::Task<QList<Goal>> getFirstGoals(qint64 workspaceId, qint64 count) const;
+    // Counts and the targets' sum over all the workspace's goals, by one aggregate.
+    QCoro::Task<GoalsSummary> getSummary(qint64 workspaceId) const;
+    static GoalsSummary _summary(const QJsonValue& answer);
     // A new "active" goal with nothing saved; the deadline is written as its calendar day.
     QCoro::Task<Goal> createGoal(qint64 workspaceId, QString title, double targetAmount,
                                  std::optional<QDate> deadline) const;

@@ -508,10 +508,28 @@ void TestPostgresRls::rules_data() {
         "'completed', '2026-01-04');\n"_s.arg(kA);
     QTest::newRow("goal summary")
         << kA << goalRows + u"select public.planning_goals_summary('{\"workspace_id\": 1}')"_s
-        << u"{\"total\": 4, \"completed\": 1, \"average_progress\": 0.3333333333333333}"_s << false;
+        << u"{\"total\": 4, \"completed\": 1, \"target_cents\": 15300, \"average_progress\": 0.3333333333333333}"_s
+        << false;
     QTest::newRow("goal summary of others")
         << kB << asOwner(goalRows) + u"select public.planning_goals_summary('{\"workspace_id\": 2}')"_s
-        << u"{\"total\": 0, \"completed\": 0, \"average_progress\": 0}"_s << false;
+        << u"{\"total\": 0, \"completed\": 0, \"target_cents\": 0, \"average_progress\": 0}"_s << false;
+    // The goals screen's pages: open goals first, each part newest first, equal times by the key.
+    const QString pagedGoals =
+        u"insert into goals (id, user_id, workspace_id, title, target_amount, status, created_at) values "
+        "('c0000000-0000-4000-8000-000000000001', '%1', 1, 'A', 1, 'active', '2026-01-01'), "
+        "('c0000000-0000-4000-8000-000000000002', '%1', 1, 'B', 1, 'active', '2026-01-01'), "
+        "('c0000000-0000-4000-8000-000000000003', '%1', 1, 'C', 1, 'completed', '2026-01-03'), "
+        "('c0000000-0000-4000-8000-000000000004', '%1', 1, 'D', 1, null, '2026-01-02');\n"_s.arg(kA);
+    const QString goalsPage =
+        u"select string_agg(e ->> 'title', '') from jsonb_array_elements(public.goals_page("
+        "'{\"workspace_id\": 1, \"offset\": %1, \"limit\": %2}')) e"_s;
+    QTest::newRow("goals page") << kA << pagedGoals + goalsPage.arg(0).arg(2) << u"DB"_s << false;
+    QTest::newRow("goals next page") << kA << pagedGoals + goalsPage.arg(2).arg(2) << u"AC"_s << false;
+    QTest::newRow("goals page of others")
+        << kB << asOwner(pagedGoals) + goalsPage.arg(0).arg(9) << QString() << false;
+    QTest::newRow("goals page too long")
+        << kA << goalsPage.arg(0).arg(501) << u"\"limit\" is not a whole number"_s << true;
+    QTest::newRow("goals page without a session") << QString() << goalsPage.arg(0).arg(2) << denied << true;
     QTest::newRow("goal summary without a session")
         << QString() << u"select public.planning_goals_summary('{\"workspace_id\": 1}')"_s << denied << true;
 

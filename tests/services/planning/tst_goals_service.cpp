@@ -9,6 +9,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -307,6 +308,73 @@ private slots:
         QVERIFY(!failureOf([&] { await(service.addMoney(bike.id(), 10)); }).isEmpty());
         store.signIn(u"saver@example.com"_s);
         QCOMPARE(storedColumn(bike.id(), u"current_amount"_s).toDouble(), 34.56);
+    }
+
+    // Pages of goals written at one instant join without a gap or a repeat, whatever the page size:
+    // open goals (a null status among them) first, then completed ones, newest first, then by key.
+    // Another user's or workspace's goals never appear; the summary counts and sums every goal.
+    void pagesJoinInTheScreensOrder_data() {
+        QTest::addColumn<int>("pageSize");
+        QTest::addRow("one at a time") << 1;
+        QTest::addRow("seven") << 7;
+        QTest::addRow("a screen's page") << 50;
+    }
+    void pagesJoinInTheScreensOrder() {
+        QFETCH(int, pageSize);
+        TestBackend store;
+        store.signUp(u"other@example.com"_s);
+        const qint64 othersWorkspace = personalWorkspace();
+        const GoalsService service;
+        await(service.createGoal(othersWorkspace, u"Not mine"_s, 10, std::nullopt));
+        store.signUp(u"pager@example.com"_s);
+        const qint64 personal = personalWorkspace();
+        const QString uid = supabase().auth().currentSession()->user.id;
+        QJsonArray rows;
+        for (int i = 0; i < 40; ++i) {
+            const QString status = i % 3 == 0 ? u"completed"_s : u"active"_s;
+            QJsonObject row{
+                {u"user_id"_s, uid},
+                {u"workspace_id"_s, personal},
+                {u"title"_s, u"G%1"_s.arg(i)},
+                {u"target_amount"_s, 10.25},
+                {u"created_at"_s, i < 30 ? u"2026-03-01T08:00:00+00:00"_s : u"2026-03-02T08:00:00+00:00"_s}};
+            if (i == 1)
+                row.insert(u"status"_s, QJsonValue());
+            else
+                row.insert(u"status"_s, status);
+            rows.append(row);
+        }
+        await(supabase().from(u"goals"_s).insert(rows).execute());
+
+        QList<Goal> all;
+        for (;;) {
+            const QList<Goal> page = await(service.getGoalsPage(personal, all.size(), pageSize));
+            all.append(page);
+            if (page.size() < pageSize)
+                break;
+        }
+        QCOMPARE(all.size(), 40);
+        QSet<QString> ids;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            ids.insert(all.at(i).id());
+            if (i == 0)
+                continue;
+            const Goal& before = all.at(i - 1);
+            const Goal& goal = all.at(i);
+            const auto key = [](const Goal& g) {
+                return std::make_tuple(g.isCompleted(), -g.createdAt().toMSecsSinceEpoch());
+            };
+            QVERIFY(key(before) <= key(goal));
+            if (key(before) == key(goal))
+                QVERIFY2(before.id() > goal.id(), qPrintable(before.id() + u" / "_s + goal.id()));
+        }
+        QCOMPARE(ids.size(), 40);
+        QCOMPARE(await(service.getFirstGoals(personal, 23)), all.mid(0, 23));
+
+        const GoalsSummary summary = await(service.getSummary(personal));
+        QCOMPARE(summary.total, 40);
+        QCOMPARE(summary.completed, 14);
+        QCOMPARE(summary.target, Money::fromCents(41000));
     }
 
 private:

@@ -1,8 +1,10 @@
 #include "Pages/planning/goals/goals.h"
 
+#include "Pages/planning/goals/goal_card_motion.h"
 #include "Pages/planning/goals/goal_sheet.h"
+#include "Pages/planning/goals/goals_list_view.h"
+#include "Pages/planning/goals/goals_model.h"
 #include "Pages/planning/goals/goals_theme.h"
-#include "Pages/planning/goals/gradient_progress_bar.h"
 #include "Pages/planning/goals/premium_fab.h"
 #include "Pages/planning/goals/tap_scale_card.h"
 #include "platform/device/clock.h"
@@ -18,7 +20,6 @@
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
-#include "platform/ui/swipe_row.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/table_changes.h"
@@ -26,13 +27,10 @@
 #include <cmath>
 
 #include <QDialog>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -61,35 +59,7 @@ QLabel* glyph(char32_t icon, int size, QRgb colour) {
     return label;
 }
 
-QRgb bandColour(Goal::Band band) {
-    switch (band) {
-    case Goal::Band::Low:
-        return T::Colour::low;
-    case Goal::Band::Middle:
-        return T::Colour::middle;
-    case Goal::Band::High:
-        break;
-    }
-    return T::Colour::high;
-}
-
-QRgb dueColour(const Goal& goal, const QDate& today) {
-    if (goal.isCompleted())
-        return T::Colour::done;
-    switch (goal.dueOn(today)) {
-    case Goal::Due::None:
-        return T::Colour::dueNone;
-    case Goal::Due::Overdue:
-        return T::Colour::low;
-    case Goal::Due::Soon:
-        return T::Colour::middle;
-    case Goal::Due::Later:
-        break;
-    }
-    return T::Colour::dueLater;
-}
-
-QString countText(qsizetype count) {
+QString countText(qint64 count) {
     return QString::number(count) + u" "_s +
            LangService::t(count == 1 ? u"goal_singular"_s : u"goal_plural"_s);
 }
@@ -188,33 +158,67 @@ Goals::Goals(qint64 workspaceId, GoalsService service, Clock& clock, QWidget* pa
     empty->addStretch(1);
     m_body->addWidget(m_emptyView);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(u"goalsList"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listContent = new QWidget;
-    m_listContent->setStyleSheet(u"background: transparent;"_s);
-    m_listLayout = new QVBoxLayout(m_listContent);
-    // Room below the last card, so the floating button never covers it.
-    m_listLayout->setContentsMargins(16, 16, 16, T::Size::fab + 40);
-    m_listLayout->setSpacing(16);
-    scroll->setWidget(m_listContent);
-    m_refresh = new PullToRefresh(scroll, m_body);
+    auto* listPage = new QWidget(m_body);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+    auto* summaryRow = new QHBoxLayout;
+    summaryRow->setContentsMargins(16, 16, 16, 4);
+    summaryRow->addWidget(buildSummary());
+    listColumn->addLayout(summaryRow);
+    m_motion = new GoalCardMotion(T::Motion::cardPress, T::Motion::cardScale, T::Motion::bar, this);
+    m_model = new GoalsModel(this, this);
+    m_model->setToday(m_clock.now().date());
+    m_view = new GoalsListView(m_model, m_motion, T::Size::fab + 40, listPage);
+    m_view->setObjectName(u"goalsList"_s);
+    m_view->setAccessibleName(LangService::t(u"goal_title"_s));
+    connect(m_model, &GoalsModel::moreWanted, this, [this] { startGuarded(this, loadMore(), {}); });
+    connect(m_view, &GoalsListView::editRequested, this, [this](const QString& id) {
+        if (const Goal* goal = m_model->goalById(id))
+            _openGoalSheet(*goal);
+    });
+    connect(m_view, &GoalsListView::addMoneyRequested, this, [this](const QString& id) {
+        if (const Goal* goal = m_model->goalById(id))
+            _showAddMoneyDialog(*goal);
+    });
+    connect(m_view, &GoalsListView::deleteRequested, this, [this](const QString& id) {
+        const Goal* goal = m_model->goalById(id);
+        if (!goal) {
+            m_view->resetSwipe(id);
+            return;
+        }
+        askToDelete(*goal, [self = QPointer<Goals>(this), goal = *goal](bool confirmed) {
+            if (!self)
+                return;
+            self->m_view->resetSwipe(goal.id());
+            if (confirmed)
+                self->_deleteGoal(goal);
+        });
+    });
+    m_refresh = new PullToRefresh(m_view, listPage);
     connect(m_refresh, &PullToRefresh::refreshRequested, this, [this] { _loadGoals(); });
-    m_body->addWidget(m_refresh);
+    listColumn->addWidget(m_refresh, 1);
+    m_listPage = listPage;
+    m_body->addWidget(listPage);
 
     m_fab = new PremiumFab(T::Icon::plus, LangService::t(u"goal_new"_s), this);
     m_fab->setObjectName(u"goalsAdd"_s);
     m_fab->setAction([this] { _openGoalSheet(); });
     m_fab->raise();
 
-    CurrencyProvider::of(this, [this] { showBody(); });
+    CurrencyProvider::of(this, [this] {
+        showBody();
+        m_model->refreshTexts();
+    });
     auto* changes = new TableChanges(m_service.client(), {u"goals"_s}, this);
     m_stale = new StaleReload(this, [this] { startGuarded(this, load(true), {}); });
     connect(changes, &TableChanges::changed, m_stale, &StaleReload::markStale);
 
     _loadGoals();
+}
+
+const QList<Goal>& Goals::goals() const {
+    return m_model->goals();
 }
 
 Goals::~Goals() {
@@ -291,10 +295,15 @@ QCoro::Task<void> Goals::load(bool quiet) {
     }
     const GoalsService service = m_service;
     const qint64 workspace = m_workspaceId;
+    // A quiet reload reads again as many goals as are shown, so the list keeps its length.
+    const qint64 count =
+        quiet ? std::max<qint64>(m_model->goals().size(), GoalsService::pageSize) : GoalsService::pageSize;
     QList<Goal> goals;
+    GoalsSummary summary;
     QString failure;
     try {
-        goals = co_await service.getGoals(workspace);
+        goals = co_await service.getFirstGoals(workspace, count);
+        summary = co_await service.getSummary(workspace);
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
     }
@@ -302,20 +311,54 @@ QCoro::Task<void> Goals::load(bool quiet) {
         co_return;
     m_loading = false;
     m_refresh->endRefresh();
+    m_model->setFetching(false);
     if (failure.isEmpty()) {
-        // A quiet reload with nothing new keeps the cards, so a press on one is not lost to its rebuild.
-        const bool same = quiet && m_error.isEmpty() && goals == m_goals;
-        m_goals = goals;
+        m_model->setToday(m_clock.now().date());
+        // A quiet reload with nothing new keeps the rows (and the focus on them) as they are.
+        const bool same = quiet && m_error.isEmpty() && goals == m_model->goals() && summary == m_summary;
         m_error.clear();
-        if (same) {
-            emit settled();
-            co_return;
+        m_summary = summary;
+        if (!same) {
+            const QString current = m_view->currentIndex().data(GoalsModel::GoalIdRole).toString();
+            const bool more = goals.size() == count && goals.size() < summary.total;
+            m_model->setSummary(summary);
+            m_model->setGoals(goals, more);
+            if (const int row = m_model->rowOf(current); row >= 0)
+                m_view->setCurrentIndex(m_model->index(row));
         }
     } else if (!quiet) {
         m_error = failure;
     }
     showBody();
     emit settled();
+}
+
+QCoro::Task<void> Goals::loadMore() {
+    QPointer<Goals> self(this);
+    // A full or quiet load meanwhile replaces the list, and this page with it.
+    const LoadGeneration::Token token = m_loads.current();
+    m_model->setFetching(true);
+    const GoalsService service = m_service;
+    const qint64 offset = m_model->goals().size();
+    QList<Goal> page;
+    bool failed = false;
+    try {
+        page = co_await service.getGoalsPage(m_workspaceId, offset);
+    } catch (...) {
+        failed = true;
+    }
+    if (!self || !m_loads.isCurrent(token))
+        co_return;
+    m_model->setFetching(false);
+    // A page that failed is asked again at the next scroll to the end.
+    if (!failed)
+        m_model->appendGoals(page,
+                             page.size() == GoalsService::pageSize && offset + page.size() < m_summary.total);
+    emit settled();
+}
+
+void Goals::refreshAfterChange() {
+    startGuarded(this, load(true), {});
 }
 
 void Goals::showBody() {
@@ -328,65 +371,32 @@ void Goals::showBody() {
         m_body->setCurrentWidget(m_errorView);
         return;
     }
-    m_count->setVisible(!m_goals.isEmpty());
-    m_count->setText(countText(m_goals.size()));
-    if (m_goals.isEmpty()) {
+    const bool empty = m_model->goals().isEmpty();
+    m_count->setVisible(!empty);
+    m_count->setText(countText(m_summary.total));
+    if (empty) {
         m_body->setCurrentWidget(m_emptyView);
         return;
     }
-    rebuildList();
-    m_body->setCurrentWidget(m_refresh);
-}
-
-void Goals::rebuildList() {
-    // Bars of goals shown before go on from where they were.
-    m_shownFractions.clear();
-    for (auto it = m_bars.begin(); it != m_bars.end(); ++it) {
-        if (it.value())
-            m_shownFractions.insert(it.key(), it.value()->fraction());
-    }
-    m_bars.clear();
-    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<Goal> active;
-    QList<Goal> completed;
-    for (const Goal& goal : m_goals)
-        (goal.isCompleted() ? completed : active).append(goal);
-    m_listLayout->addWidget(buildSummary());
-    if (!active.isEmpty())
-        m_listLayout->addWidget(buildSection(false, active));
-    if (!completed.isEmpty())
-        m_listLayout->addWidget(buildSection(true, completed));
-    m_listLayout->addStretch(1);
+    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
+    m_activeCount->setText(LangService::locale().toString(m_summary.active()));
+    m_completedCount->setText(LangService::locale().toString(m_summary.completed));
+    m_totalTarget->setText(m_summary.target ? fmt.format(m_summary.target->amount()) : MoneyFormat::noAmount);
+    m_body->setCurrentWidget(m_listPage);
 }
 
 QWidget* Goals::buildSummary() {
-    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
-    qsizetype activeCount = 0;
-    Money total;
-    bool totalFits = true;
-    for (const Goal& goal : m_goals) {
-        activeCount += goal.isCompleted() ? 0 : 1;
-        const std::optional<Money> target = Money::tryFromAmount(goal.targetAmount());
-        const std::optional<Money> sum = target ? total.checkedAdd(*target) : std::nullopt;
-        if (!sum)
-            totalFits = false;
-        else
-            total = *sum;
-    }
-    auto* card = cardFrame(m_listContent, false);
+    auto* card = cardFrame(this, false);
     card->setObjectName(u"goalsSummary"_s);
     card->setStyleSheet(
         u"QFrame#goalsSummary { background: %1; border: 1px solid %2; border-radius: %3px; }"_s.arg(
             css(T::Colour::surface), css(T::Colour::border), QString::number(T::Size::cardRadius)));
+    card->setMaximumWidth(T::Size::contentMaxWidth);
     auto* row = new QHBoxLayout(card);
-    const auto chip = [&](const QString& name, char32_t icon, QRgb colour, const QString& value,
-                          const QString& label) {
+    const auto chip = [&](const QString& name, char32_t icon, QRgb colour, const QString& label) {
         auto* box = new QVBoxLayout;
         box->addWidget(glyph(icon, 20, colour), 0, Qt::AlignCenter);
-        QLabel* figure = text(value, 17, colour, true);
+        QLabel* figure = text(QString(), 17, colour, true);
         figure->setObjectName(name);
         figure->setAlignment(Qt::AlignCenter);
         box->addWidget(figure);
@@ -394,195 +404,15 @@ QWidget* Goals::buildSummary() {
         caption->setAlignment(Qt::AlignCenter);
         box->addWidget(caption);
         row->addLayout(box, 1);
+        return figure;
     };
-    chip(u"goalsActiveCount"_s, T::Icon::activeMark, T::Colour::middle,
-         LangService::locale().toString(qint64(activeCount)), LangService::t(u"goal_active"_s));
-    chip(u"goalsCompletedCount"_s, T::Icon::check, T::Colour::done,
-         LangService::locale().toString(qint64(m_goals.size() - activeCount)),
-         LangService::t(u"goal_completed"_s));
-    chip(u"goalsTotalTarget"_s, T::Icon::savings, T::Colour::primary,
-         totalFits ? fmt.format(total.amount()) : MoneyFormat::noAmount, LangService::t(u"goal_target"_s));
+    m_activeCount =
+        chip(u"goalsActiveCount"_s, T::Icon::activeMark, T::Colour::middle, LangService::t(u"goal_active"_s));
+    m_completedCount =
+        chip(u"goalsCompletedCount"_s, T::Icon::check, T::Colour::done, LangService::t(u"goal_completed"_s));
+    m_totalTarget =
+        chip(u"goalsTotalTarget"_s, T::Icon::savings, T::Colour::primary, LangService::t(u"goal_target"_s));
     return card;
-}
-
-QWidget* Goals::buildSection(bool completed, const QList<Goal>& goals) {
-    auto* section = new QWidget(m_listContent);
-    section->setObjectName(completed ? u"goalsCompletedSection"_s : u"goalsActiveSection"_s);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    auto* title = new QHBoxLayout;
-    title->addWidget(glyph(completed ? T::Icon::trophy : T::Icon::flag, 20,
-                           completed ? T::Colour::done : T::Colour::primary));
-    title->addWidget(text(LangService::t(completed ? u"goal_completed"_s : u"goal_active_goals"_s), 17,
-                          T::Colour::text, true),
-                     1);
-    title->addWidget(text(countText(goals.size()), 12, T::Colour::muted));
-    column->addLayout(title);
-    if (!completed) {
-        QLabel* hint = text(LangService::t(u"goal_active_hint"_s), 12, T::Colour::muted);
-        hint->setWordWrap(true);
-        column->addWidget(hint);
-    }
-    column->addWidget(text(LangService::t(completed ? u"goal_achieved"_s : u"goal_in_progress"_s).toUpper(),
-                           11, T::Colour::muted, true));
-    for (const Goal& goal : goals)
-        column->addWidget(goalCard(goal));
-    return section;
-}
-
-QWidget* Goals::goalCard(const Goal& goal) {
-    const MoneyFormat fmt = CurrencyProvider::of(this).fmt();
-    const QDate today = m_clock.now().date();
-    const bool completed = goal.isCompleted();
-    const QRgb progressColour = bandColour(goal.band());
-
-    QFrame* frame = cardFrame(nullptr, completed);
-    auto* frameColumn = new QVBoxLayout(frame);
-    frameColumn->setContentsMargins(T::Size::cardRadius / 2, 12, T::Size::cardRadius / 2, 12);
-
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(6, 0, 6, 0);
-    auto* first = new QHBoxLayout;
-    first->addWidget(
-        glyph(completed ? T::Icon::trophy : T::Icon::flag, 22, completed ? T::Colour::high : progressColour));
-    auto* titles = new QVBoxLayout;
-    titles->addWidget(text(goal.title(), 16, completed ? T::Colour::done : T::Colour::text, true));
-    if (goal.deadline()) {
-        QLabel* due =
-            text(IconFont::glyph(T::Icon::clock) + u" "_s + goal.dueLabel(today), 12, dueColour(goal, today));
-        due->setObjectName(u"goalDue"_s);
-        due->setProperty("dueColour", QColor::fromRgb(dueColour(goal, today)));
-        titles->addWidget(due);
-    }
-    first->addLayout(titles, 1);
-    if (completed) {
-        QLabel* done = text(IconFont::glyph(T::Icon::check) + u" "_s + LangService::t(u"goal_done"_s), 12,
-                            T::Colour::done, true);
-        done->setObjectName(u"goalDone"_s);
-        first->addWidget(done);
-    }
-    column->addLayout(first);
-
-    auto* second = new QHBoxLayout;
-    auto* amounts = new QVBoxLayout;
-    amounts->addWidget(text(LangService::t(u"goal_saved"_s), 12, T::Colour::muted));
-    QLabel* saved =
-        text(fmt.formatExact(goal.currentAmount()), 20, completed ? T::Colour::done : T::Colour::text, true);
-    saved->setObjectName(u"goalSaved"_s);
-    amounts->addWidget(saved);
-    QLabel* of = text(LangService::t(u"goal_of"_s) + u" "_s + fmt.formatExact(goal.targetAmount()), 12,
-                      T::Colour::muted);
-    of->setObjectName(u"goalTarget"_s);
-    amounts->addWidget(of);
-    second->addLayout(amounts, 1);
-    QLabel* percent = text(LangService::locale().toString(qint64(std::lround(goal.percentage()))) + u"%"_s,
-                           13, progressColour, true);
-    percent->setObjectName(u"goalPercent"_s);
-    percent->setProperty("bandColour", QColor::fromRgb(progressColour));
-    second->addWidget(percent, 0, Qt::AlignBottom);
-    column->addLayout(second);
-
-    auto* bar = new GradientProgressBar(goal.progress(), QColor::fromRgb(progressColour),
-                                        m_shownFractions.value(goal.id(), 0.0));
-    bar->setObjectName(u"goalProgress"_s);
-    column->addWidget(bar);
-
-    auto* card = new TapScaleCard(body, T::Motion::cardPress, T::Motion::cardScale);
-    card->setObjectName(u"goalCard"_s);
-    card->setProperty("goalId", goal.id());
-    card->setAccessibleName(goal.title());
-    // The row takes the mouse, so a drag can swipe it; a click reaches the card through tapped().
-    card->setAttribute(Qt::WA_TransparentForMouseEvents);
-    card->setAction([this, id = goal.id()] {
-        for (const Goal& each : m_goals) {
-            if (each.id() == id) {
-                _openGoalSheet(each);
-                return;
-            }
-        }
-    });
-    card->installEventFilter(this);
-    frameColumn->addWidget(card);
-
-    if (!completed) {
-        auto* last = new QHBoxLayout;
-        if (goal.remaining() > 0) {
-            QLabel* left =
-                text(IconFont::glyph(T::Icon::arrowUp) + u" "_s + fmt.formatExact(goal.remaining()) + u" "_s +
-                         LangService::t(u"goal_to_go"_s),
-                     12, T::Colour::muted);
-            left->setObjectName(u"goalRemaining"_s);
-            last->addWidget(left, 1);
-        } else {
-            last->addStretch(1);
-        }
-        QLabel* addContent =
-            text(IconFont::glyph(T::Icon::plus) + u" "_s + LangService::t(u"goal_add_money"_s), 13,
-                 T::Colour::white, true);
-        addContent->setContentsMargins(12, 6, 12, 6);
-        addContent->setStyleSheet(addContent->styleSheet() +
-                                  u" background: %1; border-radius: 10px;"_s.arg(css(T::Colour::primary)));
-        auto* add = new TapScaleCard(addContent, T::Motion::cardPress, T::Motion::cardScale, frame);
-        add->setObjectName(u"goalAddMoney"_s);
-        add->setProperty("goalId", goal.id());
-        add->setAccessibleName(LangService::t(u"goal_add_money"_s) + u": "_s + goal.title());
-        add->setAction([this, id = goal.id()] {
-            for (const Goal& each : m_goals) {
-                if (each.id() == id) {
-                    _showAddMoneyDialog(each);
-                    return;
-                }
-            }
-        });
-        last->addWidget(add);
-        frameColumn->addLayout(last);
-    }
-
-    auto* row = new SwipeRow(frame, m_listContent);
-    row->setObjectName(u"goalRow"_s);
-    row->setProperty("goalId", goal.id());
-    row->setDirection(SwipeRow::Direction::EndToStart);
-    row->setConfirmDismiss(true);
-    QLabel* strip = text(IconFont::glyph(T::Icon::trash) + u" "_s + LangService::t(u"common_delete"_s), 14,
-                         T::Colour::white, true);
-    strip->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
-    strip->setContentsMargins(0, 0, 20, 0);
-    strip->setStyleSheet(strip->styleSheet() +
-                         u" background: %1; border-radius: %2px;"_s.arg(
-                             css(T::Colour::low), QString::number(T::Size::cardRadius)));
-    row->setBackground(strip);
-    if (completed) {
-        auto* faded = new QGraphicsOpacityEffect(frame);
-        faded->setOpacity(0.8);
-        frame->setGraphicsEffect(faded);
-    }
-    connect(row, &SwipeRow::tapped, card, &QAbstractButton::click);
-    QPointer<SwipeRow> guard(row);
-    connect(row, &SwipeRow::dismissRequested, this, [this, guard, goal] {
-        askToDelete(goal, [guard](bool confirmed) {
-            if (guard)
-                guard->resolveDismiss(confirmed);
-        });
-    });
-    connect(row, &SwipeRow::dismissed, this, [this, goal] { _deleteGoal(goal); });
-    m_bars.insert(goal.id(), bar);
-    return row;
-}
-
-bool Goals::eventFilter(QObject* watched, QEvent* event) {
-    // Delete on a focused card asks as the swipe does.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        const QString id = watched->property("goalId").toString();
-        for (SwipeRow* row : m_listContent->findChildren<SwipeRow*>(u"goalRow"_s)) {
-            if (row->property("goalId").toString() == id) {
-                row->requestDismiss();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Goals::askToDelete(const Goal& goal, std::function<void(bool)> done) {
@@ -592,16 +422,6 @@ void Goals::askToDelete(const Goal& goal, std::function<void(bool)> done) {
                      LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s), std::move(done));
 }
 
-void Goals::replace(const Goal& stored) {
-    for (Goal& goal : m_goals) {
-        if (goal.id() == stored.id()) {
-            goal = stored;
-            break;
-        }
-    }
-    showBody();
-}
-
 void Goals::_openGoalSheet(std::optional<Goal> existing) {
     QPointer<Goals> self(this);
     GoalSheet::SavedFn onSaved = [self, existing, service = m_service, workspace = m_workspaceId](
@@ -609,16 +429,16 @@ void Goals::_openGoalSheet(std::optional<Goal> existing) {
                                      std::optional<QDate> deadline) -> QCoro::Task<void> {
         if (!existing) {
             const Goal created = co_await service.createGoal(workspace, title, target, deadline);
-            if (self) {
-                self->m_goals.prepend(created);
-                self->showBody();
-            }
+            if (self)
+                self->refreshAfterChange();
+            Q_UNUSED(created);
             co_return;
         }
         const Goal stored =
             co_await service.updateGoal(existing->copyWith(title, target, deadline, !deadline));
         if (self)
-            self->replace(stored);
+            self->refreshAfterChange();
+        Q_UNUSED(stored);
     };
     std::function<void()> onDelete;
     if (existing)
@@ -711,22 +531,17 @@ QCoro::Task<void> Goals::addMoney(Goal goal, double amount) {
         emit settled();
         co_return;
     }
-    replace(*stored);
     if (stored->isCompleted() && !wasCompleted)
         _showSnack(u"🎉 \""_s + stored->title() + u"\" "_s + LangService::t(u"goal_completed_exclaim"_s));
-    emit settled();
+    // The goal may move to the other part of the list, and the figures change: read them again.
+    refreshAfterChange();
 }
 
 void Goals::_deleteGoal(const Goal& goal) {
-    m_goals.removeIf([&goal](const Goal& each) { return each.id() == goal.id(); });
-    // The row being swiped away is still animating; rebuild once it has gone.
-    QMetaObject::invokeMethod(
-        this,
-        [self = QPointer<Goals>(this)] {
-            if (self)
-                self->showBody();
-        },
-        Qt::QueuedConnection);
+    QList<Goal> left = m_model->goals();
+    left.removeIf([&goal](const Goal& each) { return each.id() == goal.id(); });
+    m_model->setGoals(left, m_model->hasMore());
+    showBody();
     startGuarded(this, remove(goal), {});
 }
 
@@ -741,11 +556,21 @@ QCoro::Task<void> Goals::remove(Goal goal) {
     }
     if (!self)
         co_return;
-    if (failed) {
-        m_goals.prepend(goal);
-        showBody();
-        _showSnack(LangService::t(u"error_could_not_delete_goal"_s), true);
+    if (!failed) {
+        refreshAfterChange();
+        co_return;
     }
+    // It comes back at the top of its part of the list, where the user looks for it first.
+    QList<Goal> goals = m_model->goals();
+    qsizetype at = 0;
+    if (goal.isCompleted()) {
+        while (at < goals.size() && !goals.at(at).isCompleted())
+            ++at;
+    }
+    goals.insert(at, goal);
+    m_model->setGoals(goals, m_model->hasMore());
+    showBody();
+    _showSnack(LangService::t(u"error_could_not_delete_goal"_s), true);
     emit settled();
 }
 

@@ -13,7 +13,9 @@
 #include <qcoro/qcorotask.h>
 
 class Clock;
-class GradientProgressBar;
+class GoalCardMotion;
+class GoalsListView;
+class GoalsModel;
 class PremiumFab;
 class QLabel;
 class QStackedWidget;
@@ -21,17 +23,17 @@ class QVBoxLayout;
 class PullToRefresh;
 class StaleReload;
 
-// The savings goals of one workspace: a summary, the active and the completed goals. A goal card
-// opens the goal sheet to edit it; "Add money" adds to it (completing it at the target); a swipe
-// toward the start or the Delete key asks, then removes it at once and puts it back at the top when
-// the store refuses. The list reloads quietly when the goals changed elsewhere.
+// The savings goals of one workspace: a summary over all of them, then the open and the completed
+// goals as one painted list read a page at a time in the store's order. A goal card opens the goal
+// sheet to edit it; "Add money" adds to it (completing it at the target); a swipe toward the start,
+// the Delete key or the context menu asks, then removes it at once and puts it back at the top of
+// its part when the store refuses. After the user's own change the shown goals and the figures are
+// read again; they reload quietly when the goals changed elsewhere.
 //
 // Object names: "goalsPage", "goalsBack", "goalsCount", "goalsDate", "goalsLoading", "goalsError"
-// (retry "goalsRetry"), "goalsEmpty" (button "goalsEmptyCreate"), "goalsList", "goalsSummary"
-// ("goalsActiveCount", "goalsCompletedCount", "goalsTotalTarget"), "goalsActiveSection",
-// "goalsCompletedSection", "goalsAdd"; each goal a "goalRow" holding "goalCard", "goalPercent",
-// "goalDue", "goalProgress" and, while active, "goalAddMoney" (the goal's id in property "goalId");
-// the add-money dialog "goalAddMoneyDialog" with "goalAddMoneyAmount", "goalAddMoneyConfirm" and
+// (retry "goalsRetry"), "goalsEmpty" (button "goalsEmptyCreate"), "goalsList" (the list view),
+// "goalsSummary" ("goalsActiveCount", "goalsCompletedCount", "goalsTotalTarget"), "goalsAdd"; the
+// add-money dialog "goalAddMoneyDialog" with "goalAddMoneyAmount", "goalAddMoneyConfirm" and
 // "goalAddMoneyCancel".
 class Goals : public QWidget {
     Q_OBJECT
@@ -45,7 +47,12 @@ public:
     // Another workspace loads its goals; the same one does nothing.
     void setWorkspaceId(qint64 workspaceId);
 
-    const QList<Goal>& goals() const { return m_goals; }
+    // The goals loaded so far (pages of the list), in its order.
+    const QList<Goal>& goals() const;
+    const GoalsSummary& summary() const { return m_summary; }
+    GoalsListView* view() const { return m_view; }
+    GoalsModel* model() const { return m_model; }
+    GoalCardMotion* motion() const { return m_motion; }
     bool isLoading() const { return m_loading; }
     const QString& error() const { return m_error; }
 
@@ -57,7 +64,6 @@ public:
     void _showSnack(const QString& message, bool isError = false);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 signals:
@@ -66,27 +72,26 @@ signals:
 
 private:
     QCoro::Task<void> load(bool quiet);
+    QCoro::Task<void> loadMore();
     QCoro::Task<void> addMoney(Goal goal, double amount);
     QCoro::Task<void> remove(Goal goal);
+    // After the user's own change: the shown goals and the figures are read again, quietly.
+    void refreshAfterChange();
     void askToDelete(const Goal& goal, std::function<void(bool)> done);
-    void replace(const Goal& stored);
     void showBody();
-    void rebuildList();
     QWidget* buildHeader();
     QWidget* buildSummary();
-    QWidget* buildSection(bool completed, const QList<Goal>& goals);
-    QWidget* goalCard(const Goal& goal);
 
     qint64 m_workspaceId;
     GoalsService m_service;
     Clock& m_clock;
-    QList<Goal> m_goals;
+    GoalsSummary m_summary;
     bool m_loading = true;
     QString m_error;
     LoadGeneration m_loads;
-    // What each bar shows now, so a changed goal's bar moves on from there.
-    QHash<QString, QPointer<GradientProgressBar>> m_bars;
-    QHash<QString, double> m_shownFractions;
+    GoalCardMotion* m_motion = nullptr;
+    GoalsModel* m_model = nullptr;
+    GoalsListView* m_view = nullptr;
     PremiumFab* m_fab = nullptr;
     StaleReload* m_stale = nullptr;
     QLabel* m_count = nullptr;
@@ -95,6 +100,8 @@ private:
     QWidget* m_errorView = nullptr;
     QWidget* m_emptyView = nullptr;
     PullToRefresh* m_refresh = nullptr;
-    QWidget* m_listContent = nullptr;
-    QVBoxLayout* m_listLayout = nullptr;
+    QWidget* m_listPage = nullptr;
+    QLabel* m_activeCount = nullptr;
+    QLabel* m_completedCount = nullptr;
+    QLabel* m_totalTarget = nullptr;
 };

@@ -1,6 +1,9 @@
+#include "Pages/planning/goals/goal_card_delegate.h"
+#include "Pages/planning/goals/goal_card_motion.h"
 #include "Pages/planning/goals/goal_sheet.h"
 #include "Pages/planning/goals/goals.h"
-#include "Pages/planning/goals/gradient_progress_bar.h"
+#include "Pages/planning/goals/goals_list_view.h"
+#include "Pages/planning/goals/goals_model.h"
 #include "Pages/planning/goals/tap_scale_card.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/navigator.h"
@@ -16,10 +19,15 @@
 #include <ctime>
 #include <memory>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDialog>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -39,22 +47,55 @@ struct Account {
     }
 };
 
-template <class W>
-W* ofGoal(QWidget* page, const QString& name, const QString& id) {
-    for (W* widget : page->findChildren<W*>(name)) {
-        if (widget->property("goalId").toString() == id)
-            return widget;
+// The titles of the list's goals under the open or the completed heading, in the order shown.
+QStringList titlesIn(const Goals& page, bool completed) {
+    QStringList titles;
+    const GoalsModel* model = page.model();
+    bool inPart = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        switch (model->kindAt(row)) {
+        case GoalsModel::Kind::ActiveHeading:
+            inPart = !completed;
+            break;
+        case GoalsModel::Kind::CompletedHeading:
+            inPart = completed;
+            break;
+        case GoalsModel::Kind::Goal:
+            if (inPart)
+                titles << model->index(row).data(Qt::AccessibleTextRole).toString();
+            break;
+        }
     }
-    return nullptr;
+    return titles;
 }
 
-QStringList titlesIn(QWidget* section) {
-    QStringList titles;
-    if (!section)
-        return titles;
-    for (TapScaleCard* card : section->findChildren<TapScaleCard*>(u"goalCard"_s))
-        titles << card->accessibleName();
-    return titles;
+void clickAt(const Goals& page, const QRect& rect) {
+    QVERIFY(!rect.isEmpty());
+    QTest::mouseClick(page.view()->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void addMoneyThroughTheDialog(Goals& page, const QString& id, const QString& typed) {
+    clickAt(page, page.view()->addMoneyRect(id));
+    QTRY_VERIFY(page.findChild<QDialog*>(u"goalAddMoneyDialog"_s));
+    auto* dialog = page.findChild<QDialog*>(u"goalAddMoneyDialog"_s);
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(u"goalAddMoneyAmount"_s), typed);
+    dialog->findChild<QPushButton*>(u"goalAddMoneyConfirm"_s)->click();
+}
+
+// Goals written with one and the same creation time, so only the key orders them.
+void insertGoalsAtOneInstant(qint64 workspace, int count, int completedEvery) {
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i) {
+        const bool completed = completedEvery > 0 && i % completedEvery == 0;
+        rows.append(QJsonObject{{u"user_id"_s, supabase().auth().currentSession()->user.id},
+                                {u"workspace_id"_s, workspace},
+                                {u"title"_s, u"Goal %1"_s.arg(i, 3, 10, QChar(u'0'))},
+                                {u"target_amount"_s, 100},
+                                {u"current_amount"_s, completed ? 100 : i % 100},
+                                {u"status"_s, completed ? u"completed"_s : u"active"_s},
+                                {u"created_at"_s, u"2026-03-01T08:00:00+00:00"_s}});
+    }
+    await(supabase().from(u"goals"_s).insert(rows).execute());
 }
 
 } // namespace
@@ -92,12 +133,12 @@ private slots:
         page.show();
         QTRY_VERIFY(!page.isLoading());
         QCOMPARE(page.findChild<QLabel*>(u"goalsCount"_s)->text(), u"1 goal"_s);
-        QCOMPARE(titlesIn(page.findChild<QWidget*>(u"goalsActiveSection"_s)), QStringList{u"Bike"_s});
-        QVERIFY(!page.findChild<QWidget*>(u"goalsCompletedSection"_s));
+        QCOMPARE(titlesIn(page, false), QStringList{u"Bike"_s});
+        QCOMPARE(titlesIn(page, true), QStringList());
 
         // Nothing or zero sends nothing.
         for (const QString& typed : {QString(), u"0.00"_s}) {
-            ofGoal<TapScaleCard>(&page, u"goalAddMoney"_s, bike.id())->click();
+            clickAt(page, page.view()->addMoneyRect(bike.id()));
             QTRY_VERIFY(page.findChild<QDialog*>(u"goalAddMoneyDialog"_s));
             auto* dialog = page.findChild<QDialog*>(u"goalAddMoneyDialog"_s);
             dialog->findChild<QLineEdit*>(u"goalAddMoneyAmount"_s)->setText(typed);
@@ -110,17 +151,13 @@ private slots:
         QCOMPARE(page.goals().first().currentAmount(), 0.0);
 
         for (const QString& typed : {u"40"_s, u"60"_s}) {
-            ofGoal<TapScaleCard>(&page, u"goalAddMoney"_s, bike.id())->click();
-            QTRY_VERIFY(page.findChild<QDialog*>(u"goalAddMoneyDialog"_s));
-            auto* dialog = page.findChild<QDialog*>(u"goalAddMoneyDialog"_s);
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(u"goalAddMoneyAmount"_s), typed);
-            dialog->findChild<QPushButton*>(u"goalAddMoneyConfirm"_s)->click();
+            addMoneyThroughTheDialog(page, bike.id(), typed);
             QTRY_COMPARE(page.goals().first().currentAmount(), typed == u"40"_s ? 40.0 : 100.0);
         }
         QVERIFY(page.goals().first().isCompleted());
-        QTRY_COMPARE(titlesIn(page.findChild<QWidget*>(u"goalsCompletedSection"_s)), QStringList{u"Bike"_s});
-        QVERIFY(!page.findChild<QWidget*>(u"goalsActiveSection"_s));
-        QVERIFY(!ofGoal<TapScaleCard>(&page, u"goalAddMoney"_s, bike.id()));
+        QTRY_COMPARE(titlesIn(page, true), QStringList{u"Bike"_s});
+        QCOMPARE(titlesIn(page, false), QStringList());
+        QVERIFY(page.view()->addMoneyRect(bike.id()).isNull());
         QVERIFY(SnackBar::current(&page));
         QCOMPARE(SnackBar::current(&page)->text(), u"🎉 \"Bike\" completed! Well done!"_s);
         QCOMPARE(page.findChild<QLabel*>(u"goalsActiveCount"_s)->text(), u"0"_s);
@@ -129,12 +166,12 @@ private slots:
         // The other workspace's goal shows once the page moves there.
         page.setWorkspaceId(other);
         QTRY_VERIFY(!page.isLoading());
-        QCOMPARE(titlesIn(page.findChild<QWidget*>(u"goalsActiveSection"_s)), QStringList{u"Elsewhere"_s});
+        QCOMPARE(titlesIn(page, false), QStringList{u"Elsewhere"_s});
         account.store.settle();
     }
 
     // The bar moves from what it shows to the clamped progress; a changed goal's bar goes on from
-    // where it was rather than from empty.
+    // where it was rather than from empty, and a bar shown the first time starts empty.
     void progressBarAnimatesToTheClampedProgress_data() {
         QTest::addColumn<double>("progress");
         QTest::addColumn<double>("drawn");
@@ -145,14 +182,14 @@ private slots:
     void progressBarAnimatesToTheClampedProgress() {
         QFETCH(double, progress);
         QFETCH(double, drawn);
-        GradientProgressBar bar(0.2, Qt::red);
-        bar.resize(200, 7);
-        bar.show();
-        QTRY_COMPARE(bar.fraction(), 0.2);
-        bar.setProgress(progress, Qt::green);
-        QCOMPARE(bar.target(), drawn);
-        QVERIFY(qFuzzyCompare(bar.fraction() + 1, 1.2));
-        QTRY_COMPARE(bar.fraction(), drawn);
+        GoalCardMotion motion(std::chrono::milliseconds(120), 0.97, std::chrono::milliseconds(700));
+        QCOMPARE(motion.barFraction(u"g"_s, 0.2), 0.0);
+        QTRY_COMPARE(motion.barFraction(u"g"_s, 0.2), 0.2);
+        QVERIFY(qFuzzyCompare(motion.barFraction(u"g"_s, progress) + 1, 1.2));
+        QCOMPARE(motion.barTarget(u"g"_s), drawn);
+        QTRY_COMPARE(motion.barFraction(u"g"_s, progress), drawn);
+        // Another goal's bar is its own.
+        QCOMPARE(motion.barFraction(u"h"_s, 0.5), 0.0);
     }
 
     // The action runs after the press has gone down and back; a burst of presses runs it once.
@@ -208,12 +245,182 @@ private slots:
         page.show();
         QTRY_VERIFY(!page.isLoading());
         for (const Case& each : cases) {
-            QWidget* row = ofGoal<QWidget>(&page, u"goalRow"_s, ids.value(each.title));
-            QVERIFY2(row, qPrintable(each.title));
-            auto* due = row->findChild<QLabel*>(u"goalDue"_s);
-            QCOMPARE(due->property("dueColour").value<QColor>(), each.colour);
+            const Goal* goal = page.model()->goalById(ids.value(each.title));
+            QVERIFY2(goal, qPrintable(each.title));
+            QCOMPARE(GoalCardDelegate::dueColour(*goal, page.model()->today()), each.colour);
         }
         account.store.settle();
+    }
+
+    // Every way to a goal's actions, with the mouse and the keyboard, on the painted list: each
+    // reaches its own action once, after the press has played.
+    void listInteractions_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("click the card") << u"clickCard"_s << u"sheet"_s;
+        QTest::addRow("burst of clicks") << u"burst"_s << u"sheet"_s;
+        QTest::addRow("click add money") << u"clickAddMoney"_s << u"addMoney"_s;
+        QTest::addRow("Enter") << u"enter"_s << u"sheet"_s;
+        QTest::addRow("plus key") << u"plus"_s << u"addMoney"_s;
+        QTest::addRow("Delete key") << u"delete"_s << u"confirm"_s;
+        QTest::addRow("swipe toward the start") << u"swipe"_s << u"confirm"_s;
+        QTest::addRow("short drag") << u"shortDrag"_s << u"nothing"_s;
+        QTest::addRow("press dragged off") << u"dragOff"_s << u"nothing"_s;
+        QTest::addRow("menu edit") << u"menuEdit"_s << u"sheet"_s;
+        QTest::addRow("menu add money") << u"menuAddMoney"_s << u"addMoney"_s;
+        QTest::addRow("menu delete") << u"menuDelete"_s << u"confirm"_s;
+    }
+    void listInteractions() {
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        Account account;
+        const GoalsService service;
+        const Goal bike = await(service.createGoal(account.personal, u"Bike"_s, 100, std::nullopt));
+        ManualClock clock(QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
+        QWidget window;
+        window.resize(800, 900);
+        auto* page = new Goals(account.personal, GoalsService(), clock, &window);
+        page->resize(800, 900);
+        window.show();
+        QTRY_VERIFY(!page->isLoading());
+        GoalsListView* view = page->view();
+        QWidget* viewport = view->viewport();
+        const QRect card = view->cardRect(bike.id());
+        QVERIFY(!card.isEmpty());
+        // A point of the card away from its button.
+        const QPoint onCard(card.center().x(), card.top() + 20);
+        const auto key = [&](int code) {
+            view->setFocus();
+            view->setCurrentIndex(page->model()->index(page->model()->rowOf(bike.id())));
+            QTest::keyClick(view, Qt::Key(code));
+        };
+        const auto menu = [&](const QString& item) {
+            view->setCurrentIndex(page->model()->index(page->model()->rowOf(bike.id())));
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), viewport->mapToGlobal(QPoint()));
+            QApplication::sendEvent(viewport, &event);
+            auto* shown = view->findChild<QMenu*>(u"goalMenu"_s);
+            QVERIFY(shown);
+            shown->findChild<QAction*>(item)->trigger();
+            shown->close();
+        };
+        if (action == u"clickCard"_s) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, onCard);
+        } else if (action == u"burst"_s) {
+            for (int i = 0; i < 3; ++i)
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, onCard);
+        } else if (action == u"clickAddMoney"_s) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, view->addMoneyRect(bike.id()).center());
+        } else if (action == u"enter"_s) {
+            key(Qt::Key_Return);
+        } else if (action == u"plus"_s) {
+            key(Qt::Key_Plus);
+        } else if (action == u"delete"_s) {
+            key(Qt::Key_Delete);
+        } else if (action == u"swipe"_s || action == u"shortDrag"_s) {
+            const int towardStart = action == u"swipe"_s ? card.width() / 2 : 30;
+            QTest::mousePress(viewport, Qt::LeftButton, {}, onCard);
+            QTest::mouseMove(viewport, onCard - QPoint(towardStart / 2, 0));
+            QTest::mouseMove(viewport, onCard - QPoint(towardStart, 0));
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, onCard - QPoint(towardStart, 0));
+        } else if (action == u"dragOff"_s) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, onCard);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(card.center().x(), card.bottom() + 40));
+        } else if (action == u"menuEdit"_s) {
+            menu(u"goalMenuEdit"_s);
+        } else if (action == u"menuAddMoney"_s) {
+            menu(u"goalMenuAddMoney"_s);
+        } else if (action == u"menuDelete"_s) {
+            menu(u"goalMenuDelete"_s);
+        }
+
+        if (expected == u"sheet"_s) {
+            QTRY_VERIFY(window.findChild<GoalSheet*>());
+            QTRY_VERIFY(!page->motion()->isAnimating(bike.id(), GoalCardMotion::Part::Card));
+            QCOMPARE(window.findChildren<GoalSheet*>().size(), 1);
+            QCOMPARE(window.findChild<GoalSheet*>()->findChild<QLineEdit*>(u"goalTitleField"_s)->text(),
+                     u"Bike"_s);
+        } else if (expected == u"addMoney"_s) {
+            QTRY_VERIFY(page->findChild<QDialog*>(u"goalAddMoneyDialog"_s));
+            QVERIFY(!window.findChild<GoalSheet*>());
+        } else if (expected == u"confirm"_s) {
+            QTRY_VERIFY(page->findChild<QDialog*>(u"confirmDialog"_s));
+            page->findChild<QDialog*>(u"confirmDialog"_s)
+                ->findChild<QAbstractButton*>(u"dialogConfirm"_s)
+                ->click();
+            QTRY_VERIFY(page->goals().isEmpty());
+            QTRY_VERIFY(await(service.getGoals(account.personal)).isEmpty());
+            QCOMPARE(page->motion()->swipe(bike.id()), 0.0);
+        } else {
+            QTRY_VERIFY(!page->motion()->isAnimating(bike.id(), GoalCardMotion::Part::Card));
+            QVERIFY(!window.findChild<GoalSheet*>());
+            QVERIFY(!page->findChild<QDialog*>());
+            QCOMPARE(page->motion()->swipe(bike.id()), 0.0);
+        }
+        account.store.settle();
+    }
+
+    // The list reads 50 goals a page and the next page as it is scrolled to the end; pages of goals
+    // written at one instant join without a gap or a repeat, open goals before completed ones, and
+    // the figures count every goal from the first page on. A contribution keeps every shown page.
+    void listComesInPages() {
+        Account account;
+        insertGoalsAtOneInstant(account.personal, 120, 4);
+        ManualClock clock(QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
+        Goals page(account.personal, GoalsService(), clock);
+        page.resize(800, 900);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        QCOMPARE(page.goals().size(), 50);
+        QCOMPARE(page.findChild<QLabel*>(u"goalsActiveCount"_s)->text(), u"90"_s);
+        QCOMPARE(page.findChild<QLabel*>(u"goalsCompletedCount"_s)->text(), u"30"_s);
+        QCOMPARE(page.findChild<QLabel*>(u"goalsCount"_s)->text(), u"120 goals"_s);
+        QScrollBar* bar = page.view()->verticalScrollBar();
+        for (const int loaded : {100, 120}) {
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(page.goals().size(), loaded);
+        }
+        QVERIFY(!page.model()->hasMore());
+        QSet<QString> ids;
+        for (const Goal& goal : page.goals())
+            ids.insert(goal.id());
+        QCOMPARE(ids.size(), 120);
+        QCOMPARE(titlesIn(page, false).size(), 90);
+        QCOMPARE(titlesIn(page, true).size(), 30);
+        // Each row reads as its card shows it.
+        const int row = page.model()->rowOf(page.goals().first().id());
+        const QModelIndex index = page.model()->index(row);
+        QCOMPARE(index.data(Qt::AccessibleTextRole).toString(), page.goals().first().title());
+        QVERIFY2(index.data(Qt::AccessibleDescriptionRole).toString().contains(u"of ₹100"_s),
+                 qPrintable(index.data(Qt::AccessibleDescriptionRole).toString()));
+
+        const Goal first = page.goals().first();
+        page.view()->scrollTo(index);
+        addMoneyThroughTheDialog(page, first.id(), u"100"_s);
+        QTRY_COMPARE(page.findChild<QLabel*>(u"goalsCompletedCount"_s)->text(), u"31"_s);
+        QCOMPARE(page.goals().size(), 120);
+        QVERIFY(titlesIn(page, true).contains(first.title()));
+        QVERIFY(!titlesIn(page, false).contains(first.title()));
+        account.store.settle();
+    }
+
+    // The card mirrors in a right-to-left layout: its button moves to the left side.
+    void cardMirrorsRightToLeft_data() {
+        QTest::addColumn<bool>("rtl");
+        QTest::addRow("left to right") << false;
+        QTest::addRow("right to left") << true;
+    }
+    void cardMirrorsRightToLeft() {
+        QFETCH(bool, rtl);
+        const Goal goal = Goal::fromMap(QJsonObject{{u"id"_s, u"g"_s},
+                                                    {u"user_id"_s, u"u"_s},
+                                                    {u"title"_s, u"Bike"_s},
+                                                    {u"target_amount"_s, 100},
+                                                    {u"created_at"_s, u"2026-03-01T08:00:00+00:00"_s}});
+        const QRect row(0, 0, 600, 200);
+        const GoalCardDelegate::Geometry parts =
+            GoalCardDelegate::geometry(row, goal, rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QVERIFY(parts.card.contains(parts.addMoney));
+        QCOMPARE(parts.addMoney.center().x() < parts.card.center().x(), rtl);
     }
 
     void sheetChecksItsFields_data() {
