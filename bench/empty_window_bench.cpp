@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     FirstPaint painted([&window](const QWidget* widget) { return widget == &window; },
                        [&] {
                            mainMs = sinceMain.elapsed();
+                           printFirstFrameMark();
                            QCoreApplication::quit();
                        });
     window.resize(1100, 720);
