@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <map>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -29,6 +30,8 @@
 extern char** environ;
 
 namespace {
+
+constexpr int kSilenceMs = 60000;
 
 long long nowUs() {
     timespec now{};
@@ -99,21 +102,35 @@ Run runOnce(const char* program, const std::string& home) {
         std::fprintf(stderr, "cannot start %s: %s\n", program, std::strerror(spawned));
         std::exit(2);
     }
-    FILE* output = ::fdopen(pipeFds[0], "r");
-    char line[4096];
-    while (std::fgets(line, sizeof line, output)) {
-        char name[256];
-        long long at = 0;
-        if (std::sscanf(line, "startup-mark %255s %lld", name, &at) != 2)
-            continue;
-        run.marks.emplace_back(name, at - before);
-        if (std::strcmp(name, "first-frame") == 0) {
-            run.firstFrameUs = at - before;
+    // Lines as they come; a child that shows nothing for a minute counts as a failed run.
+    std::string pending;
+    bool done = false;
+    while (!done) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (::poll(&ready, 1, kSilenceMs) <= 0)
             break;
+        char chunk[4096];
+        const ssize_t got = ::read(pipeFds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        pending.append(chunk, static_cast<size_t>(got));
+        size_t end = 0;
+        while (!done && (end = pending.find('\n')) != std::string::npos) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            char name[256];
+            long long at = 0;
+            if (std::sscanf(line.c_str(), "startup-mark %255s %lld", name, &at) != 2)
+                continue;
+            run.marks.emplace_back(name, at - before);
+            if (std::strcmp(name, "first-frame") == 0) {
+                run.firstFrameUs = at - before;
+                done = true;
+            }
         }
     }
     ::kill(child, SIGTERM);
-    std::fclose(output);
+    ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     return run;
