@@ -1,5 +1,5 @@
 // The toolkit's own floor: an empty Qt Widgets window shown and painted once; prints how long
-// that took. Compare with startup-bench.
+// that took after main, and the first-frame mark startup-compare times the whole process by.
 
 #include "first_paint.h"
 
@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     FirstPaint painted([&window](const QWidget* widget) { return widget == &window; },
                        [&] {
                            mainMs = sinceMain.elapsed();
+                           printFirstFrameMark();
                            QCoreApplication::quit();
                        });
     window.resize(1100, 720);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include <QCoreApplication>
@@ -8,6 +10,15 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+// The line startup-compare waits for, on CLOCK_MONOTONIC as the application's own marks.
+inline void printFirstFrameMark() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "startup-mark first-frame %lld\n",
+                 static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+    std::fflush(stderr);
+}
 
 // Calls `done` once, after the first paint of a widget that `matches` has been delivered.
 class FirstPaint : public QObject {

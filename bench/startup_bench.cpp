@@ -1,5 +1,6 @@
 // The real start-up, on fresh configuration and data folders, until the first screen (the sign-in
-// screen) has been painted; prints how long that took. Compare with empty-window-bench.
+// screen) has been painted; prints how long that took after main, in process. Loading the
+// libraries before main is not counted here: startup-compare times the whole process.
 
 #include "Authentication/auth_gate.h"
 #include "app/application.h"

@@ -1,16 +1,31 @@
 #include "Authentication/auth_widgets.h"
 
+#include "platform/device/app_paths.h"
 #include "services/lang_service.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+QPixmap AuthWidgets::assetPixmap(const QString& relativePath, const char* format) {
+    const QString path = AppPaths::asset(relativePath);
+    QImageReader named(path, format);
+    named.setAutoDetectImageFormat(false);
+    const QImage image = named.read();
+    if (!image.isNull())
+        return QPixmap::fromImage(image);
+    QPixmap any;
+    any.load(path);
+    return any;
+}
 
 QLabel* AuthWidgets::roleLabel(const QString& text, const QString& role, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QScrollArea;
 class QWidget;
@@ -13,6 +14,11 @@ namespace AuthWidgets {
 // Icon font code points the screens share.
 inline constexpr char32_t envelopeGlyph = 0xE214;
 inline constexpr char32_t lockGlyph = 0xE2FA;
+
+// An image asset read as the format its name says. Reading it by name alone has Qt load every image
+// plugin (and their libraries) to ask each whether it reads the format, on the way to the first
+// screen; an override of another format is still read, by its content.
+QPixmap assetPixmap(const QString& relativePath, const char* format);
 
 QLabel* roleLabel(const QString& text, const QString& role, QWidget* parent);
 

@@ -11,7 +11,6 @@
 #include "Authentication/logo_badge.h"
 #include "Authentication/screen_presence.h"
 #include "client/client.h"
-#include "platform/device/app_paths.h"
 #include "platform/device/configuration.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/icon_font.h"
@@ -78,8 +77,8 @@ QIcon googleIcon() {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect mark(0, 0, size, size);
-    QPixmap image;
-    if (image.load(AppPaths::asset(u"assets/images/google_logo.jpg"_s))) {
+    const QPixmap image = AuthWidgets::assetPixmap(u"assets/images/google_logo.jpg"_s, "jpeg");
+    if (!image.isNull()) {
         QPainterPath circle;
         circle.addEllipse(QRectF(mark));
         painter.setClipPath(circle);

@@ -1,7 +1,7 @@
 #include "Authentication/logo_badge.h"
 
 #include "Authentication/auth_theme.h"
-#include "platform/device/app_paths.h"
+#include "Authentication/auth_widgets.h"
 #include "platform/ui/icon_font.h"
 
 #include <QPainter>
@@ -19,7 +19,7 @@ LogoBadge::LogoBadge(QWidget* parent)
     setObjectName(u"logoBadge"_s);
     // Room around the ring for the elastic overshoot of the entrance.
     setFixedSize(AuthTheme::logoRingSize + 2 * kOvershoot, AuthTheme::logoRingSize + 2 * kOvershoot);
-    m_image.load(AppPaths::asset(u"assets/images/app_logo.png"_s));
+    m_image = AuthWidgets::assetPixmap(u"assets/images/app_logo.png"_s, "png");
 }
 
 void LogoBadge::setScale(double scale) {

@@ -4,6 +4,7 @@
 #include "app/background_push_handler.h"
 #include "app/crash_app.h"
 #include "app/main_app.h"
+#include "app/startup_marks.h"
 #include "app/store_problem_app.h"
 #include "app/store_upgrade_app.h"
 #include "client/client.h"
@@ -192,9 +193,11 @@ QCoro::Task<void> Application::start() {
     OwnerOnly::secureFolder(AppPaths::dataDir());
     m_scheme = installationScheme();
     claimDataFolder();
+    StartupMarks::mark("data-folder");
     try {
         log(u"🚀 [1] Loading .env"_s);
         const Configuration config = Configuration::load();
+        StartupMarks::mark("config");
         required(config, u"url"_s);
         required(config, u"apikey"_s);
         m_scheme = linkScheme(config);
@@ -209,7 +212,9 @@ QCoro::Task<void> Application::start() {
         // A store written by an earlier version is brought up to date before the client opens it,
         // on a thread of its own and with a screen that says so: on a large shop it takes seconds.
         const QString storePath = EmbeddedBackend::storePathIn(AppPaths::dataDir());
-        if (SqliteStore::needsUpgrade(storePath, appSchema())) {
+        const bool needsUpgrade = SqliteStore::needsUpgrade(storePath, appSchema());
+        StartupMarks::mark("upgrade-check");
+        if (needsUpgrade) {
             co_await loadTranslations();
             if (!self)
                 co_return;
@@ -227,16 +232,19 @@ QCoro::Task<void> Application::start() {
 
         log(u"🚀 [3] Initializing Supabase"_s);
         installClient(createClient(config, AppPaths::dataDir()));
+        StartupMarks::mark("client");
         // The session kept on the device comes back before the first screen asks for it.
         co_await supabase().auth().restoreSession();
         if (!self)
             co_return;
         log(u"✅ [3] Supabase initialized"_s);
+        StartupMarks::mark("session");
 
         co_await loadTranslations();
         if (!self)
             co_return;
 
+        StartupMarks::mark("translations");
         showRoot(std::make_unique<MyApp>());
         log(u"✅ [7] App launched"_s);
         // Nothing needs the mail verifier before a user acts.
@@ -274,8 +282,11 @@ QCoro::Task<void> Application::start() {
 
 void Application::showRoot(std::unique_ptr<QWidget> root) {
     m_root = std::move(root);
+    StartupMarks::mark("root-built");
+    StartupMarks::watchFirstFrame(m_root.get());
     m_root->resize(1100, 720);
     m_root->show();
+    StartupMarks::mark("root-shown");
     emit rootShown(m_root.get());
 }
 
@@ -412,12 +423,15 @@ void Application::prepareProcess() {
 }
 
 int runApplication(int argc, char* argv[]) {
+    StartupMarks::mark("main");
     // A session bus that accepts connections and never answers would hold every QtDBus user with
     // no bound: Qt's accessibility bridge connects on the first label, before the first screen.
     // After one wait as long as the keychain's, such a bus is left out of this run.
     SessionBus::shutOutIfSilent(KeychainSessionVault::defaultTimeout);
     QApplication app(argc, argv);
+    StartupMarks::mark("toolkit");
     Application::prepareProcess();
+    StartupMarks::mark("process");
 
     // A link option that cannot be read is refused before anything starts.
     const QString scheme = installationScheme();

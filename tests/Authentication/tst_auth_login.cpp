@@ -3,12 +3,16 @@
 #include "Authentication/login.h"
 #include "Authentication/logo_badge.h"
 #include "client/client.h"
+#include "platform/device/app_paths.h"
 #include "screen_harness.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -331,6 +335,38 @@ private slots:
         QVERIFY(logo);
         QVERIFY(logo->hasImage());
         QVERIFY(!button(m_login, u"loginGoogle"_s)->icon().isNull());
+    }
+
+    // The logo is read as the format its name says; an override in the configuration folder of
+    // another format is still read by its content, and one that is no image leaves the glyph.
+    void readsAnOverriddenLogo_data() {
+        QTest::addColumn<QByteArray>("format"); // empty: not an image
+        QTest::addColumn<bool>("shown");
+        QTest::addRow("png as named") << QByteArray("PNG") << true;
+        QTest::addRow("jpeg named png") << QByteArray("JPEG") << true;
+        QTest::addRow("not an image") << QByteArray() << false;
+    }
+
+    void readsAnOverriddenLogo() {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, shown);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", previous); });
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        const QString logo = AppPaths::configDir() + u"/assets/images/app_logo.png"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(logo).absolutePath()));
+        if (format.isEmpty()) {
+            QFile file(logo);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not an image at all");
+        } else {
+            QImage image(40, 40, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            QVERIFY(image.save(logo, format.constData()));
+        }
+        QCOMPARE(LogoBadge().hasImage(), shown);
     }
 
 private:

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -424,6 +425,59 @@ private slots:
             QVERIFY(!m_app->root()->isMinimized());
             QVERIFY(qobject_cast<MyApp*>(m_app->root()));
         }
+    }
+
+    // The measuring switch: the real binary marks its steps in order up to its first frame, which
+    // startup-compare waits for; without the switch it writes no mark.
+    void startupMarks_data() {
+        QTest::addColumn<bool>("switchedOn");
+        QTest::addRow("switched on") << true;
+        QTest::addRow("switched off") << false;
+    }
+
+    void startupMarks() {
+        QFETCH(bool, switchedOn);
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_CONFIG_HOME"_s, m_home->filePath(u"config"_s));
+        env.insert(u"XDG_DATA_HOME"_s, m_home->filePath(u"data"_s));
+        env.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+        env.remove(u"TALLYROW_STARTUP_MARKS"_s);
+        if (switchedOn)
+            env.insert(u"TALLYROW_STARTUP_MARKS"_s, u"1"_s);
+        app.setProcessEnvironment(env);
+        QString output;
+        connect(&app, &QProcess::readyReadStandardError, this,
+                [&] { output += QString::fromUtf8(app.readAllStandardError()); });
+        app.start(QStringLiteral(TALLYROW_APP_BINARY), {});
+        QVERIFY(app.waitForStarted());
+        const auto stop = qScopeGuard([&] {
+            app.terminate();
+            if (!app.waitForFinished(30000))
+                app.kill();
+        });
+        const QString awaited = switchedOn ? u"startup-mark first-frame "_s : u"✅ [7] App launched"_s;
+        QTRY_VERIFY2_WITH_TIMEOUT(output.contains(awaited), qPrintable(output), 60000);
+        QStringList names;
+        qint64 previous = 0;
+        for (const QString& line : output.split(u'\n')) {
+            if (!line.startsWith(u"startup-mark "_s))
+                continue;
+            const QStringList parts = line.split(u' ');
+            QCOMPARE(parts.size(), 3);
+            bool number = false;
+            const qint64 at = parts[2].toLongLong(&number);
+            QVERIFY2(number && at >= previous, qPrintable(line));
+            previous = at;
+            names.append(parts[1]);
+        }
+        const QStringList expected =
+            switchedOn ? QStringList{u"main"_s,         u"toolkit"_s,       u"process"_s,    u"data-folder"_s,
+                                     u"config"_s,       u"upgrade-check"_s, u"client"_s,     u"session"_s,
+                                     u"translations"_s, u"root-built"_s,    u"root-shown"_s, u"first-frame"_s}
+                       : QStringList{};
+        QCOMPARE(names, expected);
     }
 
     void backgroundHandlerLogsFourLines_data() {
