@@ -1,10 +1,12 @@
-// The planning pages' loads at a real shop's size (1,000 and 5,000 bills or goals in one
+// The planning pages' loads at a real shop's size (1,000 and 5,000 bills, goals or tasks in one
 // workspace): their first pages and sums through the service and the screens opened, beside their
 // floors, the same answers by hand-written statements on the store's connection with every row
 // stepped.
 
 #include "Pages/planning/bills/bills_page.h"
 #include "Pages/planning/goals/goals.h"
+#include "Pages/planning/tasks/task_list_model.h"
+#include "Pages/planning/tasks/tasks_page.h"
 #include "client/client.h"
 #include "platform/device/clock.h"
 #include "platform/store/bills_store_functions.h"
@@ -15,6 +17,7 @@
 #include "screen_bench.h"
 #include "services/planning/bills_service.h"
 #include "services/planning/goals_service.h"
+#include "services/planning/task_service.h"
 
 #include <map>
 #include <memory>
@@ -262,8 +265,109 @@ void BM_GoalsScreenFloor(benchmark::State& state) {
     });
 }
 
+// The tasks page's store: 1,000 or 5,000 tasks in one workspace, a third completed, most with a
+// due day (many on the same day, made in pairs at the same moment), the rest undated.
+World& taskWorld(int size) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    std::unique_ptr<World>& slot = worlds[size];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<World>();
+    World& w = *slot;
+    openBenchStore(w, registerTaskFunctions);
+    const qint64 now = QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000;
+    const QDate today = QDate::currentDate();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        StoreConnection::Transaction tx(c);
+        c.exec(u"INSERT INTO workspaces (user_id, name, type) VALUES (?, 'Home', 'personal')"_s, {w.userId});
+        w.workspace = c.lastInsertRowId();
+        for (int i = 0; i < size; ++i) {
+            const QVariant due =
+                i % 5 == 4 ? QVariant()
+                           : QVariant(today.addDays(i % 90 - 30).startOfDay().toMSecsSinceEpoch() * 1000);
+            c.exec(
+                u"INSERT INTO tasks (id, user_id, workspace_id, title, description, due_date, is_completed,"
+                " created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                {QUuid::createUuid().toString(QUuid::WithoutBraces), w.userId, w.workspace,
+                 u"Task %1"_s.arg(i), i % 2 ? QVariant(u"Notes for task %1"_s.arg(i)) : QVariant(), due,
+                 i % 3 == 0 ? 1 : 0, now - qint64(i / 2) * kMicrosPerDay / 24});
+        }
+        tx.commit();
+    });
+    return w;
+}
+
+// The first page and its counts through the service, as the page asks for them.
+void BM_TasksFirstPage(benchmark::State& state) {
+    World& w = taskWorld(int(state.range(0)));
+    const TaskService service(*w.client);
+    for (auto _ : state) {
+        const TaskPage page = QCoro::waitFor(service.getTaskPage(w.workspace, 0));
+        benchmark::DoNotOptimize(page.tasks.size());
+    }
+    reportMemory(state);
+}
+
+// The floor: the page's rows by one ordered statement and the counts by one aggregate, on the
+// store's connection with every row stepped.
+void BM_TasksFirstPageFloor(benchmark::State& state) {
+    World& w = taskWorld(int(state.range(0)));
+    const QByteArray uid = w.userId.toUtf8();
+    w.backend->store().runBlocking([&](StoreConnection& c) {
+        for (auto _ : state) {
+            qint64 seen = 0;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(c.handle(),
+                               "SELECT * FROM tasks WHERE user_id = ? AND workspace_id = ?"
+                               " ORDER BY coalesce(is_completed, 0), due_date NULLS LAST,"
+                               " created_at DESC NULLS LAST, id LIMIT 51",
+                               -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_bytes(stmt, 3);
+            sqlite3_finalize(stmt);
+            sqlite3_prepare_v2(
+                c.handle(),
+                "SELECT sum(coalesce(is_completed, 0) = 0), sum(coalesce(is_completed, 0) <> 0)"
+                " FROM tasks WHERE user_id = ? AND workspace_id = ?",
+                -1, &stmt, nullptr);
+            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(stmt, 2, w.workspace);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                seen += sqlite3_column_int64(stmt, 0);
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(seen);
+        }
+    });
+}
+
+// The tab as the user sees it: built, shown, loaded and painted to its first page, with the
+// longest block of the UI thread on the way.
+void BM_TasksPage(benchmark::State& state) {
+    World& w = taskWorld(int(state.range(0)));
+    qint64 longestBlock = 0;
+    for (auto _ : state) {
+        longestBlock = std::max(longestBlock, longestBlockOf([&] {
+                                    TasksPage page(w.workspace, false, TaskService(*w.client));
+                                    page.resize(420, 860);
+                                    page.show();
+                                    while (page.isLoading() || page.listModel()->rowCount() == 0)
+                                        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                                    page.repaint();
+                                    QCoreApplication::processEvents();
+                                }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    state.counters["longest_block_ms"] = double(longestBlock) / 1e6;
+    reportMemory(state);
+}
+
 } // namespace
 
+BENCHMARK(BM_TasksFirstPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksFirstPageFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TasksPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsPageFirstPaint)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPage)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillsFirstPageFloor)->Arg(1'000)->Arg(5'000)->Unit(benchmark::kMillisecond);

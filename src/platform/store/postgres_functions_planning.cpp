@@ -207,6 +207,60 @@ begin
 end
 $$;
 
+-- One page of the tasks list: open first (a missing completion is open), then by due time with
+-- undated last, then newest first, the key deciding between equals; the counts of both sections
+-- come from the same snapshot.
+create or replace function public.tasks_page(params jsonb) returns jsonb
+language plpgsql stable set search_path = '' as $$
+declare
+  uid uuid := public.tr_caller('tasks_page');
+  ws bigint := public.tr_workspace(params, 'tasks_page');
+  page_from bigint := 0;
+  page_rows bigint := 50;
+  rows jsonb;
+  found bigint;
+  answer jsonb;
+begin
+  if params ? 'from' and jsonb_typeof(params -> 'from') <> 'null' then
+    if jsonb_typeof(params -> 'from') is distinct from 'number'
+       or (params ->> 'from')::numeric not between 0 and 2147483647
+       or (params ->> 'from')::numeric <> trunc((params ->> 'from')::numeric) then
+      raise exception using errcode = '22023', message = 'tasks_page: "from" is out of range';
+    end if;
+    page_from := (params ->> 'from')::bigint;
+  end if;
+  if params ? 'count' and jsonb_typeof(params -> 'count') <> 'null' then
+    if jsonb_typeof(params -> 'count') is distinct from 'number'
+       or (params ->> 'count')::numeric not between 1 and 1000
+       or (params ->> 'count')::numeric <> trunc((params ->> 'count')::numeric) then
+      raise exception using errcode = '22023', message = 'tasks_page: "count" is out of range';
+    end if;
+    page_rows := (params ->> 'count')::bigint;
+  end if;
+  -- One row past the page tells whether another follows.
+  select coalesce(jsonb_agg(to_jsonb(p.t) order by p.n), '[]'::jsonb), count(*)
+    into rows, found
+    from (select t, row_number() over (order by coalesce(t.is_completed, false), t.due_date asc nulls last,
+                                                t.created_at desc nulls last, t.id) as n
+            from public.tasks t
+           where t.user_id = uid and t.workspace_id = ws
+           order by n
+           limit page_rows + 1 offset page_from) p;
+  if found > page_rows then
+    rows := rows - (jsonb_array_length(rows) - 1);
+  end if;
+  select jsonb_build_object(
+           'tasks', rows,
+           'has_more', found > page_rows,
+           'open', count(*) filter (where not coalesce(t.is_completed, false)),
+           'completed', count(*) filter (where coalesce(t.is_completed, false)))
+    into answer
+    from public.tasks t
+   where t.user_id = uid and t.workspace_id = ws;
+  return answer;
+end
+$$;
+
 -- The coach's sums since a time, per type and label, in the order each label was first written.
 create or replace function public.coach_money(params jsonb) returns jsonb
 language plpgsql stable set search_path = '' as $$
@@ -386,11 +440,11 @@ end
 $$;
 
 revoke execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb), public.goals_page(jsonb),
-  public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.coach_money(jsonb),
+  public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.tasks_page(jsonb), public.coach_money(jsonb),
   public.coach_bills(jsonb), public.coach_goals(jsonb), public.coach_tasks(jsonb), public.issue_receipt(jsonb)
   from public, anon;
 grant execute on function public.budget_create(jsonb), public.budget_spent(jsonb), public.goal_add_money(jsonb), public.goals_page(jsonb),
-  public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.coach_money(jsonb),
+  public.bills_summary(jsonb), public.planning_goals_summary(jsonb), public.tasks_page(jsonb), public.coach_money(jsonb),
   public.coach_bills(jsonb), public.coach_goals(jsonb), public.coach_tasks(jsonb), public.issue_receipt(jsonb)
   to authenticated;
 )sql"_s;

@@ -1,5 +1,7 @@
 #include "services/planning/task_service.h"
 
+#include "platform/work/off_thread.h"
+
 #include <algorithm>
 
 #include <QJsonArray>
@@ -49,6 +51,35 @@ QCoro::Task<QList<Task>> TaskService::getTasks(qint64 workspaceId) const {
     for (const QJsonValue& row : rows.toArray())
         tasks.append(Task::fromMap(row.toObject()));
     co_return tasks;
+}
+
+TaskPage TaskService::_page(const QJsonValue& answer) {
+    const QJsonObject object = answer.toObject();
+    const QJsonValue rows = object.value(u"tasks"_s);
+    const QJsonValue open = object.value(u"open"_s);
+    const QJsonValue completed = object.value(u"completed"_s);
+    if (!rows.isArray() || !open.isDouble() || !completed.isDouble())
+        throw std::invalid_argument("Invalid task page: rows and counts are missing");
+    TaskPage page;
+    page.hasMore = object.value(u"has_more"_s).toBool();
+    page.open = open.toInteger();
+    page.completed = completed.toInteger();
+    const QJsonArray list = rows.toArray();
+    page.tasks.reserve(list.size());
+    for (const QJsonValue& row : list)
+        page.tasks.append(Task::fromMap(row.toObject()));
+    return page;
+}
+
+QCoro::Task<TaskPage> TaskService::getTaskPage(qint64 workspaceId, qint64 from, qint64 count) const {
+    _uid();
+    const QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"from"_s, from}, {u"count"_s, count}};
+    const QJsonValue answer = co_await m_client->rpc(u"tasks_page"_s, params);
+    auto convert = [answer] { return _page(answer); };
+    // Named rather than a temporary inside the co_await (see docs/architecture.md).
+    QCoro::Task<TaskPage> converting = offThread(std::move(convert));
+    TaskPage page = co_await std::move(converting);
+    co_return page;
 }
 
 QCoro::Task<Task> TaskService::createTask(QString title, std::optional<QString> description,

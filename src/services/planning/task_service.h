@@ -23,6 +23,16 @@ struct TaskGoalsSummary {
     friend bool operator==(const TaskGoalsSummary&, const TaskGoalsSummary&) = default;
 };
 
+// One page of a workspace's tasks in the list's order, with the counts of the whole list.
+struct TaskPage {
+    QList<Task> tasks;
+    // Rows follow this page.
+    bool hasMore = false;
+    // Open and completed tasks of the workspace, counted by the store, whatever is loaded.
+    qint64 open = 0;
+    qint64 completed = 0;
+};
+
 // A failure the task service raises itself.
 class TaskException : public std::runtime_error {
 public:
@@ -43,8 +53,13 @@ public:
 
     Client& client() const { return *m_client; }
 
+    static constexpr int defaultPageSize = 50;
+
     // Open before completed, then by due time (undated last), then newest first.
     QCoro::Task<QList<Task>> getTasks(qint64 workspaceId) const;
+    // `count` tasks from row `from` of the same order, ties broken by id, so consecutive pages
+    // join without gaps or repeats; the rows are converted off the calling thread.
+    QCoro::Task<TaskPage> getTaskPage(qint64 workspaceId, qint64 from, qint64 count = defaultPageSize) const;
     // The title and description are trimmed here; a blank description is stored as empty text.
     QCoro::Task<Task> createTask(QString title, std::optional<QString> description,
                                  std::optional<QDateTime> dueDate, qint64 workspaceId) const;
@@ -61,6 +76,7 @@ public:
     // UTC ISO-8601 with milliseconds and "Z", or null.
     static QJsonValue _dueText(const std::optional<QDateTime>& dueDate);
     static TaskGoalsSummary _goalsSummary(const QJsonValue& answer);
+    static TaskPage _page(const QJsonValue& answer);
 
 private:
     Client* m_client;

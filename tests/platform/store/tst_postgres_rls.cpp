@@ -533,6 +533,34 @@ void TestPostgresRls::rules_data() {
     QTest::newRow("goal summary without a session")
         << QString() << u"select public.planning_goals_summary('{\"workspace_id\": 1}')"_s << denied << true;
 
+    // The tasks list in pages: equal keys are ordered by the key, so pages join exactly.
+    const QString taskPageRows =
+        u"insert into tasks (id, user_id, workspace_id, title, due_date, is_completed, created_at) values "
+        "('00000000-0000-0000-0000-000000000003', '%1', 1, 'C', '2026-03-01', false, '2026-01-01'), "
+        "('00000000-0000-0000-0000-000000000001', '%1', 1, 'G', '2026-03-01', false, '2026-01-01'), "
+        "('00000000-0000-0000-0000-000000000002', '%1', 1, 'H', '2026-03-01', false, '2026-01-01'), "
+        "(gen_random_uuid(), '%1', 1, 'A', '2026-03-02', false, '2026-01-01'), "
+        "(gen_random_uuid(), '%1', 1, 'B', null, false, '2026-01-02'), "
+        "(gen_random_uuid(), '%1', 1, 'D', null, false, '2026-01-03'), "
+        "(gen_random_uuid(), '%1', 1, 'E', '2026-01-01', true, '2026-01-09'), "
+        "(gen_random_uuid(), '%1', 1, 'F', null, null, '2026-01-05');\n"_s.arg(kA);
+    const QString taskPage =
+        u"select (select string_agg(e ->> 'title', ',' order by n) from jsonb_array_elements(p -> 'tasks') "
+        "with ordinality x(e, n)) || ' ' || (p ->> 'has_more') || ' ' || (p ->> 'open') || ' ' || "
+        "(p ->> 'completed') from public.tasks_page('{\"workspace_id\": %1, \"from\": %2, \"count\": 3}') p"_s;
+    QTest::newRow("task pages") << kA
+                                << taskPageRows + taskPage.arg(1).arg(0) + u";\n"_s + taskPage.arg(1).arg(3) +
+                                       u";\n"_s + taskPage.arg(1).arg(6)
+                                << u"G,H,C true 7 1\nA,F,D true 7 1\nB,E false 7 1"_s << false;
+    QTest::newRow("task pages of others")
+        << kB << asOwner(taskPageRows) + u"select public.tasks_page('{\"workspace_id\": 1}')"_s
+        << u"{\"open\": 0, \"tasks\": [], \"has_more\": false, \"completed\": 0}"_s << false;
+    QTest::newRow("task page count out of range")
+        << kA << u"select public.tasks_page('{\"workspace_id\": 1, \"count\": 0}')"_s
+        << u"tasks_page: \"count\" is out of range"_s << true;
+    QTest::newRow("task page without a session")
+        << QString() << u"select public.tasks_page('{\"workspace_id\": 1}')"_s << denied << true;
+
     // The coach's summaries.
     const QString moneyRows =
         u"insert into records (user_id, workspace_id, type, item_name, category, amount, created_at) values "

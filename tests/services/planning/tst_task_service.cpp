@@ -7,6 +7,7 @@
 #include "support/await_task.h"
 #include "support/test_backend.h"
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -59,6 +60,10 @@ private slots:
     void createsUpdatesTogglesAndDeletes();
     void tasksStayInTheirWorkspaceAndUser();
     void goalsSummaryCountsAndAveragesInTheStore();
+    void pagesJoinWithoutGapsOrRepeats_data();
+    void pagesJoinWithoutGapsOrRepeats();
+    void pageFailsOnBadParameters_data();
+    void pageFailsOnBadParameters();
 };
 
 void TestTaskService::initTestCase() {
@@ -299,6 +304,90 @@ void TestTaskService::goalsSummaryCountsAndAveragesInTheStore() {
     QCOMPARE(summary.averageProgress, (0.25 + 1 + 0 + 0.5) / 4);
     QVERIFY(!summary.allDone());
     QCOMPARE(await(service.getGoalsSummary(workspace(u"business"_s))).total, 0);
+}
+
+void TestTaskService::pagesJoinWithoutGapsOrRepeats_data() {
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("one a page") << 1;
+    QTest::newRow("two a page") << 2;
+    QTest::newRow("three a page, splitting the equal keys") << 3;
+    QTest::newRow("all in one page") << 50;
+}
+
+// Equal sort keys are decided by the id, undated tasks come after dated ones in each section, and a
+// missing completion reads open; pages walked one after another give exactly that list, with the
+// counts of the whole list on every page.
+void TestTaskService::pagesJoinWithoutGapsOrRepeats() {
+    QFETCH(int, pageSize);
+    TestBackend store;
+    const TaskService service(store.client());
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace(u"personal"_s);
+    const qint64 other = workspace(u"business"_s);
+    const auto create = [&](const QString& title, const std::optional<QDateTime>& due) {
+        return await(service.createTask(title, std::nullopt, due, ws));
+    };
+    QList<Task> tied;
+    for (const QString& title : {u"tie 1"_s, u"tie 2"_s, u"tie 3"_s, u"tie 4"_s})
+        tied << create(title, local(2026, 5, 1));
+    const Task early = create(u"early"_s, local(2026, 4, 1));
+    const Task undated = create(u"undated"_s, std::nullopt);
+    const Task unknown = create(u"unknown completion"_s, std::nullopt);
+    const Task done = create(u"done"_s, local(2026, 1, 1));
+    const Task doneUndated = create(u"done undated"_s, std::nullopt);
+    await(service.createTask(u"elsewhere"_s, std::nullopt, std::nullopt, other));
+    await(service.toggleTask(done.id(), true));
+    await(service.toggleTask(doneUndated.id(), true));
+    const qint64 sameMoment = local(2026, 1, 1).toMSecsSinceEpoch() * 1000;
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        for (const Task& task : std::as_const(tied))
+            c.exec(u"UPDATE tasks SET created_at = ? WHERE id = ?"_s, {sameMoment, task.id()});
+        c.exec(u"UPDATE tasks SET created_at = ? WHERE id = ?"_s, {sameMoment - 1, undated.id()});
+        c.exec(u"UPDATE tasks SET created_at = ?, is_completed = NULL WHERE id = ?"_s,
+               {sameMoment, unknown.id()});
+    });
+    std::sort(tied.begin(), tied.end(), [](const Task& a, const Task& b) { return a.id() < b.id(); });
+    QStringList expected{u"early"_s};
+    for (const Task& task : std::as_const(tied))
+        expected << task.title();
+    expected << u"unknown completion"_s << u"undated"_s << u"done"_s << u"done undated"_s;
+
+    QStringList walked;
+    bool more = true;
+    int pages = 0;
+    while (more) {
+        const TaskPage page = await(service.getTaskPage(ws, walked.size(), pageSize));
+        QVERIFY(page.tasks.size() <= pageSize);
+        QCOMPARE(page.open, 7);
+        QCOMPARE(page.completed, 2);
+        for (const Task& task : page.tasks)
+            walked << task.title();
+        more = page.hasMore;
+        QVERIFY(!more || page.tasks.size() == pageSize);
+        QVERIFY(++pages <= expected.size());
+    }
+    QCOMPARE(walked, expected);
+    // The row reader keeps a missing completion open.
+    QVERIFY(!await(service.getTaskPage(ws, 5, 1)).tasks.constFirst().isCompleted());
+}
+
+void TestTaskService::pageFailsOnBadParameters_data() {
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("negative start") << qint64(-1) << qint64(10);
+    QTest::newRow("empty page") << qint64(0) << qint64(0);
+    QTest::newRow("page too long") << qint64(0) << qint64(1001);
+}
+
+void TestTaskService::pageFailsOnBadParameters() {
+    QFETCH(qint64, from);
+    QFETCH(qint64, count);
+    TestBackend store;
+    const TaskService service(store.client());
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace(u"personal"_s);
+    QVERIFY(failureOf([&] { await(service.getTaskPage(ws, from, count)); }).contains(u"out of range"_s));
+    QCOMPARE(failureOf([&] { await(service.getTaskPage(ws, 0, 1)); }), QString());
 }
 
 QTEST_GUILESS_MAIN(TestTaskService)

@@ -1,7 +1,9 @@
 #include "Pages/planning/tasks/tasks_page.h"
 
 #include "Pages/planning/planning_routes.h"
-#include "Pages/planning/tasks/task_card.h"
+#include "Pages/planning/tasks/task_list_model.h"
+#include "Pages/planning/tasks/task_list_view.h"
+#include "Pages/planning/tasks/task_motion.h"
 #include "Pages/planning/tasks/task_sheet.h"
 #include "Pages/planning/tasks/tasks_theme.h"
 #include "platform/ui/busy_spinner.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
-#include "platform/ui/swipe_row.h"
 #include "services/lang_service.h"
 #include "services/table_changes.h"
 
@@ -24,7 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -95,10 +96,10 @@ TasksPage::TasksPage(qint64 workspaceId, bool isBusiness, TaskService service, Q
     m_body->addWidget(m_loadingView);
     m_errorView = buildError();
     m_body->addWidget(m_errorView);
-    m_content = new PullToRefresh(qobject_cast<QScrollArea*>(buildContent()), m_body);
-    m_content->setObjectName(u"tasksContent"_s);
-    connect(m_content, &PullToRefresh::refreshRequested, this, [this] { startLoads(true); });
-    m_body->addWidget(m_content);
+    m_motion = new TaskMotion(this);
+    m_model = new TaskListModel(this);
+    m_contentPage = buildContent();
+    m_body->addWidget(m_contentPage);
     column->addWidget(m_body, 1);
 
     m_add = new QToolButton(this);
@@ -310,35 +311,56 @@ QWidget* TasksPage::buildEmpty(QWidget* parent) {
 }
 
 QWidget* TasksPage::buildContent() {
-    auto* scroller = new QScrollArea;
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget;
-    body->setAutoFillBackground(true);
-    body->setPalette(palette());
-    auto* centre = new QHBoxLayout(body);
-    centre->setContentsMargins(T::Size::pagePadding, T::Size::pagePadding, T::Size::pagePadding, 0);
-    auto* inner = new QWidget(body);
-    inner->setMaximumWidth(T::Size::contentMaxWidth);
-    auto* column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* page = new QWidget(m_body);
+    page->setObjectName(u"tasksContentPage"_s);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, T::Size::pagePadding, 0, 0);
     column->setSpacing(12);
-    column->addWidget(buildGoalsCard(inner));
-    column->addWidget(buildHubCard(inner));
-    m_empty = buildEmpty(inner);
-    column->addWidget(m_empty);
-    m_listHost = new QWidget(inner);
-    m_list = new QVBoxLayout(m_listHost);
-    m_list->setContentsMargins(0, 0, 0, 0);
-    m_list->setSpacing(8);
-    column->addWidget(m_listHost);
-    // The last card scrolls clear of the floating add button.
-    column->addSpacing(T::Size::bottomSpace);
-    column->addStretch(1);
+    // The hub sits above the list in the page's centred column; the list scrolls below it.
+    auto* hub = new QWidget(page);
+    auto* centre = new QHBoxLayout(hub);
+    centre->setContentsMargins(T::Size::pagePadding, 0, T::Size::pagePadding, 0);
+    auto* inner = new QWidget(hub);
+    inner->setMaximumWidth(T::Size::contentMaxWidth);
+    auto* cards = new QVBoxLayout(inner);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(12);
+    cards->addWidget(buildGoalsCard(inner));
+    cards->addWidget(buildHubCard(inner));
     centre->addWidget(inner, 1);
-    scroller->setWidget(body);
-    return scroller;
+    column->addWidget(hub);
+
+    m_listStack = new QStackedWidget(page);
+    m_empty = buildEmpty(m_listStack);
+    auto* emptyPage = new QWidget(m_listStack);
+    auto* emptyColumn = new QVBoxLayout(emptyPage);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    emptyColumn->addWidget(m_empty);
+    emptyColumn->addStretch(1);
+    m_listStack->addWidget(emptyPage);
+    m_listStack->addWidget(buildList(m_listStack));
+    column->addWidget(m_listStack, 1);
+    return page;
+}
+
+QWidget* TasksPage::buildList(QWidget* parent) {
+    // The last card scrolls clear of the floating add button.
+    m_view = new TaskListView(m_model, m_motion, T::Size::bottomSpace);
+    m_view->setObjectName(u"tasksList"_s);
+    m_view->setAccessibleName(LangService::t(u"task_page_title"_s));
+    connect(m_model, &TaskListModel::moreWanted, this,
+            [this] { runGuarded(this, [this] { return _loadMore(); }, {}); });
+    connect(m_view, &TaskListView::toggleRequested, this, &TasksPage::pressTick);
+    connect(m_view, &TaskListView::openRequested, this, [this](const QString& id) {
+        const int row = m_model->rowOf(id);
+        if (const Task* task = m_model->taskAt(row))
+            openTaskSheet(*task);
+    });
+    connect(m_view, &TaskListView::deleteRequested, this, &TasksPage::askToDelete);
+    m_content = new PullToRefresh(m_view, parent);
+    m_content->setObjectName(u"tasksContent"_s);
+    connect(m_content, &PullToRefresh::refreshRequested, this, [this] { startLoads(true); });
+    return m_content;
 }
 
 void TasksPage::resizeEvent(QResizeEvent* event) {
@@ -369,29 +391,70 @@ void TasksPage::startLoads(bool quiet) {
 QCoro::Task<void> TasksPage::_loadTasks(bool quiet) {
     const LoadGeneration::Token token = m_taskLoads.next();
     QPointer<TasksPage> self(this);
-    // A quiet reload over a shown list keeps it until the answer comes.
-    if (!quiet || m_loading || m_error) {
+    // A quiet reload over a shown list keeps it until the answer comes, and reads as many rows as
+    // it holds, so what was scrolled to is still there.
+    const bool shown = !m_loading && !m_error;
+    if (!quiet || !shown) {
         m_loading = true;
         m_error.reset();
         applyState();
     }
-    QList<Task> tasks;
+    const qint64 rows = quiet && shown
+                            ? qBound(qint64(m_pageSize), qint64(m_model->tasks().size()), qint64(1000))
+                            : m_pageSize;
+    m_model->setFetching(true);
+    std::optional<TaskPage> page;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<Task>> loading = m_service.getTasks(m_workspaceId);
-        tasks = co_await std::move(loading);
+        QCoro::Task<TaskPage> loading = m_service.getTaskPage(m_workspaceId, 0, rows);
+        page = co_await std::move(loading);
     } catch (...) {
         failure = CoroutineGuard::describe(std::current_exception());
     }
     if (!self || !m_taskLoads.isCurrent(token))
         co_return;
+    m_model->setFetching(false);
     m_loading = false;
-    if (failure)
-        m_error = failure;
-    else
-        m_tasks = tasks;
+    const bool fade = !shown || m_content->isRefreshing();
+    if (failure) {
+        // A quiet reload that fails keeps the list it has.
+        if (!shown)
+            m_error = failure;
+        else
+            qWarning("tasks: the list could not be read again: %s", qPrintable(*failure));
+    } else {
+        m_model->setToday(QDate::currentDate());
+        replaceList(std::move(page->tasks), page->open, page->completed, page->hasMore);
+        if (fade)
+            m_motion->showList();
+    }
     m_content->endRefresh();
     applyState();
+}
+
+QCoro::Task<void> TasksPage::_loadMore() {
+    if (m_loading || m_error || !m_model->hasMore())
+        co_return;
+    const LoadGeneration::Token token = m_taskLoads.next();
+    QPointer<TasksPage> self(this);
+    m_model->setFetching(true);
+    std::optional<TaskPage> page;
+    try {
+        QCoro::Task<TaskPage> loading =
+            m_service.getTaskPage(m_workspaceId, m_model->tasks().size(), m_pageSize);
+        page = co_await std::move(loading);
+    } catch (...) {
+        qWarning("tasks: the next page could not be read: %s",
+                 qPrintable(CoroutineGuard::describe(std::current_exception())));
+    }
+    if (!self || !m_taskLoads.isCurrent(token))
+        co_return;
+    m_model->setFetching(false);
+    if (!page)
+        co_return;
+    // The counts are the store's and do not change with a page.
+    m_model->appendPage(page->tasks, page->hasMore);
+    applyHeader();
 }
 
 QCoro::Task<void> TasksPage::_loadGoals() {
@@ -412,12 +475,14 @@ QCoro::Task<void> TasksPage::_loadGoals() {
     applyGoals();
 }
 
+const QList<Task>& TasksPage::tasks() const {
+    return m_model->tasks();
+}
+
 void TasksPage::applyHeader() {
     const QString date = LangService::locale().toString(QDate::currentDate(), u"MMM d"_s);
     m_headerDate->setText(LangService::t(u"task_today_prefix"_s) + u" — "_s + date);
-    qint64 open = 0;
-    for (const Task& task : std::as_const(m_tasks))
-        open += task.isCompleted() ? 0 : 1;
+    const qint64 open = m_model->openCount();
     m_pendingPill->setText(LangService::locale().toString(open) + u' ' +
                            LangService::t(u"task_pending_label"_s));
     m_pendingPill->setVisible(!m_loading && open > 0);
@@ -430,7 +495,7 @@ void TasksPage::applyState() {
         m_errorText->setText(*m_error);
         m_body->setCurrentWidget(m_errorView);
     } else {
-        m_body->setCurrentWidget(m_content);
+        m_body->setCurrentWidget(m_contentPage);
     }
     m_add->setVisible(!m_loading);
     applyHeader();
@@ -468,71 +533,55 @@ void TasksPage::applyGoals() {
 }
 
 void TasksPage::applyList() {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    m_empty->setVisible(m_tasks.isEmpty());
-    const QDate today = QDate::currentDate();
-    const QLocale figures = LangService::locale();
-    for (const bool completed : {false, true}) {
-        QList<Task> section;
-        for (const Task& task : std::as_const(m_tasks)) {
-            if (task.isCompleted() == completed)
-                section.append(task);
+    const bool none = m_model->tasks().isEmpty() && m_model->openCount() + m_model->completedCount() == 0;
+    m_listStack->setCurrentIndex(none ? 0 : 1);
+}
+
+void TasksPage::replaceList(QList<Task> tasks, qint64 open, qint64 completed, bool hasMore) {
+    const int scrolled = m_view->verticalScrollBar()->value();
+    const QString current = m_view->currentTaskId();
+    m_model->setTasks(std::move(tasks), qMax<qint64>(0, open), qMax<qint64>(0, completed), hasMore);
+    // The rows are laid out now, so the old scroll position can be set again.
+    m_view->doItemsLayout();
+    m_view->setCurrentTask(current);
+    m_view->verticalScrollBar()->setValue(scrolled);
+}
+
+void TasksPage::pressTick(const QString& id) {
+    // The press plays out first; a second press before it ends drops the first one's tick.
+    m_motion->press(id, [this, id] {
+        const int row = m_model->rowOf(id);
+        if (const Task* task = m_model->taskAt(row)) {
+            const Task ticked = *task;
+            runGuarded(this, [this, ticked] { return _toggleTask(ticked); }, {});
         }
-        if (section.isEmpty())
-            continue;
-        auto* head = new QWidget(m_listHost);
-        head->setObjectName(completed ? u"tasksCompletedSection"_s : u"tasksPendingSection"_s);
-        head->setProperty("count", section.size());
-        auto* row = new QHBoxLayout(head);
-        row->setContentsMargins(4, 8, 4, 0);
-        const QRgb colour = completed ? T::Colour::teal : T::Colour::orange;
-        auto* dot = new QLabel(head);
-        dot->setFixedSize(7, 7);
-        dot->setStyleSheet(u"background: %1; border-radius: 3px;"_s.arg(T::css(colour)));
-        row->addWidget(dot);
-        const QString title =
-            LangService::t(completed ? u"task_section_completed"_s : u"task_section_pending"_s);
-        row->addWidget(text(LangService::locale().toUpper(title), colour, 12, true, head), 1);
-        auto* count = text(figures.toString(section.size()), colour, 12, true, head);
-        count->setObjectName(u"tasksSectionCount"_s);
-        row->addWidget(count);
-        m_list->addWidget(head);
-        for (const Task& task : section) {
-            auto* card = new TaskCard(task, today);
-            auto* swipe = new SwipeRow(card, m_listHost);
-            swipe->setObjectName(u"taskRow_"_s + task.id());
-            swipe->setDirection(SwipeRow::Direction::EndToStart);
-            swipe->setConfirmDismiss(true);
-            QPointer<SwipeRow> guard(swipe);
-            connect(swipe, &SwipeRow::dismissRequested, this, [this, task, guard] {
-                runGuarded(this,
-                           [this, task, guard]() -> QCoro::Task<void> {
-                               QPointer<TasksPage> self(this);
-                               const QString body = LangService::t(u"task_delete_confirm_body_prefix"_s) +
-                                                    u" \""_s + task.title() + u"\"? "_s +
-                                                    LangService::t(u"task_delete_confirm_body_suffix"_s);
-                               const bool yes = co_await Dialogs::confirm(
-                                   this, LangService::t(u"task_delete_confirm_title"_s), body,
-                                   LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s));
-                               if (!self || !guard)
-                                   co_return;
-                               guard->resolveDismiss(yes);
-                           },
-                           {});
-            });
-            connect(swipe, &SwipeRow::dismissed, this,
-                    [this, task] { runGuarded(this, [this, task] { return _deleteTask(task); }, {}); });
-            connect(card, &TaskCard::toggleRequested, this,
-                    [this, task] { runGuarded(this, [this, task] { return _toggleTask(task); }, {}); });
-            connect(card, &TaskCard::openRequested, this, [this, task] { openTaskSheet(task); });
-            connect(card, &TaskCard::deleteRequested, swipe, &SwipeRow::requestDismiss);
-            m_list->addWidget(swipe);
-        }
-    }
+    });
+}
+
+void TasksPage::askToDelete(const QString& id) {
+    const Task* found = m_model->taskAt(m_model->rowOf(id));
+    if (!found)
+        return;
+    const Task task = *found;
+    runGuarded(this,
+               [this, task]() -> QCoro::Task<void> {
+                   QPointer<TasksPage> self(this);
+                   const QString body = LangService::t(u"task_delete_confirm_body_prefix"_s) + u" \""_s +
+                                        task.title() + u"\"? "_s +
+                                        LangService::t(u"task_delete_confirm_body_suffix"_s);
+                   const bool yes = co_await Dialogs::confirm(
+                       this, LangService::t(u"task_delete_confirm_title"_s), body,
+                       LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s));
+                   if (!self)
+                       co_return;
+                   if (!yes) {
+                       m_motion->springBack(task.id());
+                       co_return;
+                   }
+                   m_motion->setSwipe(task.id(), 0);
+                   co_await _deleteTask(task);
+               },
+               {});
 }
 
 void TasksPage::openPlanningPage(int which) {
@@ -575,7 +624,11 @@ QCoro::Task<void> TasksPage::_submit(std::optional<Task> existing, QString title
         const Task stored = co_await std::move(creating);
         if (!self || m_workspaceId != workspace)
             co_return;
-        m_tasks.prepend(stored);
+        // At the top until the list is read again (the change reloads it).
+        QList<Task> tasks = m_model->tasks();
+        tasks.prepend(stored);
+        replaceList(std::move(tasks), m_model->openCount() + 1, m_model->completedCount(),
+                    m_model->hasMore());
     } else {
         const Task edited =
             existing->copyWith(title, description, dueDate, std::nullopt, !dueDate.has_value());
@@ -583,10 +636,12 @@ QCoro::Task<void> TasksPage::_submit(std::optional<Task> existing, QString title
         const Task stored = co_await std::move(updating);
         if (!self)
             co_return;
-        for (Task& task : m_tasks) {
+        QList<Task> tasks = m_model->tasks();
+        for (Task& task : tasks) {
             if (task.id() == stored.id())
                 task = stored;
         }
+        replaceList(std::move(tasks), m_model->openCount(), m_model->completedCount(), m_model->hasMore());
     }
     applyState();
 }
@@ -594,11 +649,26 @@ QCoro::Task<void> TasksPage::_submit(std::optional<Task> existing, QString title
 QCoro::Task<void> TasksPage::_toggleTask(Task task) {
     QPointer<TasksPage> self(this);
     const bool value = !task.isCompleted();
-    for (Task& entry : m_tasks) {
-        if (entry.id() == task.id())
-            entry = entry.copyWith(std::nullopt, std::nullopt, std::nullopt, value);
-    }
-    applyState();
+    // Moved between the sections at once, the counts with it; the reload the change brings puts
+    // it in its place.
+    const auto retick = [this, &task](bool completed) {
+        QList<Task> tasks = m_model->tasks();
+        bool found = false;
+        for (Task& entry : tasks) {
+            if (entry.id() == task.id()) {
+                found = found || entry.isCompleted() != completed;
+                entry = entry.copyWith(std::nullopt, std::nullopt, std::nullopt, completed);
+            }
+        }
+        if (!found)
+            return;
+        const qint64 shift = completed ? 1 : -1;
+        replaceList(std::move(tasks), m_model->openCount() - shift, m_model->completedCount() + shift,
+                    m_model->hasMore());
+        m_motion->completionChanged(task.id(), completed);
+        applyState();
+    };
+    retick(value);
     bool failed = false;
     try {
         QCoro::Task<void> writing = m_service.toggleTask(task.id(), value);
@@ -608,18 +678,20 @@ QCoro::Task<void> TasksPage::_toggleTask(Task task) {
     }
     if (!self || !failed)
         co_return;
-    for (Task& entry : m_tasks) {
-        if (entry.id() == task.id())
-            entry = task;
-    }
-    applyState();
+    retick(task.isCompleted());
     _snack(LangService::t(u"task_update_error"_s));
 }
 
 QCoro::Task<void> TasksPage::_deleteTask(Task task) {
     QPointer<TasksPage> self(this);
     const qint64 workspace = m_workspaceId;
-    m_tasks.removeIf([&](const Task& entry) { return entry.id() == task.id(); });
+    QList<Task> tasks = m_model->tasks();
+    const qsizetype before = tasks.size();
+    tasks.removeIf([&](const Task& entry) { return entry.id() == task.id(); });
+    const bool held = tasks.size() != before;
+    const qint64 open = m_model->openCount() - (held && !task.isCompleted() ? 1 : 0);
+    const qint64 completed = m_model->completedCount() - (held && task.isCompleted() ? 1 : 0);
+    replaceList(std::move(tasks), open, completed, m_model->hasMore());
     applyState();
     bool failed = false;
     try {
@@ -632,7 +704,10 @@ QCoro::Task<void> TasksPage::_deleteTask(Task task) {
         co_return;
     // Back at the top: the user sees at once that it is still there.
     if (m_workspaceId == workspace) {
-        m_tasks.prepend(task);
+        QList<Task> back = m_model->tasks();
+        back.prepend(task);
+        replaceList(std::move(back), m_model->openCount() + (task.isCompleted() ? 0 : 1),
+                    m_model->completedCount() + (task.isCompleted() ? 1 : 0), m_model->hasMore());
         applyState();
     }
     _snack(LangService::t(u"task_delete_error"_s));

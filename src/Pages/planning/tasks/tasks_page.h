@@ -14,19 +14,23 @@ class PullToRefresh;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 class StaleReload;
+class TaskListModel;
+class TaskListView;
+class TaskMotion;
 
 // Tab 1 of the shell and the planning hub of one workspace: the goals summary, the ways into the
-// bills and budget pages, and the task list in an open and a completed section. Ticks and deletes
-// show at once and are put back when the write fails. Late answers lose: a load for an earlier
-// workspace never replaces the current list. When `tasks` or `goals` change, it reloads quietly.
+// bills and budget pages, and the task list in an open and a completed section. The list is a view
+// over a model that reads the store a page at a time, the next page as it is scrolled to its end;
+// the sections' counts are the store's. Ticks and deletes show at once and are put back when the
+// write fails. Late answers lose: a load for an earlier workspace never replaces the current list.
+// When `tasks` or `goals` change (the user's own writes included), it reloads quietly, reading
+// again as many rows as it holds, so the scroll position stays.
 //
 // Object names: "tasksPage", "tasksHeaderDate", "tasksPendingPill", "tasksLoading", "tasksError"
 // (with "tasksErrorText", "tasksRetry"), "tasksContent", "tasksGoalsCard" (with
 // "tasksGoalsSubtitle", "tasksGoalsPercent", "tasksGoalsIcon"), "tasksBillsRow", "tasksBudgetRow",
-// "tasksEmpty" (with "tasksEmptyAdd"), "tasksPendingSection", "tasksCompletedSection",
-// "tasksAddButton".
+// "tasksEmpty" (with "tasksEmptyAdd"), "tasksList" (a TaskListView), "tasksAddButton".
 class TasksPage : public QWidget {
     Q_OBJECT
 
@@ -39,7 +43,12 @@ public:
     void setWorkspace(qint64 workspaceId, bool isBusiness);
 
     qint64 workspaceId() const { return m_workspaceId; }
-    const QList<Task>& tasks() const { return m_tasks; }
+    const QList<Task>& tasks() const;
+    TaskListModel* listModel() const { return m_model; }
+    TaskListView* listView() const { return m_view; }
+    TaskMotion* motion() const { return m_motion; }
+    // Rows asked for a page; a test asks for short pages.
+    void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
     const TaskGoalsSummary& goals() const { return m_goals; }
@@ -54,6 +63,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildError();
     QWidget* buildContent();
+    QWidget* buildList(QWidget* parent);
     QWidget* buildGoalsCard(QWidget* parent);
     QWidget* buildHubCard(QWidget* parent);
     QWidget* buildEmpty(QWidget* parent);
@@ -61,11 +71,16 @@ private:
     void applyHeader();
     void applyGoals();
     void applyList();
+    // The list anew, keeping the scroll position and the current task.
+    void replaceList(QList<Task> tasks, qint64 open, qint64 completed, bool hasMore);
+    void askToDelete(const QString& id);
+    void pressTick(const QString& id);
     void placeAddButton();
     void openPlanningPage(int which);
     void startLoads(bool quiet = false);
 
     QCoro::Task<void> _loadTasks(bool quiet = false);
+    QCoro::Task<void> _loadMore();
     QCoro::Task<void> _loadGoals();
     QCoro::Task<void> _submit(std::optional<Task> existing, QString title, std::optional<QString> description,
                               std::optional<QDateTime> dueDate);
@@ -76,12 +91,13 @@ private:
     qint64 m_workspaceId;
     bool m_isBusiness;
     TaskService m_service;
-    QList<Task> m_tasks;
     bool m_loading = true;
     std::optional<QString> m_error;
     TaskGoalsSummary m_goals;
     bool m_goalsLoading = true;
+    // A list read and a next page share one generation: a new list drops a page on its way.
     LoadGeneration m_taskLoads;
+    int m_pageSize = TaskService::defaultPageSize;
     LoadGeneration m_goalLoads;
     int m_refreshing = 0;
 
@@ -91,14 +107,17 @@ private:
     QWidget* m_loadingView = nullptr;
     QWidget* m_errorView = nullptr;
     QLabel* m_errorText = nullptr;
+    QWidget* m_contentPage = nullptr;
     PullToRefresh* m_content = nullptr;
     QLabel* m_goalsIcon = nullptr;
     QLabel* m_goalsSubtitle = nullptr;
     QLabel* m_goalsPercent = nullptr;
     QLabel* m_goalsPills = nullptr;
     QWidget* m_empty = nullptr;
-    QVBoxLayout* m_list = nullptr;
-    QWidget* m_listHost = nullptr;
+    QStackedWidget* m_listStack = nullptr;
+    TaskListModel* m_model = nullptr;
+    TaskListView* m_view = nullptr;
+    TaskMotion* m_motion = nullptr;
     QToolButton* m_add = nullptr;
     StaleReload* m_stale = nullptr;
 };
