@@ -40,9 +40,21 @@ QString SettingsPreferencesLanguageSheet::languageName(const QString& code) {
 }
 
 QString SettingsPreferencesLanguageSheet::nativeName(const QString& code) {
-    if (!PreferencesSettings::languageCodes().contains(code))
-        return code;
-    return LangService::t(u"pref_lang_native_"_s + code);
+    if (code == u"en"_s)
+        return LangService::t(u"pref_lang_native_en"_s);
+    if (code == u"sw"_s)
+        return LangService::t(u"pref_lang_native_sw"_s);
+    if (code == u"fr"_s)
+        return LangService::t(u"pref_lang_native_fr"_s);
+    if (code == u"ar"_s)
+        return LangService::t(u"pref_lang_native_ar"_s);
+    if (code == u"hi"_s)
+        return LangService::t(u"pref_lang_native_hi"_s);
+    if (code == u"pt"_s)
+        return LangService::t(u"pref_lang_native_pt"_s);
+    if (code == u"es"_s)
+        return LangService::t(u"pref_lang_native_es"_s);
+    return code;
 }
 
 QString SettingsPreferencesLanguageSheet::badge(const QString& code) {
