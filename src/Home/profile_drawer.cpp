@@ -45,11 +45,16 @@ ProfileDrawer::ProfileDrawer(QWidget* window)
     auto* column = new QVBoxLayout(m_panel);
     column->setContentsMargins(18, 24, 18, 18);
     column->setSpacing(10);
-    column->addWidget(HomeText::label(u"drawerAvatar"_s, u"👤"_s, 32, false, T::text, m_panel));
+    // A label aligns its text by the text's own direction, and the person glyph has none: it would
+    // stay at the left in Arabic. Placed at the layout's leading edge, the lines mirror with it.
+    column->addWidget(HomeText::label(u"drawerAvatar"_s, u"👤"_s, 32, false, T::text, m_panel), 0,
+                      Qt::AlignLeading);
     column->addWidget(HomeText::label(u"drawerTitle"_s, LangService::t(u"home_drawer_account"_s), 18, true,
-                                      T::text, m_panel));
+                                      T::text, m_panel),
+                      0, Qt::AlignLeading);
     column->addWidget(HomeText::label(u"drawerSubtitle"_s, LangService::t(u"home_drawer_account_subtitle"_s),
-                                      12, false, T::muted, m_panel));
+                                      12, false, T::muted, m_panel),
+                      0, Qt::AlignLeading);
     auto* divider = new QWidget(m_panel);
     divider->setFixedHeight(1);
     divider->setAttribute(Qt::WA_StyledBackground);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -280,6 +281,48 @@ private slots:
         QTRY_COMPARE(home->figures().revenue, 30.0);
         QCOMPARE(labelText(home.get(), u"homeRecordLabel_0"_s), u"Soap"_s);
         QCOMPARE(home->body(), Home::Body::Content);
+    }
+
+    // The drawer stands at the trailing edge and its person icon and title at the reading start:
+    // the right in Arabic, where the icon (a glyph with no direction of its own) once stayed left.
+    void drawerMirrorsWithTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("english wide") << u"en"_s << false << QSize(1100, 720);
+        QTest::addRow("arabic wide") << u"ar"_s << true << QSize(1100, 720);
+        QTest::addRow("arabic narrow") << u"ar"_s << true << QSize(420, 800);
+    }
+    void drawerMirrorsWithTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(bool, rightToLeft);
+        QFETCH(QSize, size);
+        await(LangService::load(language));
+        QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] {
+            QApplication::setLayoutDirection(Qt::LeftToRight);
+            await(LangService::load(u"en"_s));
+        });
+        QWidget window;
+        window.resize(size);
+        window.show();
+        QPointer<ProfileDrawer> drawer = ProfileDrawer::open(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* panel = drawer->findChild<QWidget*>(u"drawerPanel"_s);
+        QVERIFY(panel);
+        const int middle = panel->width() / 2;
+        // The panel at the trailing edge of the window.
+        QCOMPARE(panel->geometry().center().x() > window.width() / 2, !rightToLeft);
+        for (const QString& name : {u"drawerAvatar"_s, u"drawerTitle"_s}) {
+            auto* part = panel->findChild<QLabel*>(name);
+            QVERIFY2(part, qPrintable(name));
+            const QRect at(part->mapTo(panel, QPoint(0, 0)), part->size());
+            if (rightToLeft)
+                QVERIFY2(at.left() > middle, qPrintable(name));
+            else
+                QVERIFY2(at.right() < middle, qPrintable(name));
+        }
+        drawer->closeDrawer();
     }
 
     // The drawer's three ways out, through the navigator that holds the dashboard.

@@ -39,6 +39,24 @@ QString SettingsPreferencesLanguageSheet::languageName(const QString& code) {
     return code;
 }
 
+QString SettingsPreferencesLanguageSheet::nativeName(const QString& code) {
+    if (code == u"en"_s)
+        return LangService::t(u"pref_lang_native_en"_s);
+    if (code == u"sw"_s)
+        return LangService::t(u"pref_lang_native_sw"_s);
+    if (code == u"fr"_s)
+        return LangService::t(u"pref_lang_native_fr"_s);
+    if (code == u"ar"_s)
+        return LangService::t(u"pref_lang_native_ar"_s);
+    if (code == u"hi"_s)
+        return LangService::t(u"pref_lang_native_hi"_s);
+    if (code == u"pt"_s)
+        return LangService::t(u"pref_lang_native_pt"_s);
+    if (code == u"es"_s)
+        return LangService::t(u"pref_lang_native_es"_s);
+    return code;
+}
+
 QString SettingsPreferencesLanguageSheet::badge(const QString& code) {
     return code.toUpper().left(2);
 }
@@ -59,7 +77,11 @@ SettingsPreferencesLanguageSheet::SettingsPreferencesLanguageSheet(const QString
         const bool selected = code == current;
         auto* row = new QPushButton(this);
         row->setObjectName(u"prefLang_"_s + code);
-        row->setAccessibleName(languageName(code));
+        // A reader finds a language by its own name, whatever language is shown; the shown
+        // language's name follows when it differs.
+        const QString own = nativeName(code);
+        const QString local = languageName(code);
+        row->setAccessibleName(own == local ? own : own + u", "_s + local);
         row->setCheckable(true);
         row->setChecked(selected);
         row->setMinimumHeight(52);
@@ -76,12 +98,24 @@ SettingsPreferencesLanguageSheet::SettingsPreferencesLanguageSheet(const QString
                 .arg(T::badgeSide / 2)
                 .arg(selected ? u"white"_s : hex(T::ink), selected ? hex(T::teal) : hex(T::badge)));
         line->addWidget(mark);
-        auto* name = new QLabel(languageName(code), row);
+        auto* names = new QVBoxLayout;
+        names->setContentsMargins(0, 0, 0, 0);
+        names->setSpacing(0);
+        auto* name = new QLabel(own, row);
+        name->setObjectName(u"prefLangName"_s);
         name->setTextFormat(Qt::PlainText);
         name->setStyleSheet(
             u"color: %1; font-size: 15px; font-weight: %2;"_s.arg(selected ? hex(T::teal) : hex(T::ink))
                 .arg(selected ? 700 : 500));
-        line->addWidget(name, 1);
+        names->addWidget(name);
+        if (local != own) {
+            auto* second = new QLabel(local, row);
+            second->setObjectName(u"prefLangLocalName"_s);
+            second->setTextFormat(Qt::PlainText);
+            second->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(hex(T::muted)));
+            names->addWidget(second);
+        }
+        line->addLayout(names, 1);
         if (selected) {
             auto* tick = new QLabel(IconFont::glyph(T::Icon::check), row);
             tick->setObjectName(u"prefLangCurrent"_s);

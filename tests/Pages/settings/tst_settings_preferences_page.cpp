@@ -62,6 +62,8 @@ private slots:
     void failedLoadThenSaveStoresTheDefaults();
     void currencySearchIsNotTrimmed();
     void readsAndMirrorsInArabic();
+    void languageRowsNameEachLanguageInItsOwnScript_data();
+    void languageRowsNameEachLanguageInItsOwnScript();
 
 private:
     QString signUp() {
@@ -268,6 +270,50 @@ void TestSettingsPreferencesPage::readsAndMirrorsInArabic() {
     QVERIFY(languages);
     QVERIFY(languages->findChild<QPushButton*>(u"prefLang_ar"_s)->isChecked());
     QCOMPARE(languages->findChild<QPushButton*>(u"prefLang_ar"_s)->accessibleName(), u"العربية"_s);
+}
+
+void TestSettingsPreferencesPage::languageRowsNameEachLanguageInItsOwnScript_data() {
+    QTest::addColumn<QString>("shown");
+    // The name in the shown language of Hindi, then of English; empty where it is the own name.
+    QTest::addColumn<QString>("hindiBelow");
+    QTest::addColumn<QString>("englishBelow");
+    QTest::addRow("english") << u"en"_s << u"Hindi"_s << QString();
+    QTest::addRow("arabic") << u"ar"_s << u"الهندية"_s << u"الإنجليزية"_s;
+    QTest::addRow("hindi") << u"hi"_s << QString() << u"अंग्रेज़ी"_s;
+    QTest::addRow("swahili") << u"sw"_s << u"Kihindi"_s << u"Kiingereza"_s;
+}
+
+void TestSettingsPreferencesPage::languageRowsNameEachLanguageInItsOwnScript() {
+    QFETCH(QString, shown);
+    QFETCH(QString, hindiBelow);
+    QFETCH(QString, englishBelow);
+    await(LangService::load(shown));
+    SettingsPreferencesLanguageSheet sheet(shown);
+    // Whatever the shown language, a language reads as its speakers write it.
+    const QList<std::pair<QString, QString>> own{{u"en"_s, u"English"_s},  {u"hi"_s, u"हिन्दी"_s},
+                                                 {u"ar"_s, u"العربية"_s},  {u"es"_s, u"Español"_s},
+                                                 {u"fr"_s, u"Français"_s}, {u"pt"_s, u"Português"_s},
+                                                 {u"sw"_s, u"Kiswahili"_s}};
+    QCOMPARE(PreferencesSettings::languageCodes().size(), own.size());
+    for (const auto& [code, name] : own) {
+        auto* row = sheet.findChild<QPushButton*>(u"prefLang_"_s + code);
+        QVERIFY2(row, qPrintable(code));
+        QCOMPARE(row->findChild<QLabel*>(u"prefLangName"_s)->text(), name);
+        auto* below = row->findChild<QLabel*>(u"prefLangLocalName"_s);
+        const QString local = SettingsPreferencesLanguageSheet::languageName(code);
+        // The shown language's own row says its name once.
+        QCOMPARE(below != nullptr, local != name);
+        if (below)
+            QCOMPARE(below->text(), local);
+        QVERIFY(row->accessibleName().startsWith(name));
+    }
+    auto belowOf = [&](const QString& code) {
+        auto* below =
+            sheet.findChild<QPushButton*>(u"prefLang_"_s + code)->findChild<QLabel*>(u"prefLangLocalName"_s);
+        return below ? below->text() : QString();
+    };
+    QCOMPARE(belowOf(u"hi"_s), hindiBelow);
+    QCOMPARE(belowOf(u"en"_s), englishBelow);
 }
 
 QTEST_MAIN(TestSettingsPreferencesPage)

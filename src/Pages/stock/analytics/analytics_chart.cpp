@@ -32,6 +32,19 @@ QFont legendFont(QFont font) {
     return font;
 }
 
+// A bar rounded at its top corners only, drawn as one outline.
+void addTopRounded(QPainterPath& path, const QRectF& bar, double radius) {
+    const double rx = std::min(radius, bar.width() / 2);
+    const double ry = std::min(radius, bar.height());
+    path.moveTo(bar.left(), bar.bottom());
+    path.lineTo(bar.left(), bar.top() + ry);
+    path.arcTo(QRectF(bar.left(), bar.top(), 2 * rx, 2 * ry), 180, -90);
+    path.lineTo(bar.right() - rx, bar.top());
+    path.arcTo(QRectF(bar.right() - 2 * rx, bar.top(), 2 * rx, 2 * ry), 90, -90);
+    path.lineTo(bar.right(), bar.bottom());
+    path.closeSubpath();
+}
+
 } // namespace
 
 AnalyticsChart::AnalyticsChart(QWidget* parent)
@@ -120,6 +133,13 @@ void AnalyticsChart::setContent(Content content) {
     const AnalyticsAxis::Axis axis = AnalyticsAxis::of(all);
     m_step = axis.step;
     m_top = axis.top;
+    m_axisLabels.clear();
+    const int steps = int(std::round(m_top / m_step));
+    const int every = std::max(1, steps / 8);
+    for (int i = 0; i <= steps; i += every) {
+        const double value = i * m_step;
+        m_axisLabels.append({value, m_content.axisText ? m_content.axisText(value) : QString()});
+    }
     m_touched = -1;
     m_touchedSeries = -1;
     setAccessibleDescription(summary());
@@ -209,10 +229,7 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
     p.setFont(small);
 
     // Grid lines and the value labels, one at every step.
-    const int steps = int(std::round(m_top / m_step));
-    const int every = std::max(1, steps / 8);
-    for (int i = 0; i <= steps; i += every) {
-        const double value = i * m_step;
+    for (const auto& [value, text] : std::as_const(m_axisLabels)) {
         const double y = plot.bottom() - plot.height() * (value / m_top);
         p.setPen(QPen(m_grid, 1));
         p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -224,7 +241,7 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
                      : QRectF(plot.left() - kAxisGap - m_content.axisWidth, y - 8, m_content.axisWidth, 16);
         // Against the plot on either side (absolute: the painter would swap it back when mirrored).
         p.drawText(label, (mirrored ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter,
-                   m_content.axisText(value));
+                   text);
     }
 
     const int n = count();
@@ -272,20 +289,16 @@ void AnalyticsChart::paintEvent(QPaintEvent*) {
         }
     } else if (m_content.kind == Kind::Bars) {
         p.setPen(Qt::NoPen);
+        // One outline per series: a path per bar, or a union of shapes to simplify, costs far more
+        // to fill than the bars themselves.
         for (int s = 0; s < m_content.series.size(); ++s) {
-            p.setBrush(m_content.series.at(s).colour);
+            QPainterPath bars;
             for (int i = 0; i < m_content.series.at(s).values.size(); ++i) {
                 const QRectF bar = barRect(i, s);
-                if (bar.height() <= 0)
-                    continue;
-                // Rounded at the top only: the bottom corners are covered by a square strip.
-                const double r = std::min<double>(m_content.barRadius, bar.height());
-                QPainterPath path;
-                path.setFillRule(Qt::WindingFill);
-                path.addRoundedRect(bar, r, r);
-                path.addRect(bar.adjusted(0, r, 0, 0));
-                p.drawPath(path.simplified());
+                if (bar.height() > 0)
+                    addTopRounded(bars, bar, m_content.barRadius);
             }
+            p.fillPath(bars, m_content.series.at(s).colour);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QColor>
 #include <QList>
@@ -79,6 +80,8 @@ private:
     int count() const;
 
     Content m_content;
+    // The value axis' steps and their texts, written once per content, not at every frame.
+    QList<std::pair<double, QString>> m_axisLabels;
     double m_top = 1;
     double m_step = 1;
     QColor m_grid;

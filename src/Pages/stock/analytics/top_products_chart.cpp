@@ -42,15 +42,21 @@ void TopProductsChart::setProducts(const QList<TopSellingProduct>& products,
                                    std::function<QString(qint64)> units,
                                    std::function<QString(double)> money) {
     m_products = products;
-    m_units = std::move(units);
-    m_money = std::move(money);
+    m_unitTexts.clear();
+    m_moneyTexts.clear();
+    m_unitWidths.clear();
+    m_namesWidth = -1;
+    qint64 scale = 1;
     // What a screen reader says of the painted bars: each product with its units and revenue.
     QStringList parts;
-    for (const TopSellingProduct& product : m_products)
-        parts.append(QStringList{product.name, m_units ? m_units(product.quantity) : QString(),
-                                 m_money ? m_money(product.revenue) : QString()}
-                         .join(u' ')
-                         .trimmed());
+    for (const TopSellingProduct& product : m_products) {
+        m_unitTexts.append(units ? units(product.quantity) : QString());
+        m_moneyTexts.append(money ? money(product.revenue) : QString());
+        m_unitWidths.append(fontMetrics().horizontalAdvance(m_unitTexts.last()) + 12);
+        scale = std::max(scale, product.quantity);
+        parts.append(QStringList{product.name, m_unitTexts.last(), m_moneyTexts.last()}.join(u' ').trimmed());
+    }
+    m_scale = double(scale);
     setAccessibleDescription(parts.join(u"; "));
     updateGeometry();
     if (isVisible()) {
@@ -72,11 +78,7 @@ void TopProductsChart::setColours(const QColor& text, const QColor& muted, const
 }
 
 double TopProductsChart::fractionOf(int index) const {
-    qint64 scale = 1;
-    for (const TopSellingProduct& product : m_products)
-        scale = std::max(scale, product.quantity);
-    const qint64 units = m_products.value(index).quantity;
-    return std::clamp(double(units) / double(scale), 0.0, 1.0);
+    return std::clamp(double(m_products.value(index).quantity) / m_scale, 0.0, 1.0);
 }
 
 QSize TopProductsChart::sizeHint() const {
@@ -90,16 +92,24 @@ QSize TopProductsChart::minimumSizeHint() const {
 
 QRect TopProductsChart::nameRect(int row) const {
     const int top = row * (kRow + kGap);
-    const QString units = m_units ? m_units(m_products.value(row).quantity) : QString();
-    const int unitsWidth = fontMetrics().horizontalAdvance(units) + 12;
-    return QRect(kRank, top, std::max(0, width() - kRank - unitsWidth), 18);
+    return QRect(kRank, top, std::max(0, width() - kRank - m_unitWidths.value(row, 12)), 18);
+}
+
+void TopProductsChart::elideNames() const {
+    if (m_namesWidth == width() && m_shownNames.size() == m_products.size())
+        return;
+    QFont bold = font();
+    bold.setWeight(QFont::DemiBold);
+    const QFontMetrics metrics(bold);
+    m_shownNames.clear();
+    for (int i = 0; i < m_products.size(); ++i)
+        m_shownNames.append(metrics.elidedText(m_products.at(i).name, Qt::ElideRight, nameRect(i).width()));
+    m_namesWidth = width();
 }
 
 QString TopProductsChart::shownName(int index) const {
-    QFont bold = font();
-    bold.setWeight(QFont::DemiBold);
-    return QFontMetrics(bold).elidedText(m_products.value(index).name, Qt::ElideRight,
-                                         nameRect(index).width());
+    elideNames();
+    return m_shownNames.value(index);
 }
 
 void TopProductsChart::paintEvent(QPaintEvent*) {
@@ -108,25 +118,26 @@ void TopProductsChart::paintEvent(QPaintEvent*) {
     const Qt::LayoutDirection direction = layoutDirection();
     // Rectangles are laid out from the left, then mirrored as a whole in a right-to-left layout.
     const auto visual = [&](const QRect& r) { return QStyle::visualRect(direction, rect(), r); };
+    elideNames();
+    QFont bold = font();
+    bold.setWeight(QFont::DemiBold);
+    QFont small = font();
+    small.setPixelSize(11);
     // Absolute: the painter would swap a plain left or right once more in a mirrored widget.
     const Qt::Alignment start =
         (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     const Qt::Alignment end =
         (direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
     for (int i = 0; i < m_products.size(); ++i) {
-        const TopSellingProduct& product = m_products.at(i);
         const int top = i * (kRow + kGap);
-        QFont bold = font();
-        bold.setWeight(QFont::DemiBold);
         p.setFont(bold);
         p.setPen(m_muted);
         p.drawText(visual(QRect(0, top, kRank, 18)), start | Qt::AlignVCenter, u"#%1"_s.arg(i + 1));
         p.setPen(m_text);
-        p.drawText(visual(nameRect(i)), start | Qt::AlignVCenter, shownName(i));
+        p.drawText(visual(nameRect(i)), start | Qt::AlignVCenter, m_shownNames.at(i));
         p.setFont(font());
         p.setPen(m_muted);
-        p.drawText(visual(QRect(kRank, top, width() - kRank, 18)), end | Qt::AlignVCenter,
-                   m_units ? m_units(product.quantity) : QString());
+        p.drawText(visual(QRect(kRank, top, width() - kRank, 18)), end | Qt::AlignVCenter, m_unitTexts.at(i));
 
         const QRect track(kRank, top + 22, std::max(0, width() - kRank), kBar);
         p.setPen(Qt::NoPen);
@@ -137,11 +148,9 @@ void TopProductsChart::paintEvent(QPaintEvent*) {
             p.setBrush(m_bar);
             p.drawRoundedRect(visual(QRect(track.left(), track.top(), fill, kBar)), kBar / 2.0, kBar / 2.0);
         }
-        QFont small = font();
-        small.setPixelSize(11);
         p.setFont(small);
         p.setPen(m_muted);
         p.drawText(visual(QRect(kRank, top + 34, width() - kRank, 16)), start | Qt::AlignVCenter,
-                   m_money ? m_money(product.revenue) : QString());
+                   m_moneyTexts.at(i));
     }
 }

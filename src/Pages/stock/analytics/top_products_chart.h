@@ -37,10 +37,17 @@ protected:
 
 private:
     QRect nameRect(int row) const;
+    // The names cut to the rows of the current width.
+    void elideNames() const;
 
     QList<TopSellingProduct> m_products;
-    std::function<QString(qint64)> m_units;
-    std::function<QString(double)> m_money;
+    // Each row's texts, written once per content rather than at every frame of the growth.
+    QStringList m_unitTexts;
+    QStringList m_moneyTexts;
+    QList<int> m_unitWidths;
+    mutable QStringList m_shownNames;
+    mutable int m_namesWidth = -1;
+    double m_scale = 1;
     QColor m_text;
     QColor m_muted;
     QColor m_bar;
