@@ -1,5 +1,7 @@
 #include "platform/ui/navigator.h"
 
+#include "platform/ui/icon_font.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
@@ -90,13 +93,21 @@ Navigator* Navigator::of(const QWidget* page) {
 
 namespace {
 
-// The style draws an arrow as asked, whatever the layout: back points to the start of the line,
-// left in a left-to-right layout and right in a right-to-left one.
+// Back points to the start of the line: left in a left-to-right layout, right in a right-to-left
+// one. The style's own arrow is a small triangle that some styles box in; the button draws the
+// icon font's arrow instead, in its text colour, and keeps the arrow type as the record of where it
+// points.
 class BackButton final : public QToolButton {
 public:
     explicit BackButton(QWidget* parent)
         : QToolButton(parent) {
         setArrowType(backArrow());
+    }
+
+    QSize sizeHint() const override {
+        if (!drawsGlyph())
+            return QToolButton::sizeHint();
+        return {kSide, kSide};
     }
 
 protected:
@@ -107,8 +118,45 @@ protected:
         QToolButton::changeEvent(event);
     }
 
+    void paintEvent(QPaintEvent* event) override {
+        if (!drawsGlyph()) {
+            QToolButton::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = palette().color(QPalette::ButtonText);
+        const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (isDown() || underMouse()) {
+            QColor wash = ink;
+            wash.setAlphaF(isDown() ? 0.22 : 0.12);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(wash);
+            painter.drawRoundedRect(face, face.height() / 2, face.height() / 2);
+        }
+        if (hasFocus()) {
+            QColor ring = ink;
+            ring.setAlphaF(0.6);
+            painter.setPen(QPen(ring, 1.5));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(face, face.height() / 2, face.height() / 2);
+        }
+        painter.setPen(ink);
+        painter.setFont(IconFont::font(20));
+        painter.drawText(rect(), Qt::AlignCenter,
+                         IconFont::glyph(arrowType() == Qt::RightArrow ? kArrowRight : kArrowLeft));
+    }
+
 private:
+    static constexpr int kSide = 32;
+    static constexpr char32_t kArrowLeft = 0xE058;
+    static constexpr char32_t kArrowRight = 0xE06C;
+
     Qt::ArrowType backArrow() const { return isRightToLeft() ? Qt::RightArrow : Qt::LeftArrow; }
+    // Only the arrow this button set itself; without the icon font the style's arrow stays.
+    bool drawsGlyph() const {
+        return (arrowType() == Qt::LeftArrow || arrowType() == Qt::RightArrow) && IconFont::available();
+    }
 };
 
 } // namespace

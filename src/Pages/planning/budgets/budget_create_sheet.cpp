@@ -110,7 +110,7 @@ BudgetCreateSheet::BudgetCreateSheet(qint64 workspaceId, BudgetService service, 
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (const BudgetRule& rule : BudgetRules::all()) {
-        auto* chip = new QPushButton(rule.name, chips);
+        auto* chip = new QPushButton(BudgetFormat::ruleLabel(rule.name), chips);
         chip->setObjectName(u"budgetCreateRule_"_s + rule.name);
         chip->setCursor(Qt::PointingHandCursor);
         connect(chip, &QPushButton::clicked, this, [this, name = rule.name] { _onRuleChanged(name); });

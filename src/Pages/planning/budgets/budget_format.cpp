@@ -1,6 +1,7 @@
 #include "Pages/planning/budgets/budget_format.h"
 
 #include "services/lang_service.h"
+#include "services/planning/budget_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,12 @@ QString previewK(double amount) {
     if (amount >= 1000)
         return shown(QString::number(amount / 1000, 'f', 1) + u'K');
     return shown(QString::number(rounded(amount)));
+}
+
+QString ruleLabel(const QString& rule) {
+    if (rule == BudgetRules::custom)
+        return LangService::t(u"budget_rule_custom"_s);
+    return shown(rule);
 }
 
 QString money(const QString& symbol, const QString& figure) {

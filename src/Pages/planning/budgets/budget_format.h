@@ -41,6 +41,9 @@ QString fmt(double amount);
 QString fmtK(double amount);
 // The create sheet's preview: from 1000 on thousands with one decimal ("1.3K").
 QString previewK(double amount);
+// A rule as its chip shows it: the split's figures in the shown language's digits, "Custom" in its
+// words. The rule's name itself stays what the store and the service know.
+QString ruleLabel(const QString& rule);
 // The currency symbol directly followed by a figure.
 QString money(const QString& symbol, const QString& figure);
 // dd/MM/yyyy.

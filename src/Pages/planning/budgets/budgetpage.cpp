@@ -11,6 +11,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_view.h"
+#include "platform/ui/icon_font.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
@@ -135,7 +136,14 @@ QWidget* Budgetpage::buildHeader() {
     row->addLayout(titles, 1);
     m_delete = new QToolButton(header);
     m_delete->setObjectName(u"budgetDelete"_s);
-    m_delete->setText(u"🗑"_s);
+    // The icon font's bin, in the page's red, without the style's button frame around it.
+    m_delete->setFont(IconFont::font(20));
+    m_delete->setText(IconFont::glyph(0xE4A6));
+    m_delete->setAutoRaise(true);
+    m_delete->setStyleSheet(
+        u"QToolButton { color: %1; background: transparent; border: none; padding: 4px; }"
+        " QToolButton:hover { background: rgba(229, 57, 53, 0.1); border-radius: 8px; }"_s.arg(
+            css(BudgetTheme::red)));
     m_delete->setToolTip(LangService::t(u"budget_delete_tooltip"_s));
     m_delete->setAccessibleName(LangService::t(u"budget_delete_tooltip"_s));
     m_delete->hide();
@@ -469,7 +477,7 @@ QWidget* Budgetpage::ruleCard() {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     for (const BudgetRule& rule : BudgetRules::all()) {
-        auto* chip = new QPushButton(rule.name, box);
+        auto* chip = new QPushButton(BudgetFormat::ruleLabel(rule.name), box);
         chip->setObjectName(u"budgetRule_"_s + rule.name);
         chip->setCheckable(true);
         chip->setChecked(rule.name == m_selectedRule);

@@ -3,6 +3,7 @@
 #include "Pages/planning/budgets/budget_format.h"
 #include "Pages/planning/budgets/budgetpage.h"
 #include "Pages/planning/budgets/business_bucket_sheet.h"
+#include "platform/device/device_preferences.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
@@ -14,6 +15,7 @@
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/forwarding_backend.h"
+#include "support/shown_texts.h"
 #include "support/test_backend.h"
 
 #include <numbers>
@@ -25,7 +27,10 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -144,6 +149,8 @@ private slots:
     void businessBucketSheet();
     void bucketSaveWritesAndFailureStays();
     void historyAndDeletion();
+    void readsInTheLanguage_data();
+    void readsInTheLanguage();
 
 private:
     struct Shown {
@@ -637,6 +644,55 @@ void TestBudgetPage::historyAndDeletion() {
     QTRY_VERIFY(openSheet(&shown->window));
     QWidget* empty = find<QWidget>(shown->page, u"budgetEmpty"_s);
     QTRY_COMPARE(textOf(empty, u"budgetHistoryCount"_s), u"1 budget_plan_singular"_s);
+}
+
+void TestBudgetPage::readsInTheLanguage_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("Hindi, wide") << u"hi"_s << QSize(1100, 720);
+    QTest::addRow("Arabic, wide") << u"ar"_s << QSize(1440, 900);
+    QTest::addRow("Arabic, narrow") << u"ar"_s << QSize(420, 800);
+}
+
+// Every text of the page comes from the shown language's table, the rule chips included, with the
+// language's digits; the page mirrors in Arabic and fits a narrow window without a sideways scroll.
+void TestBudgetPage::readsInTheLanguage() {
+    QFETCH(QString, code);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    DevicePreferences prefs(dir.filePath(u"preferences.ini"_s));
+    LangService::reset();
+    LangService::setPreferences(&prefs);
+    await(LangService::setLanguage(code));
+    QGuiApplication::setLayoutDirection(LangService::direction(code));
+    const auto restore = qScopeGuard([] {
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        LangService::reset();
+    });
+    {
+        Account account;
+        account.budget(account.personal, 50000);
+        auto shown = show(account.store.client(), account.personal);
+        shown->window.resize(size);
+        QTRY_VERIFY(shown->page->active());
+        QTRY_VERIFY(find<QWidget>(shown->page, u"budgetBody"_s));
+        QCOMPARE(shown->page->isRightToLeft(), code == u"ar"_s);
+        // The budget's own name is the user's and the header names the brand; "K" is a single letter
+        // the check leaves alone.
+        const QStringList latin =
+            ShownTexts::withLatinWords(ShownTexts::of(shown->page), {u"March"_s, u"TALLYROW"_s});
+        QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+        const QString split = find<QPushButton>(shown->page, u"budgetRule_50/30/20"_s)->text();
+        QCOMPARE(split, LangService::withDigitsOf(u"50/30/20"_s, LangService::locale()));
+        QCOMPARE(find<QPushButton>(shown->page, u"budgetRule_Custom"_s)->text(),
+                 LangService::t(u"budget_rule_custom"_s));
+        auto* body = find<QScrollArea>(shown->page, u"budgetBody"_s);
+        QTRY_VERIFY(body->widget()->width() > 0);
+        QTRY_VERIFY2(!body->horizontalScrollBar()->isVisible(),
+                     qPrintable(u"content %1 px in %2 px"_s.arg(body->widget()->minimumSizeHint().width())
+                                    .arg(body->viewport()->width())));
+        account.store.settle();
+    }
 }
 
 QTEST_MAIN(TestBudgetPage)
