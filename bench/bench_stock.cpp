@@ -144,6 +144,8 @@ void BM_AlertsFloor(benchmark::State& state) {
     // The period summed per product first, then joined: joining every sale to its product first
     // reads the product once per sale. The unary plus keeps the dead-stock probe on
     // sales(product_id, …); on sales(user_id, created_at, …) it reads the whole period per product.
+    // The one on the dead list's stock keeps its page on products(user_id), in id order, so it
+    // stops after its hundred: on products(user_id, stock_quantity, …) it probes and sorts them all.
     const QByteArray period = "(SELECT product_id, sum(quantity) AS units FROM sales WHERE user_id = ?1"
                               " AND created_at >= ?2 GROUP BY product_id) t CROSS JOIN products p"
                               " ON p.id = t.product_id WHERE p.user_id = ?1";
@@ -154,7 +156,7 @@ void BM_AlertsFloor(benchmark::State& state) {
          "id, name, stock_quantity, reorder_level", "id", 0},
         {period + " AND t.units >= 20", "p.id, p.name, p.stock_quantity, p.reorder_level, t.units",
          "5 DESC, p.id", week},
-        {"products p WHERE p.user_id = ?1 AND p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s"
+        {"products p WHERE p.user_id = ?1 AND +p.stock_quantity > 0 AND NOT EXISTS (SELECT 1 FROM sales s"
          " WHERE s.product_id = p.id AND +s.user_id = ?1 AND s.created_at >= ?2)",
          "p.id, p.name, p.stock_quantity, p.reorder_level", "p.id", month},
         {period + " AND t.units > 0 AND (p.stock_quantity <= p.reorder_level OR p.stock_quantity - t.units"

@@ -1,5 +1,6 @@
 #include "platform/store/app_schema.h"
 
+#include "platform/store/product_list_keys.h"
 #include "platform/store/sales_totals.h"
 
 using namespace Qt::StringLiterals;
@@ -347,7 +348,9 @@ TableDef stockMovements() {
                         now(u"created_at"_s, true)},
                        writes(viaParent(u"product_id"_s, u"products"_s), true, false, false));
     t.foreignKeys = {historyOf(u"product_id"_s, u"products"_s)};
-    t.indexes = {{u"product_id"_s, u"created_at"_s}};
+    // A product's movements; and the newest of all, which the alerts' recent activity walks in order
+    // until it has ten of the caller's.
+    t.indexes = {{u"product_id"_s, u"created_at"_s}, {u"created_at"_s, u"id"_s}};
     return t;
 }
 
@@ -650,7 +653,9 @@ Schema buildSchema() {
     // 10: the best sellers' order over the stored sums per product; opening an older file adds it.
     // 11: one active budget per user and workspace; opening an older file keeps only the newest
     //     active one of each, the others completed.
-    schema.version = 11;
+    // 12: the products' list keys (folded name, newest sale) for the products page and the dead-stock
+    //     alert; opening an older file fills them.
+    schema.version = 12;
     schema.tables = {users(),
                      workspaces(),
                      records(),
@@ -687,6 +692,7 @@ Schema buildSchema() {
                      rules(),
                      accountDeletionRequests()};
     schema.tables << SalesTotals::tables();
+    schema.tables << ProductListKeys::table();
     return schema;
 }
 } // namespace

@@ -154,11 +154,23 @@ QJsonValue productPage(StoreConnection& connection, const QJsonObject& params, c
     const qint64 from = wholeParameter(params, u"from"_s, 0, 0, std::numeric_limits<int>::max());
     const qint64 count = wholeParameter(params, u"count"_s, 50, 0, 1000);
 
-    // Equal keys keep the newest first, in either direction.
-    const QList<QVariantList> ids = connection.query(
-        u"SELECT p.id FROM products p"_s + where + u" ORDER BY "_s + orders.value(sort) +
-            (ascending ? u" ASC"_s : u" DESC"_s) + u", p.created_at DESC, p.id DESC LIMIT ? OFFSET ?"_s,
-        binds + QVariantList{count, from});
+    // Equal keys keep the newest first, in either direction. By name without a search or a
+    // category, the page is read in order from the list keys' index (the same folded name, time and
+    // id), so it stops after its rows instead of folding and sorting every product; a search or a
+    // category may match few products, and is cheaper found by one pass over them.
+    const bool byKeys =
+        sort == u"name"_s && search.isEmpty() && (category.isUndefined() || category.isNull());
+    const QString direction = ascending ? u" ASC"_s : u" DESC"_s;
+    const QString statement =
+        byKeys
+            ? QString(u"SELECT p.id FROM product_list_keys k CROSS JOIN products p ON p.id = k.product_id"_s +
+                      where + u" AND k.user_id = ? ORDER BY k.name_key"_s + direction +
+                      u", k.created_at DESC, k.product_id DESC LIMIT ? OFFSET ?"_s)
+            : QString(u"SELECT p.id FROM products p"_s + where + u" ORDER BY "_s + orders.value(sort) +
+                      direction + u", p.created_at DESC, p.id DESC LIMIT ? OFFSET ?"_s);
+    const QList<QVariantList> ids =
+        connection.query(statement, binds + (byKeys ? QVariantList{caller.userId} : QVariantList()) +
+                                        QVariantList{count, from});
     if (ids.isEmpty())
         return QJsonArray();
 

@@ -137,14 +137,28 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                            u"p.id"_s, {uid}, pagingOf(params));
     }
     if (list == u"dead"_s) {
-        // In stock and not among the products the running totals say sold since then: that set is
-        // read once from its index and each product probed in it by id, in one pass that also
-        // counts (a per-product probe of the totals' key costs two searches on the user's id).
-        return productList(connection, kProductColumns,
-                           u"products p WHERE p.user_id = ? AND "_s + stock +
-                               u" > 0 AND p.id NOT IN (SELECT t.product_id FROM product_sales_totals t"
-                               " WHERE t.user_id = ? AND t.last_sale_at >= ?)"_s,
-                           u"p.id"_s, {uid, uid, sinceOf(params)}, pagingOf(params), Count::InPass);
+        // In stock and no sale since then. The page walks the products in id order, each probed in
+        // its list keys by id, so it stops after its rows; the count comes from the keys' index
+        // (user_id, in_stock, last_sale_at) alone, as two ranges (never sold, sold before then).
+        const qint64 since = sinceOf(params);
+        const QString from = u"products p CROSS JOIN product_list_keys k ON k.product_id = p.id"
+                             " WHERE p.user_id = ? AND "_s +
+                             stock + u" > 0 AND (k.last_sale_at IS NULL OR k.last_sale_at < ?)"_s;
+        const Paging paging = pagingOf(params);
+        if (!paging.paged())
+            return productList(connection, kProductColumns, from, u"p.id"_s, {uid, since}, paging);
+        const QList<QVariantList> rows = connection.query(u"SELECT "_s + kProductColumns + u" FROM "_s +
+                                                              from + u" ORDER BY p.id LIMIT ? OFFSET ?"_s,
+                                                          {uid, since, paging.limit, paging.offset});
+        const QString keys = u"SELECT count(*) FROM product_list_keys WHERE user_id = ? AND in_stock = 1"_s;
+        const qint64 total = connection
+                                 .query(u"SELECT ("_s + keys + u" AND last_sale_at IS NULL) + ("_s + keys +
+                                            u" AND last_sale_at < ?)"_s,
+                                        {uid, uid, since})
+                                 .constFirst()
+                                 .at(0)
+                                 .toLongLong();
+        return QJsonObject{{u"rows"_s, productRows(rows)}, {u"total"_s, total}};
     }
     if (list == u"fast"_s || list == u"reorder"_s) {
         // The period's sales summed per product from sales(user_id, created_at, product_id, quantity)
@@ -168,11 +182,13 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                            order, {uid, sinceOf(params), uid}, pagingOf(params), Count::InPass);
     }
     if (list == u"activity"_s) {
-        // The id breaks ties between movements of the same instant (one sale writes several).
+        // The id breaks ties between movements of the same instant (one sale writes several). The
+        // movements are walked newest first from (created_at, id), so the list stops after its ten
+        // rather than gathering every product's movements (CROSS JOIN keeps that order).
         QJsonArray activity;
         const QList<QVariantList> rows = connection.query(
             u"SELECT m.product_id, p.name, m.movement_type, m.quantity, m.created_at FROM stock_movements m"
-            " JOIN products p ON p.id = m.product_id WHERE p.user_id = ?"
+            " CROSS JOIN products p ON p.id = m.product_id WHERE p.user_id = ?"
             " ORDER BY m.created_at DESC, m.id DESC LIMIT 10"_s,
             {uid});
         for (const QVariantList& row : rows)

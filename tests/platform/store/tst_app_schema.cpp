@@ -70,7 +70,8 @@ const QStringList kTables = {u"users"_s,
                              u"rules"_s,
                              u"account_deletion_requests"_s,
                              u"sales_bucket_totals"_s,
-                             u"sales_seller_totals"_s};
+                             u"sales_seller_totals"_s,
+                             u"product_list_keys"_s};
 
 QSet<QString> storedTables(SqliteStore& store) {
     const auto rows = store.runBlocking([](StoreConnection& c) {
