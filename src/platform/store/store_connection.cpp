@@ -186,8 +186,12 @@ QList<QVariantList> StoreConnection::query(const QString& sql, const QVariantLis
     Statement statement(*this, sql);
     statement.bindAll(binds);
     QList<QVariantList> rows;
-    const int columns = statement.columnCount();
+    // Counted after the first step: a kept statement whose tables changed since it was made is
+    // prepared again by that step, and only then has the columns it now reads.
+    int columns = -1;
     while (statement.step()) {
+        if (columns < 0)
+            columns = statement.columnCount();
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
