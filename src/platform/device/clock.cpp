@@ -31,6 +31,10 @@ QDateTime SystemClock::now() const {
     return QDateTime::currentDateTime();
 }
 
+QDateTime SystemClock::nowUtc() const {
+    return QDateTime::currentDateTimeUtc();
+}
+
 std::chrono::milliseconds SystemClock::monotonic() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now().time_since_epoch());

@@ -46,7 +46,9 @@ public:
 
     // The wall clock, in the device's local time.
     virtual QDateTime now() const = 0;
-    QDateTime nowUtc() const { return now().toUTC(); }
+    // The same instant in UTC. A clock that can read UTC directly says so: every store request asks
+    // for it, and a local reading costs a look at the system's zone.
+    virtual QDateTime nowUtc() const { return now().toUTC(); }
     // A monotonic reading from an arbitrary start, for rate limits and caches: changing the wall
     // clock neither lifts nor stretches a wait measured on it.
     virtual std::chrono::milliseconds monotonic() const = 0;
@@ -59,6 +61,7 @@ public:
 class SystemClock final : public Clock {
 public:
     QDateTime now() const override;
+    QDateTime nowUtc() const override;
     std::chrono::milliseconds monotonic() const override;
     ClockTimer* createTimer(ClockTimer::Mode mode, QObject* parent) override;
 };

@@ -1,6 +1,7 @@
 #include "platform/store/sales_history_store_functions.h"
 
 #include "client/backend_error.h"
+#include "platform/store/json_row_shape.h"
 #include "platform/store/sales_totals.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
@@ -110,23 +111,26 @@ QJsonValue salesHistoryPage(StoreConnection& connection, const QJsonObject& para
     const auto read = [row](ColumnType type, int index) {
         return ValueCodec::fromStatement(type, row, index);
     };
+    static const JsonRowShape saleShape{u"id"_s,         u"product_id"_s,       u"quantity"_s,
+                                        u"unit_price"_s, u"discount_percent"_s, u"total_amount"_s,
+                                        u"created_at"_s, u"products"_s};
+    static const JsonRowShape productShape{u"name"_s, u"barcode"_s, u"buying_price"_s, u"stock_quantity"_s,
+                                           u"reorder_level"_s};
+    // Column types in the statement's order, the product's from index 8.
+    static constexpr ColumnType saleTypes[] = {
+        ColumnType::BigInt,  ColumnType::BigInt,  ColumnType::Integer,    ColumnType::Numeric,
+        ColumnType::Numeric, ColumnType::Numeric, ColumnType::Timestamptz};
+    static constexpr ColumnType productTypes[] = {ColumnType::Text, ColumnType::Text, ColumnType::Numeric,
+                                                  ColumnType::Integer, ColumnType::Integer};
     QJsonArray page;
     while (statement.step()) {
-        QJsonObject sale{{u"id"_s, read(ColumnType::BigInt, 0)},
-                         {u"product_id"_s, read(ColumnType::BigInt, 1)},
-                         {u"quantity"_s, read(ColumnType::Integer, 2)},
-                         {u"unit_price"_s, read(ColumnType::Numeric, 3)},
-                         {u"discount_percent"_s, read(ColumnType::Numeric, 4)},
-                         {u"total_amount"_s, read(ColumnType::Numeric, 5)},
-                         {u"created_at"_s, read(ColumnType::Timestamptz, 6)}};
-        sale.insert(u"products"_s, sqlite3_column_type(row, 7) == SQLITE_NULL
-                                       ? QJsonValue()
-                                       : QJsonObject{{u"name"_s, read(ColumnType::Text, 8)},
-                                                     {u"barcode"_s, read(ColumnType::Text, 9)},
-                                                     {u"buying_price"_s, read(ColumnType::Numeric, 10)},
-                                                     {u"stock_quantity"_s, read(ColumnType::Integer, 11)},
-                                                     {u"reorder_level"_s, read(ColumnType::Integer, 12)}});
-        page.append(sale);
+        page.append(saleShape.make([&](int i) -> QJsonValue {
+            if (i < 7)
+                return read(saleTypes[i], i);
+            if (sqlite3_column_type(row, 7) == SQLITE_NULL)
+                return QJsonValue();
+            return productShape.make([&](int k) { return read(productTypes[k], 8 + k); });
+        }));
     }
     return page;
 }

@@ -186,8 +186,12 @@ QList<QVariantList> StoreConnection::query(const QString& sql, const QVariantLis
     Statement statement(*this, sql);
     statement.bindAll(binds);
     QList<QVariantList> rows;
-    const int columns = statement.columnCount();
+    // Counted after the first step: a kept statement whose tables changed since it was made is
+    // prepared again by that step, and only then has the columns it now reads.
+    int columns = -1;
     while (statement.step()) {
+        if (columns < 0)
+            columns = statement.columnCount();
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
@@ -216,6 +220,13 @@ void StoreConnection::execScript(const QString& sql) {
     }
 }
 
+void StoreConnection::control(const QString& sql) {
+    Statement statement(*this, sql);
+    const int rc = sqlite3_step(statement.raw());
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw SqliteFailure(sqlite3_extended_errcode(m_db), sqliteMessage(m_db));
+}
+
 qint64 StoreConnection::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(m_db);
 }
@@ -225,9 +236,9 @@ StoreConnection::Transaction::Transaction(StoreConnection& connection)
     , m_depth(connection.m_transactionDepth)
     , m_changesBefore(connection.m_pendingChanges.size()) {
     if (m_depth == 0)
-        m_connection.execScript(u"BEGIN IMMEDIATE"_s);
+        m_connection.control(u"BEGIN IMMEDIATE"_s);
     else
-        m_connection.execScript(u"SAVEPOINT sp"_s + QString::number(m_depth));
+        m_connection.control(u"SAVEPOINT sp"_s + QString::number(m_depth));
     ++m_connection.m_transactionDepth;
 }
 
@@ -237,12 +248,13 @@ StoreConnection::Transaction::~Transaction() {
     --m_connection.m_transactionDepth;
     try {
         if (m_depth == 0) {
-            m_connection.execScript(u"ROLLBACK"_s);
+            m_connection.control(u"ROLLBACK"_s);
             m_connection.m_pendingChanges.clear();
         } else {
             m_connection.m_pendingChanges.resize(m_changesBefore);
             const QString name = u"sp"_s + QString::number(m_depth);
-            m_connection.execScript(u"ROLLBACK TO "_s + name + u"; RELEASE "_s + name);
+            m_connection.control(u"ROLLBACK TO "_s + name);
+            m_connection.control(u"RELEASE "_s + name);
         }
     } catch (const BackendError&) {
         // Nothing more can be done in a destructor; SQLite has already ended the transaction.
@@ -253,9 +265,9 @@ void StoreConnection::Transaction::commit() {
     if (m_done)
         return;
     if (m_depth == 0)
-        m_connection.execScript(u"COMMIT"_s);
+        m_connection.control(u"COMMIT"_s);
     else
-        m_connection.execScript(u"RELEASE sp"_s + QString::number(m_depth));
+        m_connection.control(u"RELEASE sp"_s + QString::number(m_depth));
     m_done = true;
     --m_connection.m_transactionDepth;
     if (m_depth == 0 && !m_connection.m_pendingChanges.isEmpty()) {

@@ -84,6 +84,9 @@ public:
     [[noreturn]] void throwLastError(int rc) const;
 
 private:
+    // One transaction-control statement from the cache (every request of a store function begins and
+    // ends one); fails as execScript() does.
+    void control(const QString& sql);
     sqlite3_stmt* acquire(const QString& sql);
     void release(const QString& sql, sqlite3_stmt* stmt);
 

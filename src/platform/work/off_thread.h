@@ -10,17 +10,24 @@
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotask.h>
 
-// Runs one piece of work on a thread of its own and tells the thread that started it when the work
-// is over, through finished(). Nothing is shared with the work but what it was given.
+// Runs one piece of work on a thread of a small pool kept for it and tells the thread that started
+// it when the work is over, through finished(). Nothing is shared with the work but what it was
+// given. A pool rather than a thread per piece: making and ending a thread cost more than
+// converting a page of rows.
 class ThreadWork : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit ThreadWork(QObject* parent = nullptr);
+    ~ThreadWork() override;
     void start(std::function<void()> work);
 
 signals:
     void finished();
+
+private:
+    struct Relay;
+    std::shared_ptr<Relay> m_relay;
 };
 
 // `work()` computed away from the caller's thread, which goes on serving its events meanwhile; the

@@ -29,6 +29,7 @@ private slots:
     void refusedSaleWritesNothing_data();
     void refusedSaleWritesNothing();
     void historyPagesKeepTiesInIdOrder();
+    void historyRowCarriesEveryColumnUnderItsOwnKey();
     void figuresSkipGoneAndOthersProducts();
 
 private:
@@ -255,6 +256,34 @@ void TestSalesStoreFunctions::historyPagesKeepTiesInIdOrder() {
     QCOMPARE(all.at(0)[u"products"_s][u"name"_s].toString(), u"Tea"_s);
     // Pages split inside the tie and neither repeat nor skip a sale.
     QCOMPARE(idsOf(page(0, 3)) + idsOf(page(3, 3)) + idsOf(page(6, 3)), idsOf(all));
+}
+
+void TestSalesStoreFunctions::historyRowCarriesEveryColumnUnderItsOwnKey() {
+    // Every value differs from the others, so a value written under another key shows.
+    const qint64 tea = addProduct(u"Tea"_s, 7, 1.25);
+    sql(u"UPDATE products SET barcode = 'TEA-1', reorder_level = 3 WHERE id = ?"_s, {tea});
+    sql(u"INSERT INTO sales (product_id, user_id, quantity, unit_price, discount_percent, total_amount,"
+        " created_at) VALUES (?, ?, 2, 4.5, 10, 8.1, ?)"_s,
+        {tea, m_user, kNoon});
+    const QJsonArray rows = await(supabase().rpc(u"sales_history_page"_s, {{u"order"_s, u"created_at"_s},
+                                                                           {u"ascending"_s, false},
+                                                                           {u"offset"_s, 0},
+                                                                           {u"limit"_s, 5}}))
+                                .toArray();
+    QCOMPARE(rows.size(), 1);
+    QJsonObject expected{{u"product_id"_s, tea},
+                         {u"quantity"_s, 2},
+                         {u"unit_price"_s, 4.5},
+                         {u"discount_percent"_s, 10},
+                         {u"total_amount"_s, 8.1},
+                         {u"created_at"_s, u"2026-03-03T12:00:00+00:00"_s},
+                         {u"products"_s, QJsonObject{{u"name"_s, u"Tea"_s},
+                                                     {u"barcode"_s, u"TEA-1"_s},
+                                                     {u"buying_price"_s, 1.25},
+                                                     {u"stock_quantity"_s, 7},
+                                                     {u"reorder_level"_s, 3}}}};
+    expected.insert(u"id"_s, rows.first()[u"id"_s]);
+    QCOMPARE(rows.first().toObject(), expected);
 }
 
 void TestSalesStoreFunctions::figuresSkipGoneAndOthersProducts() {

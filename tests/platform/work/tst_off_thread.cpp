@@ -1,7 +1,11 @@
 #include "platform/work/off_thread.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 #include <qcoro/qcorotask.h>
@@ -68,6 +72,46 @@ private slots:
         const QStringList names = QCoro::waitFor(std::move(working));
         QCOMPARE(names.size(), 10'000);
         QCOMPARE(names.last(), u"Item 9999"_s);
+    }
+
+    // Threads are kept and handed the next piece: more pieces than threads all run, each once,
+    // and every waiter hears of its own.
+    void morePiecesThanThreadsAllFinish() {
+        const int pieces = 4 * std::max(2, QThread::idealThreadCount());
+        QAtomicInt runs = 0;
+        const auto run = [&](int i) -> QCoro::Task<int> {
+            QCoro::Task<int> working = offThread([&runs, i] {
+                runs.fetchAndAddOrdered(1);
+                return i * i;
+            });
+            co_return co_await std::move(working);
+        };
+        std::vector<QCoro::Task<int>> tasks;
+        for (int i = 0; i < pieces; ++i)
+            tasks.push_back(run(i));
+        for (int i = 0; i < pieces; ++i)
+            QCOMPARE(QCoro::waitFor(std::move(tasks[i])), i * i);
+        QCOMPARE(runs.loadAcquire(), pieces);
+    }
+
+    // A waiter that has gone before its work ends is not called, and the thread goes on to the next.
+    void aWaiterGoneBeforeTheEndHearsNothing() {
+        QSemaphore go;
+        QSemaphore ran;
+        int heard = 0;
+        auto waiter = std::make_unique<ThreadWork>();
+        connect(waiter.get(), &ThreadWork::finished, this, [&heard] { ++heard; });
+        waiter->start([&go, &ran] {
+            go.acquire();
+            ran.release();
+        });
+        waiter.reset();
+        go.release();
+        ran.acquire();
+        QCoro::Task<bool> next = offThread([] { return true; });
+        QVERIFY(QCoro::waitFor(std::move(next)));
+        QCoreApplication::processEvents();
+        QCOMPARE(heard, 0);
     }
 };
 

@@ -1,0 +1,11 @@
+#include "platform/store/json_row_shape.h"
+
+#include <QStringList>
+
+JsonRowShape::JsonRowShape(std::initializer_list<QString> keys) {
+    for (const QString& key : keys)
+        m_shape.insert(key, QJsonValue(QJsonValue::Null));
+    const QStringList sorted = m_shape.keys();
+    for (const QString& key : keys)
+        m_slots.append(int(sorted.indexOf(key)));
+}
