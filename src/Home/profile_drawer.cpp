@@ -24,6 +24,8 @@ QPushButton* tile(const QString& name, const QString& emoji, const QString& titl
     button->setObjectName(name);
     button->setAccessibleName(title);
     button->setCursor(Qt::PointingHandCursor);
+    // The sheet's "left" is mirrored for a button without an icon, so it names the reading start in
+    // both directions; "right" would land both lines at the far edge in Arabic.
     button->setStyleSheet(
         u"QPushButton { text-align: left; padding: 10px; border-radius: 12px; border: 1px solid "
         u"%1; background: %2; color: %3; }"_s.arg(T::css(danger ? T::rose : T::cardBorder),

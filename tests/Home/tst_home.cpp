@@ -43,6 +43,22 @@ void click(QWidget* root, const QString& name) {
     button->click();
 }
 
+// Where a button painted its first line of text: what differs from its own background in the upper
+// half, inside its border.
+QRect inkOf(const QImage& image) {
+    const QColor background = image.pixelColor(8, image.height() / 2);
+    QRect ink;
+    for (int y = 6; y < image.height() / 2; ++y)
+        for (int x = 6; x < image.width() - 6; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                    std::abs(c.blue() - background.blue()) >
+                90)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
 // The stored records of the signed-in user, newest first.
 QJsonArray storedRecords() {
     return await(supabase().from(u"records"_s).select(u"*"_s).order(u"created_at"_s, false).execute())
@@ -321,6 +337,18 @@ private slots:
                 QVERIFY2(at.left() > middle, qPrintable(name));
             else
                 QVERIFY2(at.right() < middle, qPrintable(name));
+        }
+        // Each button's text starts at the reading start, as the labels above it do.
+        for (const QString& name : {u"drawerSettings"_s, u"drawerSignOut"_s, u"drawerPrivacy"_s}) {
+            auto* button = panel->findChild<QPushButton*>(name);
+            QVERIFY2(button, qPrintable(name));
+            const QRect ink = inkOf(button->grab().toImage());
+            QVERIFY2(!ink.isEmpty(), qPrintable(name));
+            const int startGap = rightToLeft ? button->width() - 1 - ink.right() : ink.left();
+            const int endGap = rightToLeft ? ink.left() : button->width() - 1 - ink.right();
+            QVERIFY2(startGap <= 16 && endGap > startGap,
+                     qPrintable(
+                         u"%1: %2 px from the start, %3 from the end"_s.arg(name).arg(startGap).arg(endGap)));
         }
         drawer->closeDrawer();
     }

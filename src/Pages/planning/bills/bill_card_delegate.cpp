@@ -1,6 +1,8 @@
 #include "Pages/planning/bills/bill_card_delegate.h"
 
+#include "Pages/planning/bills/bill_card_motion.h"
 #include "Pages/planning/bills/bills_model.h"
+#include "platform/ui/icon_font.h"
 #include "services/lang_service.h"
 
 #include <QFontMetrics>
@@ -24,6 +26,7 @@ constexpr QRgb kRed = 0xDC2626;
 constexpr QRgb kBorder = 0xE5E7EB;
 constexpr QRgb kOverdueBorder = 0xFCA5A5;
 constexpr QRgb kChip = 0xE0F2F1;
+constexpr char32_t kTrash = 0xE4A6;
 
 struct StatusLook {
     QRgb background;
@@ -72,7 +75,31 @@ void drawButton(QPainter* painter, const QRect& box, const QString& text, QRgb c
     painter->drawText(box, Qt::AlignCenter, text);
 }
 
+// What a card dragged toward the start uncovers: red, with the delete icon and word at the end
+// side, where the card has moved away from.
+void drawDeleteStrip(QPainter* painter, const QRect& card, Qt::LayoutDirection direction) {
+    QPainterPath strip;
+    strip.addRoundedRect(QRectF(card), kRadius, kRadius);
+    painter->fillPath(strip, QColor::fromRgb(kRed));
+    const QString word = LangService::t(u"common_delete"_s);
+    const QFont wordFont = scaled(1.0, true);
+    const int iconSize = 18;
+    const int wordWidth = QFontMetrics(wordFont).horizontalAdvance(word);
+    const int end = card.right() - kPad - 6;
+    const QRect wordBox(end - wordWidth + 1, card.top(), wordWidth, card.height());
+    const QRect iconBox(wordBox.left() - 6 - iconSize, card.top(), iconSize, card.height());
+    painter->setPen(Qt::white);
+    painter->setFont(IconFont::font(iconSize));
+    painter->drawText(mirrored(card, iconBox, direction), Qt::AlignCenter, IconFont::glyph(kTrash));
+    painter->setFont(wordFont);
+    painter->drawText(mirrored(card, wordBox, direction), Qt::AlignCenter, word);
+}
+
 } // namespace
+
+BillCardDelegate::BillCardDelegate(const BillCardMotion* motion, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_motion(motion) {}
 
 QSize BillCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return QSize(option.rect.width(), cardHeight + gap);
@@ -111,6 +138,10 @@ void BillCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->save();
     painter->setLayoutDirection(direction);
     painter->setRenderHint(QPainter::Antialiasing);
+    if (const double offset = m_motion ? m_motion->offset(bill.id()) : 0.0; offset != 0) {
+        drawDeleteStrip(painter, card, direction);
+        painter->translate(offset, 0);
+    }
     QPainterPath outline;
     outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter->fillPath(outline, Qt::white);

@@ -1,6 +1,7 @@
 #include "Pages/planning/bills/bills_page.h"
 
 #include "Pages/planning/bills/bill_card_delegate.h"
+#include "Pages/planning/bills/bill_card_motion.h"
 #include "Pages/planning/bills/bill_date_picker.h"
 #include "Pages/planning/bills/bill_sheet.h"
 #include "Pages/planning/bills/bills_model.h"
@@ -210,7 +211,8 @@ QWidget* BillsPage::buildContent() {
 
     // List, or the empty state.
     m_model = new BillsModel(this);
-    m_delegate = new BillCardDelegate(this);
+    m_motion = new BillCardMotion(this);
+    m_delegate = new BillCardDelegate(m_motion, this);
     m_view = new QListView(content);
     m_view->setObjectName(u"billsList"_s);
     m_view->setModel(m_model);
@@ -226,6 +228,7 @@ QWidget* BillsPage::buildContent() {
     m_view->viewport()->setAutoFillBackground(false);
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
+    connect(m_motion, &BillCardMotion::changed, m_view->viewport(), qOverload<>(&QWidget::update));
     // The next page comes when the list is scrolled to its end.
     connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { loadMoreAtEnd(); });
     connect(m_view->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { loadMoreAtEnd(); });
@@ -384,14 +387,39 @@ void BillsPage::edit(const Bill& bill) {
     BillSheet::openEdit(this, *m_service, bill);
 }
 
+bool BillsPage::dragTo(const QPoint& at) {
+    if (!m_pressedId)
+        return false;
+    const QPoint moved = at - m_pressAt;
+    if (!m_dragging) {
+        // A mostly vertical move is a scroll or a click that wobbled, not a swipe.
+        if (std::abs(moved.x()) <= kClickSlop || std::abs(moved.x()) < std::abs(moved.y()))
+            return false;
+        m_dragging = true;
+    }
+    // Only toward the start: the left, or the right in a right-to-left layout.
+    const int offset = layoutDirection() == Qt::RightToLeft ? std::max(moved.x(), 0) : std::min(moved.x(), 0);
+    m_motion->drag(*m_pressedId, offset);
+    return true;
+}
+
+void BillsPage::endDrag() {
+    m_dragging = false;
+    const qint64 id = *m_pressedId;
+    const int row = m_model->rowOf(id);
+    if (row < 0)
+        return m_motion->reset(id);
+    const QRect rect = m_view->visualRect(m_model->index(row));
+    if (std::abs(m_motion->offset(id)) > rect.width() * kSwipeShare)
+        // The card stays where it was let go while the question is open.
+        return confirmDelete(m_model->at(row), true);
+    m_motion->springBack(id);
+}
+
 void BillsPage::clickRow(int row, const QPoint& at) {
     const Bill bill = m_model->at(row);
     const QRect rect = m_view->visualRect(m_model->index(row));
-    const int moved = at.x() - m_pressAt.x();
-    const int towardStart = layoutDirection() == Qt::RightToLeft ? moved : -moved;
-    if (towardStart > rect.width() * kSwipeShare)
-        return confirmDelete(bill, true);
-    if (std::abs(moved) > kClickSlop || std::abs(at.y() - m_pressAt.y()) > kClickSlop)
+    if (std::abs(at.x() - m_pressAt.x()) > kClickSlop || std::abs(at.y() - m_pressAt.y()) > kClickSlop)
         return;
     const BillCardDelegate::Regions parts =
         BillCardDelegate::regions(rect, m_model->index(row), layoutDirection());
@@ -431,7 +459,16 @@ bool BillsPage::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() == Qt::LeftButton) {
                 m_pressAt = mouse->position().toPoint();
                 m_pressed = true;
+                m_dragging = false;
+                const QModelIndex index = m_view->indexAt(m_pressAt);
+                m_pressedId = index.isValid() ? std::optional(m_model->at(index.row()).id()) : std::nullopt;
             }
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_pressed && (mouse->buttons() & Qt::LeftButton) && dragTo(mouse->position().toPoint()))
+                return true;
             break;
         }
         case QEvent::MouseButtonRelease: {
@@ -439,6 +476,11 @@ bool BillsPage::eventFilter(QObject* watched, QEvent* event) {
             if (mouse->button() != Qt::LeftButton || !m_pressed)
                 break;
             m_pressed = false;
+            // Where it was let go counts as the drag's last move.
+            if (dragTo(mouse->position().toPoint())) {
+                endDrag();
+                return true;
+            }
             const QModelIndex index = m_view->indexAt(m_pressAt);
             if (!index.isValid())
                 break;
@@ -494,13 +536,20 @@ void BillsPage::confirmDelete(const Bill& bill, bool fromSwipe) {
                    const bool yes = co_await Dialogs::confirm(this, LangService::t(u"bill_delete_title"_s),
                                                               text, LangService::t(u"common_delete"_s),
                                                               LangService::t(u"common_cancel"_s));
-                   if (!self || !yes)
+                   if (!self)
                        co_return;
+                   if (!yes) {
+                       // A card held aside by a swipe returns to its place.
+                       m_motion->springBack(id);
+                       co_return;
+                   }
                    try {
                        co_await m_service->deleteBill(id);
                    } catch (...) {
                        // The entry has left the list already; the next full load brings it back.
                    }
+                   if (self)
+                       m_motion->reset(id);
                },
                {});
 }

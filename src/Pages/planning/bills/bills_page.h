@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class BillCardDelegate;
+class BillCardMotion;
 class BillsModel;
 class MoneyFormat;
 class ErrorView;
@@ -27,7 +28,8 @@ class QStackedWidget;
 // shows; a failed load shows the failure with a retry; both keep the back button. The list is a view
 // over a model that the live channel and further pages change in place: a click on a card's
 // toggle, edit or delete (or Space, Enter, Delete and the context menu on the current card) acts
-// on it, a click elsewhere edits it, and a drag toward the start asks to delete it.
+// on it, a click elsewhere edits it, and a drag toward the start asks to delete it: the card follows
+// the pointer over the delete strip, and springs back when let go short or when the answer is no.
 class BillsPage : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,8 @@ public:
     void setDateFilter(const std::optional<QDate>& day);
     // The entries the list shows now, in order.
     const QList<Bill>& shown() const;
+    // Where the cards are drawn aside by a drag.
+    const BillCardMotion* cardMotion() const { return m_motion; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +74,11 @@ private:
     void showMenu(int row, const QPoint& globalPos);
     // What a left click released at `at` on the card of `row`, pressed at m_pressAt, asks for.
     void clickRow(int row, const QPoint& at);
+    // Moves the pressed card with the pointer at `at` once the drag is plainly sideways; whether
+    // it is being dragged.
+    bool dragTo(const QPoint& at);
+    // The drag let go: past the share of the width it asks to delete, short of it springs back.
+    void endDrag();
 
     BillsService* m_service = nullptr;
     qint64 m_workspaceId = 0;
@@ -93,8 +102,12 @@ private:
     BillsModel* m_model = nullptr;
     BillCardDelegate* m_delegate = nullptr;
     QListView* m_view = nullptr;
+    BillCardMotion* m_motion = nullptr;
     QPoint m_pressAt;
     bool m_pressed = false;
+    bool m_dragging = false;
+    // The bill under the press; a list change meanwhile never moves another card.
+    std::optional<qint64> m_pressedId;
     QWidget* m_empty = nullptr;
     QLabel* m_emptyTitle = nullptr;
     QPushButton* m_emptyAdd = nullptr;

@@ -263,8 +263,9 @@ void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
         painter->scale(scale, scale);
         painter->translate(-centre);
     }
-    if (completed)
-        painter->setOpacity(0.8);
+    const double opacity = m_motion->cardOpacity(goal.id(), completed);
+    if (opacity != 1)
+        painter->setOpacity(opacity);
 
     QPainterPath body;
     body.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), T::Size::cardRadius,

@@ -13,8 +13,9 @@ class GoalsModel;
 // as its card: the icon, title and due line in the due colour, "Done" on a completed goal, the exact
 // saved and target amounts with the percentage in the progress colour, the gradient progress bar
 // and, while the goal is open, what is still to go with its "Add money" button. Completed cards are
-// drawn faded with a green border. Cards keep at most the content width, centred; the layout
-// mirrors right to left. Presses, bars and swipes come from the motion, keyed by goal id.
+// drawn faded (fading in as they complete) with a green border. Cards keep at most the content width,
+// centred; the layout mirrors right to left. Presses, bars, fades and swipes come from the motion, keyed by
+// goal id.
 class GoalCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

@@ -1,5 +1,8 @@
 #include "Pages/planning/goals/goal_card_motion.h"
 
+#include "Pages/planning/goals/goals_theme.h"
+#include "platform/ui/navigator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -132,6 +135,57 @@ double GoalCardMotion::barFraction(const QString& id, double progress) {
 
 double GoalCardMotion::barTarget(const QString& id) const {
     return m_bars.value(id).target;
+}
+
+double GoalCardMotion::cardOpacity(const QString& id, bool completed) {
+    const double rest = completed ? GoalsTheme::Motion::completedOpacity : 1.0;
+    auto it = m_fades.find(id);
+    if (it == m_fades.end()) {
+        // Shown the first time: a goal loaded completed was not completed just now.
+        m_fades.insert(id, Fade{completed, rest, nullptr});
+        return rest;
+    }
+    if (it->completed == completed)
+        return it->opacity;
+    it->completed = completed;
+    if (!Navigator::animationsEnabled()) {
+        if (it->animation) {
+            it->animation->stop();
+            it->animation->deleteLater();
+            it->animation = nullptr;
+        }
+        it->opacity = rest;
+        return rest;
+    }
+    if (!it->animation) {
+        it->animation = new QVariantAnimation(this);
+        it->animation->setDuration(int(GoalsTheme::Motion::completedFade.count()));
+        it->animation->setEasingCurve(QEasingCurve::InOutQuad);
+        connect(it->animation, &QVariantAnimation::valueChanged, this, [this, id](const QVariant& value) {
+            m_fades[id].opacity = value.toDouble();
+            emit changed();
+        });
+        connect(it->animation, &QVariantAnimation::finished, this, [this, id] {
+            // As the bars: an idle card keeps no timer.
+            Fade& fade = m_fades[id];
+            fade.opacity = fade.completed ? GoalsTheme::Motion::completedOpacity : 1.0;
+            fade.animation->deleteLater();
+            fade.animation = nullptr;
+            emit changed();
+        });
+    }
+    // A quick reopen turns back from where the fade is.
+    const double from = it->opacity;
+    QVariantAnimation* animation = it->animation;
+    animation->stop();
+    animation->setStartValue(from);
+    animation->setEndValue(rest);
+    animation->start();
+    return m_fades.value(id).opacity;
+}
+
+QVariantAnimation* GoalCardMotion::fadeOf(const QString& id) const {
+    return m_fades.value(id).animation;
 }
 
 void GoalCardMotion::setSwipe(const QString& id, double offset) {

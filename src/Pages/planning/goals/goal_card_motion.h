@@ -12,8 +12,9 @@ class QVariantAnimation;
 // them: each card's and each "Add money" button's press (it shrinks while pressed and its action
 // runs only once the press has gone down and back up; a press again before that drops the earlier
 // one, so a burst of clicks runs the action once; a press dragged away runs nothing), each progress
-// bar's fraction (it moves from what it shows to the new progress, from empty the first time), and
-// the swipe of a card being dragged toward deletion.
+// bar's fraction (it moves from what it shows to the new progress, from empty the first time), each
+// card's opacity (a card that becomes completed fades to the completed opacity; one first seen
+// completed is drawn there at once), and the swipe of a card being dragged toward deletion.
 class GoalCardMotion : public QObject {
     Q_OBJECT
 
@@ -36,6 +37,13 @@ public:
     // The fraction to draw for the goal's bar, moving toward `progress` (clamped to 0..1).
     double barFraction(const QString& id, double progress);
     double barTarget(const QString& id) const;
+
+    // The opacity to draw the goal's card at: full while open, the completed opacity once
+    // completed. A change of state seen since the last call fades from what is drawn now; with
+    // animations off it shows at once.
+    double cardOpacity(const QString& id, bool completed);
+    // The fade under way for the goal's card, if any.
+    QVariantAnimation* fadeOf(const QString& id) const;
 
     // How far a card is dragged along the row (negative toward the left).
     double swipe(const QString& id) const { return m_swipes.value(id, 0); }
@@ -60,6 +68,11 @@ private:
         double target = 0;
         QVariantAnimation* animation = nullptr;
     };
+    struct Fade {
+        bool completed = false;
+        double opacity = 1;
+        QVariantAnimation* animation = nullptr;
+    };
     static QString keyOf(const QString& id, Part part);
     Press& pressOf(const QString& id, Part part);
     void animateTo(Press& press, double scale);
@@ -70,5 +83,6 @@ private:
     std::chrono::milliseconds m_barDuration;
     QHash<QString, Press> m_presses;
     QHash<QString, Bar> m_bars;
+    QHash<QString, Fade> m_fades;
     QHash<QString, double> m_swipes;
 };

@@ -67,6 +67,9 @@ inline constexpr double cardScale = 0.97;
 inline constexpr milliseconds fabPress{140};
 inline constexpr double fabScale = 0.9;
 inline constexpr milliseconds bar{700};
+// A card that becomes completed fades to its completed opacity, and back when it reopens.
+inline constexpr milliseconds completedFade{300};
+inline constexpr double completedOpacity = 0.8;
 inline constexpr milliseconds notice{2000};
 } // namespace Motion
 

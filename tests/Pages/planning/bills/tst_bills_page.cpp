@@ -1,4 +1,5 @@
 #include "Pages/planning/bills/bill_card_delegate.h"
+#include "Pages/planning/bills/bill_card_motion.h"
 #include "Pages/planning/bills/bill_sheet.h"
 #include "Pages/planning/bills/bills_model.h"
 #include "Pages/planning/bills/bills_page.h"
@@ -16,6 +17,7 @@
 #include "support/forwarding_backend.h"
 #include "support/manual_clock.h"
 #include "support/shown_texts.h"
+#include "support/stepped_animations.h"
 #include "support/test_backend.h"
 
 #include <QAbstractItemModelTester>
@@ -441,6 +443,86 @@ private slots:
             QTRY_COMPARE(account.stored().size(), 1);
             QCOMPARE(qint64(account.stored().first()[u"id"_s].toDouble()), other);
             QTRY_VERIFY(!indexOf(shown.page, target).isValid());
+        }
+        account.store.settle();
+    }
+
+    // A card dragged toward the start follows the pointer, and only that way, over the red delete
+    // strip it uncovers at its end side; let go short of the threshold, or answered no, it springs
+    // back to its place; a yes deletes it and leaves no card aside. Mirrored right to left.
+    void aDraggedCardFollowsThePointer_data() {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("ending");
+        QTest::addRow("let go short") << false << u"short"_s;
+        QTest::addRow("let go short, right to left") << true << u"short"_s;
+        QTest::addRow("answered no") << false << u"no"_s;
+        QTest::addRow("answered no, right to left") << true << u"no"_s;
+        QTest::addRow("answered yes, right to left") << true << u"yes"_s;
+    }
+    void aDraggedCardFollowsThePointer() {
+        QFETCH(bool, rtl);
+        QFETCH(QString, ending);
+        Account account;
+        account.bill(account.store.client(), account.personal, u"Gas"_s, 7.5);
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        shown.page->selectTab(BillTab::Due);
+        QTRY_COMPARE(shown.page->shown().size(), 1);
+        const qint64 id = shown.page->shown().first().id();
+        const BillCardMotion* motion = shown.page->cardMotion();
+        QWidget* viewport = listOf(shown.page)->viewport();
+        const BillCardDelegate::Regions parts = regionsOf(shown.page, id);
+        Navigator::setAnimationsEnabled(true);
+        const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(false); });
+        SteppedAnimations animations;
+
+        // +1 points toward the start of the line.
+        const int toward = rtl ? 1 : -1;
+        const QPoint from(rtl ? parts.card.left() + 10 : parts.card.right() - 10, parts.card.top() + 20);
+        // The end edge, which the card uncovers as it moves toward the start.
+        const QPoint endEdge(rtl ? parts.card.left() + 4 : parts.card.right() - 4, parts.card.center().y());
+        const QColor red(0xDC, 0x26, 0x26);
+        const auto colourAtEndEdge = [&] { return viewport->grab().toImage().pixelColor(endEdge); };
+        QVERIFY(colourAtEndEdge() != red);
+
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from - QPoint(toward * 40, 0));
+        QCOMPARE(motion->offset(id), 0.0);
+        QTest::mouseMove(viewport, from + QPoint(toward * 40, 0));
+        QCOMPARE(motion->offset(id), toward * 40.0);
+        QCOMPARE(colourAtEndEdge(), red);
+
+        const int distance = int(parts.card.width() * (ending == u"short"_s ? 0.2 : 0.5));
+        const QPoint letGo = from + QPoint(toward * distance, 0);
+        QTest::mouseMove(viewport, letGo);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, letGo);
+        QCOMPARE(motion->offset(id), double(toward * distance));
+        if (ending != u"short"_s) {
+            QMessageBox* question = nullptr;
+            QTRY_VERIFY((question = shown.page->findChild<QMessageBox*>(u"confirmDialog"_s)));
+            // Held where it was let go while the question is open.
+            QCOMPARE(motion->offset(id), double(toward * distance));
+            const QString button = ending == u"yes"_s ? u"dialogConfirm"_s : u"dialogCancel"_s;
+            QTest::mouseClick(question->findChild<QPushButton*>(button), Qt::LeftButton);
+        } else {
+            QVERIFY(!shown.page->findChild<QMessageBox*>(u"confirmDialog"_s));
+        }
+        if (ending == u"yes"_s) {
+            QTRY_VERIFY(account.stored().isEmpty());
+            QTRY_COMPARE(motion->offset(id), 0.0);
+            QVERIFY(!indexOf(shown.page, id).isValid());
+        } else {
+            // The spring eases it home from where it was let go.
+            QTRY_VERIFY(motion->isSpringing(id));
+            animations.step(BillCardMotion::springDuration.count() / 2);
+            const double halfway = motion->offset(id) * toward;
+            QVERIFY2(halfway > 0 && halfway < distance, qPrintable(QString::number(halfway)));
+            animations.step(BillCardMotion::springDuration.count());
+            QCOMPARE(motion->offset(id), 0.0);
+            QVERIFY(!motion->isSpringing(id));
+            QVERIFY(colourAtEndEdge() != red);
+            QCOMPARE(account.stored().size(), 1);
+            QVERIFY(indexOf(shown.page, id).isValid());
         }
         account.store.settle();
     }

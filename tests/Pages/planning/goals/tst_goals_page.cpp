@@ -14,6 +14,7 @@
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
+#include "support/stepped_animations.h"
 #include "support/test_backend.h"
 
 #include <ctime>
@@ -27,8 +28,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -150,9 +153,22 @@ private slots:
         }
         QCOMPARE(page.goals().first().currentAmount(), 0.0);
 
-        for (const QString& typed : {u"40"_s, u"60"_s}) {
-            addMoneyThroughTheDialog(page, bike.id(), typed);
-            QTRY_COMPARE(page.goals().first().currentAmount(), typed == u"40"_s ? 40.0 : 100.0);
+        addMoneyThroughTheDialog(page, bike.id(), u"40"_s);
+        QTRY_COMPARE(page.goals().first().currentAmount(), 40.0);
+        QTRY_COMPARE(page.motion()->cardOpacity(bike.id(), false), 1.0);
+        {
+            // The completing card fades to its completed opacity, seen at moments of the fade.
+            addMoneyThroughTheDialog(page, bike.id(), u"60"_s);
+            SteppedAnimations animations;
+            QTRY_COMPARE(page.goals().first().currentAmount(), 100.0);
+            QTRY_VERIFY(page.motion()->fadeOf(bike.id()));
+            QCOMPARE(page.motion()->cardOpacity(bike.id(), true), 1.0);
+            animations.step(150);
+            const double halfway = page.motion()->cardOpacity(bike.id(), true);
+            QVERIFY2(halfway < 1.0 && halfway > 0.8, qPrintable(QString::number(halfway)));
+            animations.step(200);
+            QCOMPARE(page.motion()->cardOpacity(bike.id(), true), 0.8);
+            QVERIFY(!page.motion()->fadeOf(bike.id()));
         }
         QVERIFY(page.goals().first().isCompleted());
         QTRY_COMPARE(titlesIn(page, true), QStringList{u"Bike"_s});
@@ -190,6 +206,61 @@ private slots:
         QTRY_COMPARE(motion.barFraction(u"g"_s, progress), drawn);
         // Another goal's bar is its own.
         QCOMPARE(motion.barFraction(u"h"_s, 0.5), 0.0);
+    }
+
+    // A card that becomes completed fades from full to the completed opacity, one that reopens
+    // fades back, and a change halfway turns back from where the fade is; a card first seen
+    // completed, or any change with animations off, shows its opacity at once.
+    void completionFadesTheCard_data() {
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<bool>("turnBackHalfway");
+        QTest::addRow("completes") << false << true << true << false;
+        QTest::addRow("reopens") << true << false << true << false;
+        QTest::addRow("completes, then reopens halfway") << false << true << true << true;
+        QTest::addRow("completes, animations off") << false << true << false << false;
+    }
+    void completionFadesTheCard() {
+        QFETCH(bool, before);
+        QFETCH(bool, after);
+        QFETCH(bool, animated);
+        QFETCH(bool, turnBackHalfway);
+        Navigator::setAnimationsEnabled(animated);
+        const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(true); });
+        const auto rest = [](bool completed) { return completed ? 0.8 : 1.0; };
+        GoalCardMotion motion(std::chrono::milliseconds(120), 0.97, std::chrono::milliseconds(700));
+        const QString id = u"g"_s;
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(motion.cardOpacity(id, before), rest(before));
+            QVERIFY(!motion.fadeOf(id));
+        }
+        const double started = motion.cardOpacity(id, after);
+        QVariantAnimation* fade = motion.fadeOf(id);
+        if (!animated) {
+            QVERIFY(!fade);
+            QCOMPARE(started, rest(after));
+            return;
+        }
+        QVERIFY(fade);
+        QCOMPARE(started, rest(before));
+        QCOMPARE(fade->duration(), 300);
+        fade->setCurrentTime(150);
+        const double halfway = motion.cardOpacity(id, after);
+        QVERIFY2(halfway > 0.8 && halfway < 1.0, qPrintable(QString::number(halfway)));
+        // Another goal's card is its own, and a goal loaded completed does not fade.
+        QCOMPARE(motion.cardOpacity(u"h"_s, true), 0.8);
+        QVERIFY(!motion.fadeOf(u"h"_s));
+        double end = rest(after);
+        if (turnBackHalfway) {
+            QCOMPARE(motion.cardOpacity(id, before), halfway);
+            fade = motion.fadeOf(id);
+            QVERIFY(fade);
+            end = rest(before);
+        }
+        fade->setCurrentTime(fade->duration());
+        QCOMPARE(motion.cardOpacity(id, !turnBackHalfway ? after : before), end);
+        QVERIFY(!motion.fadeOf(id));
     }
 
     // The action runs after the press has gone down and back; a burst of presses runs it once.
