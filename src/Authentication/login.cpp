@@ -17,9 +17,12 @@
 #include "platform/ui/navigator.h"
 #include "services/lang_service.h"
 
+#include <array>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -197,37 +200,120 @@ public:
 
     LogoBadge* logo = nullptr;
 
+    // A glow frame repaints the glows' rectangles only.
+    void updateGlows() {
+        QRegion region;
+        for (const Glow& glow : glows()) {
+            region += glow.area;
+        }
+        update(region);
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        ensureLayers();
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = rect();
-        // Only the card's left corners are round; the right edge meets the form panel.
-        QPainterPath clip;
-        clip.addRoundedRect(area.adjusted(0, 0, AuthTheme::cardRadius, 0), AuthTheme::cardRadius,
-                            AuthTheme::cardRadius);
-        painter.setClipPath(clip);
+        const QRect dirty = event->rect();
+        painter.drawPixmap(dirty, m_still, QRectF(QPointF(dirty.topLeft()) * m_still.devicePixelRatio(),
+                                                  QSizeF(dirty.size()) * m_still.devicePixelRatio()));
+        const double strength = m_animations->glow();
+        const std::array<Glow, 2> shapes = glows();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            if (shapes[i].area.intersects(dirty)) {
+                painter.setOpacity(strength * shapes[i].opacity);
+                painter.drawPixmap(shapes[i].area.topLeft(), m_glowImages[i]);
+            }
+        }
+    }
 
-        QRadialGradient background(QPointF(area.width() * 0.35, area.height() * 0.3),
-                                   std::max(area.width(), area.height()) * 0.85);
-        background.setColorAt(0.0, QColor::fromRgb(AuthTheme::brandGradientInner));
-        background.setColorAt(1.0, QColor::fromRgb(AuthTheme::brandGradientOuter));
-        painter.fillRect(area, background);
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_still = {};
+    }
 
-        painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), devicePixelRatioF()));
-
-        const double glow = m_animations->glow();
-        const double gold = AuthTheme::goldGlowSize;
-        paintGlow(painter, QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold), AuthTheme::gold,
-                  glow * AuthTheme::goldGlowOpacity);
-        const double teal = AuthTheme::tealGlowSize;
-        paintGlow(painter, QRectF(-teal * 0.4, area.height() * 0.62, teal, teal), AuthTheme::tealGlow,
-                  glow * AuthTheme::tealGlowOpacity);
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+            m_still = {};
+        }
+        QWidget::changeEvent(event);
     }
 
 private:
+    struct Glow {
+        QRectF circle;
+        QRect area; // the circle's part inside the panel
+        QRgb colour;
+        double opacity;
+    };
+
+    std::array<Glow, 2> glows() const {
+        const QRectF area = rect();
+        const double gold = AuthTheme::goldGlowSize;
+        const double teal = AuthTheme::tealGlowSize;
+        std::array<Glow, 2> shapes{
+            Glow{QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold), {}, AuthTheme::gold,
+                 AuthTheme::goldGlowOpacity},
+            Glow{QRectF(-teal * 0.4, area.height() * 0.62, teal, teal), {}, AuthTheme::tealGlow,
+                 AuthTheme::tealGlowOpacity},
+        };
+        for (Glow& glow : shapes) {
+            glow.area = glow.circle.toAlignedRect() & rect();
+        }
+        return shapes;
+    }
+
+    QPainterPath clipPath() const {
+        // Only the card's left corners are round; the right edge meets the form panel.
+        QPainterPath clip;
+        const QRectF area = rect();
+        clip.addRoundedRect(area.adjusted(0, 0, AuthTheme::cardRadius, 0), AuthTheme::cardRadius,
+                            AuthTheme::cardRadius);
+        return clip;
+    }
+
+    // The gradient, dots and curves, and each glow at full strength, drawn once per size, device
+    // pixel ratio and palette; a frame lays the glows over the still layer with their opacity.
+    void ensureLayers() {
+        const qreal ratio = devicePixelRatioF();
+        if (!m_still.isNull() && m_still.size() == size() * ratio &&
+            qFuzzyCompare(m_still.devicePixelRatio(), ratio)) {
+            return;
+        }
+        const QRectF area = rect();
+        const QPainterPath clip = clipPath();
+        m_still = QPixmap(size() * ratio);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        {
+            QPainter painter(&m_still);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(clip);
+            QRadialGradient background(QPointF(area.width() * 0.35, area.height() * 0.3),
+                                       std::max(area.width(), area.height()) * 0.85);
+            background.setColorAt(0.0, QColor::fromRgb(AuthTheme::brandGradientInner));
+            background.setColorAt(1.0, QColor::fromRgb(AuthTheme::brandGradientOuter));
+            painter.fillRect(area, background);
+            painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+        }
+        const std::array<Glow, 2> shapes = glows();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            QPixmap image(shapes[i].area.size() * ratio);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-shapes[i].area.topLeft());
+            painter.setClipPath(clip);
+            paintGlow(painter, shapes[i].circle, shapes[i].colour, 1.0);
+            painter.end();
+            m_glowImages[i] = image;
+        }
+    }
+
     EntranceAnimations* m_animations;
     PatternLayer m_pattern;
+    QPixmap m_still;
+    std::array<QPixmap, 2> m_glowImages;
 };
 
 // Centres the card in the scrolled area and draws its shadow.
@@ -308,7 +394,7 @@ Login::Login(QWidget* parent)
             [this] { m_brand->logo->setScale(m_animations->logoScale()); });
     connect(m_animations, &EntranceAnimations::formChanged, this,
             [this] { m_formFrame->setState(m_animations->formFade(), m_animations->formSlide()); });
-    connect(m_animations, &EntranceAnimations::glowChanged, m_brand, qOverload<>(&QWidget::update));
+    connect(m_animations, &EntranceAnimations::glowChanged, m_brand, [this] { m_brand->updateGlows(); });
     m_cardFrame->setState(0.0, AuthTheme::fadeSlideFrom);
     m_formFrame->setState(0.0, AuthTheme::formSlideFrom);
     m_brand->logo->setScale(AuthTheme::logoScaleFrom);

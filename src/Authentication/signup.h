@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include <QPixmap>
 #include <QWidget>
 
 class AuthButton;
@@ -60,6 +61,8 @@ private:
 
     Auth_Services m_auth;
     PatternLayer m_pattern;
+    // The page's glow at full strength, drawn once per size; a glow frame lays it with its opacity.
+    QPixmap m_glowImage;
     EntranceAnimations* m_animations = nullptr;
     ClockTimer* m_cooldownTicker = nullptr;
     EntranceFrame* m_contentFrame = nullptr;
