@@ -155,6 +155,10 @@ public:
         , m_animations(animations) {
         setObjectName(u"loginBrandPanel"_s);
         setFixedWidth(AuthTheme::brandPanelWidth);
+        // First, so that the logo and the words lie over them.
+        for (Spot*& spot : m_spots) {
+            spot = new Spot(this);
+        }
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(36, 40, 36, 40);
@@ -200,13 +204,18 @@ public:
 
     LogoBadge* logo = nullptr;
 
-    // A glow frame repaints the glows' rectangles only.
+    // A glow frame repaints the glows' rectangles only: each spot alone (nothing under it is
+    // drawn again) and the rest of the glow, by the card's round corner, through the panel.
     void updateGlows() {
-        QRegion region;
-        for (const Glow& glow : glows()) {
-            region += glow.area;
+        ensureLayers();
+        QRegion rest;
+        for (std::size_t i = 0; i < m_spots.size(); ++i) {
+            m_spots[i]->update();
+            rest += QRegion(m_glowAreas[i]) - m_spots[i]->geometry();
         }
-        update(region);
+        if (!rest.isEmpty()) {
+            update(rest);
+        }
     }
 
 protected:
@@ -214,21 +223,14 @@ protected:
         ensureLayers();
         QPainter painter(this);
         const QRect dirty = event->rect();
-        painter.drawPixmap(dirty, m_still, QRectF(QPointF(dirty.topLeft()) * m_still.devicePixelRatio(),
-                                                  QSizeF(dirty.size()) * m_still.devicePixelRatio()));
-        const double strength = m_animations->glow();
-        const std::array<Glow, 2> shapes = glows();
-        for (std::size_t i = 0; i < shapes.size(); ++i) {
-            if (shapes[i].area.intersects(dirty)) {
-                painter.setOpacity(strength * shapes[i].opacity);
-                painter.drawPixmap(shapes[i].area.topLeft(), m_glowImages[i]);
-            }
-        }
+        paintStill(painter, dirty, QPoint(0, 0));
+        paintGlows(painter, dirty, QPoint(0, 0));
     }
 
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         m_still = {};
+        ensureLayers();
     }
 
     void changeEvent(QEvent* event) override {
@@ -239,6 +241,46 @@ protected:
     }
 
 private:
+    // One glow's rectangle where the still layer is opaque: it repaints alone, without the card,
+    // its shadow and the page under it.
+    class Spot : public QWidget {
+    public:
+        explicit Spot(BrandPanel* panel)
+            : QWidget(panel)
+            , m_panel(panel) {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent* event) override {
+            QPainter painter(this);
+            m_panel->paintStill(painter, event->rect().translated(pos()), pos());
+            m_panel->paintGlows(painter, event->rect().translated(pos()), pos());
+        }
+
+    private:
+        BrandPanel* m_panel;
+    };
+
+    // `dirty` in the panel's coordinates; the painter's origin sits at `origin` of the panel.
+    void paintStill(QPainter& painter, const QRect& dirty, QPoint origin) const {
+        const qreal ratio = m_still.devicePixelRatio();
+        painter.drawPixmap(dirty.translated(-origin), m_still,
+                           QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    }
+
+    void paintGlows(QPainter& painter, const QRect& dirty, QPoint origin) const {
+        const double strength = m_animations->glow();
+        for (std::size_t i = 0; i < m_glowAreas.size(); ++i) {
+            if (m_glowAreas[i].intersects(dirty)) {
+                painter.setOpacity(strength * m_glowOpacities[i]);
+                painter.drawPixmap(m_glowAreas[i].topLeft() - origin, m_glowImages[i]);
+            }
+        }
+        painter.setOpacity(1.0);
+    }
+
     struct Glow {
         QRectF circle;
         QRect area; // the circle's part inside the panel
@@ -251,9 +293,13 @@ private:
         const double gold = AuthTheme::goldGlowSize;
         const double teal = AuthTheme::tealGlowSize;
         std::array<Glow, 2> shapes{
-            Glow{QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold), {}, AuthTheme::gold,
+            Glow{QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold),
+                 {},
+                 AuthTheme::gold,
                  AuthTheme::goldGlowOpacity},
-            Glow{QRectF(-teal * 0.4, area.height() * 0.62, teal, teal), {}, AuthTheme::tealGlow,
+            Glow{QRectF(-teal * 0.4, area.height() * 0.62, teal, teal),
+                 {},
+                 AuthTheme::tealGlow,
                  AuthTheme::tealGlowOpacity},
         };
         for (Glow& glow : shapes) {
@@ -307,6 +353,15 @@ private:
             paintGlow(painter, shapes[i].circle, shapes[i].colour, 1.0);
             painter.end();
             m_glowImages[i] = image;
+            m_glowAreas[i] = shapes[i].area;
+            m_glowOpacities[i] = shapes[i].opacity;
+            // Clear of the round corners at the panel's left.
+            QRect opaque = shapes[i].area;
+            if (opaque.left() < AuthTheme::cardRadius) {
+                opaque.setTop(std::max(opaque.top(), AuthTheme::cardRadius));
+                opaque.setBottom(std::min(opaque.bottom(), height() - 1 - AuthTheme::cardRadius));
+            }
+            m_spots[i]->setGeometry(opaque.isValid() ? opaque : QRect());
         }
     }
 
@@ -314,6 +369,9 @@ private:
     PatternLayer m_pattern;
     QPixmap m_still;
     std::array<QPixmap, 2> m_glowImages;
+    std::array<QRect, 2> m_glowAreas;
+    std::array<double, 2> m_glowOpacities{};
+    std::array<Spot*, 2> m_spots{};
 };
 
 // Centres the card in the scrolled area and draws its shadow.

@@ -46,18 +46,31 @@ QString visibleError(QWidget* screen, const QString& name) {
     return label && label->isVisible() ? label->text() : QString();
 }
 
-// Collects the regions a widget repaints.
+// Collects the regions a widget and its children repaint, in the widget's coordinates.
 class PaintRecorder : public QObject {
 public:
+    explicit PaintRecorder(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+
     QRegion painted;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
+            auto* widget = static_cast<QWidget*>(watched);
+            painted +=
+                static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_widget, QPoint()));
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QWidget* m_widget;
 };
 
 void type(QLineEdit* field, const QString& text) {
@@ -357,20 +370,20 @@ private slots:
         glow->setCurrentTime(0);
         const QImage dim = panel->grab().toImage();
 
-        PaintRecorder recorder;
-        panel->installEventFilter(&recorder);
+        auto recorder = std::make_unique<PaintRecorder>(panel);
         // Whatever the first show left to paint is painted first.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        recorder.painted = {};
+        recorder->painted = {};
         glow->setCurrentTime(int(AuthTheme::glowHalfCycle.count())); // the strongest
-        QTRY_VERIFY(!recorder.painted.isEmpty());
-        panel->removeEventFilter(&recorder);
-        QVERIFY2(!recorder.painted.contains(panel->rect().center()),
-                 qPrintable(u"repainted %1 of the panel"_s.arg(recorder.painted.boundingRect().width())));
+        QTRY_VERIFY(!recorder->painted.isEmpty());
+        const QRegion painted = recorder->painted;
+        recorder.reset();
+        QVERIFY2(!painted.contains(panel->rect().center()),
+                 qPrintable(u"repainted %1 of the panel"_s.arg(painted.boundingRect().width())));
         const QRect gold(panel->width() - AuthTheme::goldGlowSize * 7 / 10, -AuthTheme::goldGlowSize * 3 / 10,
                          AuthTheme::goldGlowSize, AuthTheme::goldGlowSize);
-        QVERIFY(recorder.painted.contains(gold.center()));
+        QVERIFY(painted.contains(gold.center()));
 
         const QImage bright = panel->grab().toImage();
         QCOMPARE(bright.size(), dim.size());
