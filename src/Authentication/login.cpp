@@ -207,6 +207,14 @@ public:
     // A glow frame repaints the glows' rectangles only: each spot alone (nothing under it is
     // drawn again) and the rest of the glow, by the card's round corner, through the panel.
     void updateGlows() {
+        // The painter blends a glow in 256 steps of opacity: a frame that changes neither step
+        // would draw the same pixels.
+        const int step = int(m_animations->glow() * AuthTheme::tealGlowOpacity * 256) * 256 +
+                         int(m_animations->glow() * AuthTheme::goldGlowOpacity * 256);
+        if (step == m_glowStep) {
+            return;
+        }
+        m_glowStep = step;
         ensureLayers();
         QRegion rest;
         for (std::size_t i = 0; i < m_spots.size(); ++i) {
@@ -372,6 +380,7 @@ private:
     std::array<QRect, 2> m_glowAreas;
     std::array<double, 2> m_glowOpacities{};
     std::array<Spot*, 2> m_spots{};
+    int m_glowStep = -1;
 };
 
 // Centres the card in the scrolled area and draws its shadow.

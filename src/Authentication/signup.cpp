@@ -64,7 +64,7 @@ Signup::Signup(Clock& clock, QWidget* parent)
             [this] { m_logo->setScale(m_animations->logoScale()); });
     connect(m_animations, &EntranceAnimations::formChanged, this,
             [this] { m_formFrame->setState(m_animations->formFade(), m_animations->formSlide()); });
-    connect(m_animations, &EntranceAnimations::glowChanged, this, qOverload<>(&QWidget::update));
+    connect(m_animations, &EntranceAnimations::glowChanged, this, &Signup::updateGlow);
     m_contentFrame->setState(0.0, AuthTheme::fadeSlideFrom);
     m_formFrame->setState(0.0, AuthTheme::formSlideFrom);
     m_logo->setScale(AuthTheme::logoScaleFrom);
@@ -334,6 +334,14 @@ void Signup::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QPointF(0, 0), m_glowImage);
     painter.setOpacity(1.0);
     painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+}
+
+void Signup::updateGlow() {
+    const int step = int(m_animations->glow() * AuthTheme::signupGlowOpacity * 256);
+    if (step != m_glowStep) {
+        m_glowStep = step;
+        update();
+    }
 }
 
 void Signup::showEvent(QShowEvent* event) {

@@ -58,6 +58,9 @@ private:
     void showSnack(const QString& message);
     void setLoading(bool loading);
     void updateButton();
+    // A glow frame repaints the page only when the glow's strength, as the painter blends it in
+    // 256 steps, has changed: over three seconds it takes about forty steps.
+    void updateGlow();
 
     Auth_Services m_auth;
     PatternLayer m_pattern;
@@ -68,6 +71,7 @@ private:
     EntranceFrame* m_contentFrame = nullptr;
     EntranceFrame* m_formFrame = nullptr;
     IconTile* m_logo = nullptr;
+    int m_glowStep = -1;
     AuthField* m_name = nullptr;
     AuthField* m_email = nullptr;
     AuthField* m_password = nullptr;
