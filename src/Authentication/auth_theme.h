@@ -98,6 +98,8 @@ inline constexpr double formSlideFrom = 0.08;
 inline constexpr std::chrono::milliseconds glowHalfCycle{3000};
 inline constexpr double glowFrom = 0.3;
 inline constexpr double glowTo = 0.7;
+// The glows' strongest step is under one level of 255 in 50 ms: 20 frames a second look the same as 60.
+inline constexpr std::chrono::milliseconds glowFrameInterval{50};
 
 // Timers of the sign-up flow.
 inline constexpr int signupCooldownSeconds = 60;

@@ -11,6 +11,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -42,20 +45,19 @@ EntranceAnimations::EntranceAnimations(QWidget* screen)
     , m_fadeCtrl(controller(this, AuthTheme::fadeDuration))
     , m_logoCtrl(controller(this, AuthTheme::logoDuration))
     , m_formCtrl(controller(this, AuthTheme::formDuration))
-    , m_glowCtrl(controller(this, AuthTheme::glowHalfCycle)) {
+    , m_glowCtrl(controller(this, 2 * AuthTheme::glowHalfCycle))
+    , m_glowTimer(new QTimer(this)) {
     connect(m_fadeCtrl, &QVariantAnimation::valueChanged, this, &EntranceAnimations::fadeChanged);
     connect(m_logoCtrl, &QVariantAnimation::valueChanged, this, &EntranceAnimations::logoChanged);
     connect(m_formCtrl, &QVariantAnimation::valueChanged, this, &EntranceAnimations::formChanged);
     connect(m_glowCtrl, &QVariantAnimation::valueChanged, this, &EntranceAnimations::glowChanged);
-    // Forward and back without end.
-    connect(m_glowCtrl, &QVariantAnimation::finished, this, [this] {
-        m_glowCtrl->setDirection(m_glowCtrl->direction() == QAbstractAnimation::Forward
-                                     ? QAbstractAnimation::Backward
-                                     : QAbstractAnimation::Forward);
-        if (m_glowWanted) {
-            m_glowCtrl->start();
-        }
-    });
+    // Forward and back in one curve; the timer sets its time.
+    m_glowCtrl->setObjectName(u"glowAnimation"_s);
+    m_glowCtrl->setKeyValueAt(0.5, 1.0);
+    m_glowCtrl->setEndValue(0.0);
+    m_glowTimer->setObjectName(u"glowTimer"_s);
+    m_glowTimer->setInterval(AuthTheme::glowFrameInterval);
+    connect(m_glowTimer, &QTimer::timeout, this, &EntranceAnimations::glowTick);
 }
 
 EntranceAnimations::~EntranceAnimations() = default;
@@ -65,7 +67,7 @@ void EntranceAnimations::start() {
         for (QVariantAnimation* animation : {m_fadeCtrl, m_logoCtrl, m_formCtrl}) {
             animation->setCurrentTime(animation->duration());
         }
-        m_glowCtrl->setCurrentTime(m_glowCtrl->duration() / 2);
+        m_glowCtrl->setCurrentTime(int(AuthTheme::glowHalfCycle.count()) / 2);
         m_glowWanted = false;
         emit fadeChanged();
         emit logoChanged();
@@ -76,7 +78,9 @@ void EntranceAnimations::start() {
     m_fadeCtrl->start();
     QTimer::singleShot(AuthTheme::logoDelay, this, [this] { m_logoCtrl->start(); });
     QTimer::singleShot(AuthTheme::formDelay, this, [this] { m_formCtrl->start(); });
-    m_glowCtrl->start();
+    if (m_glowWanted) {
+        resumeGlow();
+    }
 }
 
 void EntranceAnimations::setGlowRunning(bool running) {
@@ -84,13 +88,62 @@ void EntranceAnimations::setGlowRunning(bool running) {
         return;
     }
     m_glowWanted = running;
-    if (running && m_glowCtrl->state() == QAbstractAnimation::Paused) {
-        m_glowCtrl->resume();
-    } else if (running && m_glowCtrl->state() == QAbstractAnimation::Stopped) {
-        m_glowCtrl->start();
-    } else if (!running && m_glowCtrl->state() == QAbstractAnimation::Running) {
-        m_glowCtrl->pause();
+    if (running) {
+        resumeGlow();
+    } else {
+        pauseGlow();
     }
+}
+
+bool EntranceAnimations::isGlowRunning() const {
+    return m_glowTimer->isActive();
+}
+
+void EntranceAnimations::glowTick() {
+    if (!windowExposed()) {
+        // Minimised or covered: nothing of the glow is seen. The window's next exposure resumes it.
+        pauseGlow();
+        if (QWindow* window = m_screen ? m_screen->window()->windowHandle() : nullptr) {
+            m_watchedWindow = window;
+            window->installEventFilter(this);
+        }
+        return;
+    }
+    const qint64 cycle = m_glowCtrl->duration();
+    m_glowCtrl->setCurrentTime(int((m_glowPhase + m_glowClock.elapsed()) % cycle));
+}
+
+void EntranceAnimations::pauseGlow() {
+    if (m_glowTimer->isActive()) {
+        m_glowTimer->stop();
+        m_glowPhase = m_glowCtrl->currentTime();
+    }
+}
+
+void EntranceAnimations::resumeGlow() {
+    if (!m_glowTimer->isActive()) {
+        m_glowClock.start();
+        m_glowTimer->start();
+    }
+}
+
+bool EntranceAnimations::windowExposed() const {
+    const QWindow* window = m_screen ? m_screen->window()->windowHandle() : nullptr;
+    return window && window->isExposed();
+}
+
+bool EntranceAnimations::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_watchedWindow && event->type() == QEvent::Expose) {
+        // The flag is set before the event is sent.
+        if (static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            m_watchedWindow = nullptr;
+            if (m_glowWanted) {
+                resumeGlow();
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 double EntranceAnimations::fade() const {

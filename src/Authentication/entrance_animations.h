@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 class QGraphicsOpacityEffect;
+class QTimer;
 class QVariantAnimation;
 
 // The entrance of the sign-in and sign-up screens: the content fades and slides in, the logo scales
@@ -12,6 +14,11 @@ class QVariantAnimation;
 //
 // Each controller runs from 0 to 1; the getters give the eased values the screens draw with. With the
 // navigator's animations off (tests, screenshots) every value starts at its end.
+//
+// The glow is slow: it is not run by the animation clock at every frame but by its own timer at
+// `AuthTheme::glowFrameInterval`, which sets the time of one forward-and-back curve
+// ("glowAnimation", never started itself). It rests while the screen is hidden or its window is
+// not exposed (minimised, covered) and goes on from where it was.
 class EntranceAnimations : public QObject {
     Q_OBJECT
 
@@ -25,6 +32,7 @@ public:
 
     // The glow repaints the screen continuously; it rests while the screen is covered.
     void setGlowRunning(bool running);
+    bool isGlowRunning() const;
 
     double fade() const;      // _fadeAnim: 0 → 1
     double slide() const;     // _slideAnim: vertical offset, −0.04 → 0 of the content's height
@@ -39,12 +47,24 @@ signals:
     void formChanged();
     void glowChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void glowTick();
+    void pauseGlow();
+    void resumeGlow();
+    bool windowExposed() const;
+
     QPointer<QWidget> m_screen;
     QVariantAnimation* m_fadeCtrl = nullptr;
     QVariantAnimation* m_logoCtrl = nullptr;
     QVariantAnimation* m_formCtrl = nullptr;
     QVariantAnimation* m_glowCtrl = nullptr;
+    QTimer* m_glowTimer = nullptr;
+    QElapsedTimer m_glowClock;
+    int m_glowPhase = 0; // the curve's time when the clock last started
+    QPointer<QObject> m_watchedWindow;
     bool m_glowWanted = true;
 };
 

@@ -17,9 +17,12 @@
 #include "platform/ui/navigator.h"
 #include "services/lang_service.h"
 
+#include <array>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -152,6 +155,10 @@ public:
         , m_animations(animations) {
         setObjectName(u"loginBrandPanel"_s);
         setFixedWidth(AuthTheme::brandPanelWidth);
+        // First, so that the logo and the words lie over them.
+        for (Spot*& spot : m_spots) {
+            spot = new Spot(this);
+        }
 
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(36, 40, 36, 40);
@@ -197,37 +204,183 @@ public:
 
     LogoBadge* logo = nullptr;
 
+    // A glow frame repaints the glows' rectangles only: each spot alone (nothing under it is
+    // drawn again) and the rest of the glow, by the card's round corner, through the panel.
+    void updateGlows() {
+        // The painter blends a glow in 256 steps of opacity: a frame that changes neither step
+        // would draw the same pixels.
+        const int step = int(m_animations->glow() * AuthTheme::tealGlowOpacity * 256) * 256 +
+                         int(m_animations->glow() * AuthTheme::goldGlowOpacity * 256);
+        if (step == m_glowStep) {
+            return;
+        }
+        m_glowStep = step;
+        ensureLayers();
+        QRegion rest;
+        for (std::size_t i = 0; i < m_spots.size(); ++i) {
+            m_spots[i]->update();
+            rest += QRegion(m_glowAreas[i]) - m_spots[i]->geometry();
+        }
+        if (!rest.isEmpty()) {
+            update(rest);
+        }
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
+        ensureLayers();
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF area = rect();
-        // Only the card's left corners are round; the right edge meets the form panel.
-        QPainterPath clip;
-        clip.addRoundedRect(area.adjusted(0, 0, AuthTheme::cardRadius, 0), AuthTheme::cardRadius,
-                            AuthTheme::cardRadius);
-        painter.setClipPath(clip);
+        const QRect dirty = event->rect();
+        paintStill(painter, dirty, QPoint(0, 0));
+        paintGlows(painter, dirty, QPoint(0, 0));
+    }
 
-        QRadialGradient background(QPointF(area.width() * 0.35, area.height() * 0.3),
-                                   std::max(area.width(), area.height()) * 0.85);
-        background.setColorAt(0.0, QColor::fromRgb(AuthTheme::brandGradientInner));
-        background.setColorAt(1.0, QColor::fromRgb(AuthTheme::brandGradientOuter));
-        painter.fillRect(area, background);
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_still = {};
+        ensureLayers();
+    }
 
-        painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), devicePixelRatioF()));
-
-        const double glow = m_animations->glow();
-        const double gold = AuthTheme::goldGlowSize;
-        paintGlow(painter, QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold), AuthTheme::gold,
-                  glow * AuthTheme::goldGlowOpacity);
-        const double teal = AuthTheme::tealGlowSize;
-        paintGlow(painter, QRectF(-teal * 0.4, area.height() * 0.62, teal, teal), AuthTheme::tealGlow,
-                  glow * AuthTheme::tealGlowOpacity);
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+            m_still = {};
+        }
+        QWidget::changeEvent(event);
     }
 
 private:
+    // One glow's rectangle where the still layer is opaque: it repaints alone, without the card,
+    // its shadow and the page under it.
+    class Spot : public QWidget {
+    public:
+        explicit Spot(BrandPanel* panel)
+            : QWidget(panel)
+            , m_panel(panel) {
+            setAttribute(Qt::WA_OpaquePaintEvent);
+            setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+
+    protected:
+        void paintEvent(QPaintEvent* event) override {
+            QPainter painter(this);
+            m_panel->paintStill(painter, event->rect().translated(pos()), pos());
+            m_panel->paintGlows(painter, event->rect().translated(pos()), pos());
+        }
+
+    private:
+        BrandPanel* m_panel;
+    };
+
+    // `dirty` in the panel's coordinates; the painter's origin sits at `origin` of the panel.
+    void paintStill(QPainter& painter, const QRect& dirty, QPoint origin) const {
+        const qreal ratio = m_still.devicePixelRatio();
+        painter.drawPixmap(dirty.translated(-origin), m_still,
+                           QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    }
+
+    void paintGlows(QPainter& painter, const QRect& dirty, QPoint origin) const {
+        const double strength = m_animations->glow();
+        for (std::size_t i = 0; i < m_glowAreas.size(); ++i) {
+            if (m_glowAreas[i].intersects(dirty)) {
+                painter.setOpacity(strength * m_glowOpacities[i]);
+                painter.drawPixmap(m_glowAreas[i].topLeft() - origin, m_glowImages[i]);
+            }
+        }
+        painter.setOpacity(1.0);
+    }
+
+    struct Glow {
+        QRectF circle;
+        QRect area; // the circle's part inside the panel
+        QRgb colour;
+        double opacity;
+    };
+
+    std::array<Glow, 2> glows() const {
+        const QRectF area = rect();
+        const double gold = AuthTheme::goldGlowSize;
+        const double teal = AuthTheme::tealGlowSize;
+        std::array<Glow, 2> shapes{
+            Glow{QRectF(area.width() - gold * 0.7, -gold * 0.3, gold, gold),
+                 {},
+                 AuthTheme::gold,
+                 AuthTheme::goldGlowOpacity},
+            Glow{QRectF(-teal * 0.4, area.height() * 0.62, teal, teal),
+                 {},
+                 AuthTheme::tealGlow,
+                 AuthTheme::tealGlowOpacity},
+        };
+        for (Glow& glow : shapes) {
+            glow.area = glow.circle.toAlignedRect() & rect();
+        }
+        return shapes;
+    }
+
+    QPainterPath clipPath() const {
+        // Only the card's left corners are round; the right edge meets the form panel.
+        QPainterPath clip;
+        const QRectF area = rect();
+        clip.addRoundedRect(area.adjusted(0, 0, AuthTheme::cardRadius, 0), AuthTheme::cardRadius,
+                            AuthTheme::cardRadius);
+        return clip;
+    }
+
+    // The gradient, dots and curves, and each glow at full strength, drawn once per size, device
+    // pixel ratio and palette; a frame lays the glows over the still layer with their opacity.
+    void ensureLayers() {
+        const qreal ratio = devicePixelRatioF();
+        if (!m_still.isNull() && m_still.size() == size() * ratio &&
+            qFuzzyCompare(m_still.devicePixelRatio(), ratio)) {
+            return;
+        }
+        const QRectF area = rect();
+        const QPainterPath clip = clipPath();
+        m_still = QPixmap(size() * ratio);
+        m_still.setDevicePixelRatio(ratio);
+        m_still.fill(Qt::transparent);
+        {
+            QPainter painter(&m_still);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(clip);
+            QRadialGradient background(QPointF(area.width() * 0.35, area.height() * 0.3),
+                                       std::max(area.width(), area.height()) * 0.85);
+            background.setColorAt(0.0, QColor::fromRgb(AuthTheme::brandGradientInner));
+            background.setColorAt(1.0, QColor::fromRgb(AuthTheme::brandGradientOuter));
+            painter.fillRect(area, background);
+            painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+        }
+        const std::array<Glow, 2> shapes = glows();
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            QPixmap image(shapes[i].area.size() * ratio);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-shapes[i].area.topLeft());
+            painter.setClipPath(clip);
+            paintGlow(painter, shapes[i].circle, shapes[i].colour, 1.0);
+            painter.end();
+            m_glowImages[i] = image;
+            m_glowAreas[i] = shapes[i].area;
+            m_glowOpacities[i] = shapes[i].opacity;
+            // Clear of the round corners at the panel's left.
+            QRect opaque = shapes[i].area;
+            if (opaque.left() < AuthTheme::cardRadius) {
+                opaque.setTop(std::max(opaque.top(), AuthTheme::cardRadius));
+                opaque.setBottom(std::min(opaque.bottom(), height() - 1 - AuthTheme::cardRadius));
+            }
+            m_spots[i]->setGeometry(opaque.isValid() ? opaque : QRect());
+        }
+    }
+
     EntranceAnimations* m_animations;
     PatternLayer m_pattern;
+    QPixmap m_still;
+    std::array<QPixmap, 2> m_glowImages;
+    std::array<QRect, 2> m_glowAreas;
+    std::array<double, 2> m_glowOpacities{};
+    std::array<Spot*, 2> m_spots{};
+    int m_glowStep = -1;
 };
 
 // Centres the card in the scrolled area and draws its shadow.
@@ -308,7 +461,7 @@ Login::Login(QWidget* parent)
             [this] { m_brand->logo->setScale(m_animations->logoScale()); });
     connect(m_animations, &EntranceAnimations::formChanged, this,
             [this] { m_formFrame->setState(m_animations->formFade(), m_animations->formSlide()); });
-    connect(m_animations, &EntranceAnimations::glowChanged, m_brand, qOverload<>(&QWidget::update));
+    connect(m_animations, &EntranceAnimations::glowChanged, m_brand, [this] { m_brand->updateGlows(); });
     m_cardFrame->setState(0.0, AuthTheme::fadeSlideFrom);
     m_formFrame->setState(0.0, AuthTheme::formSlideFrom);
     m_brand->logo->setScale(AuthTheme::logoScaleFrom);

@@ -64,7 +64,7 @@ Signup::Signup(Clock& clock, QWidget* parent)
             [this] { m_logo->setScale(m_animations->logoScale()); });
     connect(m_animations, &EntranceAnimations::formChanged, this,
             [this] { m_formFrame->setState(m_animations->formFade(), m_animations->formSlide()); });
-    connect(m_animations, &EntranceAnimations::glowChanged, this, qOverload<>(&QWidget::update));
+    connect(m_animations, &EntranceAnimations::glowChanged, this, &Signup::updateGlow);
     m_contentFrame->setState(0.0, AuthTheme::fadeSlideFrom);
     m_formFrame->setState(0.0, AuthTheme::formSlideFrom);
     m_logo->setScale(AuthTheme::logoScaleFrom);
@@ -315,17 +315,33 @@ void Signup::updateButton() {
 }
 
 void Signup::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (m_glowImage.size() != size() * ratio || !qFuzzyCompare(m_glowImage.devicePixelRatio(), ratio)) {
+        m_glowImage = QPixmap(size() * ratio);
+        m_glowImage.setDevicePixelRatio(ratio);
+        m_glowImage.fill(Qt::transparent);
+        QPainter glowPainter(&m_glowImage);
+        const QRectF area = rect();
+        const double radius = std::max(area.width(), area.height()) * 0.9;
+        QRadialGradient glow(area.topRight(), radius);
+        glow.setColorAt(0.0, AuthTheme::colour(AuthTheme::teal, 1.0));
+        glow.setColorAt(1.0, AuthTheme::colour(AuthTheme::teal, 0.0));
+        glowPainter.fillRect(area, glow);
+    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = rect();
-    painter.fillRect(area, QColor::fromRgb(AuthTheme::pageBackground));
-    const double radius = std::max(area.width(), area.height()) * 0.9;
-    QRadialGradient glow(area.topRight(), radius);
-    glow.setColorAt(0.0,
-                    AuthTheme::colour(AuthTheme::teal, m_animations->glow() * AuthTheme::signupGlowOpacity));
-    glow.setColorAt(1.0, AuthTheme::colour(AuthTheme::teal, 0.0));
-    painter.fillRect(area, glow);
-    painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), devicePixelRatioF()));
+    painter.fillRect(rect(), QColor::fromRgb(AuthTheme::pageBackground));
+    painter.setOpacity(m_animations->glow() * AuthTheme::signupGlowOpacity);
+    painter.drawPixmap(QPointF(0, 0), m_glowImage);
+    painter.setOpacity(1.0);
+    painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+}
+
+void Signup::updateGlow() {
+    const int step = int(m_animations->glow() * AuthTheme::signupGlowOpacity * 256);
+    if (step != m_glowStep) {
+        m_glowStep = step;
+        update();
+    }
 }
 
 void Signup::showEvent(QShowEvent* event) {

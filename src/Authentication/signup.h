@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 
+#include <QPixmap>
 #include <QWidget>
 
 class AuthButton;
@@ -57,14 +58,20 @@ private:
     void showSnack(const QString& message);
     void setLoading(bool loading);
     void updateButton();
+    // A glow frame repaints the page only when the glow's strength, as the painter blends it in
+    // 256 steps, has changed: over three seconds it takes about forty steps.
+    void updateGlow();
 
     Auth_Services m_auth;
     PatternLayer m_pattern;
+    // The page's glow at full strength, drawn once per size; a glow frame lays it with its opacity.
+    QPixmap m_glowImage;
     EntranceAnimations* m_animations = nullptr;
     ClockTimer* m_cooldownTicker = nullptr;
     EntranceFrame* m_contentFrame = nullptr;
     EntranceFrame* m_formFrame = nullptr;
     IconTile* m_logo = nullptr;
+    int m_glowStep = -1;
     AuthField* m_name = nullptr;
     AuthField* m_email = nullptr;
     AuthField* m_password = nullptr;

@@ -16,12 +16,15 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,33 @@ QString visibleError(QWidget* screen, const QString& name) {
     auto* label = screen->findChild<QLabel*>(name);
     return label && label->isVisible() ? label->text() : QString();
 }
+
+// Collects the regions a widget and its children repaint, in the widget's coordinates.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            painted +=
+                static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(m_widget, QPoint()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_widget;
+};
 
 void type(QLineEdit* field, const QString& text) {
     field->clear();
@@ -328,6 +358,73 @@ private slots:
             QVERIFY2(carrying > 25 * 36 * 0.35 && carrying < 25 * 36 * 0.55,
                      qPrintable(QString::number(carrying)));
         }
+    }
+
+    // A glow frame lays the cached glows over the cached still layer: it repaints the glows'
+    // rectangles, not the panel, and changes nothing outside them.
+    void glowFrameRepaintsOnlyTheGlows() {
+        auto* panel = m_login->findChild<QWidget*>(u"loginBrandPanel"_s);
+        auto* glow = m_login->findChild<QVariantAnimation*>(u"glowAnimation"_s);
+        QVERIFY(panel && glow);
+        QTRY_VERIFY(panel->isVisible() && panel->width() > 0);
+        glow->setCurrentTime(0);
+        const QImage dim = panel->grab().toImage();
+
+        auto recorder = std::make_unique<PaintRecorder>(panel);
+        // Whatever the first show left to paint is painted first.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        recorder->painted = {};
+        glow->setCurrentTime(int(AuthTheme::glowHalfCycle.count())); // the strongest
+        QTRY_VERIFY(!recorder->painted.isEmpty());
+        const QRegion painted = recorder->painted;
+        recorder.reset();
+        QVERIFY2(!painted.contains(panel->rect().center()),
+                 qPrintable(u"repainted %1 of the panel"_s.arg(painted.boundingRect().width())));
+        const QRect gold(panel->width() - AuthTheme::goldGlowSize * 7 / 10, -AuthTheme::goldGlowSize * 3 / 10,
+                         AuthTheme::goldGlowSize, AuthTheme::goldGlowSize);
+        QVERIFY(painted.contains(gold.center()));
+
+        const QImage bright = panel->grab().toImage();
+        QCOMPARE(bright.size(), dim.size());
+        const qreal ratio = bright.devicePixelRatio();
+        const auto at = [ratio](const QImage& image, QPoint p) { return image.pixel(p * ratio); };
+        QVERIFY(at(bright, gold.center()) != at(dim, gold.center()));
+        // Between the glows the still layer shows through unchanged.
+        const QPoint between(40, 40);
+        QCOMPARE(at(bright, between), at(dim, between));
+    }
+
+    // The glow's own timer runs while the screen is seen, rests while it is covered or its window
+    // hidden, and runs again when it comes back.
+    void glowRestsWhileUnseen_data() {
+        QTest::addColumn<bool>("coverByPage"); // else the window is hidden
+        QTest::addRow("another page on top") << true;
+        QTest::addRow("window hidden") << false;
+    }
+
+    void glowRestsWhileUnseen() {
+        QFETCH(bool, coverByPage);
+        Navigator::setAnimationsEnabled(true);
+        const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(false); });
+        openLogin();
+        auto* timer = m_login->findChild<QTimer*>(u"glowTimer"_s);
+        QVERIFY(timer);
+        QTRY_VERIFY(timer->isActive());
+        if (coverByPage) {
+            m_harness->navigator->pushNamed(u"/Signup"_s);
+            QTRY_VERIFY(!m_login->isVisible());
+        } else {
+            m_harness->window.hide();
+        }
+        QTRY_VERIFY(!timer->isActive());
+        if (coverByPage) {
+            m_harness->navigator->pop();
+        } else {
+            m_harness->window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&m_harness->window));
+        }
+        QTRY_VERIFY(timer->isActive());
     }
 
     void shipsItsImages() {
