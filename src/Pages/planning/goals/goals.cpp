@@ -60,7 +60,7 @@ QLabel* glyph(char32_t icon, int size, QRgb colour) {
 }
 
 QString countText(qint64 count) {
-    return QString::number(count) + u" "_s +
+    return LangService::locale().toString(count) + u" "_s +
            LangService::t(count == 1 ? u"goal_singular"_s : u"goal_plural"_s);
 }
 
@@ -239,9 +239,6 @@ QWidget* Goals::buildHeader() {
     QToolButton* back = Navigator::createBackButton(this);
     back->setParent(header);
     back->setObjectName(u"goalsBack"_s);
-    back->setArrowType(Qt::NoArrow);
-    back->setText(IconFont::glyph(T::Icon::back));
-    back->setFont(IconFont::font(20));
     back->setAccessibleName(LangService::t(u"goal_back"_s));
     back->setStyleSheet(u"QToolButton { color: %1; background: transparent; border: none; }"_s.arg(
         css(T::Colour::headerText)));

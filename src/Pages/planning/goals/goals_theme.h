@@ -13,7 +13,6 @@ namespace Hue = ThemePalette::Hue;
 using std::chrono::milliseconds;
 
 namespace Icon {
-inline constexpr char32_t back = 0xE058;         // arrow-left
 inline constexpr char32_t flag = 0xE244;         // flag
 inline constexpr char32_t trophy = 0xE67E;       // trophy
 inline constexpr char32_t plus = 0xE3D4;         // plus

@@ -14,6 +14,7 @@
 #include "services/workspace_service.h"
 #include "support/await_task.h"
 #include "support/manual_clock.h"
+#include "support/shown_texts.h"
 #include "support/stepped_animations.h"
 #include "support/test_backend.h"
 
@@ -31,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QVariantAnimation>
 
 using namespace Qt::StringLiterals;
@@ -572,6 +574,48 @@ private slots:
         QCOMPARE(stored.deadline(), std::nullopt);
         QCOMPARE(stored.currentAmount(), 0.0);
         QTRY_COMPARE(page->goals().first().deadline(), std::nullopt);
+        account.store.settle();
+    }
+
+    // Every text of the screen comes from the shown language's table, its counts in the
+    // language's digits, and back points to the start of the line.
+    void readsInTheLanguage_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("Hindi, wide") << u"hi"_s << QSize(1100, 720);
+        QTest::addRow("Arabic, narrow") << u"ar"_s << QSize(420, 800);
+    }
+    void readsInTheLanguage() {
+        QFETCH(QString, code);
+        QFETCH(QSize, size);
+        LangService::reset();
+        await(LangService::load(code));
+        QGuiApplication::setLayoutDirection(LangService::direction(code));
+        const auto restore = qScopeGuard([] {
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+            LangService::reset();
+            await(LangService::load(u"en"_s));
+        });
+        Account account;
+        const GoalsService service;
+        for (const QString& title : {u"Bike"_s, u"Rent"_s, u"Phone"_s})
+            await(service.createGoal(account.personal, title, 100, std::nullopt));
+        ManualClock clock(QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
+        Goals page(account.personal, GoalsService(), clock);
+        page.resize(size);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        QTRY_COMPARE(page.goals().size(), 3);
+        QCOMPARE(page.isRightToLeft(), code == u"ar"_s);
+        // The goals' titles are the user's; "Delete" names the key on the keyboard.
+        const QStringList latin = ShownTexts::withLatinWords(ShownTexts::of(&page),
+                                                             {u"Bike"_s, u"Rent"_s, u"Phone"_s, u"Delete"_s});
+        QVERIFY2(latin.isEmpty(), qPrintable(latin.join(u" | "_s)));
+        const QString count = page.findChild<QLabel*>(u"goalsCount"_s)->text();
+        QVERIFY2(count.startsWith(LangService::locale().toString(3)), qPrintable(count));
+        auto* back = page.findChild<QToolButton*>(u"goalsBack"_s);
+        QVERIFY(back);
+        QCOMPARE(back->arrowType(), code == u"ar"_s ? Qt::RightArrow : Qt::LeftArrow);
         account.store.settle();
     }
 };
