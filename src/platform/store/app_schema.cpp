@@ -420,7 +420,11 @@ TableDef tasks() {
                         withDefault(column(u"is_completed"_s, ColumnType::Boolean), false), now()},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    // The list's page: its order and its sections' counts are read from the second index alone, and
+    // only the page's own rows from the table.
+    t.indexes = {
+        {u"user_id"_s, u"workspace_id"_s, u"created_at"_s},
+        {u"user_id"_s, u"workspace_id"_s, u"is_completed"_s, u"due_date"_s, u"created_at"_s, u"id"_s}};
     return t;
 }
 
@@ -650,7 +654,8 @@ Schema buildSchema() {
     // 10: the best sellers' order over the stored sums per product; opening an older file adds it.
     // 11: one active budget per user and workspace; opening an older file keeps only the newest
     //     active one of each, the others completed.
-    schema.version = 11;
+    // 13: an index for the tasks list's order and counts; opening an older file adds it.
+    schema.version = 13;
     schema.tables = {users(),
                      workspaces(),
                      records(),
