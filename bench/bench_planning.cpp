@@ -14,6 +14,7 @@
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/task_store_functions.h"
+#include "platform/ui/icon_font.h"
 #include "screen_bench.h"
 #include "services/planning/bills_service.h"
 #include "services/planning/goals_service.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
@@ -346,6 +348,9 @@ void BM_TasksFirstPageFloor(benchmark::State& state) {
 // longest block of the UI thread on the way.
 void BM_TasksPage(benchmark::State& state) {
     World& w = taskWorld(int(state.range(0)));
+    // The window's navigation bar draws with the icon font before any tab opens, so its one load
+    // per process is start-up's, not the tab's.
+    QFontMetrics(IconFont::font(16)).horizontalAdvance(IconFont::glyph(0xE000));
     qint64 longestBlock = 0;
     for (auto _ : state) {
         longestBlock = std::max(longestBlock, longestBlockOf([&] {

@@ -423,7 +423,11 @@ TableDef tasks() {
                         withDefault(column(u"is_completed"_s, ColumnType::Boolean), false), now()},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    // The list's page: its order and its sections' counts are read from the second index alone, and
+    // only the page's own rows from the table.
+    t.indexes = {
+        {u"user_id"_s, u"workspace_id"_s, u"created_at"_s},
+        {u"user_id"_s, u"workspace_id"_s, u"is_completed"_s, u"due_date"_s, u"created_at"_s, u"id"_s}};
     return t;
 }
 
@@ -655,7 +659,8 @@ Schema buildSchema() {
     //     active one of each, the others completed.
     // 12: the products' list keys (folded name, newest sale) for the products page and the dead-stock
     //     alert; opening an older file fills them.
-    schema.version = 12;
+    // 13: an index for the tasks list's order and counts; opening an older file adds it.
+    schema.version = 13;
     schema.tables = {users(),
                      workspaces(),
                      records(),

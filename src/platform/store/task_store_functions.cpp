@@ -1,16 +1,17 @@
 #include "platform/store/task_store_functions.h"
 
 #include "client/backend_error.h"
-#include "client/client.h"
-#include "platform/store/query_executor.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
+#include "platform/store/value_codec.h"
 
 #include <cmath>
 #include <limits>
 
-#include <QHash>
 #include <QJsonArray>
+#include <QStringList>
+
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +61,27 @@ QJsonValue goalsSummary(StoreConnection& connection, const QJsonObject& params, 
                                                                            : QJsonValue(QJsonValue::Null)}};
 }
 
+// The page's statement for the store's columns of `tasks`: the sections' counts, then the rows of
+// the page. Open first (a missing completion reads open, as the row reader has it), then the
+// earliest due time with undated last, then the newest; the key decides between equals, so pages
+// taken one after another join without a gap or a repeat. The order is taken over the covering
+// index alone and only the page's rows are read whole; the counts row stands on its own, so a page
+// past the end still says how many there are.
+QString tasksPageSql(const TableDef& tasks) {
+    QStringList columns;
+    for (const ColumnDef& column : tasks.columns)
+        columns << u"t.\""_s + column.name + u'"';
+    return u"SELECT c.open, c.done, "_s + columns.join(u", "_s) +
+           u" FROM (SELECT coalesce(sum(coalesce(is_completed, 0) = 0), 0) AS open,"
+           " coalesce(sum(coalesce(is_completed, 0) <> 0), 0) AS done"
+           " FROM tasks WHERE user_id = ?1 AND workspace_id = ?2) c"
+           " LEFT JOIN (SELECT rowid AS r FROM tasks WHERE user_id = ?1 AND workspace_id = ?2"
+           " ORDER BY coalesce(is_completed, 0), due_date NULLS LAST, created_at DESC NULLS LAST, id"
+           " LIMIT ?3 OFFSET ?4) p"
+           " LEFT JOIN tasks t ON t.rowid = p.r"
+           " ORDER BY coalesce(t.is_completed, 0), t.due_date NULLS LAST, t.created_at DESC NULLS LAST, t.id"_s;
+}
+
 QJsonValue tasksPage(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
     const QString function = u"tasks_page"_s;
     requireUser(caller, function);
@@ -67,49 +89,37 @@ QJsonValue tasksPage(StoreConnection& connection, const QJsonObject& params, con
     const qint64 from = wholeParameter(params, u"from"_s, 0, 0, std::numeric_limits<int>::max());
     const qint64 count = wholeParameter(params, u"count"_s, 50, 1, 1000);
 
-    // Open first (a missing completion reads open, as the row reader has it), then the earliest
-    // due time with undated last, then the newest; the key decides between equals, so pages
-    // taken one after another join without a gap or a repeat. One row past the page tells
-    // whether another follows.
-    const QList<QVariantList> ids =
-        connection.query(u"SELECT id FROM tasks WHERE user_id = ? AND workspace_id = ?"
-                         " ORDER BY coalesce(is_completed, 0) ASC, due_date ASC NULLS LAST,"
-                         " created_at DESC NULLS LAST, id ASC LIMIT ? OFFSET ?"_s,
-                         {caller.userId, workspace, count + 1, from});
-    const bool hasMore = ids.size() > count;
-    QJsonArray wanted;
-    for (qsizetype i = 0; i < ids.size() && i < count; ++i)
-        wanted.append(ids.at(i).at(0).toString());
-
-    // The page's rows as a select of the client gives them, in the order found.
+    const TableDef* const declared = connection.schema().table(u"tasks"_s);
+    if (!declared)
+        throw BackendError(u"42P01"_s, u"relation \"tasks\" does not exist"_s);
+    const TableDef& tasks = *declared;
+    StoreConnection::Statement statement(connection, tasksPageSql(tasks));
+    // One row past the page tells whether another follows.
+    statement.bindAll({caller.userId, workspace, count + 1, from});
+    sqlite3_stmt* const row = statement.raw();
     QJsonArray page;
-    if (!wanted.isEmpty()) {
-        const Query rows = QueryBuilder(nullptr, u"tasks"_s)
-                               .select(u"*"_s)
-                               .eq(u"user_id"_s, caller.userId)
-                               .in(u"id"_s, wanted)
-                               .query();
-        QHash<QString, QJsonObject> byId;
-        for (const QJsonValue& row : QueryExecutor::execute(connection, rows, caller).data.toArray())
-            byId.insert(row.toObject().value(u"id"_s).toString(), row.toObject());
-        for (const QJsonValue& id : std::as_const(wanted)) {
-            const auto it = byId.constFind(id.toString());
-            if (it != byId.constEnd())
-                page.append(*it);
+    qint64 open = 0;
+    qint64 completed = 0;
+    bool hasMore = false;
+    while (statement.step()) {
+        open = sqlite3_column_int64(row, 0);
+        completed = sqlite3_column_int64(row, 1);
+        // The counts' row alone when the page is empty.
+        if (sqlite3_column_type(row, 2) == SQLITE_NULL)
+            continue;
+        if (page.size() == count) {
+            hasMore = true;
+            continue;
         }
+        // The page's rows as a select of the client gives them.
+        QJsonObject task;
+        for (qsizetype i = 0; i < tasks.columns.size(); ++i)
+            task.insert(tasks.columns.at(i).name,
+                        ValueCodec::fromStatement(tasks.columns.at(i).type, row, int(i) + 2));
+        page.append(task);
     }
-
-    // The sections' counts from the same snapshot, whatever part of the list is loaded.
-    const QVariantList counts = connection
-                                    .query(u"SELECT coalesce(sum(coalesce(is_completed, 0) = 0), 0),"
-                                           " coalesce(sum(coalesce(is_completed, 0) <> 0), 0)"
-                                           " FROM tasks WHERE user_id = ? AND workspace_id = ?"_s,
-                                           {caller.userId, workspace})
-                                    .value(0);
-    return QJsonObject{{u"tasks"_s, page},
-                       {u"has_more"_s, hasMore},
-                       {u"open"_s, counts.value(0).toLongLong()},
-                       {u"completed"_s, counts.value(1).toLongLong()}};
+    return QJsonObject{
+        {u"tasks"_s, page}, {u"has_more"_s, hasMore}, {u"open"_s, open}, {u"completed"_s, completed}};
 }
 
 } // namespace

@@ -18,6 +18,7 @@ private slots:
     void reopeningKeepsTheFile();
     void anOlderFileGainsTheIssuerColumn();
     void anOlderFileGainsTheDeletionRequests();
+    void anOlderFileGainsTheTasksListIndex();
     void tableDeclarationsAreComplete_data();
     void tableDeclarationsAreComplete();
     void embedRelationsResolve_data();
@@ -165,6 +166,33 @@ void TestAppSchema::anOlderFileGainsTheDeletionRequests() {
     }
     SqliteStore reopened({path, appSchema(), true});
     QVERIFY(storedTables(reopened).contains(u"account_deletion_requests"_s));
+}
+
+void TestAppSchema::anOlderFileGainsTheTasksListIndex() {
+    // A file written before the tasks list had its index, with a task in it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"store.sqlite"_s);
+    const QString index = u"idx_tasks_user_id_workspace_id_is_completed_due_date_created_at_id"_s;
+    {
+        SqliteStore store({path, appSchema(), true});
+        store.runBlocking([&](StoreConnection& c) {
+            c.execScript(u"DROP INDEX \""_s + index + u"\"; PRAGMA user_version = 11;"_s);
+            c.exec(u"INSERT INTO workspaces (user_id, name, type) VALUES (?, 'Home', 'personal')"_s,
+                   {u"a6e1c5d2-0000-4000-8000-000000000001"_s});
+            c.exec(u"INSERT INTO tasks (id, user_id, workspace_id, title) VALUES (?, ?, ?, 'Call')"_s,
+                   {u"b6e1c5d2-0000-4000-8000-000000000001"_s, u"a6e1c5d2-0000-4000-8000-000000000001"_s,
+                    c.lastInsertRowId()});
+        });
+    }
+    SqliteStore reopened({path, appSchema(), true});
+    const auto found = reopened.runBlocking([&](StoreConnection& c) {
+        return c.query(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s, {index});
+    });
+    QCOMPARE(found.value(0).value(0).toLongLong(), 1);
+    const auto kept =
+        reopened.runBlocking([](StoreConnection& c) { return c.query(u"SELECT title FROM tasks"_s); });
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.value(0).value(0).toString(), u"Call"_s);
 }
 
 void TestAppSchema::addTableRows() {

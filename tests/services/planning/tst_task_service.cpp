@@ -11,6 +11,9 @@
 #include <ctime>
 #include <functional>
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,9 @@ private slots:
     void pagesJoinWithoutGapsOrRepeats();
     void pageFailsOnBadParameters_data();
     void pageFailsOnBadParameters();
+    void pageRowsReadAsASelectOfTheirTable();
+    void countsComeWithoutRows_data();
+    void countsComeWithoutRows();
 };
 
 void TestTaskService::initTestCase() {
@@ -388,6 +394,65 @@ void TestTaskService::pageFailsOnBadParameters() {
     const qint64 ws = workspace(u"personal"_s);
     QVERIFY(failureOf([&] { await(service.getTaskPage(ws, from, count)); }).contains(u"out of range"_s));
     QCOMPARE(failureOf([&] { await(service.getTaskPage(ws, 0, 1)); }), QString());
+}
+
+// The page reads its rows on its own; each comes out as the client's select of the table gives it,
+// every column with its type: texts and missing ones, instants, a completion set, unset or missing.
+void TestTaskService::pageRowsReadAsASelectOfTheirTable() {
+    TestBackend store;
+    const TaskService service(store.client());
+    const QString uid = store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace(u"personal"_s);
+    const Task noted = await(service.createTask(u"noted"_s, u"with notes"_s, local(2026, 5, 1, 9, 30), ws));
+    await(service.createTask(u"bare"_s, std::nullopt, std::nullopt, ws));
+    const Task done = await(service.createTask(u"done"_s, std::nullopt, local(2026, 4, 1), ws));
+    const Task unknown = await(service.createTask(u"unknown"_s, std::nullopt, std::nullopt, ws));
+    await(service.toggleTask(done.id(), true));
+    store.backend().store().runBlocking([&](StoreConnection& c) {
+        c.exec(u"UPDATE tasks SET is_completed = NULL WHERE id = ?"_s, {unknown.id()});
+    });
+
+    const QJsonObject answer =
+        await(store.client().rpc(u"tasks_page"_s, QJsonObject{{u"workspace_id"_s, ws}})).toObject();
+    const QJsonArray selected =
+        await(store.client().from(u"tasks"_s).select(u"*"_s).eq(u"workspace_id"_s, ws).execute()).toArray();
+    QHash<QString, QJsonObject> byId;
+    for (const QJsonValue& row : selected)
+        byId.insert(row.toObject().value(u"id"_s).toString(), row.toObject());
+    const QJsonArray rows = answer.value(u"tasks"_s).toArray();
+    QCOMPARE(rows.size(), 4);
+    for (const QJsonValue& row : rows)
+        QCOMPARE(row.toObject(), byId.value(row.toObject().value(u"id"_s).toString()));
+    QCOMPARE(rows.first().toObject().value(u"id"_s).toString(), noted.id());
+    QCOMPARE(rows.first().toObject().value(u"user_id"_s).toString(), uid);
+    QCOMPARE(rows.last().toObject().value(u"id"_s).toString(), done.id());
+}
+
+void TestTaskService::countsComeWithoutRows_data() {
+    QTest::addColumn<bool>("emptyWorkspace");
+    QTest::addColumn<qint64>("from");
+    QTest::newRow("a page past the end") << false << qint64(10);
+    QTest::newRow("a workspace without tasks") << true << qint64(0);
+}
+
+// No row on the page still gives the sections' counts, so the headers never read a missing figure.
+void TestTaskService::countsComeWithoutRows() {
+    QFETCH(bool, emptyWorkspace);
+    QFETCH(qint64, from);
+    TestBackend store;
+    const TaskService service(store.client());
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace(u"personal"_s);
+    const qint64 other = workspace(u"business"_s);
+    await(service.createTask(u"open"_s, std::nullopt, std::nullopt, ws));
+    const Task done = await(service.createTask(u"done"_s, std::nullopt, std::nullopt, ws));
+    await(service.toggleTask(done.id(), true));
+
+    const TaskPage page = await(service.getTaskPage(emptyWorkspace ? other : ws, from, 5));
+    QVERIFY(page.tasks.isEmpty());
+    QVERIFY(!page.hasMore);
+    QCOMPARE(page.open, emptyWorkspace ? 0 : 1);
+    QCOMPARE(page.completed, emptyWorkspace ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TestTaskService)
