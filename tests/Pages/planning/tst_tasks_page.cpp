@@ -101,6 +101,8 @@ private slots:
     void viewInteractions_data();
     void viewInteractions();
     void pagesComeAsTheListIsScrolled();
+    void scrollingFoldsTheHub_data();
+    void scrollingFoldsTheHub();
     void ownChangeReloadsAndKeepsTheScroll();
     void tickRestartDropsThePendingTick();
     void rowsAreNamedForScreenReaders();
@@ -376,6 +378,43 @@ void TestTasksPage::pagesComeAsTheListIsScrolled() {
     QCOMPARE(shownTitles(&page), expected);
     QCOMPARE(headings(&page), (QStringList{u"open 9"_s, u"completed 3"_s}));
     QVERIFY(!page.listModel()->hasMore());
+}
+
+void TestTasksPage::scrollingFoldsTheHub_data() {
+    QTest::addColumn<int>("tasks");
+    QTest::addColumn<bool>("folds");
+    QTest::newRow("a long list folds it") << 40 << true;
+    // Folding would make room for every card: the hub stays rather than fold and unfold again.
+    QTest::newRow("a list that would then fit keeps it") << 7 << false;
+}
+
+// Scrolled, the list takes the hub's room, so a short window shows a screen of tasks; at its top
+// the hub is back.
+void TestTasksPage::scrollingFoldsTheHub() {
+    QFETCH(int, tasks);
+    QFETCH(bool, folds);
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace(u"personal"_s);
+    const TaskService service;
+    for (int i = 0; i < tasks; ++i)
+        await(service.createTask(u"Task %1"_s.arg(i), std::nullopt, std::nullopt, ws));
+    TasksPage page(ws, false);
+    page.resize(420, 800);
+    page.show();
+    QTRY_VERIFY(!page.isLoading());
+    QTRY_COMPARE(shownTitles(&page).size(), qMin(tasks, 50));
+    QWidget* hub = page.findChild<QWidget*>(u"tasksHub"_s);
+    QVERIFY(hub && hub->isVisible());
+    QScrollBar* bar = page.listView()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    // The short list scrolls by less than the hub's height.
+    QCOMPARE(bar->maximum() > hub->height(), folds);
+    bar->setValue(qMax(1, bar->maximum() / 2));
+    QTRY_COMPARE(hub->isVisible(), !folds);
+    QVERIFY(bar->value() > 0);
+    bar->setValue(0);
+    QTRY_VERIFY(hub->isVisible());
 }
 
 void TestTasksPage::ownChangeReloadsAndKeepsTheScroll() {

@@ -79,8 +79,10 @@ Pill pillOf(TaskDue::Tone tone) {
 }
 
 int pillWidth(const QFont& font, const QString& label) {
+    // A few pixels to spare: the view's painter may round the label a pixel wider than these
+    // metrics, and an exact fit is then cut to "Overdue 1…".
     return QFontMetrics(IconFont::font(12)).horizontalAdvance(IconFont::glyph(T::Icon::clock)) + 4 +
-           QFontMetrics(font).horizontalAdvance(label) + 16;
+           QFontMetrics(font).horizontalAdvance(label) + 16 + 6;
 }
 
 } // namespace
@@ -290,7 +292,8 @@ void TaskCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
             pill = QStyle::visualRect(direction, option.rect, pill);
     }
     const bool described = task->description() && !task->description()->isEmpty();
-    const int alignment = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    // Absolute: the painter of a right-to-left view mirrors a plain left or right once more.
+    const int alignment = Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     QFont titleFont = sized(option.font, 15, QFont::DemiBold);
     titleFont.setStrikeOut(done);
     painter->setFont(titleFont);
@@ -318,13 +321,12 @@ void TaskCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(look.fore);
         const QRect inner = pill.adjusted(8, 0, -8, 0);
         painter->setFont(IconFont::font(12));
-        painter->drawText(inner, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                          IconFont::glyph(T::Icon::clock));
+        painter->drawText(inner, alignment, IconFont::glyph(T::Icon::clock));
         const int icon =
             QFontMetrics(IconFont::font(12)).horizontalAdvance(IconFont::glyph(T::Icon::clock)) + 4;
         painter->setFont(pillFont);
         const QRect label = rtl ? inner.adjusted(0, 0, -icon, 0) : inner.adjusted(icon, 0, 0, 0);
-        painter->drawText(label, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+        painter->drawText(label, alignment,
                           QFontMetrics(pillFont).elidedText(due, Qt::ElideRight, label.width()));
     }
 

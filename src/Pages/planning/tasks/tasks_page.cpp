@@ -316,8 +316,11 @@ QWidget* TasksPage::buildContent() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, T::Size::pagePadding, 0, 0);
     column->setSpacing(12);
-    // The hub sits above the list in the page's centred column; the list scrolls below it.
+    // The hub sits above the list in the page's centred column; the list scrolls below it, and
+    // folds the hub away while it is scrolled, so a short window still shows a screen of tasks.
     auto* hub = new QWidget(page);
+    hub->setObjectName(u"tasksHub"_s);
+    m_hub = hub;
     auto* centre = new QHBoxLayout(hub);
     centre->setContentsMargins(T::Size::pagePadding, 0, T::Size::pagePadding, 0);
     auto* inner = new QWidget(hub);
@@ -340,7 +343,19 @@ QWidget* TasksPage::buildContent() {
     m_listStack->addWidget(emptyPage);
     m_listStack->addWidget(buildList(m_listStack));
     column->addWidget(m_listStack, 1);
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &TasksPage::foldHub);
     return page;
+}
+
+void TasksPage::foldHub(int scrolled) {
+    if (scrolled == 0) {
+        m_hub->show();
+        return;
+    }
+    // Only while the list keeps something to scroll with the hub's room added, so folding can never
+    // bring the list back to its top and unfold the hub again.
+    if (m_hub->isVisible() && m_view->verticalScrollBar()->maximum() > m_hub->height())
+        m_hub->hide();
 }
 
 QWidget* TasksPage::buildList(QWidget* parent) {

@@ -63,6 +63,7 @@ private:
     QWidget* buildHeader();
     QWidget* buildError();
     QWidget* buildContent();
+    void foldHub(int scrolled);
     QWidget* buildList(QWidget* parent);
     QWidget* buildGoalsCard(QWidget* parent);
     QWidget* buildHubCard(QWidget* parent);
@@ -115,6 +116,7 @@ private:
     QLabel* m_goalsPills = nullptr;
     QWidget* m_empty = nullptr;
     QStackedWidget* m_listStack = nullptr;
+    QWidget* m_hub = nullptr;
     TaskListModel* m_model = nullptr;
     TaskListView* m_view = nullptr;
     TaskMotion* m_motion = nullptr;
