@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -93,6 +94,37 @@ Navigator* Navigator::of(const QWidget* page) {
 
 namespace {
 
+// Whether the user is moving the focus with the keyboard: Tab shows the focus ring, a click hides
+// it. A focus moved by a page opening or closing shows no ring.
+class KeyboardFocus : public QObject {
+public:
+    static bool shown() { return instance().m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                m_shown = true;
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_shown = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static KeyboardFocus& instance() {
+        static KeyboardFocus* watcher = [] {
+            auto* made = new KeyboardFocus;
+            made->setParent(qApp);
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        return *watcher;
+    }
+    bool m_shown = false;
+};
+
 // Back points to the start of the line: left in a left-to-right layout, right in a right-to-left
 // one. The style's own arrow is a small triangle that some styles box in; the button draws the
 // icon font's arrow instead, in its text colour, and keeps the arrow type as the record of where it
@@ -102,6 +134,7 @@ public:
     explicit BackButton(QWidget* parent)
         : QToolButton(parent) {
         setArrowType(backArrow());
+        KeyboardFocus::shown();
     }
 
     QSize sizeHint() const override {
@@ -134,7 +167,7 @@ protected:
             painter.setBrush(wash);
             painter.drawRoundedRect(face, face.height() / 2, face.height() / 2);
         }
-        if (hasFocus()) {
+        if (hasFocus() && KeyboardFocus::shown()) {
             QColor ring = ink;
             ring.setAlphaF(0.6);
             painter.setPen(QPen(ring, 1.5));
