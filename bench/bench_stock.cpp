@@ -324,11 +324,15 @@ void floorStatement(benchmark::State& state, const char* sql, const QString& tex
     reportMemory(state);
 }
 
-// The first page's floor: the fifty first rows by name, every column with the embedded names.
+// The first page's floor: the fifty first rows by name, every column with the embedded names, read
+// in order from the list keys' index (folded name, time, id) as the store reads them, so it stops
+// after its fifty rather than folding and sorting every name.
 void BM_ProductsPageFloor(benchmark::State& state) {
-    floorStatement(state, "SELECT p.*, c.name, s.name FROM products p LEFT JOIN categories c ON c.id ="
-                          " p.category_id LEFT JOIN suppliers s ON s.id = p.supplier_id WHERE p.user_id = ?1"
-                          " ORDER BY tr_lower(p.name), p.created_at DESC, p.id DESC LIMIT 50");
+    floorStatement(state,
+                   "SELECT p.*, c.name, s.name FROM product_list_keys k CROSS JOIN products p ON p.id ="
+                   " k.product_id LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN suppliers s"
+                   " ON s.id = p.supplier_id WHERE k.user_id = ?1 AND p.user_id = ?1"
+                   " ORDER BY k.name_key, k.created_at DESC, k.product_id DESC LIMIT 50");
 }
 
 // The figures' floor: the same counts and mean by one plain aggregate.
