@@ -87,8 +87,8 @@ World& world(const benchmark::State& state) {
     return w;
 }
 
-// The page's load: the first pages of the five product lists with their counts and the activity,
-// started together and awaited, as AlertsPage does.
+// The page's load: the first pages of the five product lists with their counts (the fast-selling and
+// reorder ones in one call) and the activity, started together and awaited, as AlertsPage does.
 void BM_Alerts(benchmark::State& state) {
     World& w = world(state);
     const AlertsService service(*w.client);
@@ -96,13 +96,13 @@ void BM_Alerts(benchmark::State& state) {
     for (auto _ : state) {
         QCoro::Task<AlertPage> low = service.getAlertPage(AlertList::Low, 0, kPage);
         QCoro::Task<AlertPage> out = service.getAlertPage(AlertList::Out, 0, kPage);
-        QCoro::Task<AlertPage> fast = service.getAlertPage(AlertList::Fast, 0, kPage);
+        QCoro::Task<SellingPages> selling = service.getSellingPages(kPage);
         QCoro::Task<AlertPage> dead = service.getAlertPage(AlertList::Dead, 0, kPage);
-        QCoro::Task<AlertPage> reorder = service.getAlertPage(AlertList::Reorder, 0, kPage);
         QCoro::Task<QList<StockMovementItem>> activity = service.getRecentActivity();
         qint64 rows = QCoro::waitFor(std::move(low)).total + QCoro::waitFor(std::move(out)).total;
-        rows += QCoro::waitFor(std::move(fast)).total + QCoro::waitFor(std::move(dead)).total;
-        rows += QCoro::waitFor(std::move(reorder)).total + QCoro::waitFor(std::move(activity)).size();
+        const SellingPages sellers = QCoro::waitFor(std::move(selling));
+        rows += sellers.fast.total + sellers.reorder.total + QCoro::waitFor(std::move(dead)).total;
+        rows += QCoro::waitFor(std::move(activity)).size();
         benchmark::DoNotOptimize(rows);
     }
     reportMemory(state);
@@ -324,11 +324,15 @@ void floorStatement(benchmark::State& state, const char* sql, const QString& tex
     reportMemory(state);
 }
 
-// The first page's floor: the fifty first rows by name, every column with the embedded names.
+// The first page's floor: the fifty first rows by name, every column with the embedded names, read
+// in order from the list keys' index (folded name, time, id) as the store reads them, so it stops
+// after its fifty rather than folding and sorting every name.
 void BM_ProductsPageFloor(benchmark::State& state) {
-    floorStatement(state, "SELECT p.*, c.name, s.name FROM products p LEFT JOIN categories c ON c.id ="
-                          " p.category_id LEFT JOIN suppliers s ON s.id = p.supplier_id WHERE p.user_id = ?1"
-                          " ORDER BY tr_lower(p.name), p.created_at DESC, p.id DESC LIMIT 50");
+    floorStatement(state,
+                   "SELECT p.*, c.name, s.name FROM product_list_keys k CROSS JOIN products p ON p.id ="
+                   " k.product_id LEFT JOIN categories c ON c.id = p.category_id LEFT JOIN suppliers s"
+                   " ON s.id = p.supplier_id WHERE k.user_id = ?1 AND p.user_id = ?1"
+                   " ORDER BY k.name_key, k.created_at DESC, k.product_id DESC LIMIT 50");
 }
 
 // The figures' floor: the same counts and mean by one plain aggregate.

@@ -187,7 +187,7 @@ declare
   total bigint;
   answer jsonb;
 begin
-  if list in ('fast', 'dead', 'reorder') then
+  if list in ('fast', 'dead', 'reorder', 'sellers') then
     if jsonb_typeof(params -> 'since') is distinct from 'string' then
       raise exception using errcode = '22023', message = 'stock_alerts: "since" is not an ISO 8601 time';
     end if;
@@ -253,6 +253,37 @@ begin
                        from shown c), '[]'::jsonb),
            case when page_rows is null then null else (select count(*) from chosen) end
       into answer, total;
+  elsif list = 'sellers' then
+    -- The fast-selling and reorder pages from one grouping of the period's sales.
+    if page_rows is null then
+      raise exception using errcode = '22023', message = 'stock_alerts: "sellers" needs a "limit"';
+    end if;
+    with grouped as materialized (
+      select p.id, p.name, p.stock_quantity, p.reorder_level, t.units,
+             public.tr_whole(p.stock_quantity) as st, public.tr_whole(p.reorder_level) as lv
+        from (select s.product_id, public.tr_units(s.quantity) as units from public.sales s
+               where s.user_id = uid and s.created_at >= since group by s.product_id) t
+        join public.products p on p.id = t.product_id and p.user_id = uid),
+    fast as (select g.*, g.units::float8 as rank from grouped g where g.units >= 20),
+    reorder as (select g.*, least(g.units::float8 * 4.0, 9.0e18) as rank from grouped g
+                 where g.units > 0 and (g.st <= g.lv or g.st::float8 - g.units::float8 < g.lv::float8))
+    select jsonb_build_object(
+             'fast', jsonb_build_object(
+               'rows', coalesce((select jsonb_agg(jsonb_build_object('id', c.id, 'name', c.name,
+                                   'stock_quantity', c.stock_quantity, 'reorder_level', c.reorder_level,
+                                   'units', c.units) order by c.rank desc, c.id)
+                                   from (select * from fast order by rank desc, id limit page_rows offset page_skip) c),
+                                '[]'::jsonb),
+               'total', (select count(*) from fast)),
+             'reorder', jsonb_build_object(
+               'rows', coalesce((select jsonb_agg(jsonb_build_object('id', c.id, 'name', c.name,
+                                   'stock_quantity', c.stock_quantity, 'reorder_level', c.reorder_level,
+                                   'units', c.units) order by c.rank desc, c.id)
+                                   from (select * from reorder order by rank desc, id limit page_rows offset page_skip) c),
+                                '[]'::jsonb),
+               'total', (select count(*) from reorder)))
+      into answer;
+    return answer;
   elsif list = 'activity' then
     -- The id breaks ties between movements of the same instant (one sale writes several).
     select coalesce(jsonb_agg(jsonb_build_object('product_id', m.product_id, 'name', m.name,
@@ -265,7 +296,7 @@ begin
     return answer;
   else
     raise exception using errcode = '22023',
-      message = 'stock_alerts: "list" is none of low, out, fast, dead, reorder, activity';
+      message = 'stock_alerts: "list" is none of low, out, fast, dead, reorder, sellers, activity';
   end if;
   if page_rows is not null then
     return jsonb_build_object('rows', answer, 'total', total);

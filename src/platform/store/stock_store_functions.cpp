@@ -181,6 +181,46 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                                where,
                            order, {uid, sinceOf(params), uid}, pagingOf(params), Count::InPass);
     }
+    if (list == u"sellers"_s) {
+        // The fast-selling and reorder pages together: the page asks for both at once, and each
+        // alone groups the whole period's sales again. The sums joined to the products are kept
+        // once (MATERIALIZED) and both lists and their counts read from them.
+        const Paging paging = pagingOf(params);
+        if (!paging.paged())
+            badParameter(u"\"sellers\" needs a \"limit\""_s);
+        const QString real = u"CAST(%1 AS REAL)"_s;
+        const QList<QVariantList> rows = connection.query(
+            u"WITH t AS MATERIALIZED (SELECT p.id AS id, p.name AS name, p.stock_quantity AS sq,"
+            " p.reorder_level AS rl, t.units AS units, "_s +
+                stock + u" AS st, "_s + reorder +
+                u" AS lv FROM (SELECT s.product_id AS product_id, tr_units(s.quantity) AS units FROM sales s"
+                " WHERE s.user_id = ?1 AND s.created_at >= ?2 GROUP BY s.product_id) t"
+                " CROSS JOIN products p ON p.id = t.product_id WHERE p.user_id = ?1),"
+                " f AS (SELECT * FROM t WHERE units >= 20),"
+                " r AS (SELECT * FROM t WHERE units > 0 AND (st <= lv OR "_s +
+                real.arg(u"st"_s) + u" - "_s + real.arg(u"units"_s) + u" < "_s + real.arg(u"lv"_s) +
+                u"))"
+                " SELECT * FROM (SELECT 0, id, name, sq, rl, units FROM f ORDER BY units DESC, id"
+                " LIMIT ?3 OFFSET ?4)"
+                " UNION ALL SELECT * FROM (SELECT 1, id, name, sq, rl, units FROM r"
+                " ORDER BY min(CAST(units AS REAL) * 4.0, 9.0e18) DESC, id LIMIT ?3 OFFSET ?4)"
+                " UNION ALL SELECT 2, (SELECT count(*) FROM f), (SELECT count(*) FROM r), NULL, NULL, NULL"_s,
+            {uid, sinceOf(params), paging.limit, paging.offset});
+        QList<QVariantList> pages[2];
+        qint64 totals[2] = {0, 0};
+        for (const QVariantList& row : rows) {
+            const qint64 which = row.at(0).toLongLong();
+            if (which == 2) {
+                totals[0] = row.at(1).toLongLong();
+                totals[1] = row.at(2).toLongLong();
+            } else {
+                pages[which].append(row.mid(1));
+            }
+        }
+        return QJsonObject{
+            {u"fast"_s, QJsonObject{{u"rows"_s, productRows(pages[0])}, {u"total"_s, totals[0]}}},
+            {u"reorder"_s, QJsonObject{{u"rows"_s, productRows(pages[1])}, {u"total"_s, totals[1]}}}};
+    }
     if (list == u"activity"_s) {
         // The id breaks ties between movements of the same instant (one sale writes several). The
         // movements are walked newest first from (created_at, id), so the list stops after its ten
@@ -201,7 +241,7 @@ QJsonValue stockAlerts(StoreConnection& connection, const QJsonObject& params, c
                  row.at(4).isNull() ? QJsonValue() : ValueCodec::formatTimestamp(row.at(4).toLongLong())}});
         return activity;
     }
-    badParameter(u"\"list\" is none of low, out, fast, dead, reorder, activity"_s);
+    badParameter(u"\"list\" is none of low, out, fast, dead, reorder, sellers, activity"_s);
 }
 
 // Micros of the ISO 8601 time in `params[key]`.

@@ -15,3 +15,12 @@ struct AlertPage {
 
     friend bool operator==(const AlertPage&, const AlertPage&) = default;
 };
+
+// The first pages of the fast-selling and reorder lists, read together from one grouping of the
+// week's sales.
+struct SellingPages {
+    AlertPage fast;
+    AlertPage reorder;
+
+    friend bool operator==(const SellingPages&, const SellingPages&) = default;
+};

@@ -213,6 +213,26 @@ QCoro::Task<AlertPage> AlertsService::getAlertPage(AlertList list, qint64 offset
     co_return page;
 }
 
+QCoro::Task<SellingPages> AlertsService::getSellingPages(int limit) const {
+    Client* const client = m_client;
+    requireSession(client);
+    const QJsonObject params{{u"list"_s, u"sellers"_s},
+                             {u"limit"_s, limit},
+                             {u"since"_s, StockTime::bound(m_clock->now().addSecs(-kWeek))}};
+    const QJsonObject answer = (co_await client->rpc(u"stock_alerts"_s, params)).toObject();
+    const QJsonObject fast = answer.value(u"fast"_s).toObject();
+    const QJsonObject reorder = answer.value(u"reorder"_s).toObject();
+    SellingPages pages;
+    pages.fast.total = _toInt(fast.value(u"total"_s));
+    pages.reorder.total = _toInt(reorder.value(u"total"_s));
+    QCoro::Task<QList<AlertItem>> fastItems = converted(fast.value(u"rows"_s).toArray(), &fastItemsOf);
+    pages.fast.items = co_await std::move(fastItems);
+    QCoro::Task<QList<AlertItem>> reorderItems =
+        converted(reorder.value(u"rows"_s).toArray(), &reorderItemsOf);
+    pages.reorder.items = co_await std::move(reorderItems);
+    co_return pages;
+}
+
 QCoro::Task<QList<StockMovementItem>> AlertsService::getRecentActivity() const {
     Client* const client = m_client;
     requireSession(client);

@@ -53,6 +53,9 @@ public:
     // suggestions largest first), with the whole list's count: a shop's lists run to tens of
     // thousands of rows, and a screen shows the first ones.
     QCoro::Task<AlertPage> getAlertPage(AlertList list, qint64 offset, int limit) const;
+    // The first `limit` rows of the fast-selling and reorder lists with their counts, as
+    // getAlertPage gives each, from one reading of the week's sales.
+    QCoro::Task<SellingPages> getSellingPages(int limit) const;
     // The ten newest stock movements of the user's products. A creation time that does not parse
     // fails the call.
     QCoro::Task<QList<StockMovementItem>> getRecentActivity() const;

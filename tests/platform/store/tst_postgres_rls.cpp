@@ -402,6 +402,19 @@ void TestPostgresRls::rules_data() {
         << kA << sales + page.arg(0).arg(10) << u"3Tea 2- 1Tea 4Tea"_s << false;
     QTest::newRow("history page inside a tie") << kA << sales + page.arg(1).arg(2) << u"2- 1Tea"_s << false;
     QTest::newRow("history of others") << kB << asOwner(sales) + page.arg(0).arg(10) << QString() << false;
+    // Tea sold 8 in the period with 5 in stock: no fast seller, one reorder suggestion.
+    const QString selling =
+        u"select (x -> 'fast' ->> 'total') || ' ' || (x -> 'reorder' ->> 'total') || ' ' ||"
+        " coalesce(x -> 'reorder' -> 'rows' -> 0 ->> 'units', '-') from (select "
+        "public.stock_alerts(jsonb_build_object("
+        "'list', 'sellers', 'limit', %1, 'since', '2026-02-28T00:00:00Z')) x) q"_s;
+    QTest::newRow("fast and reorder pages together") << kA << sales + selling.arg(10) << u"0 1 8"_s << false;
+    QTest::newRow("fast and reorder pages of others")
+        << kB << asOwner(sales) + selling.arg(10) << u"0 0 -"_s << false;
+    QTest::newRow("fast and reorder pages need a limit")
+        << kA
+        << u"select public.stock_alerts('{\"list\": \"sellers\", \"since\": \"2026-02-28T00:00:00Z\"}')"_s
+        << u"needs a \"limit\""_s << true;
     QTest::newRow("history order is one of its columns")
         << kA
         << u"select public.sales_history_page('{\"order\": \"id; drop\", \"offset\": 0, \"limit\": 1}')"_s

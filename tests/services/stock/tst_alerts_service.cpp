@@ -270,6 +270,7 @@ void TestAlertsService::signedOutFailsEveryOperation() {
     QCOMPARE(failureOf(alerts.getDeadStockAlerts()), expected);
     QCOMPARE(failureOf(alerts.getReorderSuggestions()), expected);
     QCOMPARE(failureOf(alerts.getRecentActivity()), expected);
+    QCOMPARE(failureOf(alerts.getSellingPages(10)), expected);
     QVERIFY_THROWS_EXCEPTION(AlertsStateError, await(alerts.getRecentActivity()));
 }
 
@@ -485,6 +486,7 @@ void TestAlertsService::otherUsersRowsNeverCount() {
     QCOMPARE(names(await(alerts.getDeadStockAlerts())), QStringList{u"Ada's rice"_s});
     QVERIFY(await(alerts.getReorderSuggestions()).isEmpty());
     QVERIFY(await(alerts.getRecentActivity()).isEmpty());
+    QCOMPARE(await(alerts.getSellingPages(10)), SellingPages());
 }
 
 void TestAlertsService::fortyThousandProductsInOneMembershipFilter() {
@@ -584,6 +586,15 @@ void TestAlertsService::storeListsEqualTheListsComputedInCode() {
         }
         QCOMPARE(stitched, whole);
     }
+
+    // Both first pages read together are the same as each read alone, with the same counts.
+    for (const int limit : {1, 3, 1000}) {
+        const SellingPages pages = await(alerts.getSellingPages(limit));
+        QCOMPARE(pages.fast.items, expected.fast.mid(0, limit));
+        QCOMPARE(pages.fast.total, expected.fast.size());
+        QCOMPARE(pages.reorder.items, expected.reorder.mid(0, limit));
+        QCOMPARE(pages.reorder.total, expected.reorder.size());
+    }
 }
 
 void TestAlertsService::pageSizesOutsideTheirRangeAreRefused_data() {
@@ -603,6 +614,14 @@ void TestAlertsService::pageSizesOutsideTheirRangeAreRefused() {
     try {
         await(service().getAlertPage(AlertList::Out, offset, limit));
         QFAIL("the page was read");
+    } catch (const BackendError& error) {
+        QCOMPARE(error.code(), u"22023"_s);
+    }
+    if (offset != 0)
+        return;
+    try {
+        await(service().getSellingPages(limit));
+        QFAIL("the selling pages were read");
     } catch (const BackendError& error) {
         QCOMPARE(error.code(), u"22023"_s);
     }

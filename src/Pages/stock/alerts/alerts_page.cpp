@@ -269,22 +269,21 @@ QCoro::Task<void> AlertsPage::load(bool quiet) {
         applyState();
     }
 
-    // The six start at once and are awaited together; the copy keeps the client the page had. The
-    // five product lists come as their first pages with their whole counts.
+    // The five reads start at once and are awaited together; the copy keeps the client the page had.
+    // The five product lists come as their first pages with their whole counts, the fast-selling and
+    // reorder ones from one reading of the week's sales.
     const AlertsService service = m_service;
     const int page = AlertsTheme::Overview::maxListRows;
     QCoro::Task<AlertPage> lowRead = service.getAlertPage(AlertList::Low, 0, page);
     QCoro::Task<AlertPage> outRead = service.getAlertPage(AlertList::Out, 0, page);
-    QCoro::Task<AlertPage> fastRead = service.getAlertPage(AlertList::Fast, 0, page);
+    QCoro::Task<SellingPages> sellingRead = service.getSellingPages(page);
     QCoro::Task<AlertPage> deadRead = service.getAlertPage(AlertList::Dead, 0, page);
-    QCoro::Task<AlertPage> reorderRead = service.getAlertPage(AlertList::Reorder, 0, page);
     QCoro::Task<QList<StockMovementItem>> activityRead = service.getRecentActivity();
     std::exception_ptr failure;
     std::optional<AlertPage> low = co_await settled(std::move(lowRead), &failure);
     std::optional<AlertPage> out = co_await settled(std::move(outRead), &failure);
-    std::optional<AlertPage> fast = co_await settled(std::move(fastRead), &failure);
+    std::optional<SellingPages> selling = co_await settled(std::move(sellingRead), &failure);
     std::optional<AlertPage> dead = co_await settled(std::move(deadRead), &failure);
-    std::optional<AlertPage> reorder = co_await settled(std::move(reorderRead), &failure);
     std::optional<QList<StockMovementItem>> activity = co_await settled(std::move(activityRead), &failure);
     // Late answers lose: a page that is gone, or a newer load, decides instead.
     if (!self || !m_loads.isCurrent(token))
@@ -297,11 +296,11 @@ QCoro::Task<void> AlertsPage::load(bool quiet) {
     } else {
         m_lowStock = std::move(low->items);
         m_outOfStock = std::move(out->items);
-        m_fastSelling = std::move(fast->items);
+        m_fastSelling = std::move(selling->fast.items);
         m_deadStock = std::move(dead->items);
-        m_reorder = std::move(reorder->items);
+        m_reorder = std::move(selling->reorder.items);
         m_activity = std::move(*activity);
-        m_totals = {low->total, out->total, fast->total, dead->total, reorder->total};
+        m_totals = {low->total, out->total, selling->fast.total, dead->total, selling->reorder.total};
         m_summary = AlertSummary{m_totals[0], m_totals[1], m_totals[2], m_totals[3]};
         m_moreLoading = {};
         m_stale = {true, true};

@@ -88,7 +88,9 @@ ProductDesktopPage::ProductDesktopPage(const ProductDesktopInputs& inputs, Produ
     row->addStretch(0);
 
     CurrencyProvider::of(this, [this] { refresh(); });
-    setShopPalette(palette);
+    // The parts were built in this palette and styled by their own constructors: styling them again
+    // here repolished every one of them and was most of the page's first block.
+    restyle();
 }
 
 void ProductDesktopPage::setInputs(const ProductDesktopInputs& inputs) {
@@ -176,6 +178,11 @@ void ProductDesktopPage::setShopPalette(const Palette& palette) {
     m_stats->setShopPalette(palette);
     m_message->setShopPalette(palette);
     m_table->setShopPalette(palette);
+    restyle();
+}
+
+void ProductDesktopPage::restyle() {
+    const Palette& palette = m_palette;
     m_sidebarLine->setStyleSheet(u"background: %1;"_s.arg(T::css(palette.border)));
     m_scroll->viewport()->setStyleSheet(u"background: %1;"_s.arg(T::css(palette.background)));
     m_scrollBody->setStyleSheet(u"#productsScrollBody { background: %1; }"_s.arg(T::css(palette.background)));

@@ -54,6 +54,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's own sheets; its parts style themselves.
+    void restyle();
     void refresh();
     void order();
     // Asks the next page when the scroll area shows the end of the list.

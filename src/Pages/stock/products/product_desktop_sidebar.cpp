@@ -66,9 +66,9 @@ ProductDesktopSidebar::ProductDesktopSidebar(const Palette& palette, const Produ
     for (int i = 0; i < 3; ++i) {
         if (i > 0) {
             auto* line = new QWidget(m_card);
+            line->setObjectName(u"sidebarDivider"_s);
             line->setFixedHeight(1);
             line->setAttribute(Qt::WA_StyledBackground);
-            m_dividers.append(line);
             card->addWidget(line);
         }
         m_statColours.append(colours.at(i));
@@ -79,8 +79,8 @@ ProductDesktopSidebar::ProductDesktopSidebar(const Palette& palette, const Produ
 
     auto heading = [this, column](const QString& text) {
         auto* label = new QLabel(text.toUpper(), m_body);
+        label->setObjectName(u"sidebarHeading"_s);
         label->setFont(ProductPaint::font(T::Font::small, true));
-        m_headings.append(label);
         column->addWidget(label);
         column->addSpacing(4);
     };
@@ -132,6 +132,7 @@ QWidget* ProductDesktopSidebar::statRow(int index, char32_t icon, const QColor& 
     line->setContentsMargins(0, 9, 0, 9);
     line->setSpacing(10);
     auto* tile = new QWidget(row);
+    tile->setObjectName(u"sidebarStatTile_%1"_s.arg(index));
     tile->setAttribute(Qt::WA_StyledBackground);
     tile->setFixedSize(T::Size::sidebarStatTile, T::Size::sidebarStatTile);
     auto* inTile = new QHBoxLayout(tile);
@@ -176,28 +177,30 @@ void ProductDesktopSidebar::setShopPalette(const Palette& palette) {
 
 void ProductDesktopSidebar::restyle() {
     const Palette& p = m_palette;
-    m_body->setStyleSheet(u"#productsSidebarBody { background: %1; }"_s.arg(T::css(p.surface)));
+    // One sheet for the whole body, its parts picked by name: a sheet of their own on each label
+    // and tile made each its own style, built and polished apart, most of the sidebar's cost.
+    QString sheet = u"#productsSidebarBody { background: %1; }"
+                    "#sidebarTitle { color: %2; }"
+                    "#sidebarCount { color: %3; }"
+                    "#sidebarCard { background: %1; border: 1px solid %4; border-radius: 14px; }"
+                    "#sidebarDivider { background: %4; }"
+                    "#sidebarHeading { color: %5; letter-spacing: 1px; }"_s.arg(
+                        T::css(p.surface), T::css(p.textPrimary), T::css(p.textSecondary), T::css(p.border),
+                        T::css(p.textMuted));
+    for (int i = 0; i < m_statTiles.size(); ++i) {
+        sheet += u"#sidebarStatTile_%1 { background: %2; border-radius: 9px; }"
+                 "#sidebarStat_%1 { color: %3; }"_s.arg(
+                     QString::number(i), T::css(ShopPaint::withAlpha(m_statColours.at(i), 0.14)),
+                     T::css(p.textPrimary));
+        if (auto* glyph = m_statTiles.at(i)->findChild<IconGlyph*>())
+            glyph->setColour(m_statColours.at(i));
+        m_statLabels.at(i)->setColour(p.textSecondary);
+    }
+    m_body->setStyleSheet(sheet);
     viewport()->setStyleSheet(u"background: %1;"_s.arg(T::css(p.surface)));
     verticalScrollBar()->setStyleSheet(
         u"QScrollBar:vertical { background: transparent; width: 8px; }"
         "QScrollBar::handle:vertical { background: %1; border-radius: 4px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"_s.arg(T::css(p.border)));
-    m_title->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textPrimary)));
-    m_count->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textSecondary)));
-    m_card->setStyleSheet(
-        u"#sidebarCard { background: %1; border: 1px solid %2; border-radius: 14px; }"_s.arg(
-            T::css(p.surface), T::css(p.border)));
-    for (QWidget* line : std::as_const(m_dividers))
-        line->setStyleSheet(u"background: %1;"_s.arg(T::css(p.border)));
-    for (int i = 0; i < m_statTiles.size(); ++i) {
-        m_statTiles.at(i)->setStyleSheet(u"background: %1; border-radius: 9px;"_s.arg(
-            T::css(ShopPaint::withAlpha(m_statColours.at(i), 0.14))));
-        if (auto* glyph = m_statTiles.at(i)->findChild<IconGlyph*>())
-            glyph->setColour(m_statColours.at(i));
-        m_statLabels.at(i)->setColour(p.textSecondary);
-        m_statValues.at(i)->setStyleSheet(u"color: %1;"_s.arg(T::css(p.textPrimary)));
-    }
-    for (QLabel* heading : std::as_const(m_headings))
-        heading->setStyleSheet(u"color: %1; letter-spacing: 1px;"_s.arg(T::css(p.textMuted)));
     update();
 }

@@ -40,8 +40,6 @@ private:
     QList<QLabel*> m_statValues;
     QList<QWidget*> m_statTiles;
     QList<QColor> m_statColours;
-    QList<QWidget*> m_dividers;
-    QList<QLabel*> m_headings;
     QList<QWidget*> m_buttons;
     QList<ProductSidebarFilterTile*> m_tiles;
 };

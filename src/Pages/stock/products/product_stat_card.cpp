@@ -5,8 +5,38 @@
 #include "Pages/stock/products/products_theme.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 
+using namespace Qt::StringLiterals;
 namespace T = ProductsTheme;
+
+namespace {
+
+// The card's shadow and body for one size and look, drawn once and shared: the four cards are
+// alike at rest, and the shadow's stroked rings were most of the page's first paint.
+QPixmap frameOf(const QSize& size, qreal ratio, const QRectF& box, const QColor& shade, int spread,
+                const QColor& fill, const QColor& border) {
+    const QString key = u"productStatFrame:%1x%2@%3:%4:%5:%6:%7:%8"_s.arg(
+        QString::number(size.width()), QString::number(size.height()), QString::number(ratio),
+        QString::number(shade.rgba()), QString::number(spread), QString::number(fill.rgba()),
+        QString::number(border.rgba()), QString::number(box.top()));
+    QPixmap frame;
+    if (QPixmapCache::find(key, &frame))
+        return frame;
+    frame = QPixmap((QSizeF(size) * ratio).toSize());
+    frame.setDevicePixelRatio(ratio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ProductPaint::shadow(painter, box, T::Size::cardRadius, shade, spread, 2);
+    ProductPaint::card(painter, box, T::Size::cardRadius, fill, border);
+    painter.end();
+    QPixmapCache::insert(key, frame);
+    return frame;
+}
+
+} // namespace
 
 ProductStatCard::ProductStatCard(const ProductStatSpec& look, const Palette& palette, QWidget* parent)
     : QWidget(parent)
@@ -54,8 +84,9 @@ void ProductStatCard::paintEvent(QPaintEvent*) {
     const QColor shade =
         m_hovered ? ShopPaint::withAlpha(m_spec.from, 0.35)
                   : ShopPaint::withAlpha(QColor::fromRgb(T::Colour::shadow), m_palette.isDark ? 0.25 : 0.06);
-    ProductPaint::shadow(painter, box, T::Size::cardRadius, shade, m_hovered ? 6 : 4, 2);
-    ProductPaint::card(painter, box, T::Size::cardRadius, m_palette.surface, m_palette.border);
+    painter.drawPixmap(0, 0,
+                       frameOf(size(), devicePixelRatioF(), box, shade, m_hovered ? 6 : 4, m_palette.surface,
+                               m_palette.border));
 
     const int tile = T::Size::control;
     const QRectF tileBox(box.left() + 16, box.center().y() - tile / 2.0, tile, tile);

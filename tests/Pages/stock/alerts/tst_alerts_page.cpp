@@ -467,10 +467,11 @@ private slots:
         await(supabase().auth().signUp(u"bob@example.com"_s, u"secret-123"_s, {}));
         addProduct(u"Tea"_s, 2, 5);
 
-        // The first load reads one low product and is held back.
+        // The first load reads one low product and is held back: its five calls (the fast-selling
+        // and reorder lists share one).
         held.hold();
         Host host(420);
-        QTRY_COMPARE(held.held(), 6);
+        QTRY_COMPARE(held.held(), 5);
         held.stopHolding();
 
         // The second load sees two and answers first.
