@@ -172,6 +172,10 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar's width is kept from the start: the page is nearly always taller than the window,
+    // and a bar that appears only once the figures are in would lay every card out a second
+    // time, narrower, in the frame they arrive in. In Arabic it stands at the left.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pull = new PullToRefresh(m_scroll);
     m_pull->setObjectName(u"analyticsPull"_s);
     connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { _loadAll(); });
