@@ -475,6 +475,12 @@ QCoro::Task<void> SalesAnalyticsPage::loadAll(bool quiet) {
 
 void SalesAnalyticsPage::showFigures(std::optional<SalesDashboardData> data, QList<SalesDayPoint> weekdays,
                                      SalesTrendRange range) {
+    // The cards are filled and laid out in this turn and painted in the next: the two together
+    // made the longest block of the page. Until then the window keeps the frame it shows.
+    if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+        QTimer::singleShot(0, this, [this] { setUpdatesEnabled(true); });
+    }
     m_loading = false;
     m_pull->endRefresh();
     m_errorPull->endRefresh();

@@ -93,6 +93,20 @@ protected:
     }
 };
 
+// Counts the paint events a widget gets.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 // The analytics page over a real store on the offscreen platform, in Berlin's time whatever the
@@ -347,6 +361,26 @@ private slots:
         // Never back to the placeholder, never an error.
         QCOMPARE(bodyChanges.count(), 0);
         QVERIFY(!page->errorText());
+    }
+
+    // The figures are painted a turn after they are laid out; the page never stays unpainted,
+    // neither after the first load nor after a quiet reload.
+    void theFiguresArePaintedOnceIn() {
+        TestBackend store;
+        signUp();
+        const qint64 tea = addProduct(u"Tea"_s, 2);
+        auto page = openPage();
+        auto* value = child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)
+                          ->findChild<QWidget*>(u"analyticsKpiValue"_s);
+        PaintLog log(value);
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(log.paints > 0);
+        QVERIFY(page->updatesEnabled());
+        const int before = log.paints;
+        addSale(tea, 2, 10, at(2025, 6, 11, 9, 0));
+        QTRY_COMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)->value(), u"TSh20"_s);
+        QTRY_VERIFY(log.paints > before);
+        QVERIFY(page->updatesEnabled());
     }
 
     // The placeholders move while they are shown; a changed card fades in and settles.
