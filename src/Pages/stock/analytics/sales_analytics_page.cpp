@@ -11,6 +11,8 @@
 #include "Pages/stock/common/shop_money.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/error_view.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/stale_reload.h"
@@ -20,14 +22,18 @@
 #include "services/table_changes.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
+#include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTime>
 #include <QTimer>
@@ -133,6 +139,41 @@ bool allZero(const QList<double>& values) {
     return std::all_of(values.begin(), values.end(), [](double v) { return v == 0; });
 }
 
+// Draws each text in `font` once into a scratch image. The first text of a font opens its face
+// (and its fallbacks for the language's script), and each glyph is drawn for the first time; done
+// here, while the store answers, the frame the figures arrive in finds them ready.
+void drawOnce(const QFont& font, const QStringList& texts, Qt::LayoutDirection direction) {
+    static QImage scratch(480, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(direction);
+    p.setFont(font);
+    for (const QString& text : texts)
+        if (!text.isEmpty())
+            p.drawText(scratch.rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+// What the labels, buttons and icons under `root` show, in their own fonts.
+void drawTextsOf(QWidget* root) {
+    const Qt::LayoutDirection direction = root->layoutDirection();
+    for (QLabel* label : root->findChildren<QLabel*>())
+        drawOnce(label->font(), {label->text()}, direction);
+    for (QAbstractButton* button : root->findChildren<QAbstractButton*>())
+        drawOnce(button->font(), {button->text()}, direction);
+    for (IconGlyph* icon : root->findChildren<IconGlyph*>())
+        drawOnce(IconFont::font(icon->look().iconSize), {IconFont::glyph(icon->codePoint())}, direction);
+}
+
+QFont sized(QFont font, int pixelSize) {
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QFont demiBold(QFont font) {
+    font.setWeight(QFont::DemiBold);
+    return font;
+}
+
 } // namespace
 
 SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChartService service,
@@ -172,6 +213,10 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The bar's width is kept from the start: the page is nearly always taller than the window,
+    // and a bar that appears only once the figures are in would lay every card out a second
+    // time, narrower, in the frame they arrive in. In Arabic it stands at the left.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_pull = new PullToRefresh(m_scroll);
     m_pull->setObjectName(u"analyticsPull"_s);
     connect(m_pull, &PullToRefresh::refreshRequested, this, [this] { _loadAll(); });
@@ -315,9 +360,9 @@ SalesAnalyticsPage::SalesAnalyticsPage(const ShopTabContext& context, SalesChart
     connect(changes, &TableChanges::changed, stale, &StaleReload::markStale);
     placeCards();
     _loadAll();
-    // While the first figures load, the cards are laid out one per turn of the event loop: the
-    // first layout of the content (fonts, glyphs, styles) is then spread out instead of one long
-    // block when the figures arrive.
+    // While the first figures load, the cards are laid out and their fonts drawn once, a part per
+    // turn of the event loop: the first layout of the content and the first drawing of its glyphs
+    // are then spread out instead of one long block when the figures arrive.
     QTimer::singleShot(0, this, [this] { prepareStep(0); });
 }
 
@@ -328,12 +373,61 @@ void SalesAnalyticsPage::prepareStep(int index) {
             card->ensurePolished();
             (void)card->sizeHint();
         }
-    } else if (index <= cards.size()) {
-        cards.at(index - 1)->prepare();
+    } else if (index == 1) {
+        // The figures: a money text and the digits in the value's font, the labels in theirs.
+        const QStringList values{_formatCurrency(-1234567890.0), figure(u"+-0123456789.%"_s, this)};
+        for (AnalyticsKpiCard* card : std::as_const(m_kpis)) {
+            drawTextsOf(card);
+            if (card == m_kpis.first())
+                drawOnce(card->findChild<QLabel*>(u"analyticsKpiValue"_s)->font(), values, layoutDirection());
+        }
+    } else if (index < 2 + 2 * int(cards.size())) {
+        // Each card in two turns: its layout, then its texts and what its chart will write.
+        AnalyticsCard* card = cards.at((index - 2) / 2);
+        if (index % 2 == 0) {
+            card->prepare();
+        } else {
+            drawTextsOf(card);
+            const QStringList samples = chartSamples();
+            for (AnalyticsChart* chart : card->findChildren<AnalyticsChart*>()) {
+                drawOnce(sized(chart->font(), 10), samples, layoutDirection());
+                drawOnce(sized(chart->font(), 11), samples, layoutDirection());
+            }
+            for (TopProductsChart* chart : card->findChildren<TopProductsChart*>()) {
+                drawOnce(chart->font(), samples, layoutDirection());
+                drawOnce(demiBold(chart->font()), samples, layoutDirection());
+                drawOnce(sized(chart->font(), 11), samples, layoutDirection());
+            }
+        }
     } else {
+        m_prepared = true;
+        if (std::function<void()> arrival = std::exchange(m_arrival, {}))
+            arrival();
         return;
     }
     QTimer::singleShot(0, this, [this, index] { prepareStep(index + 1); });
+}
+
+QStringList SalesAnalyticsPage::chartSamples() const {
+    // The axes' money, the digits, the months, the days and the hours in the shown language.
+    const QLocale names = LangService::locale();
+    QStringList samples{_formatCurrency(1234567890.0),
+                        figure(u"0123456789"_s, this),
+                        LangService::t(u"sales_label_sold"_s),
+                        LangService::t(u"sales_label_sales"_s),
+                        LangService::t(u"sales_legend_revenue"_s),
+                        LangService::t(u"sales_legend_profit"_s)};
+    QString months;
+    for (int month = 1; month <= 12; ++month)
+        months += names.monthName(month, QLocale::ShortFormat) + u' ';
+    QString days;
+    for (int day = 1; day <= 7; ++day)
+        days += names.dayName(day, QLocale::ShortFormat) + u' ' + weekdayName(day, false) + u' ';
+    QString hours;
+    for (int hour = 0; hour < 24; hour += 4)
+        hours += figure(names.toString(QTime(hour, 0), u"hAP"_s), this) + u' ';
+    samples << months << days << hours;
+    return samples;
 }
 
 void SalesAnalyticsPage::_loadAll() {
@@ -367,6 +461,26 @@ QCoro::Task<void> SalesAnalyticsPage::loadAll(bool quiet) {
     }
     if (!self || !m_loads.isCurrent(token))
         co_return;
+    // Figures that come before the cards are ready wait the few turns the rest takes, so that
+    // the frame they arrive in only fills and paints.
+    auto arrive = [this, token, range, data = std::move(data), weekdays = std::move(weekdays)]() mutable {
+        if (m_loads.isCurrent(token))
+            showFigures(std::move(data), std::move(weekdays), range);
+    };
+    if (m_prepared)
+        arrive();
+    else
+        m_arrival = std::move(arrive);
+}
+
+void SalesAnalyticsPage::showFigures(std::optional<SalesDashboardData> data, QList<SalesDayPoint> weekdays,
+                                     SalesTrendRange range) {
+    // The cards are filled and laid out in this turn and painted in the next: the two together
+    // made the longest block of the page. Until then the window keeps the frame it shows.
+    if (updatesEnabled()) {
+        setUpdatesEnabled(false);
+        QTimer::singleShot(0, this, [this] { setUpdatesEnabled(true); });
+    }
     m_loading = false;
     m_pull->endRefresh();
     m_errorPull->endRefresh();
@@ -658,6 +772,14 @@ void SalesAnalyticsPage::applyColours(const Palette& palette) {
     m_scroll->widget()->setPalette(area);
     m_errorPull->area()->viewport()->setPalette(area);
     m_errorView->setPalette(area);
+    // A thin bar of the page's colours: the style's own bar, gradients and all, cost a few
+    // milliseconds of every frame that showed it.
+    m_scroll->verticalScrollBar()->setStyleSheet(
+        u"QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }"
+        "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 30px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"_s.arg(
+            palette.border.name(QColor::HexArgb)));
     if (m_data)
         fillCards();
     update();

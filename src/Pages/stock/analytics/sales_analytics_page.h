@@ -4,6 +4,7 @@
 #include "platform/ui/load_generation.h"
 #include "services/stock/sales_chart_service.h"
 
+#include <functional>
 #include <optional>
 
 #include <QList>
@@ -65,6 +66,8 @@ protected:
 private:
     QCoro::Task<void> loadAll(bool quiet);
     QCoro::Task<void> loadRange(SalesTrendRange range);
+    void showFigures(std::optional<SalesDashboardData> data, QList<SalesDayPoint> weekdays,
+                     SalesTrendRange range);
     void applyState();
     void fillCards();
     void fillTrend();
@@ -72,6 +75,7 @@ private:
     void applyColours(const Palette& palette);
     void checkRange(SalesTrendRange range);
     void prepareStep(int index);
+    QStringList chartSamples() const;
 
     SalesChartService m_service;
     Palette m_palette;
@@ -89,6 +93,10 @@ private:
     bool m_wide = false;
     bool m_kpiRow = true;
     bool m_placed = false;
+    // The cards are laid out and their fonts drawn once (prepareStep); an answer that comes
+    // earlier waits in m_arrival.
+    bool m_prepared = false;
+    std::function<void()> m_arrival;
 
     QStackedWidget* m_body = nullptr;
     QWidget* m_skeleton = nullptr;

@@ -21,8 +21,10 @@
 #include <QAbstractScrollArea>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -73,6 +75,37 @@ T* child(QWidget* page, const QString& name) {
         qWarning() << "no child" << name;
     return found;
 }
+
+// The widths a widget is given, in order, each change once.
+class WidthLog : public QObject {
+public:
+    explicit WidthLog(QWidget* watched) { watched->installEventFilter(this); }
+    QList<int> widths;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const int width = static_cast<QResizeEvent*>(event)->size().width();
+        if (widths.isEmpty() || widths.last() != width)
+            widths.append(width);
+        return false;
+    }
+};
+
+// Counts the paint events a widget gets.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -330,6 +363,26 @@ private slots:
         QVERIFY(!page->errorText());
     }
 
+    // The figures are painted a turn after they are laid out; the page never stays unpainted,
+    // neither after the first load nor after a quiet reload.
+    void theFiguresArePaintedOnceIn() {
+        TestBackend store;
+        signUp();
+        const qint64 tea = addProduct(u"Tea"_s, 2);
+        auto page = openPage();
+        auto* value = child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)
+                          ->findChild<QWidget*>(u"analyticsKpiValue"_s);
+        PaintLog log(value);
+        QTRY_VERIFY(!page->isLoading());
+        QTRY_VERIFY(log.paints > 0);
+        QVERIFY(page->updatesEnabled());
+        const int before = log.paints;
+        addSale(tea, 2, 10, at(2025, 6, 11, 9, 0));
+        QTRY_COMPARE(child<AnalyticsKpiCard>(page.get(), u"analyticsKpiRevenue"_s)->value(), u"TSh20"_s);
+        QTRY_VERIFY(log.paints > before);
+        QVERIFY(page->updatesEnabled());
+    }
+
     // The placeholders move while they are shown; a changed card fades in and settles.
     void placeholdersMoveAndChangesFade() {
         HeldStore store;
@@ -392,6 +445,47 @@ private slots:
             const QRect shown(card->mapTo(viewport, QPoint(0, 0)), card->size());
             QVERIFY2(shown.left() >= 0 && shown.right() < viewport->width(), qPrintable(card->objectName()));
         }
+    }
+
+    // The figures are laid out once, at the width they keep: the scroll bar that a long page needs
+    // takes no width from the content after it arrived, wide and narrow, in either direction.
+    void theFiguresArriveAtTheirFinalWidth_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English 1100") << u"en"_s << 1100;
+        QTest::newRow("English 420") << u"en"_s << 420;
+        QTest::newRow("Arabic 1100") << u"ar"_s << 1100;
+        QTest::newRow("Arabic 420") << u"ar"_s << 420;
+    }
+    void theFiguresArriveAtTheirFinalWidth() {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        TestBackend store;
+        signUp();
+        addSale(addProduct(u"Tea"_s, 2), 1, 10, at(2025, 6, 11, 10, 0));
+        await(LangService::load(language));
+        if (language == u"ar"_s)
+            QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        auto page = std::make_unique<SalesAnalyticsPage>(ShopTabContext{},
+                                                         SalesChartService(supabase(), m_clock, kZone));
+        page->resize(width, 720);
+        auto* holder = child<QWidget>(page.get(), u"analyticsHolder"_s);
+        WidthLog log(holder);
+        page->show();
+        QTRY_VERIFY(!page->isLoading());
+        auto* scroll = child<QScrollArea>(page.get(), u"analyticsScroll"_s);
+        QTRY_VERIFY(holder->isVisible() && scroll->verticalScrollBar()->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!log.widths.isEmpty());
+        QCOMPARE(log.widths, QList<int>{scroll->viewport()->width()});
+        // In Arabic the bar stands at the left, the content beside it.
+        const int bar = scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x();
+        const int viewport = scroll->viewport()->mapTo(scroll, QPoint(0, 0)).x();
+        if (language == u"ar"_s)
+            QVERIFY(bar < viewport);
+        else
+            QVERIFY(bar > viewport);
     }
 
     void theLayoutFollowsTheContentWidth() {
