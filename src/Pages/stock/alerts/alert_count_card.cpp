@@ -5,7 +5,11 @@
 #include "platform/ui/elided_label.h"
 #include "services/lang_service.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
+#include <QFontMetrics>
+#include <QGridLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -104,13 +108,18 @@ qint64 AlertCountCard::countOf(const AlertSummary& summary, int index) {
     }
 }
 
+int AlertCountCard::wholeCountWidth() const {
+    return 2 * Card::padding + Card::tileSize + Card::gap +
+           QFontMetrics(m_count->font()).horizontalAdvance(m_count->text()) + 2;
+}
+
 AlertSummaryGrid::AlertSummaryGrid(const AlertSummary& summary, const AlertsTheme::Colours& colours,
                                    QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_grid(new QGridLayout(this)) {
     setObjectName(u"alertsSummaryGrid"_s);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(Card::gap);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(Card::gap);
     for (int i = 0; i < int(AlertsTheme::kinds.size()); ++i) {
         const AlertsTheme::Kind& kind = AlertsTheme::kinds[i];
         auto* card =
@@ -120,6 +129,31 @@ AlertSummaryGrid::AlertSummaryGrid(const AlertSummary& summary, const AlertsThem
         card->setObjectName(u"alertsStatCard"_s + kind.id);
         // Equally wide whatever the labels say.
         card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(card, 1);
+        m_cards << card;
     }
+    place(int(m_cards.size()));
+}
+
+void AlertSummaryGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    int need = 0;
+    for (const AlertCountCard* card : std::as_const(m_cards))
+        need = std::max(need, card->wholeCountWidth());
+    const int count = int(m_cards.size());
+    int columns = count;
+    while (columns > 1 && columns * need + (columns - 1) * Card::gap > width())
+        columns = columns > 2 ? 2 : 1;
+    place(columns);
+}
+
+void AlertSummaryGrid::place(int columns) {
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (AlertCountCard* card : std::as_const(m_cards))
+        m_grid->removeWidget(card);
+    for (int i = 0; i < int(m_cards.size()); ++i)
+        m_grid->addWidget(m_cards.at(i), i / columns, i % columns);
+    for (int c = 0; c < int(m_cards.size()); ++c)
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 #include "services/stock/alert_summary.h"
 
 class IconGlyph;
+class QGridLayout;
 class PlainLabel;
 
 // The count of one alert kind: a tile in the kind's tint with its icon, the count in large bold
@@ -23,6 +24,8 @@ public:
 
     QString countText() const;
     QString label() const;
+    // The width a Wide card needs to show its whole count beside its tile.
+    int wholeCountWidth() const;
 
     // The count of the kind at `index` of AlertsTheme::kinds in `summary`.
     static qint64 countOf(const AlertSummary& summary, int index);
@@ -32,7 +35,9 @@ private:
     PlainLabel* m_label;
 };
 
-// The wide overview's row of four equally wide stat cards, in the order of the kinds.
+// The wide overview's four equally wide stat cards, in the order of the kinds: one row when each
+// has room for its whole count, else two rows of two (one column at the narrowest), so a large
+// count is never cut.
 class AlertSummaryGrid : public QWidget {
     Q_OBJECT
 
@@ -40,4 +45,16 @@ public:
     explicit AlertSummaryGrid(const AlertSummary& summary,
                               const AlertsTheme::Colours& colours = AlertsTheme::Colours::light(),
                               QWidget* parent = nullptr);
+
+    int columns() const { return m_columns; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place(int columns);
+
+    QList<AlertCountCard*> m_cards;
+    QGridLayout* m_grid;
+    int m_columns = 0;
 };

@@ -184,6 +184,30 @@ private slots:
         m_held.reset();
     }
 
+    // A shop's counts run to five figures: the overview's stat cards keep each count whole, four
+    // in a row where they have the room and two rows of two where they do not.
+    void statCardsKeepTheirCountsWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addRow("wide") << 1200 << 4;
+        QTest::addRow("beside two sidebars at 1100") << 500 << 2;
+        QTest::addRow("narrowest") << 200 << 1;
+    }
+    void statCardsKeepTheirCountsWhole() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        AlertSummaryGrid grid(AlertSummary{4013, 3133, 0, 42922});
+        grid.resize(width, 400);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QTRY_COMPARE(grid.columns(), columns);
+        for (auto* card : grid.findChildren<AlertCountCard*>()) {
+            const auto* count = card->findChild<PlainLabel*>(u"alertCardCount"_s);
+            QTRY_VERIFY2(count->width() >= count->fontMetrics().horizontalAdvance(count->text()),
+                         qPrintable(card->objectName() + u": "_s + count->text()));
+        }
+    }
+
     void narrowHeaderWhileLoadingAndAfter() {
         seedShop();
         Host host(420);
