@@ -62,6 +62,12 @@ void AnalyticsKpiCard::setValue(const QString& value, char32_t icon, const QColo
     update();
 }
 
+int AnalyticsKpiCard::wholeValueWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + margins.right() + m_icon->sizeHint().width() + layout()->spacing() +
+           m_value->fontMetrics().horizontalAdvance(m_value->text()) + 2;
+}
+
 QString AnalyticsKpiCard::value() const {
     return m_value->text();
 }

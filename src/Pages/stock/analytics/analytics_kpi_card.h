@@ -18,6 +18,8 @@ public:
 
     void setValue(const QString& value, char32_t icon, const QColor& accent);
     QString value() const;
+    // The width the card needs to show its whole value beside its icon.
+    int wholeValueWidth() const;
     QString label() const;
     QColor accent() const { return m_accent; }
     void setPalette(const Palette& palette);

@@ -567,6 +567,7 @@ void SalesAnalyticsPage::fillCards() {
     m_kpis.at(3)->setValue(
         figure((rising ? u"+"_s : QString()) + QString::number(growth, 'f', 1) + u'%', this),
         rising ? Icons::arrowUp : Icons::arrowDown, rising ? m_palette.success : m_palette.danger);
+    placeCards();
 
     fillTrend();
 
@@ -708,7 +709,13 @@ void SalesAnalyticsPage::placeCards() {
     const int maxWidth = wide ? AnalyticsTheme::wideMax : AnalyticsTheme::narrowMax;
     m_content->setMaximumWidth(maxWidth);
     const int contentWidth = std::min(width, maxWidth) - 2 * AnalyticsTheme::padding;
-    const bool kpiRow = contentWidth >= AnalyticsTheme::kpiRowFrom;
+    // Four in a row only while each card has room for its whole figure; a shop's revenue can run
+    // to ten digits, and a cut figure is a wrong one.
+    int need = 0;
+    for (const AnalyticsKpiCard* card : std::as_const(m_kpis))
+        need = std::max(need, card->wholeValueWidth());
+    const bool kpiRow =
+        contentWidth >= AnalyticsTheme::kpiRowFrom && (contentWidth - 3 * AnalyticsTheme::gap) / 4 >= need;
     if (m_placed && wide == m_wide && kpiRow == m_kpiRow)
         return;
     m_placed = true;

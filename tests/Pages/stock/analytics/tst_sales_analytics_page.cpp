@@ -20,6 +20,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QJsonObject>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScopeGuard>
@@ -486,6 +487,30 @@ private slots:
             QVERIFY(bar < viewport);
         else
             QVERIFY(bar > viewport);
+    }
+
+    // A shop's day runs to ten-digit figures: the four figures sit in a row only while each has the
+    // room for all of its digits, else in two rows of two, never cut.
+    void theFiguresAreNeverCut_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("beside the shop's sidebar at 1100") << 560;
+        QTest::newRow("wide") << 1300;
+    }
+    void theFiguresAreNeverCut() {
+        QFETCH(int, width);
+        TestBackend store;
+        signUp();
+        addSale(addProduct(u"Gold"_s, 2), 3, 4886423.5, at(2025, 6, 11, 10, 0));
+        auto page = openPage(width);
+        QTRY_VERIFY(!page->isLoading());
+        const QList<AnalyticsKpiCard*> cards = page->findChildren<AnalyticsKpiCard*>();
+        QCOMPARE(cards.size(), 4);
+        QTRY_VERIFY(cards.first()->value().size() > 10);
+        for (AnalyticsKpiCard* card : cards) {
+            const auto* value = card->findChild<QLabel*>(u"analyticsKpiValue"_s);
+            QTRY_VERIFY2(value->width() >= value->fontMetrics().horizontalAdvance(value->text()),
+                         qPrintable(card->objectName() + u": "_s + value->text()));
+        }
     }
 
     void theLayoutFollowsTheContentWidth() {
