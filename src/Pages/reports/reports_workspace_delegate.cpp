@@ -3,6 +3,7 @@
 #include "Pages/reports/reports_pill.h"
 #include "Pages/reports/reports_theme.h"
 #include "platform/ui/icon_font.h"
+#include "services/lang_service.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -13,19 +14,32 @@ char32_t ReportsWorkspaceDelegate::iconFor(const QString& type) {
     return type == QStringLiteral("personal") ? ReportsTheme::Icon::person : ReportsTheme::Icon::business;
 }
 
+QString ReportsWorkspaceDelegate::typeLabel(const QString& type) {
+    return LangService::t(type == QStringLiteral("personal")
+                              ? QStringLiteral("reports_workspace_type_personal")
+                              : QStringLiteral("reports_workspace_type_business"));
+}
+
 void ReportsWorkspaceDelegate::paintEntry(QPainter& painter, const QRectF& box, const QString& name,
                                           const QString& type, const QFont& font) {
+    // Placed from the left, then mirrored inside `box` in a right-to-left layout; the texts are
+    // aligned absolutely, as the painter of a right-to-left widget would mirror them once more.
+    const bool rtl = painter.layoutDirection() == Qt::RightToLeft;
+    const auto place = [&](const QRectF& r) {
+        return rtl ? QRectF(box.left() + box.right() - r.right(), r.top(), r.width(), r.height()) : r;
+    };
+    const QString pill = typeLabel(type);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(IconFont::font(T::iconSize));
     painter.setPen(QColor::fromRgba(T::icon));
     const QRectF iconBox(box.left(), box.top(), T::iconSize + 4, box.height());
-    painter.drawText(iconBox, Qt::AlignCenter, IconFont::glyph(iconFor(type)));
+    painter.drawText(place(iconBox), Qt::AlignCenter, IconFont::glyph(iconFor(type)));
 
     QFont pillFont = font;
     pillFont.setPixelSize(T::pillTextSize);
     pillFont.setBold(true);
-    const qreal pillWidth = QFontMetricsF(pillFont).horizontalAdvance(type) + 16;
+    const qreal pillWidth = QFontMetricsF(pillFont).horizontalAdvance(pill) + 16;
     QFont nameFont = font;
     nameFont.setPixelSize(T::textSize);
     nameFont.setBold(true);
@@ -35,14 +49,15 @@ void ReportsWorkspaceDelegate::paintEntry(QPainter& painter, const QRectF& box, 
     const QString shown = metrics.elidedText(name, Qt::ElideRight, nameRoom);
     painter.setFont(nameFont);
     painter.setPen(QColor::fromRgba(T::text));
-    painter.drawText(QRectF(nameLeft, box.top(), nameRoom, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shown);
+    painter.drawText(place(QRectF(nameLeft, box.top(), nameRoom, box.height())),
+                     (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter, shown);
 
     painter.setFont(pillFont);
     const qreal pillHeight = QFontMetricsF(pillFont).height() + 6;
     const qreal pillLeft = nameLeft + metrics.horizontalAdvance(shown) + 10;
-    ReportsPill::paint(painter, QRectF(pillLeft, box.center().y() - pillHeight / 2, pillWidth, pillHeight),
-                       type, QColor::fromRgba(T::pillText), QColor::fromRgba(T::pillFill));
+    ReportsPill::paint(painter,
+                       place(QRectF(pillLeft, box.center().y() - pillHeight / 2, pillWidth, pillHeight)),
+                       pill, QColor::fromRgba(T::pillText), QColor::fromRgba(T::pillFill));
     painter.restore();
 }
 

@@ -13,6 +13,8 @@ public:
     static constexpr int idRole = Qt::UserRole;
     static constexpr int typeRole = Qt::UserRole + 1;
 
+    // The workspace type as its pill says it, in the shown language.
+    static QString typeLabel(const QString& type);
     // One entry into `box`: shared by the list and the closed picker.
     static void paintEntry(QPainter& painter, const QRectF& box, const QString& name, const QString& type,
                            const QFont& font);

@@ -67,13 +67,16 @@ void ReportsWorkspacePicker::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor::fromRgba(T::fill));
     painter.drawRoundedRect(body, T::radius, T::radius);
 
-    const QRectF caret(body.right() - 34, body.top(), 24, body.height());
+    const bool rtl = isRightToLeft();
+    const QRectF caret(rtl ? body.left() + 10 : body.right() - 34, body.top(), 24, body.height());
     painter.setFont(IconFont::font(16));
     painter.setPen(QColor::fromRgba(T::text));
     painter.drawText(caret, Qt::AlignCenter, IconFont::glyph(ReportsTheme::Icon::caretDown));
     if (currentIndex() < 0)
         return;
-    const QRectF entry(body.left() + 14, body.top(), caret.left() - body.left() - 18, body.height());
+    const QRectF entry =
+        rtl ? QRectF(caret.right() + 4, body.top(), body.right() - 14 - caret.right() - 4, body.height())
+            : QRectF(body.left() + 14, body.top(), caret.left() - body.left() - 18, body.height());
     ReportsWorkspaceDelegate::paintEntry(painter, entry, currentText(),
                                          currentData(ReportsWorkspaceDelegate::typeRole).toString(), font());
 }

@@ -10,6 +10,7 @@
 #include "Pages/reports/reports_line.h"
 #include "Pages/reports/reports_page.h"
 #include "Pages/reports/reports_theme.h"
+#include "Pages/reports/reports_workspace_delegate.h"
 #include "Pages/reports/reports_workspace_picker.h"
 #include "Pages/reports/ring_chart.h"
 #include "Pages/reports/seller_proportion_bar.h"
@@ -172,6 +173,10 @@ private slots:
         const QStringList english =
             ShownTexts::withLatinWords(ShownTexts::of(page.get()), {u"Bread"_s, u"Milk"_s, u"Food"_s});
         QVERIFY2(english.isEmpty(), qPrintable(english.join(u" | "_s)));
+        // The picker paints its entries: the workspace's type pill is written in the language too.
+        const QStringList types{ReportsWorkspaceDelegate::typeLabel(u"business"_s),
+                                ReportsWorkspaceDelegate::typeLabel(u"personal"_s)};
+        QVERIFY2(ShownTexts::withLatinWords(types, {}).isEmpty(), qPrintable(types.join(u" | "_s)));
 
         const QList<BestSellerRow*> rows = sellerRows(page.get());
         QCOMPARE(rows.size(), 2);
