@@ -119,6 +119,10 @@ QCoro::Task<BillsService::Page> BillsService::fetchPage(QString user, qint64 wor
             page.bills.resize(qsizetype(wanted));
         return page;
     };
+    // A page of the list's size converts here in far less than a frame, cheaper than the hop to a
+    // pool thread and back; a reload of a long scrolled list is converted there.
+    if (rows <= rowsConvertedInPlace)
+        co_return convert();
     // Named rather than a temporary inside the co_await: the compiler destroys such a temporary
     // twice, and the rows' shared data is freed under the store thread's feet.
     QCoro::Task<Page> converting = offThread(std::move(convert));
@@ -134,6 +138,8 @@ QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     QString message;
     try {
         user = userId();
+        // The sums are asked beside the page, so both answers come in one trip to the store.
+        refreshSummary();
         page = co_await fetchPage(user, m_workspaceId, m_view, 0, m_pageSize);
     } catch (const std::exception& error) {
         message = QString::fromUtf8(error.what());
@@ -143,6 +149,12 @@ QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     if (!self || generation != m_generation)
         co_return;
     if (!page) {
+        // A page that failed shows no sums beside its error, neither held nor still on the way.
+        ++m_summaryRequest;
+        const bool hadSums = m_summary.has_value();
+        m_summary.reset();
+        if (hadSums)
+            emit summaryChanged();
         emit failed(message);
         co_return;
     }
@@ -152,7 +164,8 @@ QCoro::Task<void> BillsService::firstLoad(quint64 generation) {
     if (request == m_listRequest) {
         m_bills = std::move(page->bills);
         m_hasMore = page->hasMore;
-        emitList();
+        // The sums were asked with the page.
+        emitList(false);
     }
     if (self && generation == m_generation)
         subscribe(user);

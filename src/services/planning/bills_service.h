@@ -72,6 +72,8 @@ public:
     void dispose();
 
     static constexpr int defaultPageSize = 50;
+    // Pages up to this many rows are converted on the calling thread (tens of microseconds).
+    static constexpr qint64 rowsConvertedInPlace = 200;
     void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
     // Shows another view from its first page; the list empties until that page comes.
     void setView(BillView view);

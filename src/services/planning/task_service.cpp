@@ -75,6 +75,10 @@ QCoro::Task<TaskPage> TaskService::getTaskPage(qint64 workspaceId, qint64 from, 
     _uid();
     const QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"from"_s, from}, {u"count"_s, count}};
     const QJsonValue answer = co_await m_client->rpc(u"tasks_page"_s, params);
+    // A page of the list's size converts here in far less than a frame, cheaper than the hop to a
+    // pool thread and back; a larger answer is converted there.
+    if (count <= rowsConvertedInPlace)
+        co_return _page(answer);
     auto convert = [answer] { return _page(answer); };
     // Named rather than a temporary inside the co_await (see docs/architecture.md).
     QCoro::Task<TaskPage> converting = offThread(std::move(convert));

@@ -54,11 +54,14 @@ public:
     Client& client() const { return *m_client; }
 
     static constexpr int defaultPageSize = 50;
+    // Pages up to this many rows are converted on the calling thread (tens of microseconds).
+    static constexpr qint64 rowsConvertedInPlace = 200;
 
     // Open before completed, then by due time (undated last), then newest first.
     QCoro::Task<QList<Task>> getTasks(qint64 workspaceId) const;
     // `count` tasks from row `from` of the same order, ties broken by id, so consecutive pages
-    // join without gaps or repeats; the rows are converted off the calling thread.
+    // join without gaps or repeats; a page larger than rowsConvertedInPlace is converted off the
+    // calling thread.
     QCoro::Task<TaskPage> getTaskPage(qint64 workspaceId, qint64 from, qint64 count = defaultPageSize) const;
     // The title and description are trimmed here; a blank description is stored as empty text.
     QCoro::Task<Task> createTask(QString title, std::optional<QString> description,

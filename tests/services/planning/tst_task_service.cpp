@@ -318,6 +318,7 @@ void TestTaskService::pagesJoinWithoutGapsOrRepeats_data() {
     QTest::newRow("two a page") << 2;
     QTest::newRow("three a page, splitting the equal keys") << 3;
     QTest::newRow("all in one page") << 50;
+    QTest::newRow("a page converted off the thread") << int(TaskService::rowsConvertedInPlace + 1);
 }
 
 // Equal sort keys are decided by the id, undated tasks come after dated ones in each section, and a

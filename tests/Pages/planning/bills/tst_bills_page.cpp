@@ -156,6 +156,9 @@ private slots:
         QCOMPARE(find<ErrorView>(shown.page, u"billsErrorView"_s)->message(),
                  u"error_generic: connection lost"_s);
         QVERIFY(find<QToolButton>(shown.page, u"billsErrorBack"_s)->isVisible());
+        // The sums asked beside the failed page never reach the page.
+        account.store.settle();
+        QVERIFY(!shown.page->service().summary().has_value());
 
         // Still failing: the retry ends in the error again, not in an empty list.
         QTest::mouseClick(find<QPushButton>(shown.page, u"billsRetry"_s), Qt::LeftButton);
@@ -167,6 +170,7 @@ private slots:
         QTRY_VERIFY(find<QWidget>(shown.page, u"billsHeader"_s)->isVisible());
         shown.page->selectTab(BillTab::Due);
         QTRY_COMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->service().summary().value_or(BillSums{}).count, 1);
 
         // The way back from the failure leads back to the page below.
         flaky->failReads = true;
@@ -468,6 +472,7 @@ private slots:
         shown.window.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         shown.page->selectTab(BillTab::Due);
         QTRY_COMPARE(shown.page->shown().size(), 1);
+        QTRY_COMPARE(shown.page->service().summary().value_or(BillSums{}).count, 1);
         const qint64 id = shown.page->shown().first().id();
         const BillCardMotion* motion = shown.page->cardMotion();
         QWidget* viewport = listOf(shown.page)->viewport();
