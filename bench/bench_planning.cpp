@@ -37,6 +37,20 @@ namespace {
 
 constexpr qint64 kMicrosPerDay = 86'400'000'000LL;
 
+// One hand-written statement of a floor, bound to the user and the workspace, with every row stepped;
+// the bytes of the rows' first value, so no step can be left out.
+qint64 stepAll(sqlite3* handle, const char* sql, const QByteArray& uid, qint64 workspace) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, workspace);
+    qint64 seen = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        seen += sqlite3_column_bytes(stmt, 0);
+    sqlite3_finalize(stmt);
+    return seen;
+}
+
 struct World : BenchStore {
     qint64 workspace = 0;
 };
@@ -92,16 +106,11 @@ void BM_BillsFirstPageFloor(benchmark::State& state) {
         for (auto _ : state) {
             qint64 seen = 0;
             sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(
-                c.handle(),
-                "SELECT * FROM bills WHERE user_id = ? AND workspace_id = ? AND status = 'pending'"
-                " ORDER BY created_at DESC, id DESC LIMIT 51",
-                -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, w.workspace);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                seen += sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
+            seen +=
+                stepAll(c.handle(),
+                        "SELECT * FROM bills WHERE user_id = ? AND workspace_id = ? AND status = 'pending'"
+                        " ORDER BY created_at DESC, id DESC LIMIT 51",
+                        uid, w.workspace);
             sqlite3_prepare_v2(c.handle(),
                                "SELECT sum(CASE WHEN status = 'pending' AND due_date >= ?1 THEN amount END),"
                                " sum(CASE WHEN status = 'pending' AND due_date < ?1 THEN amount END),"
@@ -243,25 +252,14 @@ void BM_GoalsScreenFloor(benchmark::State& state) {
     w.backend->store().runBlocking([&](StoreConnection& c) {
         for (auto _ : state) {
             qint64 seen = 0;
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(c.handle(),
-                               "SELECT * FROM goals WHERE user_id = ? AND workspace_id = ?"
-                               " ORDER BY status = 'completed', created_at DESC, id DESC LIMIT 50",
-                               -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, w.workspace);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                seen += sqlite3_column_bytes(stmt, 0);
-            sqlite3_finalize(stmt);
-            sqlite3_prepare_v2(c.handle(),
-                               "SELECT count(*), sum(status = 'completed'), sum(target_amount)"
-                               " FROM goals WHERE user_id = ? AND workspace_id = ?",
-                               -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, w.workspace);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                seen += sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
+            seen += stepAll(c.handle(),
+                            "SELECT * FROM goals WHERE user_id = ? AND workspace_id = ?"
+                            " ORDER BY status = 'completed', created_at DESC, id DESC LIMIT 50",
+                            uid, w.workspace);
+            seen += stepAll(c.handle(),
+                            "SELECT count(*), sum(status = 'completed'), sum(target_amount)"
+                            " FROM goals WHERE user_id = ? AND workspace_id = ?",
+                            uid, w.workspace);
             benchmark::DoNotOptimize(seen);
         }
     });
@@ -318,27 +316,15 @@ void BM_TasksFirstPageFloor(benchmark::State& state) {
     w.backend->store().runBlocking([&](StoreConnection& c) {
         for (auto _ : state) {
             qint64 seen = 0;
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(c.handle(),
-                               "SELECT * FROM tasks WHERE user_id = ? AND workspace_id = ?"
-                               " ORDER BY coalesce(is_completed, 0), due_date NULLS LAST,"
-                               " created_at DESC NULLS LAST, id LIMIT 51",
-                               -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, w.workspace);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                seen += sqlite3_column_bytes(stmt, 3);
-            sqlite3_finalize(stmt);
-            sqlite3_prepare_v2(
-                c.handle(),
-                "SELECT sum(coalesce(is_completed, 0) = 0), sum(coalesce(is_completed, 0) <> 0)"
-                " FROM tasks WHERE user_id = ? AND workspace_id = ?",
-                -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, uid.constData(), int(uid.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(stmt, 2, w.workspace);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                seen += sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
+            seen += stepAll(c.handle(),
+                            "SELECT * FROM tasks WHERE user_id = ? AND workspace_id = ?"
+                            " ORDER BY coalesce(is_completed, 0), due_date NULLS LAST,"
+                            " created_at DESC NULLS LAST, id LIMIT 51",
+                            uid, w.workspace);
+            seen += stepAll(c.handle(),
+                            "SELECT sum(coalesce(is_completed, 0) = 0), sum(coalesce(is_completed, 0) <> 0)"
+                            " FROM tasks WHERE user_id = ? AND workspace_id = ?",
+                            uid, w.workspace);
             benchmark::DoNotOptimize(seen);
         }
     });
