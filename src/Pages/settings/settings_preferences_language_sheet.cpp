@@ -21,40 +21,41 @@ QString hex(QRgb rgb) {
 
 } // namespace
 
+namespace {
+
+// Each shipped language's name in the shown language and in its own script.
+struct LanguageKeys {
+    QStringView code;
+    QStringView name;
+    QStringView native;
+};
+constexpr LanguageKeys kLanguageKeys[] = {
+    {u"en", u"pref_lang_english", u"pref_lang_native_en"},
+    {u"sw", u"pref_lang_swahili", u"pref_lang_native_sw"},
+    {u"fr", u"pref_lang_french", u"pref_lang_native_fr"},
+    {u"ar", u"pref_lang_arabic", u"pref_lang_native_ar"},
+    {u"hi", u"pref_lang_hindi", u"pref_lang_native_hi"},
+    {u"pt", u"pref_lang_portuguese", u"pref_lang_native_pt"},
+    {u"es", u"pref_lang_spanish", u"pref_lang_native_es"},
+};
+
+const LanguageKeys* keysOf(const QString& code) {
+    for (const LanguageKeys& keys : kLanguageKeys)
+        if (keys.code == code)
+            return &keys;
+    return nullptr;
+}
+
+} // namespace
+
 QString SettingsPreferencesLanguageSheet::languageName(const QString& code) {
-    if (code == u"en"_s)
-        return LangService::t(u"pref_lang_english"_s);
-    if (code == u"sw"_s)
-        return LangService::t(u"pref_lang_swahili"_s);
-    if (code == u"fr"_s)
-        return LangService::t(u"pref_lang_french"_s);
-    if (code == u"ar"_s)
-        return LangService::t(u"pref_lang_arabic"_s);
-    if (code == u"hi"_s)
-        return LangService::t(u"pref_lang_hindi"_s);
-    if (code == u"pt"_s)
-        return LangService::t(u"pref_lang_portuguese"_s);
-    if (code == u"es"_s)
-        return LangService::t(u"pref_lang_spanish"_s);
-    return code;
+    const LanguageKeys* keys = keysOf(code);
+    return keys ? LangService::t(keys->name.toString()) : code;
 }
 
 QString SettingsPreferencesLanguageSheet::nativeName(const QString& code) {
-    if (code == u"en"_s)
-        return LangService::t(u"pref_lang_native_en"_s);
-    if (code == u"sw"_s)
-        return LangService::t(u"pref_lang_native_sw"_s);
-    if (code == u"fr"_s)
-        return LangService::t(u"pref_lang_native_fr"_s);
-    if (code == u"ar"_s)
-        return LangService::t(u"pref_lang_native_ar"_s);
-    if (code == u"hi"_s)
-        return LangService::t(u"pref_lang_native_hi"_s);
-    if (code == u"pt"_s)
-        return LangService::t(u"pref_lang_native_pt"_s);
-    if (code == u"es"_s)
-        return LangService::t(u"pref_lang_native_es"_s);
-    return code;
+    const LanguageKeys* keys = keysOf(code);
+    return keys ? LangService::t(keys->native.toString()) : code;
 }
 
 QString SettingsPreferencesLanguageSheet::badge(const QString& code) {
