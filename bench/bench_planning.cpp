@@ -97,7 +97,8 @@ void BM_BillsFirstPage(benchmark::State& state) {
     reportMemory(state);
 }
 
-// The floor: one page statement and one sums statement on the store's connection.
+// The floor: one page statement and one sums statement on the store's connection, the sums in
+// whole cents as the list's figures are.
 void BM_BillsFirstPageFloor(benchmark::State& state) {
     World& w = world(int(state.range(0)));
     const QByteArray uid = w.userId.toUtf8();
@@ -111,12 +112,13 @@ void BM_BillsFirstPageFloor(benchmark::State& state) {
                         "SELECT * FROM bills WHERE user_id = ? AND workspace_id = ? AND status = 'pending'"
                         " ORDER BY created_at DESC, id DESC LIMIT 51",
                         uid, w.workspace);
-            sqlite3_prepare_v2(c.handle(),
-                               "SELECT sum(CASE WHEN status = 'pending' AND due_date >= ?1 THEN amount END),"
-                               " sum(CASE WHEN status = 'pending' AND due_date < ?1 THEN amount END),"
-                               " sum(CASE WHEN substr(due_date, 1, 7) = substr(?1, 1, 7) THEN amount END),"
-                               " count(*) FROM bills WHERE user_id = ? AND workspace_id = ?",
-                               -1, &stmt, nullptr);
+            sqlite3_prepare_v2(
+                c.handle(),
+                "SELECT sum(CASE WHEN status = 'pending' AND due_date >= ?1 THEN tr_cents(amount) END),"
+                " sum(CASE WHEN status = 'pending' AND due_date < ?1 THEN tr_cents(amount) END),"
+                " sum(CASE WHEN substr(due_date, 1, 7) = substr(?1, 1, 7) THEN tr_cents(amount) END),"
+                " count(*) FROM bills WHERE user_id = ? AND workspace_id = ?",
+                -1, &stmt, nullptr);
             sqlite3_bind_text(stmt, 1, day.constData(), int(day.size()), SQLITE_STATIC);
             sqlite3_bind_text(stmt, 2, uid.constData(), int(uid.size()), SQLITE_STATIC);
             sqlite3_bind_int64(stmt, 3, w.workspace);

@@ -3,6 +3,7 @@
 
 #include "client/client.h"
 #include "platform/auth/local_auth.h"
+#include "platform/device/local_zone.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
 #include "platform/store/query_executor.h"
@@ -364,6 +365,8 @@ BENCHMARK(BM_LikeLongRunWithUnderscores)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LikeManyPercents)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+    // As the application does: the local zone is read once.
+    LocalZone::readOnce();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,7 @@
 // platform.
 
 #include "client/client.h"
+#include "platform/device/local_zone.h"
 #include "platform/embedded/embedded_backend.h"
 #include "platform/store/app_schema.h"
 
@@ -74,6 +75,7 @@ qint64 longestBlockOf(Body&& body) {
 
 // The benchmarks' main: screens are built on the offscreen platform.
 inline int runScreenBenchmarks(int argc, char** argv) {
+    LocalZone::readOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

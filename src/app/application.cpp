@@ -14,6 +14,7 @@
 #include "platform/device/debug_log.h"
 #include "platform/device/device_preferences.h"
 #include "platform/device/instance_channel.h"
+#include "platform/device/local_zone.h"
 #include "platform/device/owner_only.h"
 #include "platform/device/package_info.h"
 #include "platform/device/session_bus.h"
@@ -423,6 +424,7 @@ void Application::prepareProcess() {
 }
 
 int runApplication(int argc, char* argv[]) {
+    LocalZone::readOnce();
     StartupMarks::mark("main");
     // A session bus that accepts connections and never answers would hold every QtDBus user with
     // no bound: Qt's accessibility bridge connects on the first label, before the first screen.

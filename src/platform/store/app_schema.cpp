@@ -396,7 +396,9 @@ TableDef bills() {
          now()},
         inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s}};
+    // The second holds every column the sums read, so they are taken from it alone.
+    t.indexes = {{u"user_id"_s, u"workspace_id"_s, u"created_at"_s},
+                 {u"user_id"_s, u"workspace_id"_s, u"status"_s, u"due_date"_s, u"amount"_s}};
     return t;
 }
 
@@ -423,11 +425,14 @@ TableDef tasks() {
                         withDefault(column(u"is_completed"_s, ColumnType::Boolean), false), now()},
                        inWorkspace());
     t.foreignKeys = {references(u"workspace_id"_s, u"workspaces"_s)};
-    // The list's page: its order and its sections' counts are read from the second index alone, and
-    // only the page's own rows from the table.
+    // The list's sections' counts are read from the second index alone; its page is read in order
+    // from the third, which holds the order's own terms, and only the page's rows from the table.
     t.indexes = {
         {u"user_id"_s, u"workspace_id"_s, u"created_at"_s},
         {u"user_id"_s, u"workspace_id"_s, u"is_completed"_s, u"due_date"_s, u"created_at"_s, u"id"_s}};
+    t.sqliteIndexes = {
+        u"CREATE INDEX IF NOT EXISTS \"idx_tasks_list_order\" ON \"tasks\" (\"user_id\", \"workspace_id\","
+        " coalesce(\"is_completed\", 0), \"due_date\" IS NULL, \"due_date\", \"created_at\" DESC, \"id\")"_s};
     return t;
 }
 
@@ -660,7 +665,9 @@ Schema buildSchema() {
     // 12: the products' list keys (folded name, newest sale) for the products page and the dead-stock
     //     alert; opening an older file fills them.
     // 13: an index for the tasks list's order and counts; opening an older file adds it.
-    schema.version = 13;
+    // 14: the tasks list's order as the terms of an index, so its page is read without a sort;
+    //     opening an older file adds it.
+    schema.version = 14;
     schema.tables = {users(),
                      workspaces(),
                      records(),

@@ -1,8 +1,6 @@
 #include "platform/store/json_row_shape.h"
 
-#include <QStringList>
-
-JsonRowShape::JsonRowShape(std::initializer_list<QString> keys) {
+JsonRowShape::JsonRowShape(const QStringList& keys) {
     for (const QString& key : keys)
         m_shape.insert(key, QJsonValue(QJsonValue::Null));
     const QStringList sorted = m_shape.keys();

@@ -5,13 +5,16 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The keys of the objects a store function answers with, laid out once. Each row starts as a copy
 // of the shape, so its storage is made at its final size instead of growing key by key, which is
 // most of what a page of a hundred rows costs.
 class JsonRowShape {
 public:
-    JsonRowShape(std::initializer_list<QString> keys);
+    JsonRowShape(std::initializer_list<QString> keys)
+        : JsonRowShape(QStringList(keys)) {}
+    explicit JsonRowShape(const QStringList& keys);
 
     // An object with the shape's keys: `value(i)` gives the value of the i-th key as listed.
     template <class F>

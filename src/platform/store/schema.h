@@ -167,6 +167,9 @@ struct TableDef {
     // statements that fill it from those tables when a store file first gains it.
     QStringList sqliteTriggers;
     QStringList sqliteFill;
+    // The embedded store only: indexes over expressions, so its planner reads a list's order from
+    // the index instead of sorting every row of the list (a hosted project keeps its own indexes).
+    QStringList sqliteIndexes;
     // Kept by the embedded store for its own reads; the hosted project has no such table.
     bool embeddedOnly = false;
 

@@ -241,6 +241,8 @@ void SqliteStore::migrate(StoreConnection& connection, const Schema& schema) {
         }
         for (const QString& index : sqliteCreateIndexes(table))
             connection.execScript(index);
+        for (const QString& index : table.sqliteIndexes)
+            connection.execScript(index);
     }
     // Derived tables are filled from the rows already held, then kept in step by their triggers.
     for (const TableDef& table : schema.tables)

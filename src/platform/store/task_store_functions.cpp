@@ -1,6 +1,7 @@
 #include "platform/store/task_store_functions.h"
 
 #include "client/backend_error.h"
+#include "platform/store/json_row_shape.h"
 #include "platform/store/store_connection.h"
 #include "platform/store/store_functions.h"
 #include "platform/store/value_codec.h"
@@ -63,9 +64,10 @@ QJsonValue goalsSummary(StoreConnection& connection, const QJsonObject& params, 
 
 // The page's statement for the store's columns of `tasks`: the sections' counts, then the rows of
 // the page. Open first (a missing completion reads open, as the row reader has it), then the
-// earliest due time with undated last, then the newest; the key decides between equals, so pages
-// taken one after another join without a gap or a repeat. The order is taken over the covering
-// index alone and only the page's rows are read whole; the counts row stands on its own, so a page
+// earliest due time with undated last, then the newest (a descending order puts a missing time
+// last); the key decides between equals, so pages taken one after another join without a gap or a
+// repeat. The order is written as the terms of the list's order index, so the page is read from it
+// without a sort, and only the page's rows are read whole; the counts row stands on its own, so a page
 // past the end still says how many there are.
 QString tasksPageSql(const TableDef& tasks) {
     QStringList columns;
@@ -76,10 +78,10 @@ QString tasksPageSql(const TableDef& tasks) {
            " coalesce(sum(coalesce(is_completed, 0) <> 0), 0) AS done"
            " FROM tasks WHERE user_id = ?1 AND workspace_id = ?2) c"
            " LEFT JOIN (SELECT rowid AS r FROM tasks WHERE user_id = ?1 AND workspace_id = ?2"
-           " ORDER BY coalesce(is_completed, 0), due_date NULLS LAST, created_at DESC NULLS LAST, id"
+           " ORDER BY coalesce(is_completed, 0), due_date IS NULL, due_date, created_at DESC, id"
            " LIMIT ?3 OFFSET ?4) p"
            " LEFT JOIN tasks t ON t.rowid = p.r"
-           " ORDER BY coalesce(t.is_completed, 0), t.due_date NULLS LAST, t.created_at DESC NULLS LAST, t.id"_s;
+           " ORDER BY coalesce(t.is_completed, 0), t.due_date IS NULL, t.due_date, t.created_at DESC, t.id"_s;
 }
 
 QJsonValue tasksPage(StoreConnection& connection, const QJsonObject& params, const Caller& caller) {
@@ -97,6 +99,10 @@ QJsonValue tasksPage(StoreConnection& connection, const QJsonObject& params, con
     // One row past the page tells whether another follows.
     statement.bindAll({caller.userId, workspace, count + 1, from});
     sqlite3_stmt* const row = statement.raw();
+    QStringList names;
+    for (const ColumnDef& column : tasks.columns)
+        names << column.name;
+    const JsonRowShape shape(names);
     QJsonArray page;
     qint64 open = 0;
     qint64 completed = 0;
@@ -112,11 +118,8 @@ QJsonValue tasksPage(StoreConnection& connection, const QJsonObject& params, con
             continue;
         }
         // The page's rows as a select of the client gives them.
-        QJsonObject task;
-        for (qsizetype i = 0; i < tasks.columns.size(); ++i)
-            task.insert(tasks.columns.at(i).name,
-                        ValueCodec::fromStatement(tasks.columns.at(i).type, row, int(i) + 2));
-        page.append(task);
+        page.append(shape.make(
+            [&](int i) { return ValueCodec::fromStatement(tasks.columns.at(i).type, row, i + 2); }));
     }
     return QJsonObject{
         {u"tasks"_s, page}, {u"has_more"_s, hasMore}, {u"open"_s, open}, {u"completed"_s, completed}};

@@ -103,7 +103,7 @@ QCoro::Task<QList<SaleRecord>> SalesHistoryService::getSalesHistory(SalesHistory
 
     const QJsonValue answer = co_await client->rpc(u"sales_history_page"_s, params);
     const QJsonArray rows = answer.toArray();
-    // Read away from the window's thread; one bad row fails the page.
+    // One bad row fails the page.
     auto convert = [rows, zone] {
         QList<SaleRecord> records;
         records.reserve(rows.size());
@@ -111,7 +111,13 @@ QCoro::Task<QList<SaleRecord>> SalesHistoryService::getSalesHistory(SalesHistory
             records.append(SaleRecord::fromMap(row.toObject(), zone));
         return records;
     };
-    co_return co_await offThread(std::move(convert));
+    // A page of the list's size converts here in far less than a frame, cheaper than the hop to a
+    // pool thread and back; a longer page is read away from the window's thread.
+    if (rows.size() <= rowsConvertedInPlace)
+        co_return convert();
+    QCoro::Task<QList<SaleRecord>> converting = offThread(std::move(convert));
+    QList<SaleRecord> records = co_await std::move(converting);
+    co_return records;
 }
 
 QCoro::Task<QMap<QString, SalesStats>> SalesHistoryService::getSalesStats() const {

@@ -49,6 +49,8 @@ public:
     static inline const QString notAuthenticatedMessage =
         QStringLiteral("SalesHistoryService: no authenticated user.");
     static constexpr int kLargestPage = 500;
+    // Pages up to this many rows are converted on the calling thread (well under a millisecond).
+    static constexpr qsizetype rowsConvertedInPlace = 200;
 
     // `clock` and `zone` decide what today, the last 7 and the last 30 days are.
     explicit SalesHistoryService(Client& client = supabase(), Clock& clock = systemClock(),

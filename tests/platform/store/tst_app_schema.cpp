@@ -172,11 +172,14 @@ void TestAppSchema::anOlderFileGainsTheTasksListIndex() {
     // A file written before the tasks list had its index, with a task in it.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"store.sqlite"_s);
-    const QString index = u"idx_tasks_user_id_workspace_id_is_completed_due_date_created_at_id"_s;
+    const QStringList indexes{u"idx_tasks_user_id_workspace_id_is_completed_due_date_created_at_id"_s,
+                              u"idx_tasks_list_order"_s};
     {
         SqliteStore store({path, appSchema(), true});
         store.runBlocking([&](StoreConnection& c) {
-            c.execScript(u"DROP INDEX \""_s + index + u"\"; PRAGMA user_version = 11;"_s);
+            for (const QString& index : indexes)
+                c.execScript(u"DROP INDEX \""_s + index + u"\";"_s);
+            c.execScript(u"PRAGMA user_version = 11;"_s);
             c.exec(u"INSERT INTO workspaces (user_id, name, type) VALUES (?, 'Home', 'personal')"_s,
                    {u"a6e1c5d2-0000-4000-8000-000000000001"_s});
             c.exec(u"INSERT INTO tasks (id, user_id, workspace_id, title) VALUES (?, ?, ?, 'Call')"_s,
@@ -185,10 +188,13 @@ void TestAppSchema::anOlderFileGainsTheTasksListIndex() {
         });
     }
     SqliteStore reopened({path, appSchema(), true});
-    const auto found = reopened.runBlocking([&](StoreConnection& c) {
-        return c.query(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s, {index});
-    });
-    QCOMPARE(found.value(0).value(0).toLongLong(), 1);
+    for (const QString& index : indexes) {
+        const auto found = reopened.runBlocking([&](StoreConnection& c) {
+            return c.query(u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"_s,
+                           {index});
+        });
+        QVERIFY2(found.value(0).value(0).toLongLong() == 1, qPrintable(index));
+    }
     const auto kept =
         reopened.runBlocking([](StoreConnection& c) { return c.query(u"SELECT title FROM tasks"_s); });
     QCOMPARE(kept.size(), 1);
