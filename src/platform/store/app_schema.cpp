@@ -665,8 +665,8 @@ Schema buildSchema() {
     // 12: the products' list keys (folded name, newest sale) for the products page and the dead-stock
     //     alert; opening an older file fills them.
     // 13: an index for the tasks list's order and counts; opening an older file adds it.
-    // 14: the tasks list's order as the terms of an index, so its page is read without a sort;
-    //     opening an older file adds it.
+    // 14: the tasks list's order as the terms of an index, so its page is read without a sort, and
+    //     an index holding every column the bills' sums read; opening an older file adds both.
     schema.version = 14;
     schema.tables = {users(),
                      workspaces(),
