@@ -27,22 +27,40 @@ constexpr QRgb kBorder = 0xE5E7EB;
 constexpr QRgb kOverdueBorder = 0xFCA5A5;
 constexpr QRgb kChip = 0xE0F2F1;
 constexpr char32_t kTrash = 0xE4A6;
+constexpr char32_t kCheckCircle = 0xE184;
+constexpr char32_t kWarning = 0xE4E0;
+constexpr char32_t kArrowOut = 0xE092;
+constexpr char32_t kArrowIn = 0xE040;
+constexpr char32_t kReceipt = 0xE3EC;
+constexpr char32_t kCalendar = 0xE108;
+constexpr char32_t kRepeat = 0xE3F6;
+constexpr char32_t kPencil = 0xE3B4;
+constexpr char32_t kUndo = 0xE08A;
+constexpr char32_t kCheck = 0xE182;
+constexpr int kTile = 40;
+constexpr int kButtonIcon = 14;
 
 struct StatusLook {
     QRgb background;
     QRgb foreground;
+    char32_t icon;
 };
 
 StatusLook lookOf(const Bill& bill, const QDate& today) {
     if (bill.isDone())
-        return {0xDCFCE7, 0x166534};
+        return {0xDCFCE7, 0x166534, kCheckCircle};
     if (bill.isOverdue(today))
-        return {0xFEE2E2, kRed};
+        return {0xFEE2E2, kRed, kWarning};
     if (bill.isLent())
-        return {0xEDE9FE, 0x6D28D9};
+        return {0xEDE9FE, 0x6D28D9, kArrowOut};
     if (bill.isTheyReturned())
-        return {0xE0F2FE, 0x0369A1};
-    return {0xFEF3C7, 0xB45309};
+        return {0xE0F2FE, 0x0369A1, kArrowIn};
+    return {0xFEF3C7, 0xB45309, kReceipt};
+}
+
+// The toggle's icon: an undo arrow where it takes a paid bill back, a check mark elsewhere.
+char32_t toggleIconOf(BillTab tab) {
+    return tab == BillTab::Paid ? kUndo : kCheck;
 }
 
 QFont scaled(double factor, bool bold) {
@@ -63,16 +81,28 @@ QRect mirrored(const QRect& inside, const QRect& r, Qt::LayoutDirection directio
     return QRect(inside.left() + inside.right() - r.right(), r.top(), r.width(), r.height());
 }
 
-int buttonWidth(const QString& text) {
-    return QFontMetrics(buttonFont()).horizontalAdvance(text) + 2 * kButtonPad;
+int buttonWidth(const QString& text, bool withIcon) {
+    return QFontMetrics(buttonFont()).horizontalAdvance(text) + 2 * kButtonPad +
+           (withIcon ? kButtonIcon + 5 : 0);
 }
 
-void drawButton(QPainter* painter, const QRect& box, const QString& text, QRgb colour) {
+// An outlined chip; with an icon, the icon leads the text, both centred together.
+void drawButton(QPainter* painter, const QRect& box, const QString& text, QRgb colour, char32_t icon = 0) {
     painter->setPen(QPen(QColor::fromRgb(colour), 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter->setFont(buttonFont());
-    painter->drawText(box, Qt::AlignCenter, text);
+    if (!icon)
+        return painter->drawText(box, Qt::AlignCenter, text);
+    const QRect content = box.adjusted(kButtonPad, 0, -kButtonPad, 0);
+    const bool rtl = painter->layoutDirection() == Qt::RightToLeft;
+    const QRect iconBox = rtl ? QRect(content.right() - kButtonIcon + 1, box.top(), kButtonIcon, box.height())
+                              : QRect(content.left(), box.top(), kButtonIcon, box.height());
+    const QRect textBox =
+        rtl ? content.adjusted(0, 0, -(kButtonIcon + 5), 0) : content.adjusted(kButtonIcon + 5, 0, 0, 0);
+    painter->drawText(textBox, Qt::AlignCenter, text);
+    painter->setFont(IconFont::font(kButtonIcon));
+    painter->drawText(iconBox, Qt::AlignCenter, IconFont::glyph(icon));
 }
 
 // What a card dragged toward the start uncovers: red, with the delete icon and word at the end
@@ -110,9 +140,9 @@ BillCardDelegate::Regions BillCardDelegate::regions(const QRect& row, const QMod
     Regions out;
     out.card = row.adjusted(0, 0, 0, -gap);
     const int top = out.card.bottom() - kPad - kButtonHeight + 1;
-    const int toggleWidth = buttonWidth(index.data(BillsModel::ToggleTextRole).toString());
-    const int editWidth = buttonWidth(LangService::t(u"common_edit"_s));
-    const int deleteWidth = buttonWidth(LangService::t(u"common_delete"_s));
+    const int toggleWidth = buttonWidth(index.data(BillsModel::ToggleTextRole).toString(), true);
+    const int editWidth = buttonWidth(LangService::t(u"common_edit"_s), true);
+    const int deleteWidth = buttonWidth(LangService::t(u"common_delete"_s), false);
     const int start = out.card.left() + kPad;
     out.toggle = mirrored(out.card, QRect(start, top, toggleWidth, kButtonHeight), direction);
     out.edit = mirrored(out.card, QRect(start + toggleWidth + 8, top, editWidth, kButtonHeight), direction);
@@ -168,44 +198,64 @@ void BillCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(badgeFont);
     painter->drawText(badgeBox, Qt::AlignCenter, badge);
 
-    // Name, struck through once paid.
+    // The status tile, then the name, struck through once paid.
+    const QRect tile = mirrored(card, QRect(inner.left(), inner.top(), kTile, kTile), direction);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor::fromRgb(look.background));
+    painter->drawRoundedRect(tile, 10, 10);
+    painter->setPen(QColor::fromRgb(look.foreground));
+    painter->setFont(IconFont::font(20));
+    painter->drawText(tile, Qt::AlignCenter, IconFont::glyph(look.icon));
+    const int textStart = inner.left() + kTile + 10;
     QFont nameFont = scaled(1.0, true);
     nameFont.setStrikeOut(bill.isDone());
     const QRect nameBox = mirrored(
-        card, QRect(inner.left(), inner.top(), std::max(0, inner.width() - badgeWidth - 8), lineHeight),
+        card,
+        QRect(textStart, inner.top(), std::max(0, inner.right() - textStart - badgeWidth - 8), lineHeight),
         direction);
     painter->setFont(nameFont);
     painter->setPen(QColor::fromRgb(bill.isDone() ? kMuted : kText));
     painter->drawText(nameBox, leading,
                       QFontMetrics(nameFont).elidedText(bill.name(), Qt::ElideRight, nameBox.width()));
 
-    // Due day and recurrence.
+    // Due day and recurrence, each behind its icon.
     int y = inner.top() + lineHeight + 2;
-    int x = inner.left();
+    int x = textStart;
     const QString due = index.data(BillsModel::DueTextRole).toString();
     const QFont dueFont = scaled(0.9, overdue);
     const int detailHeight = QFontMetrics(dueFont).height() + 2;
+    const int detailIcon = 13;
     if (!due.isEmpty()) {
         const int width = QFontMetrics(dueFont).horizontalAdvance(due);
-        painter->setFont(dueFont);
         painter->setPen(QColor::fromRgb(overdue ? kRed : kMuted));
+        painter->setFont(IconFont::font(detailIcon));
+        painter->drawText(mirrored(card, QRect(x, y, detailIcon, detailHeight), direction), Qt::AlignCenter,
+                          IconFont::glyph(kCalendar));
+        x += detailIcon + 4;
+        painter->setFont(dueFont);
         painter->drawText(mirrored(card, QRect(x, y, width, detailHeight), direction), leading, due);
         x += width + 8;
     }
     const QString interval = index.data(BillsModel::IntervalTextRole).toString();
     if (!interval.isEmpty()) {
         const QFont chipFont = scaled(0.85, false);
-        const QRect chip =
-            mirrored(card, QRect(x, y, QFontMetrics(chipFont).horizontalAdvance(interval) + 12, detailHeight),
-                     direction);
+        const int chipIcon = 11;
+        const int textWidth = QFontMetrics(chipFont).horizontalAdvance(interval);
+        const QRect chip = QRect(x, y, chipIcon + 4 + textWidth + 14, detailHeight);
+        const QRect shownChip = mirrored(card, chip, direction);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor::fromRgb(kChip));
-        painter->drawRoundedRect(chip, 8, 8);
+        painter->drawRoundedRect(shownChip, 8, 8);
         painter->setPen(QColor::fromRgb(kTeal));
+        painter->setFont(IconFont::font(chipIcon));
+        painter->drawText(mirrored(card, QRect(chip.left() + 7, y, chipIcon, detailHeight), direction),
+                          Qt::AlignCenter, IconFont::glyph(kRepeat));
         painter->setFont(chipFont);
-        painter->drawText(chip, Qt::AlignCenter, interval);
+        painter->drawText(
+            mirrored(card, QRect(chip.left() + 7 + chipIcon + 4, y, textWidth, detailHeight), direction),
+            leading, interval);
     }
-    y += detailHeight + 4;
+    y = std::max(y + detailHeight, inner.top() + kTile) + 6;
 
     // The exact amount, in the status colour.
     const QFont amountFont = scaled(1.4, true);
@@ -215,8 +265,14 @@ void BillCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setPen(QColor::fromRgb(look.foreground));
     painter->drawText(amountBox, leading, index.data(BillsModel::AmountTextRole).toString());
 
-    drawButton(painter, parts.toggle, index.data(BillsModel::ToggleTextRole).toString(), kTeal);
-    drawButton(painter, parts.edit, LangService::t(u"common_edit"_s), kMuted);
+    // A rule between the figures and the actions.
+    const int ruleY = parts.toggle.top() - 9;
+    painter->setPen(QPen(QColor::fromRgb(kBorder), 1));
+    painter->drawLine(QPointF(inner.left(), ruleY + 0.5), QPointF(inner.right() + 1, ruleY + 0.5));
+
+    drawButton(painter, parts.toggle, index.data(BillsModel::ToggleTextRole).toString(), kTeal,
+               toggleIconOf(model->tab()));
+    drawButton(painter, parts.edit, LangService::t(u"common_edit"_s), kMuted, kPencil);
     drawButton(painter, parts.remove, LangService::t(u"common_delete"_s), kRed);
     painter->restore();
 }

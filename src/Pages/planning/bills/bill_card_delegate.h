@@ -12,7 +12,7 @@ class BillCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    static constexpr int cardHeight = 136;
+    static constexpr int cardHeight = 150;
     static constexpr int gap = 8;
 
     // Where the parts of a row lie, mirrored for right-to-left.

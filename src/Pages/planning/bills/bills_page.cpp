@@ -9,14 +9,21 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_view.h"
+#include "platform/ui/icon_font.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/planning/bills_service.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +39,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QRgb kTeal = 0x1F6F78;
+constexpr QRgb kGrey = 0x6B7280;
+constexpr char32_t kReceipt = 0xE3EC;
+constexpr char32_t kChartLine = 0xE154;
+constexpr char32_t kHourglass = 0xE2B2;
+constexpr char32_t kWarning = 0xE4E0;
+constexpr char32_t kCalendar = 0xE108;
+constexpr char32_t kSearch = 0xE30C;
+constexpr char32_t kClose = 0xE4F6;
+constexpr char32_t kPlus = 0xE3D4;
+// The page's column on a wide window: the cards read as cards, not as bands across the screen.
+constexpr int kContentMaxWidth = 880;
+constexpr std::chrono::milliseconds kLookChange{200};
 // A drag toward the start over this share of a card's width lets the card go, as a swipe would.
 constexpr double kSwipeShare = 0.35;
 // A press that moves less than this is still a click.
@@ -48,20 +67,67 @@ QWidget* withBack(QWidget* page, QWidget* body, const QString& backName) {
     return holder;
 }
 
-QLabel* sumCell(QWidget* parent, QHBoxLayout* row, const QString& key, const QString& name,
-                const QString& colour) {
-    auto* cell = new QVBoxLayout;
+QString rgba(const QColor& colour) {
+    return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QColor blend(const QColor& from, const QColor& to, double share) {
+    auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                  mix(from.alpha(), to.alpha()));
+}
+
+// A segment of the tab bar, `share` of the way from plain (faded white text on the header's teal)
+// to selected (white with teal text).
+QString tabStyle(double share) {
+    return u"QPushButton { background: %1; color: %2; border: none; border-radius: 9px; padding: 7px 6px;"
+           " font-weight: %3; }"_s.arg(rgba(blend(QColor(255, 255, 255, 0), Qt::white, share)),
+                                       rgba(blend(QColor(255, 255, 255, 190), QColor::fromRgb(kTeal), share)),
+                                       share >= 0.5 ? u"600"_s : u"400"_s);
+}
+
+// The date button, `share` of the way from no filter (grey on white) to a filter (white on teal).
+QString dateStyle(double share) {
+    return u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 8px 12px; }"_s
+        .arg(rgba(blend(Qt::white, QColor::fromRgb(kTeal), share)),
+             rgba(blend(QColor::fromRgb(kGrey), Qt::white, share)));
+}
+
+// One cell of the sums card: a tile with the cell's icon, its caption and its amount.
+QLabel* sumCell(QWidget* parent, QHBoxLayout* row, char32_t icon, const QString& key, const QString& name,
+                QRgb strong, QRgb light) {
+    auto* cell = new QHBoxLayout;
+    cell->setSpacing(10);
+    IconGlyph::Look look;
+    look.iconSize = 16;
+    look.side = 34;
+    look.tile = QColor::fromRgb(light);
+    look.tileRadius = 10;
+    cell->addWidget(new IconGlyph(icon, QColor::fromRgb(strong), look, parent), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
     auto* label = new QLabel(LangService::t(key), parent);
-    label->setStyleSheet(u"color: %1;"_s.arg(colour));
-    cell->addWidget(label);
+    label->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(QColor::fromRgb(strong).name()));
+    texts->addWidget(label);
     auto* value = new QLabel(parent);
     value->setObjectName(name);
     QFont font = value->font();
     font.setBold(true);
     value->setFont(font);
-    cell->addWidget(value);
+    texts->addWidget(value);
+    cell->addLayout(texts, 1);
     row->addLayout(cell, 1);
     return value;
+}
+
+QFrame* divider(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedWidth(1);
+    line->setStyleSheet(u"background: #E5E7EB;"_s);
+    return line;
 }
 
 } // namespace
@@ -126,14 +192,18 @@ QWidget* BillsPage::buildError() {
 
 QWidget* BillsPage::buildContent() {
     auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
+    auto* page = new QVBoxLayout(content);
 
-    // Header.
+    // Header: back, titles, the count pill and the chart mark, with the tab bar on its teal.
     auto* header = new QFrame(content);
     header->setObjectName(u"billsHeader"_s);
     header->setStyleSheet(u"#billsHeader { background: #1F6F78; border-radius: 14px; } #billsHeader QLabel, "
-                          "#billsHeader QToolButton { color: white; }"_s);
-    auto* headerRow = new QHBoxLayout(header);
+                          "#billsHeader QToolButton { color: white; } #billsCountPill { background: "
+                          "rgba(255, 255, 255, 40); border-radius: 12px; } #billsTabBar { background: "
+                          "rgba(0, 0, 0, 46); border-radius: 12px; }"_s);
+    auto* headerColumn = new QVBoxLayout(header);
+    headerColumn->setSpacing(10);
+    auto* headerRow = new QHBoxLayout;
     QToolButton* back = Navigator::createBackButton(header);
     back->setObjectName(u"billsBack"_s);
     back->setAccessibleName(LangService::t(u"bill_back"_s));
@@ -147,42 +217,84 @@ QWidget* BillsPage::buildContent() {
     titles->addWidget(title);
     titles->addWidget(new QLabel(LangService::t(u"bill_subtitle"_s), header));
     headerRow->addLayout(titles, 1);
-    m_count = new QLabel(header);
+    auto* pill = new QFrame(header);
+    pill->setObjectName(u"billsCountPill"_s);
+    auto* pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(10, 4, 12, 4);
+    pillRow->setSpacing(6);
+    pillRow->addWidget(new IconGlyph(kReceipt, Qt::white, {.iconSize = 14, .side = 16}, pill));
+    m_count = new QLabel(pill);
     m_count->setObjectName(u"billsCount"_s);
-    headerRow->addWidget(m_count);
-    column->addWidget(header);
+    pillRow->addWidget(m_count);
+    headerRow->addWidget(pill, 0, Qt::AlignVCenter);
+    headerRow->addWidget(new IconGlyph(kChartLine, Qt::white, {.iconSize = 20, .side = 28}, header), 0,
+                         Qt::AlignVCenter);
+    headerColumn->addLayout(headerRow);
 
-    // Tabs.
-    auto* tabs = new QHBoxLayout;
+    auto* tabBar = new QFrame(header);
+    tabBar->setObjectName(u"billsTabBar"_s);
+    auto* tabs = new QHBoxLayout(tabBar);
+    tabs->setContentsMargins(4, 4, 4, 4);
+    tabs->setSpacing(4);
     for (BillTab tab : BillTabs::all) {
-        auto* button = new QPushButton(LangService::t(BillTabs::labelKey(tab)), content);
+        auto* button = new QPushButton(LangService::t(BillTabs::labelKey(tab)), tabBar);
         button->setObjectName(u"billsTab_"_s + BillTabs::name(tab));
         button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        // A click selects without leaving a focus frame on the segment; Tab still reaches it.
+        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, tab] { selectTab(tab); });
         tabs->addWidget(button, 1);
         m_tabButtons.append(button);
     }
-    column->addLayout(tabs);
+    headerColumn->addWidget(tabBar);
+    page->addWidget(header);
+
+    // The rest stands in a centred column.
+    auto* centre = new QHBoxLayout;
+    auto* inner = new QWidget(content);
+    inner->setMaximumWidth(kContentMaxWidth);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(10);
+    centre->addWidget(inner, 1);
+    page->addLayout(centre, 1);
 
     // Sums.
-    auto* sums = new QFrame(content);
+    auto* sums = new QFrame(inner);
     sums->setObjectName(u"billsSummary"_s);
-    sums->setFrameShape(QFrame::StyledPanel);
+    sums->setStyleSheet(
+        u"#billsSummary { background: white; border: 1px solid #E5E7EB; border-radius: 14px; }"_s);
     auto* sumRow = new QHBoxLayout(sums);
-    m_pendingSum = sumCell(sums, sumRow, u"bill_pending"_s, u"billsPendingSum"_s, u"#B45309"_s);
-    m_overdueSum = sumCell(sums, sumRow, u"bill_overdue"_s, u"billsOverdueSum"_s, u"#DC2626"_s);
-    m_monthSum = sumCell(sums, sumRow, u"bill_this_month"_s, u"billsThisMonthSum"_s, u"#1F6F78"_s);
+    sumRow->setContentsMargins(14, 12, 14, 12);
+    sumRow->setSpacing(14);
+    m_pendingSum =
+        sumCell(sums, sumRow, kHourglass, u"bill_pending"_s, u"billsPendingSum"_s, 0xB45309, 0xFEF3C7);
+    sumRow->addWidget(divider(sums));
+    m_overdueSum =
+        sumCell(sums, sumRow, kWarning, u"bill_overdue"_s, u"billsOverdueSum"_s, 0xDC2626, 0xFEE2E2);
+    sumRow->addWidget(divider(sums));
+    m_monthSum =
+        sumCell(sums, sumRow, kCalendar, u"bill_this_month"_s, u"billsThisMonthSum"_s, kTeal, 0xE0F2F1);
     column->addWidget(sums);
 
     // Search and day filter.
     auto* searchRow = new QHBoxLayout;
-    m_search = new QLineEdit(content);
+    searchRow->setSpacing(8);
+    m_search = new QLineEdit(inner);
     m_search->setObjectName(u"billsSearch"_s);
     m_search->setClearButtonEnabled(true);
+    m_search->setStyleSheet(
+        u"QLineEdit { background: white; border: none; border-radius: 12px; padding: 8px 6px; }"_s);
+    m_search->addAction(IconFont::icon(kSearch, 16, QColor::fromRgb(kGrey)), QLineEdit::LeadingPosition);
     connect(m_search, &QLineEdit::textChanged, this, [this] { showView(); });
     searchRow->addWidget(m_search, 1);
-    m_dateButton = new QPushButton(content);
+    m_dateButton = new QPushButton(inner);
     m_dateButton->setObjectName(u"billsDateFilter"_s);
+    m_dateButton->setCursor(Qt::PointingHandCursor);
+    m_dateButton->setFocusPolicy(Qt::TabFocus);
+    m_dateButton->setStyleSheet(dateStyle(0));
+    m_dateButton->setIcon(IconFont::icon(kCalendar, 16, QColor::fromRgb(kGrey)));
     connect(m_dateButton, &QPushButton::clicked, this, [this] {
         BillDatePicker::open(this, m_dateFilter.value_or(m_service->today()),
                              [self = QPointer(this)](const QDate& day) {
@@ -191,21 +303,25 @@ QWidget* BillsPage::buildContent() {
                              });
     });
     searchRow->addWidget(m_dateButton);
-    m_dateClear = new QPushButton(u"✕"_s, content);
+    m_dateClear = new QPushButton(inner);
     m_dateClear->setObjectName(u"billsDateClear"_s);
     m_dateClear->setAccessibleName(LangService::t(u"bill_date_filter_clear"_s));
-    m_dateClear->setFlat(true);
+    m_dateClear->setIcon(IconFont::icon(kClose, 12, Qt::white));
+    m_dateClear->setCursor(Qt::PointingHandCursor);
+    m_dateClear->setFixedSize(26, 26);
+    m_dateClear->setStyleSheet(u"QPushButton { background: #1F6F78; border: none; border-radius: 13px; }"_s);
     connect(m_dateClear, &QPushButton::clicked, this, [this] { setDateFilter(std::nullopt); });
-    searchRow->addWidget(m_dateClear);
+    searchRow->addWidget(m_dateClear, 0, Qt::AlignVCenter);
     column->addLayout(searchRow);
 
     auto* explanationRow = new QHBoxLayout;
-    m_explanation = new QLabel(content);
+    m_explanation = new QLabel(inner);
     m_explanation->setObjectName(u"billsExplanation"_s);
     m_explanation->setWordWrap(true);
     explanationRow->addWidget(m_explanation, 1);
-    auto* hint = new QLabel(LangService::t(u"bill_hint_bar"_s), content);
-    hint->setStyleSheet(u"color: #1F6F78;"_s);
+    auto* hint = new QLabel(LangService::t(u"bill_hint_bar"_s), inner);
+    hint->setStyleSheet(u"background: #E0F2F1; color: #1F6F78; border-radius: 9px; padding: 3px 9px;"
+                        " font-size: 12px;"_s);
     explanationRow->addWidget(hint);
     column->addLayout(explanationRow);
 
@@ -213,7 +329,7 @@ QWidget* BillsPage::buildContent() {
     m_model = new BillsModel(this);
     m_motion = new BillCardMotion(this);
     m_delegate = new BillCardDelegate(m_motion, this);
-    m_view = new QListView(content);
+    m_view = new QListView(inner);
     m_view->setObjectName(u"billsList"_s);
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
@@ -239,7 +355,7 @@ QWidget* BillsPage::buildContent() {
     });
     column->addWidget(m_view, 1);
 
-    m_empty = new QWidget(content);
+    m_empty = new QWidget(inner);
     m_empty->setObjectName(u"billsEmpty"_s);
     auto* emptyColumn = new QVBoxLayout(m_empty);
     m_emptyTitle = new QLabel(m_empty);
@@ -255,7 +371,7 @@ QWidget* BillsPage::buildContent() {
     emptyColumn->addWidget(m_emptyAdd, 0, Qt::AlignCenter);
     column->addWidget(m_empty, 1);
 
-    m_add = new QPushButton(content);
+    m_add = new QPushButton(inner);
     m_add->setObjectName(u"billsAdd"_s);
     m_add->setShortcut(QKeySequence::New);
     m_add->setStyleSheet(u"background: #1F6F78; color: white; padding: 10px; border-radius: 10px;"_s);
@@ -316,9 +432,34 @@ void BillsPage::onFailed(const QString& message) {
     m_states->setCurrentIndex(1);
 }
 
+void BillsPage::changeLook(QVariantAnimation& animation, std::function<void(double)> apply) {
+    animation.stop();
+    animation.disconnect(this);
+    if (!Navigator::animationsEnabled())
+        return apply(1);
+    apply(0);
+    animation.setDuration(int(kLookChange.count()));
+    animation.setStartValue(0.0);
+    animation.setEndValue(1.0);
+    connect(&animation, &QVariantAnimation::valueChanged, this,
+            [apply](const QVariant& value) { apply(value.toDouble()); });
+    animation.start();
+}
+
 void BillsPage::selectTab(BillTab tab) {
     if (tab == m_tab)
         return;
+    auto buttonOf = [this](BillTab of) {
+        return m_tabButtons.value(
+            int(std::find(BillTabs::all.begin(), BillTabs::all.end(), of) - BillTabs::all.begin()));
+    };
+    QPushButton* const before = buttonOf(m_tab);
+    QPushButton* const after = buttonOf(tab);
+    if (before && after)
+        changeLook(m_tabLook, [before, after](double t) {
+            before->setStyleSheet(tabStyle(1 - t));
+            after->setStyleSheet(tabStyle(t));
+        });
     m_tab = tab;
     m_dateFilter.reset();
     // Clearing the search rebuilds through textChanged; an already empty one does not.
@@ -341,18 +482,24 @@ void BillsPage::rebuild() {
     for (int i = 0; i < m_tabButtons.size(); ++i) {
         const bool selected = BillTabs::all[size_t(i)] == m_tab;
         m_tabButtons[i]->setChecked(selected);
-        m_tabButtons[i]->setStyleSheet(selected ? u"background: white; color: #1F6F78; font-weight: bold;"_s
-                                                : u"color: #6B7280;"_s);
+        // A change of tab is drawn by its own animation until it ends.
+        if (m_tabLook.state() != QAbstractAnimation::Running)
+            m_tabButtons[i]->setStyleSheet(tabStyle(selected ? 1 : 0));
     }
     const QString tabLabel = LangService::t(BillTabs::labelKey(m_tab));
     m_search->setPlaceholderText(LangService::t(u"common_search"_s) + u' ' + shown.toLower(tabLabel) +
                                  u"…"_s);
-    if (m_dateFilter) {
-        m_dateButton->setText(shown.toString(*m_dateFilter, u"dd MMM"_s));
-        m_dateButton->setStyleSheet(u"background: #1F6F78; color: white;"_s);
-    } else {
-        m_dateButton->setText(LangService::t(u"common_date"_s));
-        m_dateButton->setStyleSheet({});
+    m_dateButton->setText(m_dateFilter ? shown.toString(*m_dateFilter, u"dd MMM"_s)
+                                       : LangService::t(u"common_date"_s));
+    m_dateButton->setIcon(
+        IconFont::icon(kCalendar, 16, m_dateFilter ? QColor(Qt::white) : QColor::fromRgb(kGrey)));
+    const double dateShare = m_dateFilter ? 1 : 0;
+    if (dateShare != m_dateShare) {
+        const double from = m_dateShare;
+        m_dateShare = dateShare;
+        changeLook(m_dateLook, [this, from, dateShare](double t) {
+            m_dateButton->setStyleSheet(dateStyle(from + (dateShare - from) * t));
+        });
     }
     m_dateClear->setVisible(m_dateFilter.has_value());
     m_explanation->setText(LangService::t(BillTabs::explanationKey(m_tab)));

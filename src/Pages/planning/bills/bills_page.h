@@ -6,10 +6,12 @@
 #include "services/planning/bill.h"
 #include "services/planning/bills_service.h"
 
+#include <functional>
 #include <optional>
 
 #include <QDate>
 #include <QList>
+#include <QVariantAnimation>
 #include <QWidget>
 
 class BillCardDelegate;
@@ -68,6 +70,8 @@ private:
     void loadMoreAtEnd();
     // The store's sums, or no figure while none is known.
     void showSums(const MoneyFormat& fmt);
+    // Runs `apply` from 0 to 1 over the look's change, or straight to 1 with animations off.
+    void changeLook(QVariantAnimation& animation, std::function<void(double)> apply);
     void toggle(const Bill& bill);
     void confirmDelete(const Bill& bill, bool fromSwipe);
     void edit(const Bill& bill);
@@ -112,4 +116,8 @@ private:
     QLabel* m_emptyTitle = nullptr;
     QPushButton* m_emptyAdd = nullptr;
     QPushButton* m_add = nullptr;
+    QVariantAnimation m_tabLook;
+    QVariantAnimation m_dateLook;
+    // How far the date button is drawn toward its filtered look.
+    double m_dateShare = 0;
 };
