@@ -24,6 +24,7 @@
 #include <QBoxLayout>
 #include <QContextMenuEvent>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -51,6 +52,7 @@ constexpr char32_t kPlus = 0xE3D4;
 // The page's column on a wide window: the cards read as cards, not as bands across the screen.
 constexpr int kContentMaxWidth = 880;
 constexpr std::chrono::milliseconds kLookChange{200};
+constexpr std::chrono::milliseconds kAreaFade{220};
 // A drag toward the start over this share of a card's width lets the card go, as a swipe would.
 constexpr double kSwipeShare = 0.35;
 // A press that moves less than this is still a click.
@@ -432,13 +434,14 @@ void BillsPage::onFailed(const QString& message) {
     m_states->setCurrentIndex(1);
 }
 
-void BillsPage::changeLook(QVariantAnimation& animation, std::function<void(double)> apply) {
+void BillsPage::changeLook(QVariantAnimation& animation, std::function<void(double)> apply,
+                           std::chrono::milliseconds duration) {
     animation.stop();
     animation.disconnect(this);
     if (!Navigator::animationsEnabled())
         return apply(1);
     apply(0);
-    animation.setDuration(int(kLookChange.count()));
+    animation.setDuration(int(duration.count()));
     animation.setStartValue(0.0);
     animation.setEndValue(1.0);
     connect(&animation, &QVariantAnimation::valueChanged, this,
@@ -456,16 +459,41 @@ void BillsPage::selectTab(BillTab tab) {
     QPushButton* const before = buttonOf(m_tab);
     QPushButton* const after = buttonOf(tab);
     if (before && after)
-        changeLook(m_tabLook, [before, after](double t) {
-            before->setStyleSheet(tabStyle(1 - t));
-            after->setStyleSheet(tabStyle(t));
-        });
+        changeLook(
+            m_tabLook,
+            [before, after](double t) {
+                before->setStyleSheet(tabStyle(1 - t));
+                after->setStyleSheet(tabStyle(t));
+            },
+            kLookChange);
     m_tab = tab;
     m_dateFilter.reset();
     // Clearing the search rebuilds through textChanged; an already empty one does not.
     const QSignalBlocker quiet(m_search);
     m_search->clear();
     showView();
+    fadeInArea();
+}
+
+void BillsPage::fadeInArea() {
+    // The list area comes in from clear; its opacity effects go once it is whole, so scrolling a
+    // long list never draws through them.
+    auto* listFade = new QGraphicsOpacityEffect(m_view);
+    auto* emptyFade = new QGraphicsOpacityEffect(m_empty);
+    m_view->setGraphicsEffect(listFade);
+    m_empty->setGraphicsEffect(emptyFade);
+    changeLook(
+        m_areaFade,
+        [this, listFade, emptyFade](double t) {
+            if (t >= 1) {
+                m_view->setGraphicsEffect(nullptr);
+                m_empty->setGraphicsEffect(nullptr);
+                return;
+            }
+            listFade->setOpacity(t);
+            emptyFade->setOpacity(t);
+        },
+        kAreaFade);
 }
 
 void BillsPage::setDateFilter(const std::optional<QDate>& day) {
@@ -497,9 +525,12 @@ void BillsPage::rebuild() {
     if (dateShare != m_dateShare) {
         const double from = m_dateShare;
         m_dateShare = dateShare;
-        changeLook(m_dateLook, [this, from, dateShare](double t) {
-            m_dateButton->setStyleSheet(dateStyle(from + (dateShare - from) * t));
-        });
+        changeLook(
+            m_dateLook,
+            [this, from, dateShare](double t) {
+                m_dateButton->setStyleSheet(dateStyle(from + (dateShare - from) * t));
+            },
+            kLookChange);
     }
     m_dateClear->setVisible(m_dateFilter.has_value());
     m_explanation->setText(LangService::t(BillTabs::explanationKey(m_tab)));
@@ -513,6 +544,12 @@ void BillsPage::rebuild() {
     const bool empty = m_model->rowCount() == 0 && !m_awaitingList;
     m_view->setVisible(!empty);
     m_empty->setVisible(empty);
+    // Passing between the list and the empty state fades the area as a change of tab does.
+    if (empty != m_showsEmpty) {
+        m_showsEmpty = empty;
+        if (m_areaFade.state() != QAbstractAnimation::Running)
+            fadeInArea();
+    }
 }
 
 void BillsPage::showSums(const MoneyFormat& fmt) {

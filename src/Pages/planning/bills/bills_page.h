@@ -6,6 +6,7 @@
 #include "services/planning/bill.h"
 #include "services/planning/bills_service.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -70,8 +71,10 @@ private:
     void loadMoreAtEnd();
     // The store's sums, or no figure while none is known.
     void showSums(const MoneyFormat& fmt);
-    // Runs `apply` from 0 to 1 over the look's change, or straight to 1 with animations off.
-    void changeLook(QVariantAnimation& animation, std::function<void(double)> apply);
+    // Runs `apply` from 0 to 1 over `duration`, or straight to 1 with animations off.
+    void changeLook(QVariantAnimation& animation, std::function<void(double)> apply,
+                    std::chrono::milliseconds duration);
+    void fadeInArea();
     void toggle(const Bill& bill);
     void confirmDelete(const Bill& bill, bool fromSwipe);
     void edit(const Bill& bill);
@@ -118,6 +121,8 @@ private:
     QPushButton* m_add = nullptr;
     QVariantAnimation m_tabLook;
     QVariantAnimation m_dateLook;
+    QVariantAnimation m_areaFade;
+    bool m_showsEmpty = false;
     // How far the date button is drawn toward its filtered look.
     double m_dateShare = 0;
 };

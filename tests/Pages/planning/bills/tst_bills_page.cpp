@@ -21,6 +21,7 @@
 #include "support/test_backend.h"
 
 #include <QAbstractItemModelTester>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -534,6 +535,29 @@ private slots:
 
     // Scrolled to its end the list reads the next page; a second client's change to an entry in
     // view then changes that row in place: the list keeps its scroll position and current row.
+    // A change of tab brings the list area in from clear over 220 ms; once whole, the list draws
+    // without an opacity effect, so scrolling a long list never pays for one.
+    void aTabChangeFadesTheListIn() {
+        Account account;
+        account.bill(account.store.client(), account.personal, u"Rent"_s, 20, u"pending"_s);
+        Shown shown(account.store.client(), account.personal, m_clock);
+        auto* list = shown.page->findChild<QListView*>(u"billsList"_s);
+        QTRY_VERIFY(list->isVisible() || shown.page->findChild<QWidget*>(u"billsEmpty"_s)->isVisible());
+        Navigator::setAnimationsEnabled(true);
+        const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(false); });
+        SteppedAnimations animations;
+
+        shown.page->selectTab(BillTab::Due);
+        QTRY_VERIFY(list->isVisible());
+        animations.step(110);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(list->graphicsEffect());
+        QVERIFY(fade);
+        QVERIFY(fade->opacity() > 0.2 && fade->opacity() < 0.8);
+        animations.step(120);
+        QCOMPARE(list->graphicsEffect(), nullptr);
+        account.store.settle();
+    }
+
     void theListPagesOnScrollAndKeepsItsPlace() {
         Account account;
         Client second(std::make_unique<ForwardingBackend>(account.store.backend()));
