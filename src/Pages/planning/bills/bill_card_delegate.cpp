@@ -172,6 +172,15 @@ void BillCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         drawDeleteStrip(painter, card, direction);
         painter->translate(offset, 0);
     }
+    if (overdue) {
+        // A soft red shadow under an overdue card: a few widening rings, fainter outward.
+        painter->setBrush(Qt::NoBrush);
+        for (int ring = 1; ring <= 3; ++ring) {
+            painter->setPen(QPen(QColor(220, 38, 38, 34 - ring * 9), 1));
+            painter->drawRoundedRect(QRectF(card).adjusted(-ring + 0.5, -ring + 2.5, ring - 0.5, ring + 0.5),
+                                     kRadius + ring, kRadius + ring);
+        }
+    }
     QPainterPath outline;
     outline.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter->fillPath(outline, Qt::white);
