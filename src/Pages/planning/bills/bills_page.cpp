@@ -48,7 +48,6 @@ constexpr char32_t kWarning = 0xE4E0;
 constexpr char32_t kCalendar = 0xE108;
 constexpr char32_t kSearch = 0xE30C;
 constexpr char32_t kClose = 0xE4F6;
-constexpr char32_t kPlus = 0xE3D4;
 // The page's column on a wide window: the cards read as cards, not as bands across the screen.
 constexpr int kContentMaxWidth = 880;
 constexpr std::chrono::milliseconds kLookChange{200};
@@ -458,6 +457,10 @@ void BillsPage::selectTab(BillTab tab) {
     };
     QPushButton* const before = buttonOf(m_tab);
     QPushButton* const after = buttonOf(tab);
+    // A change cut short by the next one leaves no segment half drawn.
+    for (QPushButton* button : std::as_const(m_tabButtons))
+        if (button != before && button != after)
+            button->setStyleSheet(tabStyle(0));
     if (before && after)
         changeLook(
             m_tabLook,
