@@ -50,6 +50,8 @@ constexpr char32_t kSearch = 0xE30C;
 constexpr char32_t kClose = 0xE4F6;
 // The page's column on a wide window: the cards read as cards, not as bands across the screen.
 constexpr int kContentMaxWidth = 880;
+// Below this width the sums card leaves out its icon tiles.
+constexpr int kSumTilesFrom = 520;
 constexpr std::chrono::milliseconds kLookChange{200};
 constexpr std::chrono::milliseconds kAreaFade{220};
 // A drag toward the start over this share of a card's width lets the card go, as a swipe would.
@@ -99,7 +101,7 @@ QString dateStyle(double share) {
 
 // One cell of the sums card: a tile with the cell's icon, its caption and its amount.
 QLabel* sumCell(QWidget* parent, QHBoxLayout* row, char32_t icon, const QString& key, const QString& name,
-                QRgb strong, QRgb light) {
+                QRgb strong, QRgb light, QList<QWidget*>& tiles) {
     auto* cell = new QHBoxLayout;
     cell->setSpacing(10);
     IconGlyph::Look look;
@@ -107,7 +109,11 @@ QLabel* sumCell(QWidget* parent, QHBoxLayout* row, char32_t icon, const QString&
     look.side = 34;
     look.tile = QColor::fromRgb(light);
     look.tileRadius = 10;
-    cell->addWidget(new IconGlyph(icon, QColor::fromRgb(strong), look, parent), 0, Qt::AlignVCenter);
+    auto* tile = new IconGlyph(icon, QColor::fromRgb(strong), look, parent);
+    // Shown once the card is known to be wide enough, so the tiles never widen a narrow window.
+    tile->hide();
+    tiles.append(tile);
+    cell->addWidget(tile, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* label = new QLabel(LangService::t(key), parent);
@@ -269,14 +275,17 @@ QWidget* BillsPage::buildContent() {
     auto* sumRow = new QHBoxLayout(sums);
     sumRow->setContentsMargins(14, 12, 14, 12);
     sumRow->setSpacing(14);
-    m_pendingSum =
-        sumCell(sums, sumRow, kHourglass, u"bill_pending"_s, u"billsPendingSum"_s, 0xB45309, 0xFEF3C7);
+    m_pendingSum = sumCell(sums, sumRow, kHourglass, u"bill_pending"_s, u"billsPendingSum"_s, 0xB45309,
+                           0xFEF3C7, m_sumTiles);
     sumRow->addWidget(divider(sums));
-    m_overdueSum =
-        sumCell(sums, sumRow, kWarning, u"bill_overdue"_s, u"billsOverdueSum"_s, 0xDC2626, 0xFEE2E2);
+    m_overdueSum = sumCell(sums, sumRow, kWarning, u"bill_overdue"_s, u"billsOverdueSum"_s, 0xDC2626,
+                           0xFEE2E2, m_sumTiles);
     sumRow->addWidget(divider(sums));
-    m_monthSum =
-        sumCell(sums, sumRow, kCalendar, u"bill_this_month"_s, u"billsThisMonthSum"_s, kTeal, 0xE0F2F1);
+    m_monthSum = sumCell(sums, sumRow, kCalendar, u"bill_this_month"_s, u"billsThisMonthSum"_s, kTeal,
+                         0xE0F2F1, m_sumTiles);
+    // A narrow card gives its amounts the tiles' room, so no sum is cut.
+    sums->installEventFilter(this);
+    m_sums = sums;
     column->addWidget(sums);
 
     // Search and day filter.
@@ -639,6 +648,12 @@ void BillsPage::showMenu(int row, const QPoint& globalPos) {
 }
 
 bool BillsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_sums && event->type() == QEvent::Resize) {
+        const bool roomy = m_sums->width() >= kSumTilesFrom;
+        for (QWidget* tile : std::as_const(m_sumTiles))
+            tile->setVisible(roomy);
+        return false;
+    }
     if (m_view && watched == m_view->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -102,6 +102,8 @@ private:
     QLabel* m_pendingSum = nullptr;
     QLabel* m_overdueSum = nullptr;
     QLabel* m_monthSum = nullptr;
+    QWidget* m_sums = nullptr;
+    QList<QWidget*> m_sumTiles;
     QLineEdit* m_search = nullptr;
     QPushButton* m_dateButton = nullptr;
     QPushButton* m_dateClear = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/device/device_preferences.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/error_view.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "providers/currency_provider.h"
 #include "services/auth_services.h"
@@ -21,6 +22,7 @@
 #include "support/test_backend.h"
 
 #include <QAbstractItemModelTester>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
@@ -535,6 +537,37 @@ private slots:
 
     // Scrolled to its end the list reads the next page; a second client's change to an entry in
     // view then changes that row in place: the list keeps its scroll position and current row.
+    void theSumsAreNeverCut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("tiles");
+        QTest::addRow("wide") << 1100 << true;
+        QTest::addRow("narrow") << 420 << false;
+    }
+
+    // Sums of a real shop's size read whole in a narrow window: the card gives the amounts the
+    // icon tiles' room there, and keeps the tiles where there is room for both.
+    void theSumsAreNeverCut() {
+        QFETCH(int, width);
+        QFETCH(bool, tiles);
+        Account account;
+        account.bill(account.store.client(), account.personal, u"Stock"_s, 12345678.9, u"pending"_s);
+        Shown shown(account.store.client(), account.personal, m_clock);
+        shown.window.resize(width, 800);
+        auto* pending = shown.page->findChild<QLabel*>(u"billsPendingSum"_s);
+        QTRY_VERIFY(pending->text().contains(u"23"_s));
+        auto* sums = shown.page->findChild<QFrame*>(u"billsSummary"_s);
+        QTRY_VERIFY(sums->width() <= width);
+        for (const QString& name : {u"billsPendingSum"_s, u"billsOverdueSum"_s, u"billsThisMonthSum"_s}) {
+            auto* sum = shown.page->findChild<QLabel*>(name);
+            QVERIFY2(sum->width() >= sum->sizeHint().width(), qPrintable(name + u": "_s + sum->text()));
+        }
+        const QList<IconGlyph*> glyphs = sums->findChildren<IconGlyph*>();
+        QCOMPARE(glyphs.size(), 3);
+        for (const IconGlyph* glyph : glyphs)
+            QCOMPARE(glyph->isVisible(), tiles);
+        account.store.settle();
+    }
+
     // A change of tab brings the list area in from clear over 220 ms; once whole, the list draws
     // without an opacity effect, so scrolling a long list never pays for one.
     void aTabChangeFadesTheListIn() {
