@@ -45,7 +45,8 @@ void BudgetDonut::paintEvent(QPaintEvent*) {
     ++m_paints;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = width() / 2.0 - 10;
+    // The ring's stroke is centred on its radius: half of it must fit inside the widget too.
+    const double radius = width() / 2.0 - kStroke / 2.0 - 2;
     const QRectF ring(width() / 2.0 - radius, height() / 2.0 - radius, 2 * radius, 2 * radius);
     QPen pen(BudgetTheme::ring, kStroke, Qt::SolidLine, Qt::FlatCap);
     const QList<Arc> parts = arcs(m_needs, m_wants, m_savings);

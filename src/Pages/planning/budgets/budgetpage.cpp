@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,6 +76,51 @@ QLabel* bold(const QString& text, QWidget* parent, int grow = 0) {
     font.setPointSize(font.pointSize() + grow);
     label->setFont(font);
     return label;
+}
+
+// A bucket's allocation tile: its emoji on a square tinted with its accent, its name, its share of
+// the income in bold and its amount, centred in a column. The texts let the mouse through, so a
+// tile that is a button takes every click on it.
+void fillBucketTile(QWidget* tile, const QString& bucket, const QString& share, const QString& amount,
+                    const QString& extra = {}) {
+    const QColor accent = BudgetTheme::accentOf(bucket);
+    auto* column = new QVBoxLayout(tile);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(4);
+    auto* emoji = new PlainLabel(BudgetTheme::emojiOf(bucket), tile);
+    emoji->setAlignment(Qt::AlignCenter);
+    emoji->setFixedSize(36, 36);
+    QColor tint = accent;
+    tint.setAlpha(31);
+    emoji->setStyleSheet(
+        u"background: rgba(%1, %2, %3, %4); border-radius: 10px; font-size: 17px;"_s.arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue())
+            .arg(tint.alpha()));
+    column->addWidget(emoji, 0, Qt::AlignHCenter);
+    auto* name = new PlainLabel(LangService::t(BudgetTheme::labelKeyOf(bucket)), tile);
+    auto* shareLabel = bold(share, tile, 2);
+    shareLabel->setObjectName(u"budgetTileShare_"_s + bucket);
+    auto* amountLabel = new PlainLabel(amount, tile);
+    QList<QLabel*> texts{static_cast<QLabel*>(name), shareLabel, static_cast<QLabel*>(amountLabel)};
+    if (!extra.isEmpty()) {
+        auto* edit = new PlainLabel(extra, tile);
+        QColor faded = accent;
+        faded.setAlphaF(0.6);
+        edit->setStyleSheet(u"color: rgba(%1, %2, %3, %4); font-size: 12px;"_s.arg(faded.red())
+                                .arg(faded.green())
+                                .arg(faded.blue())
+                                .arg(faded.alpha()));
+        texts << edit;
+    }
+    for (QLabel* text : texts) {
+        text->setAlignment(Qt::AlignCenter);
+        if (text->styleSheet().isEmpty())
+            text->setStyleSheet(u"color: %1; background: transparent;"_s.arg(css(accent)));
+        column->addWidget(text);
+    }
+    for (QWidget* part : tile->findChildren<QWidget*>())
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 } // namespace
@@ -498,15 +544,11 @@ QWidget* Budgetpage::personalTiles(const BudgetData& budget) {
                                                 {u"wants"_s, budget.wantsAmount},
                                                 {u"savings"_s, budget.savingsAmount}};
     for (const auto& [bucket, amount] : tiles) {
-        auto* tile = new PlainLabel(BudgetTheme::emojiOf(bucket) + u'\n' +
-                                        LangService::t(BudgetTheme::labelKeyOf(bucket)) + u'\n' +
-                                        percentText(BudgetFormat::personalShare(amount, budget.income)) +
-                                        u'\n' + BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)),
-                                    box);
+        auto* tile = new QFrame(box);
         tile->setObjectName(u"budgetTile_"_s + bucket);
-        tile->setAlignment(Qt::AlignCenter);
-        tile->setStyleSheet(u"background: white; border-radius: 16px; padding: 10px; color: %1;"_s.arg(
-            css(BudgetTheme::accentOf(bucket))));
+        tile->setStyleSheet(u"#budgetTile_%1 { background: white; border-radius: 16px; }"_s.arg(bucket));
+        fillBucketTile(tile, bucket, percentText(BudgetFormat::personalShare(amount, budget.income)),
+                       BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)));
         row->addWidget(tile, 1);
     }
     return box;
@@ -686,16 +728,16 @@ QWidget* Budgetpage::businessTiles(const BudgetData& budget) {
                                                 {u"savings"_s, budget.savingsAmount}};
     for (const auto& [bucket, amount] : tiles) {
         const QString label = LangService::t(BudgetTheme::labelKeyOf(bucket));
-        auto* tile = new QPushButton(BudgetTheme::emojiOf(bucket) + u'\n' + label + u'\n' +
-                                         percentText(BudgetFormat::businessShare(amount, budget.income)) +
-                                         u'\n' + BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)) +
-                                         u"\n✎ "_s + LangService::t(u"budget_edit"_s),
-                                     box);
+        auto* tile = new QPushButton(box);
         tile->setObjectName(u"budgetTile_"_s + bucket);
         tile->setAccessibleName(LangService::t(u"budget_edit"_s) + u' ' + label);
-        tile->setStyleSheet(
-            u"QPushButton { background: #F8FAFA; border: none; border-radius: 16px; padding: 10px;"
-            " color: %1; }"_s.arg(css(BudgetTheme::accentOf(bucket))));
+        tile->setCursor(Qt::PointingHandCursor);
+        tile->setStyleSheet(u"QPushButton { background: #F8FAFA; border: none; border-radius: 16px; }"_s);
+        fillBucketTile(tile, bucket, percentText(BudgetFormat::businessShare(amount, budget.income)),
+                       BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)),
+                       u"✎ "_s + LangService::t(u"budget_edit"_s));
+        // The button's height is its column's, which a push button does not take on its own.
+        tile->setMinimumHeight(tile->layout()->sizeHint().height());
         connect(tile, &QPushButton::clicked, this, [this, bucket] {
             if (m_active)
                 _editBusinessBucket(*m_active, bucket);

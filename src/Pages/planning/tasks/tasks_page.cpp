@@ -10,6 +10,7 @@
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/icon_font.h"
+#include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/pull_to_refresh.h"
 #include "platform/ui/snack_bar.h"
@@ -17,12 +18,16 @@
 #include "services/lang_service.h"
 #include "services/table_changes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -58,6 +63,14 @@ QLabel* tile(char32_t icon, QRgb fore, QRgb back, int size, QWidget* parent) {
     label->setFixedSize(size, size);
     label->setStyleSheet(
         u"color: %1; background: %2; border-radius: 12px;"_s.arg(T::css(fore), T::css(back)));
+    return label;
+}
+
+QLabel* pill(QRgb fore, QRgb back, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(u"color: %1; background: %2; border-radius: 8px; padding: 2px 9px; font-size: 12px;"
+                         " font-weight: 600;"_s.arg(T::css(fore), T::css(back)));
     return label;
 }
 
@@ -201,43 +214,78 @@ QWidget* TasksPage::buildGoalsCard(QWidget* parent) {
     card->setCursor(Qt::PointingHandCursor);
     card->setAccessibleName(LangService::t(u"task_goals_title"_s));
     card->setStyleSheet(cardSheet(card->objectName()));
-    card->setMinimumHeight(84);
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 12, 14, 12);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 12, 14, 12);
+    column->setSpacing(10);
+    auto* row = new QHBoxLayout;
     row->setSpacing(12);
     m_goalsIcon = tile(T::Icon::flag, T::Colour::amber, T::Colour::orangeSoft, T::Size::goalTile, card);
     m_goalsIcon->setObjectName(u"tasksGoalsIcon"_s);
-    m_goalsIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_goalsIcon, 0, Qt::AlignTop);
+    row->addWidget(m_goalsIcon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    auto* title = text(LangService::t(u"task_goals_title"_s), T::Colour::text, 15, true, card);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(title);
+    texts->setSpacing(2);
+    texts->addWidget(text(LangService::t(u"task_goals_title"_s), T::Colour::text, 15, true, card));
     m_goalsSubtitle = text(QString(), T::Colour::muted, 13, false, card);
     m_goalsSubtitle->setObjectName(u"tasksGoalsSubtitle"_s);
-    m_goalsSubtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_goalsSubtitle);
+    row->addLayout(texts, 1);
+    for (QLabel* label : card->findChildren<QLabel*>())
+        label->setWordWrap(false);
+    m_goalsPercent = pill(T::Colour::teal, T::Colour::tealSoft, card);
+    m_goalsPercent->setObjectName(u"tasksGoalsPercent"_s);
+    row->addWidget(m_goalsPercent, 0, Qt::AlignVCenter);
+    row->addWidget(new IconGlyph(T::Icon::caretEnd, QColor::fromRgb(T::Colour::muted),
+                                 {.iconSize = 16, .side = 20}, card),
+                   0, Qt::AlignVCenter);
+    column->addLayout(row);
+
+    // The average progress, drawn in from nothing when the goals arrive.
+    m_goalsBar = new QProgressBar(card);
+    m_goalsBar->setObjectName(u"tasksGoalsBar"_s);
+    m_goalsBar->setRange(0, 1000);
+    m_goalsBar->setTextVisible(false);
+    m_goalsBar->setFixedHeight(5);
+    m_goalsBar->setStyleSheet(u"QProgressBar { background: %1; border: none; border-radius: 2px; }"
+                              " QProgressBar::chunk { background: %2; border-radius: 2px; }"_s.arg(
+                                  T::css(T::Colour::border), T::css(T::Colour::amber)));
+    column->addWidget(m_goalsBar);
+    m_goalsBarFill = new QPropertyAnimation(m_goalsBar, "value", this);
+    m_goalsBarFill->setDuration(800);
+    m_goalsBarFill->setEasingCurve(QEasingCurve::OutCubic);
+
+    m_goalsPillRow = new QWidget(card);
+    auto* pills = new QHBoxLayout(m_goalsPillRow);
+    pills->setContentsMargins(0, 0, 0, 0);
+    pills->setSpacing(8);
+    m_goalsActive = pill(T::Colour::amber, T::Colour::orangeSoft, m_goalsPillRow);
+    m_goalsActive->setObjectName(u"tasksGoalsActive"_s);
+    pills->addWidget(m_goalsActive);
+    m_goalsDone = pill(T::Colour::teal, T::Colour::tealSoft, m_goalsPillRow);
+    m_goalsDone->setObjectName(u"tasksGoalsDone"_s);
+    pills->addWidget(m_goalsDone);
+    pills->addStretch(1);
+    pills->addWidget(
+        text(LangService::t(u"task_goals_view_all"_s), T::Colour::teal, 12, true, m_goalsPillRow));
+    column->addWidget(m_goalsPillRow);
     m_goalsPills = text(QString(), T::Colour::slate, 12, false, card);
     m_goalsPills->setObjectName(u"tasksGoalsPills"_s);
-    m_goalsPills->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(m_goalsPills);
-    row->addLayout(texts, 1);
-    m_goalsPercent = text(QString(), T::Colour::teal, 13, true, card);
-    m_goalsPercent->setObjectName(u"tasksGoalsPercent"_s);
-    m_goalsPercent->setWordWrap(false);
-    m_goalsPercent->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_goalsPercent, 0, Qt::AlignVCenter);
+    m_goalsPills->setWordWrap(false);
+    column->addWidget(m_goalsPills);
+    for (QWidget* part : card->findChildren<QWidget*>())
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(card, &QPushButton::clicked, this, [this] { openPlanningPage(Goals); });
     return card;
 }
 
 QWidget* TasksPage::buildHubCard(QWidget* parent) {
-    auto* card = new QWidget(parent);
+    // One card of two rows parted by a thin rule; each row is its own button.
+    auto* card = new QFrame(parent);
     card->setObjectName(u"tasksHubCard"_s);
+    card->setStyleSheet(u"#tasksHubCard { background: %1; border: 1px solid %2; border-radius: 16px; }"_s.arg(
+        T::css(T::Colour::surface), T::css(T::Colour::border)));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
     struct Row {
         const char16_t* name;
         char32_t icon;
@@ -253,29 +301,39 @@ QWidget* TasksPage::buildHubCard(QWidget* parent) {
         {u"tasksBudgetRow", T::Icon::donut, T::Colour::teal, T::Colour::tealSoft, u"task_nav_budget_title",
          u"task_nav_budget_subtitle", Budget},
     };
+    bool first = true;
     for (const Row& r : rows) {
+        if (!first) {
+            auto* rule = new QFrame(card);
+            rule->setFixedHeight(1);
+            rule->setStyleSheet(u"background: %1; margin: 0 14px;"_s.arg(T::css(T::Colour::border)));
+            column->addWidget(rule);
+        }
+        first = false;
         auto* button = new QPushButton(card);
         button->setObjectName(QString::fromUtf16(r.name));
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(cardSheet(button->objectName()));
-        button->setMinimumHeight(64);
+        button->setStyleSheet(
+            u"#%1 { background: transparent; border: none; border-radius: 15px; }"
+            " #%1:focus { border: 2px solid %2; }"_s.arg(button->objectName(), T::css(T::Colour::teal)));
+        button->setMinimumHeight(62);
         const QString title = LangService::t(QString::fromUtf16(r.title));
         button->setAccessibleName(title);
         auto* row = new QHBoxLayout(button);
         row->setContentsMargins(14, 10, 14, 10);
         row->setSpacing(12);
-        QLabel* icon = tile(r.icon, r.fore, r.back, T::Size::hubTile, button);
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(icon);
+        row->addWidget(tile(r.icon, r.fore, r.back, T::Size::hubTile, button));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        for (QLabel* label :
-             {text(title, T::Colour::text, 15, true, button),
-              text(LangService::t(QString::fromUtf16(r.subtitle)), T::Colour::muted, 12, false, button)}) {
-            label->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(label);
-        }
+        texts->addWidget(text(title, T::Colour::text, 15, true, button));
+        texts->addWidget(
+            text(LangService::t(QString::fromUtf16(r.subtitle)), T::Colour::muted, 12, false, button));
         row->addLayout(texts, 1);
+        row->addWidget(new IconGlyph(T::Icon::caretEnd, QColor::fromRgb(T::Colour::muted),
+                                     {.iconSize = 16, .side = 20}, button),
+                       0, Qt::AlignVCenter);
+        for (QWidget* part : button->findChildren<QWidget*>())
+            part->setAttribute(Qt::WA_TransparentForMouseEvents);
         const int page = r.page;
         connect(button, &QPushButton::clicked, this, [this, page] { openPlanningPage(page); });
         column->addWidget(button);
@@ -381,6 +439,7 @@ QWidget* TasksPage::buildList(QWidget* parent) {
 void TasksPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeAddButton();
+    fitGoalsCard();
 }
 
 void TasksPage::placeAddButton() {
@@ -537,14 +596,33 @@ void TasksPage::applyGoals() {
     const bool some = !m_goalsLoading && g.total > 0;
     m_goalsPercent->setVisible(some);
     m_goalsPercent->setText(figures.toString(qRound(g.averageProgress * 100)) + figures.percent());
-    if (some)
-        m_goalsPills->setText(figures.toString(g.total - g.completed) + u' ' +
-                              LangService::t(u"task_goals_active"_s) + u"  ·  "_s +
-                              figures.toString(g.completed) + u' ' + LangService::t(u"task_goals_done"_s) +
-                              u"  ·  "_s + LangService::t(u"task_goals_view_all"_s));
-    else
-        m_goalsPills->setText(m_goalsLoading ? QString() : LangService::t(u"task_goals_empty"_s));
+    m_goalsBar->setVisible(some);
+    m_goalsPillRow->setVisible(some);
+    if (some) {
+        m_goalsActive->setText(figures.toString(g.total - g.completed) + u' ' +
+                               LangService::t(u"task_goals_active"_s));
+        m_goalsDone->setText(figures.toString(g.completed) + u' ' + LangService::t(u"task_goals_done"_s));
+        const int target = int(std::lround(std::clamp(g.averageProgress, 0.0, 1.0) * 1000));
+        m_goalsBarFill->stop();
+        if (Navigator::animationsEnabled()) {
+            m_goalsBarFill->setStartValue(0);
+            m_goalsBarFill->setEndValue(target);
+            m_goalsBarFill->start();
+        } else {
+            m_goalsBar->setValue(target);
+        }
+    }
+    m_goalsPills->setText(some || m_goalsLoading ? QString() : LangService::t(u"task_goals_empty"_s));
     m_goalsPills->setVisible(!m_goalsPills->text().isEmpty());
+    fitGoalsCard();
+}
+
+void TasksPage::fitGoalsCard() {
+    // A push button does not take its height from the layout it holds; the card asks for it. Its
+    // texts keep to one line each, so the height does not hang on the width.
+    QWidget* const card = m_goalsIcon->parentWidget();
+    card->layout()->invalidate();
+    card->setMinimumHeight(card->layout()->sizeHint().height());
 }
 
 void TasksPage::applyList() {

@@ -12,6 +12,8 @@
 
 class PullToRefresh;
 class QLabel;
+class QProgressBar;
+class QPropertyAnimation;
 class QStackedWidget;
 class QToolButton;
 class StaleReload;
@@ -66,6 +68,7 @@ private:
     void foldHub(int scrolled);
     QWidget* buildList(QWidget* parent);
     QWidget* buildGoalsCard(QWidget* parent);
+    void fitGoalsCard();
     QWidget* buildHubCard(QWidget* parent);
     QWidget* buildEmpty(QWidget* parent);
     void applyState();
@@ -114,6 +117,11 @@ private:
     QLabel* m_goalsSubtitle = nullptr;
     QLabel* m_goalsPercent = nullptr;
     QLabel* m_goalsPills = nullptr;
+    QProgressBar* m_goalsBar = nullptr;
+    QPropertyAnimation* m_goalsBarFill = nullptr;
+    QWidget* m_goalsPillRow = nullptr;
+    QLabel* m_goalsActive = nullptr;
+    QLabel* m_goalsDone = nullptr;
     QWidget* m_empty = nullptr;
     QStackedWidget* m_listStack = nullptr;
     QWidget* m_hub = nullptr;

@@ -390,7 +390,7 @@ void TestBudgetPage::showsTheActiveBudgetInBothWorkspaces() {
     QCOMPARE(textOf(page, u"budgetBannerDays"_s), u"9 budget_of 30 budget_days_elapsed"_s);
     QCOMPARE(find<QLineEdit>(page, u"budgetIncomeField"_s)->text(), u"1000"_s);
     QVERIFY(find<QPushButton>(page, u"budgetRule_50/30/20"_s)->isChecked());
-    QVERIFY(textOf(page, u"budgetTile_needs"_s).contains(u"50%"_s));
+    QVERIFY(textOf(page, u"budgetTileShare_needs"_s).contains(u"50%"_s));
     // Needs overspent: red, with what it went over by.
     QWidget* needs = find<QWidget>(page, u"budgetUsage_needs"_s);
     QCOMPARE(textOf(needs, u"budgetExceeded"_s), u"budget_exceeded_by ₹100"_s);
@@ -410,7 +410,8 @@ void TestBudgetPage::showsTheActiveBudgetInBothWorkspaces() {
     QCOMPARE(other->page->active()->id, business.id);
     QCOMPARE(other->page->selectedRule(), u"70/20/10"_s);
     QTest::mouseClick(find<QPushButton>(other->page, u"budgetModeBusiness"_s), Qt::LeftButton);
-    QVERIFY(find<QPushButton>(other->page, u"budgetTile_growth"_s)->text().contains(u"13%"_s));
+    QVERIFY(textOf(find<QPushButton>(other->page, u"budgetTile_growth"_s), u"budgetTileShare_growth"_s)
+                .contains(u"13%"_s));
     QCOMPARE(textOf(find<QWidget>(other->page, u"budgetUsage_growth"_s), u"budgetUsageFigures"_s),
              u"₹100 / ₹1,500"_s);
 }
