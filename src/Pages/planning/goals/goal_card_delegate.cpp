@@ -209,11 +209,9 @@ void GoalCardDelegate::paintHeading(QPainter* painter, const QStyleOptionViewIte
     drawGlyph(painter, mirror(QRect(titleRow.left(), titleRow.top(), 26, 26)),
               completed ? T::Icon::trophy : T::Icon::flag, 20,
               colourOf(completed ? T::Colour::done : T::Colour::primary));
-    drawText(
-        painter, mirror(QRect(titleRow.left() + 32, titleRow.top(), titleRow.width() - 32 - countWidth, 26)),
-        mirror.start(), fontOf(17, true), colourOf(T::Colour::text), index.data(Qt::DisplayRole).toString());
-    drawText(painter, mirror(QRect(titleRow.right() - countWidth, titleRow.top(), countWidth, 26)),
-             mirror.end(), countFont, colourOf(T::Colour::muted), count);
+    drawText(painter, mirror(QRect(titleRow.left() + 32, titleRow.top(), titleRow.width() - 32, 26)),
+             mirror.start(), fontOf(17, true), colourOf(T::Colour::text),
+             index.data(Qt::DisplayRole).toString());
     int y = titleRow.bottom() + 4;
     if (!completed) {
         const QString hint = LangService::t(u"goal_active_hint"_s);
@@ -228,9 +226,18 @@ void GoalCardDelegate::paintHeading(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(Qt::NoPen);
     painter->setBrush(colourOf(completed ? T::Colour::done : T::Colour::middle));
     painter->drawEllipse(mirror(QRect(labelRow.left() + 2, labelRow.center().y() - 3, 6, 6)));
-    drawText(painter, mirror(QRect(labelRow.left() + 14, labelRow.top(), labelRow.width() - 14, 18)),
-             mirror.start(), fontOf(11, true), colourOf(completed ? T::Colour::done : T::Colour::middle),
+    const QRgb sectionColour = completed ? T::Colour::done : T::Colour::middle;
+    const int pillWidth = countWidth + 16;
+    drawText(painter,
+             mirror(QRect(labelRow.left() + 14, labelRow.top(), labelRow.width() - 14 - pillWidth - 8, 18)),
+             mirror.start(), fontOf(11, true), colourOf(sectionColour),
              LangService::t(completed ? u"goal_achieved"_s : u"goal_in_progress"_s).toUpper());
+    // The section's count in a pill at the end of its label row.
+    const QRect pill = mirror(QRect(labelRow.right() - pillWidth + 1, labelRow.top() - 1, pillWidth, 20));
+    QPainterPath pillPath;
+    pillPath.addRoundedRect(pill, 10, 10);
+    painter->fillPath(pillPath, faint(sectionColour, 0x22));
+    drawText(painter, pill, Qt::AlignCenter, countFont, colourOf(sectionColour), count);
 }
 
 void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& option,
@@ -304,6 +311,15 @@ void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
         drawText(painter, mirror(QRect(pill.left() + 26, pill.top(), pill.width() - 30, 24)), inPill.start(),
                  fontOf(12, true), colourOf(T::Colour::done), done);
         doneWidth += 8;
+    }
+    if (!completed) {
+        // An active goal's chevron: a click opens the goal.
+        const QRect chevron(inner.right() - 20 + 1, inner.top() + 8, 20, 20);
+        painter->setFont(IconFont::font(16));
+        painter->setPen(colourOf(T::Colour::muted));
+        painter->drawText(mirror(chevron), Qt::AlignCenter,
+                          IconFont::glyph(rtl ? T::Icon::caretStart : T::Icon::caretEnd));
+        doneWidth = 28;
     }
     const int textLeft = iconBox.right() + 12;
     const int textWidth = inner.right() - doneWidth - textLeft;

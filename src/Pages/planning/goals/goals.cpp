@@ -27,6 +27,8 @@
 #include <cmath>
 
 #include <QDialog>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,6 +329,8 @@ QCoro::Task<void> Goals::load(bool quiet) {
         m_error = failure;
     }
     showBody();
+    if (!quiet && failure.isEmpty())
+        playEntrance();
     emit settled();
 }
 
@@ -352,6 +356,36 @@ QCoro::Task<void> Goals::loadMore() {
         m_model->appendGoals(page,
                              page.size() == GoalsService::pageSize && offset + page.size() < m_summary.total);
     emit settled();
+}
+
+void Goals::playEntrance() {
+    // The loaded body fades in over 600 ms while it rises from 4 % of its height below its place.
+    m_entrance.stop();
+    m_entrance.disconnect(this);
+    QWidget* const body = m_body->currentWidget();
+    if (!Navigator::animationsEnabled() || !body)
+        return;
+    auto* fade = new QGraphicsOpacityEffect(body);
+    fade->setOpacity(0);
+    body->setGraphicsEffect(fade);
+    const QPoint place = body->pos();
+    const int rise = int(std::lround(body->height() * 0.04));
+    m_entrance.setDuration(600);
+    m_entrance.setStartValue(0.0);
+    m_entrance.setEndValue(1.0);
+    connect(&m_entrance, &QVariantAnimation::valueChanged, this,
+            [body, fade, place, rise](const QVariant& value) {
+                const double t = value.toDouble();
+                if (t >= 1) {
+                    body->setGraphicsEffect(nullptr);
+                    body->move(place);
+                    return;
+                }
+                fade->setOpacity(QEasingCurve(QEasingCurve::OutQuad).valueForProgress(t));
+                const double slide = 1 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t);
+                body->move(place + QPoint(0, int(std::lround(rise * slide))));
+            });
+    m_entrance.start();
 }
 
 void Goals::refreshAfterChange() {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
@@ -79,6 +80,7 @@ private:
     void refreshAfterChange();
     void askToDelete(const Goal& goal, std::function<void(bool)> done);
     void showBody();
+    void playEntrance();
     QWidget* buildHeader();
     QWidget* buildSummary();
 
@@ -89,6 +91,7 @@ private:
     bool m_loading = true;
     QString m_error;
     LoadGeneration m_loads;
+    QVariantAnimation m_entrance;
     GoalCardMotion* m_motion = nullptr;
     GoalsModel* m_model = nullptr;
     GoalsListView* m_view = nullptr;

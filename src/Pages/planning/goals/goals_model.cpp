@@ -74,7 +74,7 @@ QVariant GoalsModel::data(const QModelIndex& index, int role) const {
             return LangService::t(completed ? u"goal_completed"_s : u"goal_active_goals"_s);
         if (role == Qt::AccessibleDescriptionRole) {
             const qint64 count = completed ? m_summary.completed : m_summary.active();
-            return QString(QString::number(count) + u" "_s +
+            return QString(LangService::locale().toString(count) + u" "_s +
                            LangService::t(count == 1 ? u"goal_singular"_s : u"goal_plural"_s));
         }
         return {};

@@ -26,6 +26,8 @@ inline constexpr char32_t noConnection = 0xE4F2; // wifi-slash
 inline constexpr char32_t savings = 0xEA04;      // piggy-bank
 inline constexpr char32_t activeMark = 0xE184;   // check-circle
 inline constexpr char32_t arrowUp = 0xE08E;      // arrow-up
+inline constexpr char32_t caretEnd = 0xE13A;     // caret-right
+inline constexpr char32_t caretStart = 0xE138;   // caret-left
 } // namespace Icon
 
 namespace Colour {

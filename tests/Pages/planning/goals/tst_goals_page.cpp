@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -435,6 +437,30 @@ private slots:
     // The list reads 50 goals a page and the next page as it is scrolled to the end; pages of goals
     // written at one instant join without a gap or a repeat, open goals before completed ones, and
     // the figures count every goal from the first page on. A contribution keeps every shown page.
+    // A load brings the body in over 600 ms, fading and rising into its place; once there it
+    // draws without an opacity effect and stands where its layout put it.
+    void aLoadBringsTheBodyIn() {
+        Account account;
+        insertGoalsAtOneInstant(account.personal, 3, 1);
+        ManualClock clock(QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
+        SteppedAnimations animations;
+        Goals page(account.personal, GoalsService(), clock);
+        page.resize(800, 900);
+        page.show();
+        QTRY_VERIFY(!page.isLoading());
+        auto* body = page.findChild<QStackedWidget*>()->currentWidget();
+        const QPoint place = body->geometry().topLeft();
+        animations.step(150);
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(body->graphicsEffect());
+        QVERIFY(fade);
+        QVERIFY2(fade->opacity() > 0.1 && fade->opacity() < 0.9,
+                 qPrintable(QString::number(fade->opacity())));
+        QVERIFY(body->y() > place.y());
+        animations.step(500);
+        QCOMPARE(body->graphicsEffect(), nullptr);
+        QCOMPARE(body->pos(), place);
+    }
+
     void listComesInPages() {
         Account account;
         insertGoalsAtOneInstant(account.personal, 120, 4);
