@@ -8,6 +8,7 @@
 #include "platform/ui/amount_validator.h"
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/busy_button.h"
+#include "platform/ui/busy_spinner.h"
 #include "platform/ui/coroutine_guard.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_view.h"
@@ -143,9 +144,16 @@ Budgetpage::Budgetpage(qint64 workspaceId, BudgetService service, QWidget* paren
     column->addWidget(buildHeader());
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(u"budgetStates"_s);
-    m_loadingView = new QLabel(LangService::t(u"budget_loading"_s), m_stack);
+    // A centred spinner while the budget loads; its words are for screen readers.
+    m_loadingView = new QWidget(m_stack);
     m_loadingView->setObjectName(u"budgetLoading"_s);
-    static_cast<QLabel*>(m_loadingView)->setAlignment(Qt::AlignCenter);
+    auto* loadingColumn = new QVBoxLayout(m_loadingView);
+    loadingColumn->addStretch(1);
+    auto* spinner = new BusySpinner(36, BudgetTheme::teal, m_loadingView);
+    spinner->setObjectName(u"budgetSpinner"_s);
+    spinner->setAccessibleName(LangService::t(u"budget_loading"_s));
+    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
+    loadingColumn->addStretch(1);
     m_stack->addWidget(m_loadingView);
     m_stack->addWidget(buildError());
     m_stack->addWidget(buildEmpty());
