@@ -72,6 +72,7 @@ inline constexpr QRgb emerald300 = 0xFF6EE7B7;
 inline constexpr QRgb emerald400 = 0xFF34D399;
 inline constexpr QRgb emerald500 = 0xFF10B981;
 inline constexpr QRgb emerald600 = 0xFF059669;
+inline constexpr QRgb green600 = 0xFF16A34A;
 inline constexpr QRgb emerald700 = 0xFF047857;
 inline constexpr QRgb emerald800 = 0xFF065F46;
 inline constexpr QRgb forest = 0xFF1A7A4A;
@@ -148,6 +149,9 @@ inline constexpr QRgb pineNight = 0xFF061411;
 inline constexpr QRgb pineDusk = 0xFF07241E;
 inline constexpr QRgb pineGlowInner = 0xFF123F35;
 inline constexpr QRgb pineGlowOuter = 0xFF051713;
+// The savings goals' teal and their bars' track.
+inline constexpr QRgb spruce = 0xFF2F5D55;
+inline constexpr QRgb goalTrack = 0xFFEEF2F6;
 inline constexpr QRgb pinePanel = 0xFF0D1D19;
 inline constexpr QRgb pineCard = 0xFF0F241F;
 inline constexpr QRgb pineCardLine = 0xFF1E3A33;

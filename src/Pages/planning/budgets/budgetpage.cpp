@@ -237,12 +237,18 @@ QWidget* Budgetpage::buildEmpty() {
     auto* column = new QVBoxLayout(m_emptyView);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
+    // The savings emoji on a tile tinted with the page's teal.
     auto* badge = new QLabel(u"💰"_s, m_emptyView);
     badge->setAlignment(Qt::AlignCenter);
-    QFont big = badge->font();
-    big.setPointSize(big.pointSize() + 18);
-    badge->setFont(big);
-    column->addWidget(badge);
+    badge->setFixedSize(88, 88);
+    QColor tint = BudgetTheme::teal;
+    tint.setAlpha(26);
+    badge->setStyleSheet(
+        u"background: rgba(%1, %2, %3, %4); border-radius: 24px; font-size: 40px;"_s.arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue())
+            .arg(tint.alpha()));
+    column->addWidget(badge, 0, Qt::AlignHCenter);
     auto* title = bold(LangService::t(u"budget_empty_title"_s), m_emptyView, 4);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
@@ -697,7 +703,7 @@ QWidget* Budgetpage::savingsTile(double spent, double target) {
         right->addWidget(badge, 0, Qt::AlignRight);
     } else if (target > 0) {
         right->addWidget(new PlainLabel(BudgetFormat::money(symbol, BudgetFormat::fmt(target - spent)) +
-                                            u' ' + LangService::t(u"budget_to_go"_s),
+                                            u' ' + LangService::t(u"goal_to_go"_s),
                                         box),
                          0, Qt::AlignRight);
     }
@@ -738,12 +744,12 @@ QWidget* Budgetpage::businessTiles(const BudgetData& budget) {
         const QString label = LangService::t(BudgetTheme::labelKeyOf(bucket));
         auto* tile = new QPushButton(box);
         tile->setObjectName(u"budgetTile_"_s + bucket);
-        tile->setAccessibleName(LangService::t(u"budget_edit"_s) + u' ' + label);
+        tile->setAccessibleName(LangService::t(u"common_edit"_s) + u' ' + label);
         tile->setCursor(Qt::PointingHandCursor);
         tile->setStyleSheet(u"QPushButton { background: #F8FAFA; border: none; border-radius: 16px; }"_s);
         fillBucketTile(tile, bucket, percentText(BudgetFormat::businessShare(amount, budget.income)),
                        BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)),
-                       u"✎ "_s + LangService::t(u"budget_edit"_s));
+                       u"✎ "_s + LangService::t(u"common_edit"_s));
         // The button's height is its column's, which a push button does not take on its own.
         tile->setMinimumHeight(tile->layout()->sizeHint().height());
         connect(tile, &QPushButton::clicked, this, [this, bucket] {
@@ -818,7 +824,14 @@ QWidget* Budgetpage::historyCard(const BudgetData& budget) {
     top->addWidget(name, 1);
     auto* remove = new QToolButton(frame);
     remove->setObjectName(u"budgetHistoryDelete"_s);
-    remove->setText(u"🗑"_s);
+    // A small red bin, as the header's.
+    remove->setFont(IconFont::font(16));
+    remove->setText(IconFont::glyph(0xE4A6));
+    remove->setAutoRaise(true);
+    remove->setStyleSheet(
+        u"QToolButton { color: %1; background: transparent; border: none; padding: 3px; }"
+        " QToolButton:hover { background: rgba(229, 57, 53, 0.1); border-radius: 8px; }"_s.arg(
+            css(BudgetTheme::red)));
     remove->setToolTip(LangService::t(u"budget_delete_tooltip"_s));
     remove->setAccessibleName(LangService::t(u"budget_delete_tooltip"_s));
     connect(remove, &QToolButton::clicked, this,

@@ -425,6 +425,13 @@ QWidget* Goals::buildSummary() {
     card->setMaximumWidth(T::Size::contentMaxWidth);
     auto* row = new QHBoxLayout(card);
     const auto chip = [&](const QString& name, char32_t icon, QRgb colour, const QString& label) {
+        // The chips are parted by thin lines.
+        if (row->count() > 0) {
+            auto* line = new QFrame(card);
+            line->setFixedWidth(1);
+            line->setStyleSheet(u"background: %1;"_s.arg(css(T::Colour::border)));
+            row->addWidget(line);
+        }
         auto* box = new QVBoxLayout;
         box->addWidget(glyph(icon, 20, colour), 0, Qt::AlignCenter);
         QLabel* figure = text(QString(), 17, colour, true);

@@ -56,13 +56,13 @@ QLabel* text(const QString& value, QRgb colour, int pixels, bool bold, QWidget* 
     return label;
 }
 
-QLabel* tile(char32_t icon, QRgb fore, QRgb back, int size, QWidget* parent) {
+QLabel* tile(char32_t icon, QRgb fore, QRgb back, int size, QWidget* parent, bool round = false) {
     auto* label = new QLabel(IconFont::glyph(icon), parent);
     label->setFont(IconFont::font(size / 2));
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(size, size);
-    label->setStyleSheet(
-        u"color: %1; background: %2; border-radius: 12px;"_s.arg(T::css(fore), T::css(back)));
+    label->setStyleSheet(u"color: %1; background: %2; border-radius: %3px;"_s.arg(
+        T::css(fore), T::css(back), QString::number(round ? size / 2 : 12)));
     return label;
 }
 
@@ -183,7 +183,7 @@ QWidget* TasksPage::buildError() {
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(tile(T::Icon::noConnection, T::Colour::red, T::Colour::rose, 72, view), 0,
+    column->addWidget(tile(T::Icon::noConnection, T::Colour::red, T::Colour::rose, 72, view, true), 0,
                       Qt::AlignCenter);
     auto* title = text(LangService::t(u"error_connection_failed"_s), T::Colour::text, 18, true, view);
     title->setAlignment(Qt::AlignCenter);
@@ -347,7 +347,7 @@ QWidget* TasksPage::buildEmpty(QWidget* parent) {
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(16, 32, 16, 32);
     column->setSpacing(8);
-    column->addWidget(tile(T::Icon::checkCircle, T::Colour::teal, T::Colour::tealSoft, 72, view), 0,
+    column->addWidget(tile(T::Icon::checkCircle, T::Colour::teal, T::Colour::tealSoft, 72, view, true), 0,
                       Qt::AlignCenter);
     auto* title = text(LangService::t(u"task_empty_title"_s), T::Colour::text, 17, true, view);
     title->setAlignment(Qt::AlignCenter);
