@@ -4,6 +4,7 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/style_colour.h"
 #include "providers/money_format.h"
 #include "services/lang_service.h"
 #include "services/records/record.h"
@@ -56,10 +57,7 @@ QColor tint(QRgb colour, int alpha) {
 }
 
 QString css(const QColor& colour) {
-    return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
+    return StyleColour::rgba(colour);
 }
 
 QString css(QRgb colour) {

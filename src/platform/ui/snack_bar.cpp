@@ -1,6 +1,7 @@
 #include "platform/ui/snack_bar.h"
 
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/style_colour.h"
 
 #include <algorithm>
 
@@ -37,12 +38,7 @@ SnackBar* SnackBar::showStyled(QWidget* anyWidgetInWindow, const QString& text, 
     if (!bar) {
         return nullptr;
     }
-    const auto css = [](const QColor& colour) {
-        return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
-            .arg(colour.green())
-            .arg(colour.blue())
-            .arg(colour.alpha());
-    };
+    const auto css = [](const QColor& colour) { return StyleColour::rgba(colour); };
     // The stylesheet draws the rounded fill; the plain rectangle behind it would show at the corners.
     bar->setAutoFillBackground(false);
     bar->setAttribute(Qt::WA_StyledBackground);

@@ -13,6 +13,7 @@
 #include "platform/ui/icon_glyph.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
+#include "platform/ui/style_colour.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/planning/bills_service.h"
@@ -70,13 +71,6 @@ QWidget* withBack(QWidget* page, QWidget* body, const QString& backName) {
     return holder;
 }
 
-QString rgba(const QColor& colour) {
-    return u"rgba(%1, %2, %3, %4)"_s.arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
-}
-
 QColor blend(const QColor& from, const QColor& to, double share) {
     auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
@@ -87,16 +81,17 @@ QColor blend(const QColor& from, const QColor& to, double share) {
 // to selected (white with teal text).
 QString tabStyle(double share) {
     return u"QPushButton { background: %1; color: %2; border: none; border-radius: 9px; padding: 7px 6px;"
-           " font-weight: %3; }"_s.arg(rgba(blend(QColor(255, 255, 255, 0), Qt::white, share)),
-                                       rgba(blend(QColor(255, 255, 255, 190), QColor::fromRgb(kTeal), share)),
-                                       share >= 0.5 ? u"600"_s : u"400"_s);
+           " font-weight: %3; }"_s.arg(
+               StyleColour::rgba(blend(QColor(255, 255, 255, 0), Qt::white, share)),
+               StyleColour::rgba(blend(QColor(255, 255, 255, 190), QColor::fromRgb(kTeal), share)),
+               share >= 0.5 ? u"600"_s : u"400"_s);
 }
 
 // The date button, `share` of the way from no filter (grey on white) to a filter (white on teal).
 QString dateStyle(double share) {
     return u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 8px 12px; }"_s
-        .arg(rgba(blend(Qt::white, QColor::fromRgb(kTeal), share)),
-             rgba(blend(QColor::fromRgb(kGrey), Qt::white, share)));
+        .arg(StyleColour::rgba(blend(Qt::white, QColor::fromRgb(kTeal), share)),
+             StyleColour::rgba(blend(QColor::fromRgb(kGrey), Qt::white, share)));
 }
 
 // One cell of the sums card: a tile with the cell's icon, its caption and its amount.

@@ -17,6 +17,7 @@
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
+#include "platform/ui/style_colour.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/table_changes.h"
@@ -94,10 +95,7 @@ void fillBucketTile(QWidget* tile, const QString& bucket, const QString& share, 
     QColor tint = accent;
     tint.setAlpha(31);
     emoji->setStyleSheet(
-        u"background: rgba(%1, %2, %3, %4); border-radius: 10px; font-size: 17px;"_s.arg(tint.red())
-            .arg(tint.green())
-            .arg(tint.blue())
-            .arg(tint.alpha()));
+        u"background: %1; border-radius: 10px; font-size: 17px;"_s.arg(StyleColour::rgba(tint)));
     column->addWidget(emoji, 0, Qt::AlignHCenter);
     auto* name = new PlainLabel(LangService::t(BudgetTheme::labelKeyOf(bucket)), tile);
     auto* shareLabel = bold(share, tile, 2);
@@ -108,10 +106,7 @@ void fillBucketTile(QWidget* tile, const QString& bucket, const QString& share, 
         auto* edit = new PlainLabel(extra, tile);
         QColor faded = accent;
         faded.setAlphaF(0.6);
-        edit->setStyleSheet(u"color: rgba(%1, %2, %3, %4); font-size: 12px;"_s.arg(faded.red())
-                                .arg(faded.green())
-                                .arg(faded.blue())
-                                .arg(faded.alpha()));
+        edit->setStyleSheet(u"color: %1; font-size: 12px;"_s.arg(StyleColour::rgba(faded)));
         texts << edit;
     }
     for (QLabel* text : texts) {
@@ -244,10 +239,7 @@ QWidget* Budgetpage::buildEmpty() {
     QColor tint = BudgetTheme::teal;
     tint.setAlpha(26);
     badge->setStyleSheet(
-        u"background: rgba(%1, %2, %3, %4); border-radius: 24px; font-size: 40px;"_s.arg(tint.red())
-            .arg(tint.green())
-            .arg(tint.blue())
-            .arg(tint.alpha()));
+        u"background: %1; border-radius: 24px; font-size: 40px;"_s.arg(StyleColour::rgba(tint)));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto* title = bold(LangService::t(u"budget_empty_title"_s), m_emptyView, 4);
     title->setAlignment(Qt::AlignCenter);
