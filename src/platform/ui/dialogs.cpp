@@ -1,5 +1,9 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/ui/icon_font.h"
+#include "platform/ui/style_colour.h"
+#include "platform/ui/theme_palette.h"
+
 #include <memory>
 
 #include <QMessageBox>
@@ -32,8 +36,26 @@ private:
     bool m_given = false;
 };
 
+constexpr char32_t kBin = 0xE4A6;
+
+// The confirm button of a deletion: white on red with the bin, darker under the mouse, and ringed
+// when it has the keyboard focus.
+void markDestructive(QMessageBox* box, QPushButton* yes) {
+    namespace Hue = ThemePalette::Hue;
+    const QColor red = QColor::fromRgb(Hue::red600);
+    box->setIconPixmap(IconFont::icon(kBin, 40, red).pixmap(40, 40));
+    yes->setIcon(IconFont::icon(kBin, 16, Qt::white));
+    yes->setStyleSheet(u"QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
+                       " padding: 7px 16px; font-weight: 600; }"
+                       " QPushButton:hover { background: %2; }"
+                       " QPushButton:focus { border: 2px solid %3; }"_s.arg(
+                           StyleColour::rgba(red), StyleColour::rgba(QColor::fromRgb(Hue::red700)),
+                           StyleColour::rgba(QColor::fromRgb(Hue::red200))));
+}
+
 QMessageBox* makeConfirm(QWidget* parent, const QString& title, const QString& text,
-                         const QString& confirmText, const QString& cancelText, QPushButton** confirmButton) {
+                         const QString& confirmText, const QString& cancelText, QPushButton** confirmButton,
+                         bool destructive = false) {
     auto* box = new QMessageBox(parent);
     box->setObjectName(u"confirmDialog"_s);
     box->setIcon(QMessageBox::Question);
@@ -46,6 +68,8 @@ QMessageBox* makeConfirm(QWidget* parent, const QString& title, const QString& t
     no->setObjectName(u"dialogCancel"_s);
     box->setDefaultButton(yes);
     box->setEscapeButton(no);
+    if (destructive)
+        markDestructive(box, yes);
     *confirmButton = yes;
     return box;
 }
@@ -71,14 +95,10 @@ QMessageBox* message(QWidget* parent, QMessageBox::Icon icon, const QString& obj
     return box;
 }
 
-} // namespace
-
-namespace Dialogs {
-
-void confirm(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
-             const QString& cancelText, std::function<void(bool confirmed)> done) {
+void ask(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
+         const QString& cancelText, bool destructive, std::function<void(bool confirmed)> done) {
     QPushButton* yes = nullptr;
-    QMessageBox* box = makeConfirm(parent, title, text, confirmText, cancelText, &yes);
+    QMessageBox* box = makeConfirm(parent, title, text, confirmText, cancelText, &yes, destructive);
     QObject::connect(box, &QDialog::finished, box, [box, yes, done = std::move(done)](int) {
         const bool confirmed = box->clickedButton() == yes;
         box->deleteLater();
@@ -89,10 +109,10 @@ void confirm(QWidget* parent, const QString& title, const QString& text, const Q
     box->open();
 }
 
-QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& text,
-                          const QString& confirmText, const QString& cancelText) {
+QCoro::Task<bool> ask(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
+                      const QString& cancelText, bool destructive) {
     QPushButton* yes = nullptr;
-    QPointer<QMessageBox> box = makeConfirm(parent, title, text, confirmText, cancelText, &yes);
+    QPointer<QMessageBox> box = makeConfirm(parent, title, text, confirmText, cancelText, &yes, destructive);
     auto answer = std::make_unique<Answer>();
     QObject::connect(box, &QDialog::finished, answer.get(), [box, yes, answer = answer.get()](int) {
         answer->give(box && box->clickedButton() == yes);
@@ -107,6 +127,30 @@ QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& 
         box->deleteLater();
     }
     co_return confirmed;
+}
+
+} // namespace
+
+namespace Dialogs {
+
+void confirm(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
+             const QString& cancelText, std::function<void(bool confirmed)> done) {
+    ask(parent, title, text, confirmText, cancelText, false, std::move(done));
+}
+
+QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& text,
+                          const QString& confirmText, const QString& cancelText) {
+    return ask(parent, title, text, confirmText, cancelText, false);
+}
+
+void confirmDelete(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
+                   const QString& cancelText, std::function<void(bool confirmed)> done) {
+    ask(parent, title, text, confirmText, cancelText, true, std::move(done));
+}
+
+QCoro::Task<bool> confirmDelete(QWidget* parent, const QString& title, const QString& text,
+                                const QString& confirmText, const QString& cancelText) {
+    return ask(parent, title, text, confirmText, cancelText, true);
 }
 
 QMessageBox* info(QWidget* parent, const QString& title, const QString& text, const QString& okText,

@@ -25,6 +25,13 @@ void confirm(QWidget* parent, const QString& title, const QString& text, const Q
 QCoro::Task<bool> confirm(QWidget* parent, const QString& title, const QString& text,
                           const QString& confirmText, const QString& cancelText);
 
+// The same questions where yes deletes something: the confirm button is red with a bin, and a red
+// bin stands where the question mark would.
+void confirmDelete(QWidget* parent, const QString& title, const QString& text, const QString& confirmText,
+                   const QString& cancelText, std::function<void(bool confirmed)> done);
+QCoro::Task<bool> confirmDelete(QWidget* parent, const QString& title, const QString& text,
+                                const QString& confirmText, const QString& cancelText);
+
 // Show a message with one button (the standard OK button when `okText` is empty). The box deletes
 // itself once closed; `done` runs then, if given.
 QMessageBox* info(QWidget* parent, const QString& title, const QString& text, const QString& okText = {},

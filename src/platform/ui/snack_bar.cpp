@@ -83,6 +83,15 @@ SnackBar::SnackBar(QWidget* window, const QString& text, const Options& options)
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 8, 8, 8);
+    if (options.dot.isValid()) {
+        auto* dot = new QWidget(this);
+        dot->setObjectName(u"snackBarDot"_s);
+        dot->setFixedSize(8, 8);
+        dot->setAttribute(Qt::WA_StyledBackground);
+        dot->setStyleSheet(u"background: %1; border-radius: 4px;"_s.arg(StyleColour::rgba(options.dot)));
+        layout->addWidget(dot, 0, Qt::AlignVCenter);
+        layout->addSpacing(4);
+    }
     layout->addWidget(m_text, 1);
     if (!options.actionText.isEmpty()) {
         m_action = new QPushButton(options.actionText, this);

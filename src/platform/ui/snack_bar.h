@@ -18,6 +18,9 @@ struct SnackBarOptions {
     std::function<void()> onAction;
     // How long the snack bar stays; zero or less keeps it until it is replaced or dismissed.
     std::chrono::milliseconds duration{4000};
+    // When valid, a small round mark of this colour stands before the text (a kind of message told
+    // at a glance: an error, a success).
+    QColor dot;
 };
 
 // A short message floating at the bottom of a window, over everything else in it. One window shows

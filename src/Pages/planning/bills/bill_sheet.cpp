@@ -355,7 +355,7 @@ void BillSheet::remove() {
         return;
     runGuarded(this,
                [this, self = QPointer(this)]() -> QCoro::Task<void> {
-                   const bool yes = co_await Dialogs::confirm(
+                   const bool yes = co_await Dialogs::confirmDelete(
                        this, LangService::t(u"bill_delete_title"_s),
                        LangService::t(u"bill_delete_confirm_prefix"_s) + u" \""_s + m_editing->name() +
                            u"\"?"_s,

@@ -11,6 +11,7 @@
 #include "platform/ui/error_view.h"
 #include "platform/ui/icon_font.h"
 #include "platform/ui/icon_glyph.h"
+#include "platform/ui/look_change.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/style_colour.h"
@@ -71,27 +72,22 @@ QWidget* withBack(QWidget* page, QWidget* body, const QString& backName) {
     return holder;
 }
 
-QColor blend(const QColor& from, const QColor& to, double share) {
-    auto mix = [share](int a, int b) { return int(std::lround(a + (b - a) * share)); };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
-                  mix(from.alpha(), to.alpha()));
-}
-
 // A segment of the tab bar, `share` of the way from plain (faded white text on the header's teal)
 // to selected (white with teal text).
 QString tabStyle(double share) {
     return u"QPushButton { background: %1; color: %2; border: none; border-radius: 9px; padding: 7px 6px;"
            " font-weight: %3; }"_s.arg(
-               StyleColour::rgba(blend(QColor(255, 255, 255, 0), Qt::white, share)),
-               StyleColour::rgba(blend(QColor(255, 255, 255, 190), QColor::fromRgb(kTeal), share)),
+               StyleColour::rgba(StyleColour::blend(QColor(255, 255, 255, 0), Qt::white, share)),
+               StyleColour::rgba(
+                   StyleColour::blend(QColor(255, 255, 255, 190), QColor::fromRgb(kTeal), share)),
                share >= 0.5 ? u"600"_s : u"400"_s);
 }
 
 // The date button, `share` of the way from no filter (grey on white) to a filter (white on teal).
 QString dateStyle(double share) {
     return u"QPushButton { background: %1; color: %2; border: none; border-radius: 12px; padding: 8px 12px; }"_s
-        .arg(StyleColour::rgba(blend(Qt::white, QColor::fromRgb(kTeal), share)),
-             StyleColour::rgba(blend(QColor::fromRgb(kGrey), Qt::white, share)));
+        .arg(StyleColour::rgba(StyleColour::blend(Qt::white, QColor::fromRgb(kTeal), share)),
+             StyleColour::rgba(StyleColour::blend(QColor::fromRgb(kGrey), Qt::white, share)));
 }
 
 // One cell of the sums card: a tile with the cell's icon, its caption and its amount.
@@ -437,21 +433,6 @@ void BillsPage::onFailed(const QString& message) {
     m_states->setCurrentIndex(1);
 }
 
-void BillsPage::changeLook(QVariantAnimation& animation, std::function<void(double)> apply,
-                           std::chrono::milliseconds duration) {
-    animation.stop();
-    animation.disconnect(this);
-    if (!Navigator::animationsEnabled())
-        return apply(1);
-    apply(0);
-    animation.setDuration(int(duration.count()));
-    animation.setStartValue(0.0);
-    animation.setEndValue(1.0);
-    connect(&animation, &QVariantAnimation::valueChanged, this,
-            [apply](const QVariant& value) { apply(value.toDouble()); });
-    animation.start();
-}
-
 void BillsPage::selectTab(BillTab tab) {
     if (tab == m_tab)
         return;
@@ -466,8 +447,8 @@ void BillsPage::selectTab(BillTab tab) {
         if (button != before && button != after)
             button->setStyleSheet(tabStyle(0));
     if (before && after)
-        changeLook(
-            m_tabLook,
+        LookChange::run(
+            m_tabLook, this,
             [before, after](double t) {
                 before->setStyleSheet(tabStyle(1 - t));
                 after->setStyleSheet(tabStyle(t));
@@ -489,8 +470,8 @@ void BillsPage::fadeInArea() {
     auto* emptyFade = new QGraphicsOpacityEffect(m_empty);
     m_view->setGraphicsEffect(listFade);
     m_empty->setGraphicsEffect(emptyFade);
-    changeLook(
-        m_areaFade,
+    LookChange::run(
+        m_areaFade, this,
         [this, listFade, emptyFade](double t) {
             if (t >= 1) {
                 m_view->setGraphicsEffect(nullptr);
@@ -532,8 +513,8 @@ void BillsPage::rebuild() {
     if (dateShare != m_dateShare) {
         const double from = m_dateShare;
         m_dateShare = dateShare;
-        changeLook(
-            m_dateLook,
+        LookChange::run(
+            m_dateLook, this,
             [this, from, dateShare](double t) {
                 m_dateButton->setStyleSheet(dateStyle(from + (dateShare - from) * t));
             },
@@ -730,9 +711,9 @@ void BillsPage::confirmDelete(const Bill& bill, bool fromSwipe) {
         text += u' ' + LangService::t(u"bill_delete_confirm_suffix"_s);
     runGuarded(this,
                [this, self = QPointer(this), text, id = bill.id()]() -> QCoro::Task<void> {
-                   const bool yes = co_await Dialogs::confirm(this, LangService::t(u"bill_delete_title"_s),
-                                                              text, LangService::t(u"common_delete"_s),
-                                                              LangService::t(u"common_cancel"_s));
+                   const bool yes = co_await Dialogs::confirmDelete(
+                       this, LangService::t(u"bill_delete_title"_s), text, LangService::t(u"common_delete"_s),
+                       LangService::t(u"common_cancel"_s));
                    if (!self)
                        co_return;
                    if (!yes) {

@@ -71,9 +71,6 @@ private:
     void loadMoreAtEnd();
     // The store's sums, or no figure while none is known.
     void showSums(const MoneyFormat& fmt);
-    // Runs `apply` from 0 to 1 over `duration`, or straight to 1 with animations off.
-    void changeLook(QVariantAnimation& animation, std::function<void(double)> apply,
-                    std::chrono::milliseconds duration);
     void fadeInArea();
     void toggle(const Bill& bill);
     void confirmDelete(const Bill& bill, bool fromSwipe);

@@ -15,6 +15,11 @@ inline const QColor ring{0xE8, 0xED, 0xED};
 inline const QColor page{0xF2, 0xF6, 0xF5};
 inline const QColor muted{0x6B, 0x72, 0x80};
 inline const QColor snackError{0xD3, 0x2F, 0x2F};
+inline const QColor ink{0x1F, 0x29, 0x37};
+inline const QColor switchTrack{0xE5, 0xE7, 0xEB};
+inline const QColor chipBorder{0xC9, 0xD3, 0xD3};
+// A chip, tab or switch half takes this long to change its look.
+inline constexpr int lookMs = 200;
 // The page's content fades in over this long when a load it showed has answered.
 inline constexpr int fadeMs = 500;
 

@@ -3,6 +3,7 @@
 #include "Pages/planning/budgets/budget_create_sheet.h"
 #include "Pages/planning/budgets/budget_donut.h"
 #include "Pages/planning/budgets/budget_format.h"
+#include "Pages/planning/budgets/budget_mode_switch.h"
 #include "Pages/planning/budgets/business_bucket_sheet.h"
 #include "platform/money/money.h"
 #include "platform/ui/amount_validator.h"
@@ -13,18 +14,23 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/error_view.h"
 #include "platform/ui/icon_font.h"
+#include "platform/ui/look_change.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/plain_label.h"
 #include "platform/ui/snack_bar.h"
 #include "platform/ui/stale_reload.h"
 #include "platform/ui/style_colour.h"
+#include "platform/ui/swipe_row.h"
 #include "providers/currency_provider.h"
 #include "services/lang_service.h"
 #include "services/table_changes.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include <QEvent>
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -35,6 +41,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,12 +54,28 @@ QString css(const QColor& colour) {
     return colour.name(QColor::HexRgb);
 }
 
-QString chipStyle(bool selected) {
-    return selected
-               ? u"QPushButton { background: %1; color: white; border: 1px solid %1; border-radius: 16px;"
-                 " padding: 6px 14px; font-weight: 600; }"_s.arg(css(BudgetTheme::teal))
-               : u"QPushButton { background: white; color: %1; border: 1px solid #C9D3D3;"
-                 " border-radius: 16px; padding: 6px 14px; }"_s.arg(css(BudgetTheme::muted));
+constexpr char32_t kBin = 0xE4A6;
+constexpr std::chrono::milliseconds kLookChange{BudgetTheme::lookMs};
+
+// A rule chip or category tab `lit` of the way from plain (grey on white, outlined) to filled teal
+// with white text.
+QString chipStyle(double lit) {
+    const auto mixed = [lit](const QColor& from, const QColor& to) {
+        return StyleColour::rgba(StyleColour::blend(from, to, lit));
+    };
+    return u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+           " padding: 6px 14px; font-weight: %4; }"_s.arg(
+               mixed(Qt::white, BudgetTheme::teal), mixed(BudgetTheme::muted, Qt::white),
+               mixed(BudgetTheme::chipBorder, BudgetTheme::teal), lit >= 0.5 ? u"600"_s : u"400"_s);
+}
+
+// The page's cards lie on a soft shadow.
+void dropSoftShadow(QWidget* card) {
+    auto* shadow = new QGraphicsDropShadowEffect(card);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 0x12));
+    card->setGraphicsEffect(shadow);
 }
 
 QProgressBar* bar(double progress, const QColor& colour, int height, QWidget* parent) {
@@ -265,7 +288,40 @@ void Budgetpage::setMode(Mode mode) {
     if (m_mode == mode)
         return;
     m_mode = mode;
+    if (m_modeSwitch)
+        m_modeSwitch->setBusiness(mode == Mode::Business);
     rebuildBody();
+}
+
+void Budgetpage::relight(QVariantAnimation& look, const QList<QPointer<QPushButton>>& chips,
+                         QPushButton* before, QPushButton* after) {
+    // A change cut short by the next one leaves no other chip half lit.
+    for (const QPointer<QPushButton>& chip : chips) {
+        if (chip && chip != before && chip != after)
+            chip->setStyleSheet(chipStyle(0));
+        if (chip)
+            chip->setChecked(chip == after);
+    }
+    QPointer<QPushButton> from(before == after ? nullptr : before);
+    QPointer<QPushButton> to(after);
+    LookChange::run(
+        look, this,
+        [from, to](double t) {
+            if (from)
+                from->setStyleSheet(chipStyle(1 - t));
+            if (to)
+                to->setStyleSheet(chipStyle(from ? t : 1));
+        },
+        kLookChange);
+}
+
+bool Budgetpage::eventFilter(QObject* watched, QEvent* event) {
+    // Going into the income field starts an edit: its confirm button stands beside it.
+    if (watched == m_income && event->type() == QEvent::FocusIn && m_incomeConfirm) {
+        m_editingIncome = true;
+        m_incomeConfirm->show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Budgetpage::startLoad(bool quiet) {
@@ -363,6 +419,14 @@ void Budgetpage::rebuildBody() {
         }
         delete item;
     }
+    // The same budget shown again keeps where the page was scrolled to, and its mode switch, which
+    // may still be drawing a change of mode.
+    std::optional<int> keptScroll;
+    if (auto* old = qobject_cast<QScrollArea*>(m_bodyView);
+        old && m_active && m_shownBudgetId == m_active->id)
+        keptScroll = old->verticalScrollBar()->value();
+    if (m_modeSwitch && m_active)
+        m_modeSwitch->setParent(nullptr);
     if (m_bodyView) {
         // Out of the tree at once, so nothing finds the old cards; deleted once the click that may
         // have caused this has returned.
@@ -374,7 +438,11 @@ void Budgetpage::rebuildBody() {
         m_income = nullptr;
         m_incomeConfirm = nullptr;
         m_saveButton = nullptr;
+        m_ruleChips.clear();
+        m_categoryTabs.clear();
+        m_categoryChips = nullptr;
     }
+    m_shownBudgetId = m_active ? m_active->id : QString();
     if (!m_active) {
         if (QWidget* list = history(true))
             m_emptyHistory->addWidget(list);
@@ -393,7 +461,13 @@ void Budgetpage::rebuildBody() {
     column->setContentsMargins(16, 8, 16, 24);
     column->setSpacing(14);
     column->addWidget(banner(budget));
-    column->addWidget(modeSwitch());
+    if (!m_modeSwitch) {
+        m_modeSwitch = new BudgetModeSwitch(m_mode == Mode::Business);
+        connect(m_modeSwitch, &BudgetModeSwitch::chosen, this,
+                [this](bool business) { setMode(business ? Mode::Business : Mode::Personal); });
+    }
+    column->addWidget(m_modeSwitch);
+    m_modeSwitch->show();
     column->addWidget(incomeCard(budget));
     if (m_mode == Mode::Personal) {
         column->addWidget(ruleCard());
@@ -421,6 +495,14 @@ void Budgetpage::rebuildBody() {
     column->addWidget(m_saveButton);
     column->addStretch(1);
     scroller->setWidget(content);
+    if (keptScroll && *keptScroll > 0) {
+        // The new column has its height once it is laid out, which is before it is painted.
+        QScrollBar* bar = scroller->verticalScrollBar();
+        connect(
+            bar, &QScrollBar::rangeChanged, bar,
+            [bar, to = *keptScroll](int, int maximum) { bar->setValue(std::min(to, maximum)); },
+            Qt::SingleShotConnection);
+    }
     m_bodyView = scroller;
     m_stack->addWidget(scroller);
     showState();
@@ -430,6 +512,7 @@ QWidget* Budgetpage::card(const QString& captionKey, QWidget* content) {
     auto* frame = new QFrame;
     frame->setObjectName(u"budgetCard"_s);
     frame->setStyleSheet(u"QFrame#budgetCard { background: white; border-radius: 20px; }"_s);
+    dropSoftShadow(frame);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(18, 18, 18, 18);
     if (!captionKey.isEmpty()) {
@@ -475,27 +558,6 @@ QWidget* Budgetpage::banner(const BudgetData& budget) {
     return framed;
 }
 
-QWidget* Budgetpage::modeSwitch() {
-    auto* frame = new QFrame;
-    frame->setStyleSheet(u"QFrame { background: #E5E7EB; border-radius: 14px; }"_s);
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(4, 4, 4, 4);
-    const auto half = [&](Mode mode, const QString& name, const QString& emoji, const QString& key) {
-        auto* button = new QPushButton(emoji + u' ' + LangService::t(key), frame);
-        button->setObjectName(name);
-        const bool on = m_mode == mode;
-        button->setStyleSheet(on ? u"QPushButton { background: white; color: #1F2937; border: none;"
-                                   " border-radius: 10px; padding: 8px; font-weight: 600; }"_s
-                                 : u"QPushButton { background: transparent; color: #6B7280; border: none;"
-                                   " padding: 8px; }"_s);
-        connect(button, &QPushButton::clicked, this, [this, mode] { setMode(mode); });
-        row->addWidget(button, 1);
-    };
-    half(Mode::Personal, u"budgetModePersonal"_s, u"👤"_s, u"budget_mode_personal"_s);
-    half(Mode::Business, u"budgetModeBusiness"_s, u"💼"_s, u"budget_mode_business"_s);
-    return frame;
-}
-
 QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -505,6 +567,7 @@ QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
     m_income->setObjectName(u"budgetIncomeField"_s);
     m_income->setAccessibleName(LangService::t(u"budget_monthly_income"_s));
     m_income->setValidator(new AmountValidator(LangService::locale(), false, m_income));
+    m_income->installEventFilter(this);
     row->addWidget(m_income, 1);
     m_incomeConfirm = new QPushButton(u"✓"_s, box);
     m_incomeConfirm->setObjectName(u"budgetIncomeConfirm"_s);
@@ -514,7 +577,7 @@ QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
         " padding: 6px 12px; }"_s.arg(css(BudgetTheme::teal)));
     m_incomeConfirm->setVisible(m_editingIncome);
     row->addWidget(m_incomeConfirm);
-    // Typing in the field is what starts an edit on the desktop; Enter confirms it.
+    // Going into the field or typing in it starts an edit; Enter confirms it.
     connect(m_income, &QLineEdit::textEdited, this, [this] {
         m_editingIncome = true;
         m_incomeConfirm->show();
@@ -533,9 +596,11 @@ QWidget* Budgetpage::ruleCard() {
         chip->setObjectName(u"budgetRule_"_s + rule.name);
         chip->setCheckable(true);
         chip->setChecked(rule.name == m_selectedRule);
-        chip->setStyleSheet(chipStyle(rule.name == m_selectedRule));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(chipStyle(rule.name == m_selectedRule ? 1 : 0));
         connect(chip, &QPushButton::clicked, this, [this, name = rule.name] { _onRuleChange(name); });
         row->addWidget(chip);
+        m_ruleChips.append(chip);
     }
     row->addStretch(1);
     return card(u"budget_rule"_s, box);
@@ -553,6 +618,7 @@ QWidget* Budgetpage::personalTiles(const BudgetData& budget) {
         auto* tile = new QFrame(box);
         tile->setObjectName(u"budgetTile_"_s + bucket);
         tile->setStyleSheet(u"#budgetTile_%1 { background: white; border-radius: 16px; }"_s.arg(bucket));
+        dropSoftShadow(tile);
         fillBucketTile(tile, bucket, percentText(BudgetFormat::personalShare(amount, budget.income)),
                        BudgetFormat::money(symbol, BudgetFormat::fmtK(amount)));
         row->addWidget(tile, 1);
@@ -605,16 +671,47 @@ QWidget* Budgetpage::categorySection() {
     const auto tab = [&](const QString& value, const QString& key) {
         auto* button = new QPushButton(LangService::t(key), box);
         button->setObjectName(u"budgetCategoryTab_"_s + value);
-        button->setStyleSheet(chipStyle(m_selectedCategory == value));
-        connect(button, &QPushButton::clicked, this, [this, value] {
-            m_selectedCategory = value;
-            rebuildBody();
-        });
+        button->setCheckable(true);
+        button->setChecked(m_selectedCategory == value);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(chipStyle(m_selectedCategory == value ? 1 : 0));
+        connect(button, &QPushButton::clicked, this, [this, value] { selectCategory(value); });
         tabs->addWidget(button, 1);
+        m_categoryTabs.append(button);
     };
     tab(u"Needs"_s, u"budget_needs"_s);
     tab(u"Wants"_s, u"budget_wants"_s);
     column->addLayout(tabs);
+    m_categoryChips = new QWidget(box);
+    m_categoryChips->setObjectName(u"budgetCategoryChips"_s);
+    fillCategoryChips();
+    column->addWidget(m_categoryChips);
+    return card({}, box);
+}
+
+void Budgetpage::selectCategory(const QString& value) {
+    QPushButton* before = nullptr;
+    QPushButton* after = nullptr;
+    for (const QPointer<QPushButton>& tab : std::as_const(m_categoryTabs)) {
+        if (tab && tab->objectName() == u"budgetCategoryTab_"_s + m_selectedCategory)
+            before = tab;
+        if (tab && tab->objectName() == u"budgetCategoryTab_"_s + value)
+            after = tab;
+    }
+    const bool changed = value != m_selectedCategory;
+    m_selectedCategory = value;
+    relight(m_categoryLook, m_categoryTabs, before, after);
+    // Only the examples below the tabs change; the page stays where it was.
+    if (changed)
+        fillCategoryChips();
+}
+
+void Budgetpage::fillCategoryChips() {
+    if (!m_categoryChips)
+        return;
+    for (QWidget* old : m_categoryChips->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    delete m_categoryChips->layout();
     const bool needs = m_selectedCategory == u"Needs"_s;
     const QList<std::pair<QString, QString>> chips =
         needs ? QList<std::pair<QString, QString>>{{u"🏠"_s, u"budget_cat_rent"_s},
@@ -627,15 +724,15 @@ QWidget* Budgetpage::categorySection() {
                                                    {u"🎬"_s, u"budget_cat_movies"_s},
                                                    {u"✈️"_s, u"budget_cat_travel"_s},
                                                    {u"🎮"_s, u"budget_cat_gaming"_s}};
-    auto* grid = new QGridLayout;
+    auto* grid = new QGridLayout(m_categoryChips);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(10);
     for (qsizetype i = 0; i < chips.size(); ++i) {
-        auto* chip = new QLabel(chips.at(i).first + u' ' + LangService::t(chips.at(i).second), box);
+        auto* chip =
+            new QLabel(chips.at(i).first + u' ' + LangService::t(chips.at(i).second), m_categoryChips);
         chip->setStyleSheet(u"background: #F2F6F5; border-radius: 12px; padding: 6px 10px;"_s);
         grid->addWidget(chip, int(i / 3), int(i % 3));
     }
-    column->addLayout(grid);
-    return card({}, box);
 }
 
 QWidget* Budgetpage::usageRow(const QString& bucket, double target, double spent) {
@@ -787,11 +884,42 @@ QWidget* Budgetpage::history(bool all) {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
     for (const BudgetData& budget : others)
-        row->addWidget(historyCard(budget));
+        row->addWidget(historySwipe(budget));
     row->addStretch(1);
     scroller->setWidget(strip);
     column->addWidget(scroller);
     return box;
+}
+
+QWidget* Budgetpage::historySwipe(const BudgetData& budget) {
+    auto* swipe = new SwipeRow(historyCard(budget));
+    swipe->setObjectName(u"budgetHistorySwipe"_s);
+    swipe->setProperty("budgetId", budget.id);
+    swipe->setFixedWidth(210);
+    swipe->setDirection(SwipeRow::Direction::EndToStart);
+    swipe->setConfirmDismiss(true);
+    // Red behind the card, with the bin at the side the card leaves.
+    auto* behind = new QFrame;
+    behind->setObjectName(u"budgetHistorySwipeBin"_s);
+    behind->setStyleSheet(u"QFrame#budgetHistorySwipeBin { background: %1; border-radius: 16px; }"_s.arg(
+        css(BudgetTheme::red)));
+    auto* line = new QHBoxLayout(behind);
+    line->setContentsMargins(16, 0, 16, 0);
+    line->addStretch(1);
+    auto* bin = new QLabel(IconFont::glyph(kBin), behind);
+    bin->setFont(IconFont::font(22));
+    bin->setStyleSheet(u"color: white; background: transparent;"_s);
+    line->addWidget(bin, 0, Qt::AlignVCenter);
+    swipe->setBackground(behind);
+    QPointer<SwipeRow> row(swipe);
+    connect(swipe, &SwipeRow::dismissRequested, this, [this, row, budget] {
+        runGuarded(this, [this, row, budget] { return _swipeDelete(row, budget); }, {});
+    });
+    connect(swipe, &SwipeRow::dismissed, this, [this, id = budget.id] {
+        m_allBudgets.removeIf([&id](const BudgetData& kept) { return kept.id == id; });
+        rebuildBody();
+    });
+    return swipe;
 }
 
 QWidget* Budgetpage::historyCard(const BudgetData& budget) {
@@ -898,8 +1026,15 @@ QCoro::Task<void> Budgetpage::_changeIncome(QString id, double income) {
 void Budgetpage::_onRuleChange(const QString& rule) {
     if (!m_active)
         return;
+    const auto chipOf = [this](const QString& name) -> QPushButton* {
+        for (const QPointer<QPushButton>& chip : std::as_const(m_ruleChips))
+            if (chip && chip->objectName() == u"budgetRule_"_s + name)
+                return chip;
+        return nullptr;
+    };
+    QPushButton* before = chipOf(m_selectedRule);
     m_selectedRule = rule;
-    rebuildBody();
+    relight(m_ruleLook, m_ruleChips, before, chipOf(rule));
     runGuarded(
         this,
         [this, rule, id = m_active->id, income = m_active->income] { return _changeRule(rule, id, income); },
@@ -967,9 +1102,9 @@ QCoro::Task<void> Budgetpage::_confirmDelete(BudgetData budget) {
         budget.name.isEmpty() ? LangService::t(u"budget_delete_this"_s) : u"\""_s + budget.name + u"\""_s;
     const QString text = LangService::t(u"budget_delete_confirm_prefix"_s) + u' ' + name + u"?\n\n"_s +
                          LangService::t(u"budget_delete_confirm_suffix"_s);
-    const bool confirmed =
-        co_await Dialogs::confirm(this, LangService::t(u"budget_delete_title"_s), text,
-                                  LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s));
+    const bool confirmed = co_await Dialogs::confirmDelete(this, LangService::t(u"budget_delete_title"_s),
+                                                           text, LangService::t(u"common_delete"_s),
+                                                           LangService::t(u"common_cancel"_s));
     if (!self || !confirmed)
         co_return;
     const bool deleted = co_await m_service.deleteBudget(budget.id);
@@ -978,6 +1113,35 @@ QCoro::Task<void> Budgetpage::_confirmDelete(BudgetData budget) {
     snack(LangService::t(deleted ? u"budget_deleted"_s : u"budget_delete_failed"_s), !deleted);
     if (deleted)
         startLoad();
+}
+
+QCoro::Task<void> Budgetpage::_swipeDelete(QPointer<SwipeRow> row, BudgetData budget) {
+    QPointer<Budgetpage> self(this);
+    const QString name =
+        budget.name.isEmpty() ? LangService::t(u"budget_delete_this"_s) : u"\""_s + budget.name + u"\""_s;
+    const QString text = LangService::t(u"budget_delete_confirm_prefix"_s) + u' ' + name + u'?';
+    const bool confirmed = co_await Dialogs::confirmDelete(this, LangService::t(u"budget_delete_title"_s),
+                                                           text, LangService::t(u"common_delete"_s),
+                                                           LangService::t(u"common_cancel"_s));
+    if (!self)
+        co_return;
+    if (!confirmed) {
+        if (row)
+            row->resolveDismiss(false);
+        co_return;
+    }
+    const bool deleted = co_await m_service.deleteBudget(budget.id);
+    if (!self)
+        co_return;
+    // The card goes once the store has let the budget go; otherwise it slides back and stays.
+    if (!deleted)
+        snack(LangService::t(u"budget_delete_failed"_s), true);
+    if (row)
+        row->resolveDismiss(deleted);
+    else if (deleted) {
+        m_allBudgets.removeIf([&budget](const BudgetData& kept) { return kept.id == budget.id; });
+        rebuildBody();
+    }
 }
 
 void Budgetpage::snack(const QString& text, bool error) {

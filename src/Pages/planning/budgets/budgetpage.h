@@ -8,9 +8,11 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <qcoro/qcorotask.h>
 
+class BudgetModeSwitch;
 class BusyButton;
 class ErrorView;
 class QLineEdit;
@@ -20,6 +22,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class StaleReload;
+class SwipeRow;
 
 // The budget planner of one workspace: the active budget in a personal or a business view (a
 // choice of the page only), its income, rule and business buckets, what was spent per bucket, the
@@ -32,7 +35,9 @@ class StaleReload;
 // "budgetBannerDays", "budgetModePersonal", "budgetModeBusiness", "budgetIncomeField",
 // "budgetIncomeConfirm", "budgetRule_<rule>", "budgetTile_<bucket>", "budgetDonut",
 // "budgetDonutTotal", "budgetUsage_<bucket>", "budgetSavingsTile", "budgetHistory",
-// "budgetHistoryCount", "budgetHistoryCard", "budgetHistoryDelete", "budgetSave".
+// "budgetHistoryCount", "budgetHistorySwipe" (a history card's swipe to delete, with
+// "budgetHistoryCard" and "budgetHistoryDelete"), "budgetCategoryTab_<Needs|Wants>",
+// "budgetCategoryChips", "budgetSave".
 class Budgetpage : public QWidget {
     Q_OBJECT
 
@@ -54,6 +59,9 @@ public:
     void setMode(Mode mode);
     void startLoad(bool quiet = false);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildError();
@@ -64,17 +72,22 @@ private:
     void rebuildBody();
     QWidget* card(const QString& captionKey, QWidget* content);
     QWidget* banner(const BudgetData& budget);
-    QWidget* modeSwitch();
     QWidget* incomeCard(const BudgetData& budget);
     QWidget* ruleCard();
     QWidget* personalTiles(const BudgetData& budget);
     QWidget* spendingOverview(const BudgetData& budget);
     QWidget* categorySection();
+    void selectCategory(const QString& value);
+    void fillCategoryChips();
+    // Draws the change from `before` lit to `after` lit among `chips`.
+    void relight(QVariantAnimation& look, const QList<QPointer<QPushButton>>& chips, QPushButton* before,
+                 QPushButton* after);
     QWidget* usage(const BudgetData& budget, bool business);
     QWidget* usageRow(const QString& bucket, double target, double spent);
     QWidget* savingsTile(double spent, double target);
     QWidget* businessTiles(const BudgetData& budget);
     QWidget* history(bool all);
+    QWidget* historySwipe(const BudgetData& budget);
     QWidget* historyCard(const BudgetData& budget);
 
     QCoro::Task<void> _loadData(bool quiet);
@@ -86,6 +99,7 @@ private:
     QCoro::Task<void> _save();
     void _editBusinessBucket(const BudgetData& budget, const QString& bucket);
     QCoro::Task<void> _confirmDelete(BudgetData budget);
+    QCoro::Task<void> _swipeDelete(QPointer<SwipeRow> row, BudgetData budget);
     void snack(const QString& text, bool error);
 
     qint64 m_workspaceId;
@@ -112,6 +126,14 @@ private:
     QLineEdit* m_income = nullptr;
     QPushButton* m_incomeConfirm = nullptr;
     BusyButton* m_saveButton = nullptr;
+    QPointer<BudgetModeSwitch> m_modeSwitch;
+    QList<QPointer<QPushButton>> m_ruleChips;
+    QList<QPointer<QPushButton>> m_categoryTabs;
+    QPointer<QWidget> m_categoryChips;
+    QVariantAnimation m_ruleLook;
+    QVariantAnimation m_categoryLook;
+    // The budget the body was last built for: the same one shown again keeps its scroll.
+    QString m_shownBudgetId;
     StaleReload* m_stale = nullptr;
     QPointer<QPropertyAnimation> m_fade;
     bool m_fadeNext = false;

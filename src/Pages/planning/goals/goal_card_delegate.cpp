@@ -107,6 +107,18 @@ void drawGlyph(QPainter* painter, const QRect& rect, char32_t icon, int size, co
     painter->drawText(rect, Qt::AlignCenter, IconFont::glyph(icon));
 }
 
+// A soft shadow or glow of `colour` around a rounded rectangle: faint rings that fade outward over
+// `spread` pixels, dropped by `drop`. Painted before the shape, so only the rings outside it show.
+void softShadow(QPainter* painter, const QRectF& shape, qreal radius, QRgb colour, int spread, int alpha,
+                qreal drop = 0) {
+    for (int ring = spread; ring >= 1; --ring) {
+        QPainterPath path;
+        const QRectF grown = shape.adjusted(-ring, -ring + drop, ring, ring + drop);
+        path.addRoundedRect(grown, radius + ring, radius + ring);
+        painter->fillPath(path, faint(colour, alpha / spread));
+    }
+}
+
 // The pill-shaped bar: a light track and, from the start side, a fill in a gradient of the colour.
 void drawBar(QPainter* painter, const QRectF& track, double fraction, const QColor& colour, bool rtl) {
     const qreal radius = track.height() / 2;
@@ -117,6 +129,8 @@ void drawBar(QPainter* painter, const QRectF& track, double fraction, const QCol
     if (width <= 0)
         return;
     const QRectF fill(rtl ? track.right() - width : track.left(), track.top(), width, track.height());
+    // The fill casts a soft shadow of its own colour.
+    softShadow(painter, fill, radius, colour.rgb(), 3, 0x48, 1.5);
     QColor soft = colour;
     soft.setAlphaF(0.7);
     QLinearGradient gradient(rtl ? fill.topRight() : fill.topLeft(), rtl ? fill.topLeft() : fill.topRight());
@@ -256,9 +270,20 @@ void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
         QPainterPath strip;
         strip.addRoundedRect(card, T::Size::cardRadius, T::Size::cardRadius);
         painter->fillPath(strip, colourOf(T::Colour::low));
-        const Mirror behind{card.adjusted(20, 0, -20, 0), swipe > 0};
-        drawText(painter, behind.card, behind.end(), fontOf(14, true), colourOf(T::Colour::white),
-                 LangService::t(u"common_delete"_s));
+        // The bin and the word at the side the card leaves.
+        const QRect inStrip = card.adjusted(20, 0, -20, 0);
+        const QString word = LangService::t(u"common_delete"_s);
+        const int wordWidth = std::min(QFontMetrics(fontOf(14, true)).horizontalAdvance(word) + 2,
+                                       std::max(inStrip.width() - 26, 0));
+        const bool atLeft = swipe > 0;
+        // Right to left the strip shows at the left, as the mirror of the bin before the word.
+        const QRect wordBox(atLeft ? inStrip.left() : inStrip.right() - wordWidth + 1, inStrip.top(),
+                            wordWidth, inStrip.height());
+        const QRect binBox(atLeft ? wordBox.right() + 7 : wordBox.left() - 26, inStrip.top(), 20,
+                           inStrip.height());
+        drawGlyph(painter, binBox, T::Icon::trash, 18, colourOf(T::Colour::white));
+        drawText(painter, wordBox, atLeft ? Qt::AlignRight : Qt::AlignLeft, fontOf(14, true),
+                 colourOf(T::Colour::white), word);
         painter->translate(swipe, 0);
     }
 
@@ -274,6 +299,9 @@ void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
     if (opacity != 1)
         painter->setOpacity(opacity);
 
+    // A completed goal glows green about its border.
+    if (completed)
+        softShadow(painter, QRectF(card), T::Size::cardRadius, T::Colour::high, 5, 0x50);
     QPainterPath body;
     body.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), T::Size::cardRadius,
                         T::Size::cardRadius);

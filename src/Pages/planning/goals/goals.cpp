@@ -454,10 +454,11 @@ QWidget* Goals::buildSummary() {
 }
 
 void Goals::askToDelete(const Goal& goal, std::function<void(bool)> done) {
-    Dialogs::confirm(this, LangService::t(u"goal_delete_confirm_title"_s),
-                     LangService::t(u"goal_delete_confirm_body_prefix"_s) + u" \""_s + goal.title() +
-                         u"\"? "_s + LangService::t(u"goal_delete_confirm_body_suffix"_s),
-                     LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s), std::move(done));
+    Dialogs::confirmDelete(this, LangService::t(u"goal_delete_confirm_title"_s),
+                           LangService::t(u"goal_delete_confirm_body_prefix"_s) + u" \""_s + goal.title() +
+                               u"\"? "_s + LangService::t(u"goal_delete_confirm_body_suffix"_s),
+                           LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s),
+                           std::move(done));
 }
 
 void Goals::_openGoalSheet(std::optional<Goal> existing) {
@@ -615,6 +616,7 @@ QCoro::Task<void> Goals::remove(Goal goal) {
 void Goals::_showSnack(const QString& message, bool isError) {
     SnackBarOptions options;
     options.duration = T::Motion::notice;
-    SnackBar::showStyled(this, message, QColor::fromRgb(T::Colour::surface),
-                         QColor::fromRgb(isError ? T::Colour::low : T::Colour::primary), 12, options);
+    options.dot = QColor::fromRgb(isError ? T::Colour::low : T::Colour::primary);
+    SnackBar::showStyled(this, message, QColor::fromRgb(T::Colour::surface), QColor::fromRgb(T::Colour::text),
+                         12, options);
 }

@@ -3,6 +3,7 @@
 #include "Pages/planning/goals/goals_theme.h"
 #include "platform/ui/icon_font.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -26,4 +27,11 @@ PremiumFab::PremiumFab(char32_t icon, const QString& accessibleName, QWidget* pa
     setFixedSize(T::Size::fab, T::Size::fab);
     setAccessibleName(accessibleName);
     setToolTip(accessibleName);
+    // A soft teal shadow under the circle; it follows the circle as it presses.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setObjectName(u"goalsAddShadow"_s);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 6);
+    shadow->setColor(QColor::fromRgba(ThemePalette::withAlpha(T::Colour::primary, 0x66)));
+    setGraphicsEffect(shadow);
 }

@@ -662,7 +662,7 @@ void TasksPage::askToDelete(const QString& id) {
                    const QString body = LangService::t(u"task_delete_confirm_body_prefix"_s) + u" \""_s +
                                         task.title() + u"\"? "_s +
                                         LangService::t(u"task_delete_confirm_body_suffix"_s);
-                   const bool yes = co_await Dialogs::confirm(
+                   const bool yes = co_await Dialogs::confirmDelete(
                        this, LangService::t(u"task_delete_confirm_title"_s), body,
                        LangService::t(u"common_delete"_s), LangService::t(u"common_cancel"_s));
                    if (!self)
