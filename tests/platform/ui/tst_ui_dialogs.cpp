@@ -86,17 +86,38 @@ void TestDialogs::confirmCallback() {
 }
 
 void TestDialogs::confirmCoroutine_data() {
-    confirmCallback_data();
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<bool>("deletes");
+    for (const bool deletes : {false, true}) {
+        const char* kind = deletes ? "deletion, " : "";
+        QTest::addRow("%sconfirm button", kind) << u"confirm"_s << true << deletes;
+        QTest::addRow("%scancel button", kind) << u"cancel"_s << false << deletes;
+        QTest::addRow("%sEsc", kind) << u"esc"_s << false << deletes;
+        QTest::addRow("%sclosed", kind) << u"close"_s << false << deletes;
+    }
 }
 
+// A deletion asks the same way; its confirm button is drawn red with a bin, and a bin stands for the
+// question mark.
 void TestDialogs::confirmCoroutine() {
     QFETCH(QString, how);
     QFETCH(bool, confirmed);
+    QFETCH(bool, deletes);
     QCoro::Task<bool> task =
-        Dialogs::confirm(m_window.get(), u"Leave"_s, u"Leave the form?"_s, u"Leave"_s, u"Stay"_s);
+        deletes ? Dialogs::confirmDelete(m_window.get(), u"Delete"_s, u"Delete it?"_s, u"Delete"_s, u"Keep"_s)
+                : Dialogs::confirm(m_window.get(), u"Leave"_s, u"Leave the form?"_s, u"Leave"_s, u"Stay"_s);
     QPointer<QMessageBox> box = openBox(m_window.get(), u"confirmDialog"_s);
     QVERIFY(box);
     QVERIFY(!task.isReady());
+    auto* yes = box->findChild<QPushButton*>(u"dialogConfirm"_s);
+    QCOMPARE(yes->icon().isNull(), !deletes);
+    QCOMPARE(box->icon() == QMessageBox::Question, !deletes);
+    if (deletes)
+        QVERIFY(!box->iconPixmap().isNull());
+    const QImage drawn = yes->grab().toImage();
+    const QColor edge = drawn.pixelColor(5, drawn.height() / 2);
+    QCOMPARE(edge.red() > 180 && edge.green() < 80 && edge.blue() < 80, deletes);
     answer(box, how);
     QCOMPARE(QCoro::waitFor(task), confirmed);
     QTRY_VERIFY(box.isNull());

@@ -26,6 +26,8 @@ private slots:
     void newOneReplacesTheShownOne();
     void followsTheWindowSize();
     void staysAboveALaterSheet();
+    void aDotStandsBeforeTheText_data();
+    void aDotStandsBeforeTheText();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -128,6 +130,36 @@ void TestSnackBar::staysAboveALaterSheet() {
     QTRY_COMPARE(m_window->children().last(), bar);
     QWidget* hit = m_window->childAt(bar->geometry().center());
     QVERIFY(hit == bar || bar->isAncestorOf(hit));
+}
+
+void TestSnackBar::aDotStandsBeforeTheText_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addRow("left to right") << Qt::LeftToRight;
+    QTest::addRow("right to left") << Qt::RightToLeft;
+}
+
+// A message may carry a coloured dot of its kind, drawn before its text and over a styled panel.
+void TestSnackBar::aDotStandsBeforeTheText() {
+    QFETCH(Qt::LayoutDirection, direction);
+    m_window->setLayoutDirection(direction);
+    SnackBar::Options options;
+    options.dot = QColor(0xDC, 0x26, 0x26);
+    SnackBar* bar = SnackBar::showStyled(m_inner, u"Could not save"_s, Qt::white, Qt::black, 12, options);
+    QVERIFY(bar);
+    auto* dot = bar->findChild<QWidget*>(u"snackBarDot"_s);
+    QVERIFY(dot);
+    QVERIFY(dot->isVisible());
+    auto* text = bar->findChild<QLabel*>(u"snackBarText"_s);
+    if (direction == Qt::LeftToRight)
+        QVERIFY(dot->geometry().right() < text->geometry().left());
+    else
+        QVERIFY(dot->geometry().left() > text->geometry().right());
+    const QImage drawn = bar->grab().toImage();
+    QCOMPARE(drawn.pixelColor(dot->geometry().center()), options.dot);
+
+    // Without a colour there is no dot.
+    SnackBar* plain = SnackBar::show(m_inner, u"Saved"_s);
+    QCOMPARE(plain->findChild<QWidget*>(u"snackBarDot"_s), nullptr);
 }
 
 QTEST_MAIN(TestSnackBar)

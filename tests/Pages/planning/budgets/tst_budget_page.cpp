@@ -1,15 +1,18 @@
 #include "Pages/planning/budgets/budget_create_sheet.h"
 #include "Pages/planning/budgets/budget_donut.h"
 #include "Pages/planning/budgets/budget_format.h"
+#include "Pages/planning/budgets/budget_mode_switch.h"
 #include "Pages/planning/budgets/budgetpage.h"
 #include "Pages/planning/budgets/business_bucket_sheet.h"
 #include "platform/device/device_preferences.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_connection.h"
 #include "platform/ui/bottom_sheet.h"
+#include "platform/ui/drag.h"
 #include "platform/ui/error_view.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
+#include "platform/ui/swipe_row.h"
 #include "services/auth_services.h"
 #include "services/lang_service.h"
 #include "services/workspace_service.h"
@@ -24,6 +27,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -44,10 +48,12 @@ public:
     using ForwardingBackend::ForwardingBackend;
     bool failReads = false;
     bool failUpdates = false;
+    bool failDeletes = false;
 
     QCoro::Task<QueryResult> execute(Query query) override {
         if (query.table == u"budgets"_s && ((failReads && query.method == QueryMethod::Select) ||
-                                            (failUpdates && query.method == QueryMethod::Update)))
+                                            (failUpdates && query.method == QueryMethod::Update) ||
+                                            (failDeletes && query.method == QueryMethod::Delete)))
             throw BackendError(u"08006"_s, u"connection lost"_s);
         co_return co_await ForwardingBackend::execute(std::move(query));
     }
@@ -91,6 +97,19 @@ struct Account {
                                       {u"budget_id"_s, budgetId},
                                       {u"budget_group"_s, group}})
                   .execute());
+    }
+
+    // An ended budget written by other means, beside `active`: the history the page shows.
+    QString oldBudget(const BudgetData& active) {
+        const QString id = u"b0000000-0000-4000-8000-000000000001"_s;
+        store.backend().store().runBlocking([&](StoreConnection& c) {
+            c.exec(
+                u"INSERT INTO budgets (id, user_id, workspace_id, name, start_date, end_date, income, status,"
+                " created_at) SELECT ?, user_id, workspace_id, 'Old', start_date, end_date, 0, 'ended',"
+                " created_at - 1000000 FROM budgets WHERE id = ?"_s,
+                {id, active.id});
+        });
+        return id;
     }
 
     double column(const QString& id, const QString& name) {
@@ -149,6 +168,9 @@ private slots:
     void businessBucketSheet();
     void bucketSaveWritesAndFailureStays();
     void historyAndDeletion();
+    void historySwipe_data();
+    void historySwipe();
+    void modeAndTabsChangeInPlace();
     void readsInTheLanguage_data();
     void readsInTheLanguage();
 
@@ -423,9 +445,15 @@ void TestBudgetPage::incomeChangeKeepsTheAmounts() {
     QTRY_VERIFY(shown->page->active());
     QTRY_VERIFY(find<QLineEdit>(shown->page, u"budgetIncomeField"_s));
     auto* field = find<QLineEdit>(shown->page, u"budgetIncomeField"_s);
+    auto* confirm = find<QPushButton>(shown->page, u"budgetIncomeConfirm"_s);
+    // Going into the field is enough to bring its confirm button.
+    QVERIFY(confirm->isHidden());
+    shown->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shown->window));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(!confirm->isHidden());
     field->selectAll();
     QTest::keyClicks(field, u"0"_s);
-    auto* confirm = find<QPushButton>(shown->page, u"budgetIncomeConfirm"_s);
     QVERIFY(!confirm->isHidden());
     QTest::mouseClick(confirm, Qt::LeftButton); // 0 does nothing
     QVERIFY(!confirm->isHidden());
@@ -616,14 +644,7 @@ void TestBudgetPage::bucketSaveWritesAndFailureStays() {
 void TestBudgetPage::historyAndDeletion() {
     Account account;
     const BudgetData active = account.budget(account.personal, 1000);
-    // An ended budget written by other means is the history the page shows.
-    account.store.backend().store().runBlocking([&](StoreConnection& c) {
-        c.exec(u"INSERT INTO budgets (id, user_id, workspace_id, name, start_date, end_date, income, status,"
-               " created_at) SELECT 'b0000000-0000-4000-8000-000000000001', user_id, workspace_id, 'Old',"
-               " start_date, end_date, 0, 'ended', created_at - 1000000 FROM budgets WHERE id = ?"_s,
-               {active.id});
-    });
-    account.spend(account.personal, u"b0000000-0000-4000-8000-000000000001"_s, u"wants"_s, 10);
+    account.spend(account.personal, account.oldBudget(active), u"wants"_s, 10);
     auto shown = show(account.store.client(), account.personal);
     QTRY_VERIFY(find<QWidget>(shown->page, u"budgetHistory"_s));
     QCOMPARE(textOf(shown->page, u"budgetHistoryCount"_s), u"1 budget_plan_singular"_s);
@@ -645,6 +666,111 @@ void TestBudgetPage::historyAndDeletion() {
     QTRY_VERIFY(openSheet(&shown->window));
     QWidget* empty = find<QWidget>(shown->page, u"budgetEmpty"_s);
     QTRY_COMPARE(textOf(empty, u"budgetHistoryCount"_s), u"1 budget_plan_singular"_s);
+}
+
+void TestBudgetPage::historySwipe_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("storeRefuses");
+    QTest::addColumn<bool>("gone");
+    QTest::addRow("cancelled") << false << false << false;
+    QTest::addRow("deleted") << true << false << true;
+    QTest::addRow("refused by the store") << true << true << false;
+}
+
+// A history card swiped toward the start asks first, without the header's warning line; it goes
+// only once the store has let the budget go, and the rest of the page is not read again.
+void TestBudgetPage::historySwipe() {
+    QFETCH(bool, yes);
+    QFETCH(bool, storeRefuses);
+    QFETCH(bool, gone);
+    Account account;
+    const BudgetData active = account.budget(account.personal, 1000);
+    const QString old = account.oldBudget(active);
+    auto* flaky = new FlakyBackend(account.store.backend());
+    Client client{std::unique_ptr<Backend>(flaky)};
+    flaky->failDeletes = storeRefuses;
+    auto shown = show(client, account.personal);
+    SwipeRow* row = nullptr;
+    QTRY_VERIFY((row = find<SwipeRow>(shown->page, u"budgetHistorySwipe"_s)) && row->isVisible());
+    QCOMPARE(row->property("budgetId").toString(), old);
+    QWidget* body = find<QWidget>(shown->page, u"budgetBody"_s);
+
+    dragBy(row, QPoint(row->width() - 30, row->height() / 2), QPoint(-160, 0));
+    QVERIFY(row->isAwaitingConfirmation());
+    QVERIFY(row->background()->isVisible());
+    auto* box = shown->window.findChild<QMessageBox*>(u"confirmDialog"_s);
+    QTRY_VERIFY(box && box->isVisible());
+    QCOMPARE(box->text(), u"budget_delete_confirm_prefix \"Old\"?"_s);
+    QTest::mouseClick(box->findChild<QPushButton*>(yes ? u"dialogConfirm"_s : u"dialogCancel"_s),
+                      Qt::LeftButton);
+    if (gone) {
+        QTRY_VERIFY(!find<QWidget>(shown->page, u"budgetHistory"_s));
+        QCOMPARE(shown->page->allBudgets().size(), 1);
+        QCOMPARE(account.column(old, u"income"_s), -1.0);
+        QVERIFY(!SnackBar::current(shown->page));
+    } else {
+        QPointer<SwipeRow> kept(row);
+        QTRY_COMPARE(row->offset(), 0);
+        QVERIFY(!row->isAwaitingConfirmation());
+        QCOMPARE(account.column(old, u"income"_s), 0.0);
+        QCOMPARE(shown->page->allBudgets().size(), 2);
+        QCOMPARE(SnackBar::current(shown->page) ? SnackBar::current(shown->page)->text() : QString(),
+                 storeRefuses ? u"budget_delete_failed"_s : QString());
+        QVERIFY(kept);
+    }
+    // No reload: the active budget's body was never taken down for the loading state.
+    QVERIFY(!shown->page->isLoading());
+    QCOMPARE(shown->page->active()->id, active.id);
+    if (!gone)
+        QCOMPARE(find<QWidget>(shown->page, u"budgetBody"_s), body);
+    shown.reset();
+    account.store.settle();
+}
+
+// The category tabs change only the examples below them, the mode switch draws its change over
+// time, and neither moves the page from where it was scrolled to.
+void TestBudgetPage::modeAndTabsChangeInPlace() {
+    Navigator::setAnimationsEnabled(true);
+    const auto restore = qScopeGuard([] { Navigator::setAnimationsEnabled(false); });
+    Account account;
+    account.budget(account.personal);
+    auto shown = show(account.store.client(), account.personal);
+    shown->window.resize(900, 600);
+    QTRY_VERIFY(shown->page->active());
+    QScrollArea* body = nullptr;
+    QTRY_VERIFY((body = find<QScrollArea>(shown->page, u"budgetBody"_s)) && body->isVisible());
+    QScrollBar* scroll = body->verticalScrollBar();
+    QTRY_VERIFY(scroll->maximum() >= 300);
+    scroll->setValue(300);
+
+    auto* wants = find<QPushButton>(shown->page, u"budgetCategoryTab_Wants"_s);
+    const QString teal = u"background: rgba(26, 107, 107, 255)"_s;
+    QTest::mouseClick(wants, Qt::LeftButton);
+    QCOMPARE(shown->page->selectedCategory(), u"Wants"_s);
+    QVERIFY(!wants->styleSheet().contains(teal)); // the fill comes in over time
+    QTRY_VERIFY(wants->styleSheet().contains(teal));
+    QVERIFY(!find<QPushButton>(shown->page, u"budgetCategoryTab_Needs"_s)->styleSheet().contains(teal));
+    QCOMPARE(find<QScrollArea>(shown->page, u"budgetBody"_s), body);
+    QCOMPARE(scroll->value(), 300);
+    QVERIFY(ShownTexts::of(find<QWidget>(shown->page, u"budgetCategoryChips"_s))
+                .join(u' ')
+                .contains(u"budget_cat_shopping"_s));
+
+    auto* modes = find<BudgetModeSwitch>(shown->page, u"budgetModeSwitch"_s);
+    QVERIFY(modes);
+    QTest::mouseClick(find<QPushButton>(modes, u"budgetModeBusiness"_s), Qt::LeftButton);
+    QCOMPARE(shown->page->mode(), Budgetpage::Mode::Business);
+    QVERIFY(modes->shownShare() < 1);
+    QTRY_COMPARE(modes->shownShare(), 1.0);
+    QVERIFY(find<QPushButton>(modes, u"budgetModeBusiness"_s)->graphicsEffect()->isEnabled());
+    QVERIFY(!find<QPushButton>(modes, u"budgetModePersonal"_s)->graphicsEffect()->isEnabled());
+    // The business view, at the same place of the page.
+    QTRY_VERIFY(find<QWidget>(shown->page, u"budgetTile_core"_s));
+    QVERIFY(!find<QWidget>(shown->page, u"budgetCategoryChips"_s));
+    auto* rebuilt = find<QScrollArea>(shown->page, u"budgetBody"_s);
+    QTRY_COMPARE(rebuilt->verticalScrollBar()->value(),
+                 std::min(300, rebuilt->verticalScrollBar()->maximum()));
+    QVERIFY(rebuilt->verticalScrollBar()->value() > 0);
 }
 
 void TestBudgetPage::readsInTheLanguage_data() {

@@ -152,6 +152,11 @@ private slots:
             dialog->findChild<QPushButton*>(u"goalAddMoneyConfirm"_s)->click();
             QTRY_COMPARE(SnackBar::current(&page) ? SnackBar::current(&page)->text() : QString(),
                          u"Please enter a valid amount"_s);
+            // An error's notice carries a red dot, a success's a teal one.
+            QVERIFY(SnackBar::current(&page)
+                        ->findChild<QWidget*>(u"snackBarDot"_s)
+                        ->styleSheet()
+                        .contains(u"rgba(220, 38, 38, 255)"_s));
             QTRY_VERIFY(!page.findChild<QDialog*>(u"goalAddMoneyDialog"_s));
             SnackBar::current(&page)->dismiss();
         }
@@ -180,6 +185,10 @@ private slots:
         QVERIFY(page.view()->addMoneyRect(bike.id()).isNull());
         QVERIFY(SnackBar::current(&page));
         QCOMPARE(SnackBar::current(&page)->text(), u"🎉 \"Bike\" completed! Well done!"_s);
+        QVERIFY(SnackBar::current(&page)
+                    ->findChild<QWidget*>(u"snackBarDot"_s)
+                    ->styleSheet()
+                    .contains(u"rgba(47, 93, 85, 255)"_s));
         QCOMPARE(page.findChild<QLabel*>(u"goalsActiveCount"_s)->text(), u"0"_s);
         QCOMPARE(page.findChild<QLabel*>(u"goalsCompletedCount"_s)->text(), u"1"_s);
 
