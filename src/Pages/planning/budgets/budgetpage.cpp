@@ -63,7 +63,8 @@ QString chipStyle(double lit) {
     const auto mixed = [lit](const QColor& from, const QColor& to) {
         return StyleColour::rgba(StyleColour::blend(from, to, lit));
     };
-    return u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 16px;"
+    // A radius over half the chip's height would be dropped by the style sheet.
+    return u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 13px;"
            " padding: 6px 14px; font-weight: %4; }"_s.arg(
                mixed(Qt::white, BudgetTheme::teal), mixed(BudgetTheme::muted, Qt::white),
                mixed(BudgetTheme::chipBorder, BudgetTheme::teal), lit >= 0.5 ? u"600"_s : u"400"_s);
@@ -559,9 +560,17 @@ QWidget* Budgetpage::banner(const BudgetData& budget) {
 }
 
 QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
-    auto* box = new QWidget;
+    // One bordered row: the symbol, the field without a frame of its own, and the confirm button.
+    auto* box = new QFrame;
+    box->setObjectName(u"budgetIncomeRow"_s);
+    box->setStyleSheet(
+        u"QFrame#budgetIncomeRow { background: white; border: 1px solid %1; border-radius: 12px; }"
+        " QFrame#budgetIncomeRow QLineEdit { border: none; background: transparent;"
+        " font-size: 18px; font-weight: 600; color: %2; }"
+        " QFrame#budgetIncomeRow QLabel { color: %3; font-size: 18px; }"_s.arg(
+            css(BudgetTheme::chipBorder), css(BudgetTheme::ink), css(BudgetTheme::muted)));
     auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    row->setContentsMargins(12, 6, 6, 6);
     row->addWidget(new PlainLabel(CurrencyProvider::of(this).prefs().currencySymbol(), box));
     m_income = new QLineEdit(QString::number(std::llround(budget.income)), box);
     m_income->setObjectName(u"budgetIncomeField"_s);
@@ -569,12 +578,15 @@ QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
     m_income->setValidator(new AmountValidator(LangService::locale(), false, m_income));
     m_income->installEventFilter(this);
     row->addWidget(m_income, 1);
-    m_incomeConfirm = new QPushButton(u"✓"_s, box);
+    m_incomeConfirm = new QPushButton(box);
     m_incomeConfirm->setObjectName(u"budgetIncomeConfirm"_s);
+    m_incomeConfirm->setIcon(IconFont::icon(0xE182, 18, Qt::white));
+    m_incomeConfirm->setCursor(Qt::PointingHandCursor);
+    m_incomeConfirm->setToolTip(LangService::t(u"budget_income_confirm"_s));
     m_incomeConfirm->setAccessibleName(LangService::t(u"budget_income_confirm"_s));
     m_incomeConfirm->setStyleSheet(
-        u"QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-        " padding: 6px 12px; }"_s.arg(css(BudgetTheme::teal)));
+        u"QPushButton { background: %1; border: none; border-radius: 10px; padding: 8px 12px; }"_s.arg(
+            css(BudgetTheme::teal)));
     m_incomeConfirm->setVisible(m_editingIncome);
     row->addWidget(m_incomeConfirm);
     // Going into the field or typing in it starts an edit; Enter confirms it.

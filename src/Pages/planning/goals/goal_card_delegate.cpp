@@ -108,14 +108,18 @@ void drawGlyph(QPainter* painter, const QRect& rect, char32_t icon, int size, co
 }
 
 // A soft shadow or glow of `colour` around a rounded rectangle: faint rings that fade outward over
-// `spread` pixels, dropped by `drop`. Painted before the shape, so only the rings outside it show.
+// `spread` pixels, dropped by `drop`, painted before the shape. `outsideOnly` keeps the rings off the
+// shape itself, for a shape drawn faded that would otherwise take on their tint.
 void softShadow(QPainter* painter, const QRectF& shape, qreal radius, QRgb colour, int spread, int alpha,
-                qreal drop = 0) {
+                qreal drop, bool outsideOnly) {
+    QPainterPath inside;
+    if (outsideOnly)
+        inside.addRoundedRect(shape, radius, radius);
     for (int ring = spread; ring >= 1; --ring) {
         QPainterPath path;
         const QRectF grown = shape.adjusted(-ring, -ring + drop, ring, ring + drop);
         path.addRoundedRect(grown, radius + ring, radius + ring);
-        painter->fillPath(path, faint(colour, alpha / spread));
+        painter->fillPath(outsideOnly ? path.subtracted(inside) : path, faint(colour, alpha / spread));
     }
 }
 
@@ -130,7 +134,7 @@ void drawBar(QPainter* painter, const QRectF& track, double fraction, const QCol
         return;
     const QRectF fill(rtl ? track.right() - width : track.left(), track.top(), width, track.height());
     // The fill casts a soft shadow of its own colour.
-    softShadow(painter, fill, radius, colour.rgb(), 3, 0x48, 1.5);
+    softShadow(painter, fill, radius, colour.rgb(), 3, 0x48, 1.5, false);
     QColor soft = colour;
     soft.setAlphaF(0.7);
     QLinearGradient gradient(rtl ? fill.topRight() : fill.topLeft(), rtl ? fill.topLeft() : fill.topRight());
@@ -301,7 +305,7 @@ void GoalCardDelegate::paintCard(QPainter* painter, const QStyleOptionViewItem& 
 
     // A completed goal glows green about its border.
     if (completed)
-        softShadow(painter, QRectF(card), T::Size::cardRadius, T::Colour::high, 5, 0x50);
+        softShadow(painter, QRectF(card), T::Size::cardRadius, T::Colour::high, 5, 0x50, 0, true);
     QPainterPath body;
     body.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), T::Size::cardRadius,
                         T::Size::cardRadius);
