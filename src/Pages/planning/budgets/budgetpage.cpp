@@ -54,7 +54,8 @@ QString css(const QColor& colour) {
     return colour.name(QColor::HexRgb);
 }
 
-constexpr char32_t kBin = 0xE4A6;
+constexpr char32_t kBin = 0xE4A6;   // trash
+constexpr char32_t kCheck = 0xE182; // check
 constexpr std::chrono::milliseconds kLookChange{BudgetTheme::lookMs};
 
 // A rule chip or category tab `lit` of the way from plain (grey on white, outlined) to filled teal
@@ -68,6 +69,23 @@ QString chipStyle(double lit) {
            " padding: 6px 14px; font-weight: %4; }"_s.arg(
                mixed(Qt::white, BudgetTheme::teal), mixed(BudgetTheme::muted, Qt::white),
                mixed(BudgetTheme::chipBorder, BudgetTheme::teal), lit >= 0.5 ? u"600"_s : u"400"_s);
+}
+
+// The icon font's bin in the page's red, without the style's button frame around it, for the
+// header's and a history card's delete.
+QToolButton* binButton(QWidget* parent, const QString& name, int glyphSize, int padding) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setFont(IconFont::font(glyphSize));
+    button->setText(IconFont::glyph(kBin));
+    button->setAutoRaise(true);
+    button->setStyleSheet(
+        u"QToolButton { color: %1; background: transparent; border: none; padding: %2px; }"
+        " QToolButton:hover { background: rgba(229, 57, 53, 0.1); border-radius: 8px; }"_s.arg(
+            css(BudgetTheme::red), QString::number(padding)));
+    button->setToolTip(LangService::t(u"budget_delete_tooltip"_s));
+    button->setAccessibleName(LangService::t(u"budget_delete_tooltip"_s));
+    return button;
 }
 
 // The page's cards lie on a soft shadow.
@@ -207,18 +225,7 @@ QWidget* Budgetpage::buildHeader() {
     subtitle->setStyleSheet(u"color: %1;"_s.arg(css(BudgetTheme::muted)));
     titles->addWidget(subtitle);
     row->addLayout(titles, 1);
-    m_delete = new QToolButton(header);
-    m_delete->setObjectName(u"budgetDelete"_s);
-    // The icon font's bin, in the page's red, without the style's button frame around it.
-    m_delete->setFont(IconFont::font(20));
-    m_delete->setText(IconFont::glyph(0xE4A6));
-    m_delete->setAutoRaise(true);
-    m_delete->setStyleSheet(
-        u"QToolButton { color: %1; background: transparent; border: none; padding: 4px; }"
-        " QToolButton:hover { background: rgba(229, 57, 53, 0.1); border-radius: 8px; }"_s.arg(
-            css(BudgetTheme::red)));
-    m_delete->setToolTip(LangService::t(u"budget_delete_tooltip"_s));
-    m_delete->setAccessibleName(LangService::t(u"budget_delete_tooltip"_s));
+    m_delete = binButton(header, u"budgetDelete"_s, 20, 4);
     m_delete->hide();
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (m_active)
@@ -580,7 +587,7 @@ QWidget* Budgetpage::incomeCard(const BudgetData& budget) {
     row->addWidget(m_income, 1);
     m_incomeConfirm = new QPushButton(box);
     m_incomeConfirm->setObjectName(u"budgetIncomeConfirm"_s);
-    m_incomeConfirm->setIcon(IconFont::icon(0xE182, 18, Qt::white));
+    m_incomeConfirm->setIcon(IconFont::icon(kCheck, 18, Qt::white));
     m_incomeConfirm->setCursor(Qt::PointingHandCursor);
     m_incomeConfirm->setToolTip(LangService::t(u"budget_income_confirm"_s));
     m_incomeConfirm->setAccessibleName(LangService::t(u"budget_income_confirm"_s));
@@ -954,18 +961,7 @@ QWidget* Budgetpage::historyCard(const BudgetData& budget) {
     auto* name = bold(budget.name.isEmpty() ? LangService::t(u"budget_label"_s) : budget.name, frame);
     name->setObjectName(u"budgetHistoryName"_s);
     top->addWidget(name, 1);
-    auto* remove = new QToolButton(frame);
-    remove->setObjectName(u"budgetHistoryDelete"_s);
-    // A small red bin, as the header's.
-    remove->setFont(IconFont::font(16));
-    remove->setText(IconFont::glyph(0xE4A6));
-    remove->setAutoRaise(true);
-    remove->setStyleSheet(
-        u"QToolButton { color: %1; background: transparent; border: none; padding: 3px; }"
-        " QToolButton:hover { background: rgba(229, 57, 53, 0.1); border-radius: 8px; }"_s.arg(
-            css(BudgetTheme::red)));
-    remove->setToolTip(LangService::t(u"budget_delete_tooltip"_s));
-    remove->setAccessibleName(LangService::t(u"budget_delete_tooltip"_s));
+    QToolButton* remove = binButton(frame, u"budgetHistoryDelete"_s, 16, 3);
     connect(remove, &QToolButton::clicked, this,
             [this, budget] { runGuarded(this, [this, budget] { return _confirmDelete(budget); }, {}); });
     top->addWidget(remove);
