@@ -4,10 +4,12 @@
 // "startup-mark first-frame" line it prints once its first screen's first paint was handled; the
 // child is then ended. Runs alternate between the two, so the machine's load falls on both alike.
 //
-//   startup-compare [runs] [--kept]
+//   startup-compare [runs] [--kept [--stored-files N]]
 //
 // --kept starts the application again on one data folder (a store and a kept configuration), as a
-// user's second start does; by default each run starts on empty folders. The application's own
+// user's second start does; by default each run starts on empty folders. --stored-files puts N
+// files (owner-only, as the application writes them) in that folder's file storage first, as a
+// shop's receipts and pictures would be. The application's own
 // marks (TALLYROW_STARTUP_MARKS) are summed per step, as medians from the exec.
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -152,12 +155,33 @@ double minMs(const std::vector<long long>& values) {
 
 } // namespace
 
+// `count` empty owner-only files in a storage folder of the data folder under `home`.
+void storeFiles(const std::string& home, int count) {
+    std::string folder = home + "/data";
+    for (const char* part : {"/quenvar-tallyrow", "/storage", "/receipts", "/bench"}) {
+        folder += part;
+        ::mkdir(folder.c_str(), 0700);
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/receipt-" + std::to_string(i) + ".png";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0) {
+            std::perror("open");
+            std::exit(2);
+        }
+        ::close(fd);
+    }
+}
+
 int main(int argc, char* argv[]) {
     int runs = 15;
     bool kept = false;
+    int storedFiles = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kept") == 0)
             kept = true;
+        else if (std::strcmp(argv[i], "--stored-files") == 0 && i + 1 < argc)
+            storedFiles = std::max(0, std::atoi(argv[++i]));
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
@@ -169,8 +193,10 @@ int main(int argc, char* argv[]) {
     std::map<std::string, std::vector<long long>> marks;
     std::vector<std::string> order;
     const std::string keptHome = kept ? makeFolder() : std::string();
-    if (kept)
+    if (kept) {
         runOnce(app, keptHome); // makes the store and the configuration the later runs find
+        storeFiles(keptHome, storedFiles);
+    }
     for (int i = 0; i < runs; ++i) {
         const std::string emptyHome = makeFolder();
         const Run floor = runOnce(empty, emptyHome);
@@ -194,8 +220,10 @@ int main(int argc, char* argv[]) {
     if (kept)
         removeFolder(keptHome);
 
-    std::printf("startup-compare: %d runs each, %s data folder, exec to first frame\n", runs,
-                kept ? "a kept" : "a fresh");
+    std::printf("startup-compare: %d runs each, %s data folder%s, exec to first frame\n", runs,
+                kept ? "a kept" : "a fresh",
+                kept && storedFiles > 0 ? (" with " + std::to_string(storedFiles) + " stored files").c_str()
+                                        : "");
     std::printf("  empty window     median %7.1f ms  min %7.1f ms\n", medianMs(emptyTimes),
                 minMs(emptyTimes));
     std::printf("  quenvar-tallyrow median %7.1f ms  min %7.1f ms\n", medianMs(appTimes), minMs(appTimes));

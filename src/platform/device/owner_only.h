@@ -7,7 +7,8 @@
 namespace OwnerOnly {
 
 // Creates `folder` (and its parents) when missing, then makes it and everything below it the
-// owner's alone. Links are left as they are: they may point out of the folder.
+// owner's alone. Links are left as they are: they may point out of the folder. A folder that is
+// the owner's alone already is not walked again.
 void secureFolder(const QString& folder);
 
 // Creates `path` empty and owner-only when it does not exist yet (so that SQLite, which gives its
