@@ -1,4 +1,5 @@
-// Whole-process start-up, the application against an empty Qt Widgets window: each program is
+// Whole-process start-up, the application against an empty Qt Widgets window, and against that
+// window holding one label and one line edit (the least a screen with text costs): each program is
 // started as a child process on its own fresh data and configuration folders, and timed from just
 // before the exec (so the dynamic loader, the libraries' own start-up and main all count) to the
 // "startup-mark first-frame" line it prints once its first screen's first paint was handled; the
@@ -64,7 +65,7 @@ void removeFolder(const std::string& folder) {
 }
 
 // One start of `program` on `home`, until its first frame (or its end).
-Run runOnce(const char* program, const std::string& home) {
+Run runOnce(const char* program, const std::string& home, const char* option = nullptr) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -93,7 +94,7 @@ Run runOnce(const char* program, const std::string& home) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
 
     Run run;
     pid_t child = 0;
@@ -189,6 +190,7 @@ int main(int argc, char* argv[]) {
     const char* empty = TALLYROW_EMPTY_WINDOW_BINARY;
 
     std::vector<long long> emptyTimes;
+    std::vector<long long> textTimes;
     std::vector<long long> appTimes;
     std::map<std::string, std::vector<long long>> marks;
     std::vector<std::string> order;
@@ -200,16 +202,18 @@ int main(int argc, char* argv[]) {
     for (int i = 0; i < runs; ++i) {
         const std::string emptyHome = makeFolder();
         const Run floor = runOnce(empty, emptyHome);
+        const Run text = runOnce(empty, emptyHome, "--text");
         removeFolder(emptyHome);
         const std::string home = kept ? keptHome : makeFolder();
         const Run measured = runOnce(app, home);
         if (!kept)
             removeFolder(home);
-        if (!floor.firstFrameUs || !measured.firstFrameUs) {
+        if (!floor.firstFrameUs || !text.firstFrameUs || !measured.firstFrameUs) {
             std::fprintf(stderr, "a run ended before its first frame\n");
             return 1;
         }
         emptyTimes.push_back(*floor.firstFrameUs);
+        textTimes.push_back(*text.firstFrameUs);
         appTimes.push_back(*measured.firstFrameUs);
         for (const auto& [name, at] : measured.marks) {
             if (!marks.count(name))
@@ -226,8 +230,11 @@ int main(int argc, char* argv[]) {
                                         : "");
     std::printf("  empty window     median %7.1f ms  min %7.1f ms\n", medianMs(emptyTimes),
                 minMs(emptyTimes));
+    std::printf("  label and edit   median %7.1f ms  min %7.1f ms  (%.2fx the empty window)\n",
+                medianMs(textTimes), minMs(textTimes), medianMs(textTimes) / medianMs(emptyTimes));
     std::printf("  quenvar-tallyrow median %7.1f ms  min %7.1f ms\n", medianMs(appTimes), minMs(appTimes));
-    std::printf("  ratio (medians) %.2fx, budget 2x\n", medianMs(appTimes) / medianMs(emptyTimes));
+    std::printf("  ratio (medians) %.2fx, budget 2x; %.2fx the label and edit\n",
+                medianMs(appTimes) / medianMs(emptyTimes), medianMs(appTimes) / medianMs(textTimes));
     std::printf("  the application's marks, median ms from the exec:\n");
     for (const std::string& name : order)
         std::printf("    %-14s %7.1f\n", name.c_str(), medianMs(marks[name]));

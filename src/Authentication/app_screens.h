@@ -17,12 +17,14 @@ inline const QString emailVerifyWaitRoute = QStringLiteral("/EmailVerifyWait");
 // The five route names, in the order the root registers them.
 QStringList routeNames();
 
-QWidget* login();
+// Built inside `parent` when given: a screen built where it is shown is styled once, not again
+// when it moves there.
+QWidget* login(QWidget* parent = nullptr);
 QWidget* signup();
 QWidget* setup();
 // `args` is a map with the texts "email", "password" and "name", handed over unchanged.
 QWidget* emailVerifyWait(const QVariant& args);
-QWidget* passcheckpage();
+QWidget* passcheckpage(QWidget* parent = nullptr);
 QWidget* homepage();
 QWidget* adminDashboard();
 

@@ -22,11 +22,10 @@ AuthGate::AuthGate(QWidget* parent)
     qDebug().noquote() << u"🔐 AuthGate build — user: "_s + (session ? session->user.id : u"null"_s);
     if (session) {
         m_didNavigate = true;
-        m_content = AppScreens::passcheckpage();
+        m_content = AppScreens::passcheckpage(this);
     } else {
-        m_content = AppScreens::login();
+        m_content = AppScreens::login(this);
     }
-    m_content->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_content);

@@ -71,7 +71,7 @@ void Passcheckpage::build() {
         m_resolving = false;
         m_resolvedUserId.reset();
         m_resolutions.invalidate();
-        show(View::Login, &AppScreens::login);
+        show(View::Login, [] { return AppScreens::login(); });
         return;
     }
     const QString userId = session->user.id;

@@ -14,8 +14,8 @@ QStringList routeNames() {
     return {passcheckRoute, signupRoute, loginRoute, setupRoute, emailVerifyWaitRoute};
 }
 
-QWidget* login() {
-    return new Login;
+QWidget* login(QWidget* parent) {
+    return new Login(parent);
 }
 
 QWidget* signup() {
@@ -30,8 +30,8 @@ QWidget* emailVerifyWait(const QVariant& args) {
     return new EmailVerifyWaitPage(args.toMap());
 }
 
-QWidget* passcheckpage() {
-    return new Passcheckpage;
+QWidget* passcheckpage(QWidget* parent) {
+    return new Passcheckpage(parent);
 }
 
 QWidget* homepage() {

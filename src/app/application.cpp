@@ -219,6 +219,7 @@ QCoro::Task<void> Application::start() {
             co_await loadTranslations();
             if (!self)
                 co_return;
+            Fonts::installPrepared();
             showRoot(std::make_unique<StoreUpgradeApp>());
             log(u"🚀 Bringing the store up to date"_s);
             // Named before the wait (GCC 12 destroys a lambda's captures built inside co_await twice).
@@ -246,6 +247,8 @@ QCoro::Task<void> Application::start() {
             co_return;
 
         StartupMarks::mark("translations");
+        Fonts::installPrepared();
+        StartupMarks::mark("fonts");
         showRoot(std::make_unique<MyApp>());
         log(u"✅ [7] App launched"_s);
         // Nothing needs the mail verifier before a user acts.
@@ -278,6 +281,7 @@ QCoro::Task<void> Application::start() {
     log(u"❌ Stack: "_s + stack);
     m_crashed = true;
     m_errorText = failure;
+    Fonts::installPrepared();
     showRoot(std::make_unique<CrashApp>(failure));
 }
 
@@ -328,6 +332,7 @@ QCoro::Task<void> Application::showStoreProblem(StoreFileError problem) {
         co_return;
     m_crashed = true;
     m_errorText = problem.message();
+    Fonts::installPrepared();
     auto screen = std::make_unique<StoreProblemApp>(problem);
     StoreProblemApp* shown = screen.get();
     connect(shown, &StoreProblemApp::quitRequested, this, [] { QCoreApplication::quit(); });
@@ -417,7 +422,8 @@ void Application::prepareProcess() {
     if (!DebugLog::install(logPath))
         log(u"⚠️ The log cannot be written to "_s + QDir::toNativeSeparators(logPath) +
             u"; it goes to the terminal only"_s);
-    Fonts::install();
+    // Installed before the first screen is built (every screen is built after the store opens).
+    Fonts::prepare();
     // Before the first widget: a screen reader's late index into a scroll area must not crash us.
     AccessibleScrollArea::install();
     AccessibleIconText::install();

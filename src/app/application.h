@@ -37,7 +37,8 @@ public:
     // Where the translation service keeps "app_lang": the preferences file of the configuration
     // folder.
     static QString preferencesPath();
-    // The process's names, the debug log file and the text fonts; once QApplication exists.
+    // The process's names, the debug log file, and the text fonts' reading; once QApplication
+    // exists.
     static void prepareProcess();
 
 signals:

@@ -30,7 +30,7 @@ MyApp::MyApp(QWidget* parent)
     m_navigator->registerRoute(AppScreens::emailVerifyWaitRoute,
                                [](const QVariant& args) { return AppScreens::emailVerifyWait(args); });
 
-    m_navigator->push(new AuthGate, Navigator::Transition::None);
+    m_navigator->push(new AuthGate(m_navigator->pageParent()), Navigator::Transition::None);
 }
 
 CurrencyNotifier& MyApp::currencyNotifier() const {

@@ -475,7 +475,8 @@ private slots:
         const QStringList expected =
             switchedOn ? QStringList{u"main"_s,         u"toolkit"_s,       u"process"_s,    u"data-folder"_s,
                                      u"config"_s,       u"upgrade-check"_s, u"client"_s,     u"session"_s,
-                                     u"translations"_s, u"root-built"_s,    u"root-shown"_s, u"first-frame"_s}
+                                     u"translations"_s, u"fonts"_s,         u"root-built"_s, u"root-shown"_s,
+                                     u"first-frame"_s}
                        : QStringList{};
         QCOMPARE(names, expected);
     }

@@ -13,4 +13,10 @@ public:
     // Sets the application font to Inter (the default sans when Inter is not installed) and
     // registers the fallbacks; returns the family set.
     static QString install();
+
+    // Starts reading the system's font list on a thread of its own, once QApplication exists: it
+    // takes milliseconds that the start-up spends opening the store meanwhile.
+    static void prepare();
+    // install(), after the reading prepare() started has ended; nothing without one.
+    static void installPrepared();
 };

@@ -308,6 +308,10 @@ bool Navigator::popUntil(RouteId id) {
     return keep == depth() || popTo(keep, {}, false);
 }
 
+QWidget* Navigator::pageParent() const {
+    return m_stack;
+}
+
 bool Navigator::contains(RouteId id) const {
     return id != kNoRoute &&
            std::any_of(m_routes.begin(), m_routes.end(), [id](const Route& r) { return r.id == id; });

@@ -80,6 +80,10 @@ public:
     RouteId replaceAllNamed(const QString& name, const QVariant& args = {},
                             Transition transition = Transition::Fade);
 
+    // Where pages are shown: a page built as its child is not moved, and so not styled again, on
+    // push.
+    QWidget* pageParent() const;
+
     bool contains(RouteId id) const;
     int depth() const { return int(m_routes.size()); }
     QWidget* current() const;

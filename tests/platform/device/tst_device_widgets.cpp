@@ -346,6 +346,21 @@ private slots:
             QVERIFY2(!b->objectName().isEmpty(), qPrintable(b->text()));
     }
 
+    // The font list read on a thread at start-up is installed by the first screen's build, once.
+    void preparedFontsAreInstalledOnce() {
+        const QFont before = QApplication::font();
+        Fonts::installPrepared();
+        QCOMPARE(QApplication::font(), before);
+
+        Fonts::prepare();
+        Fonts::installPrepared();
+        QCOMPARE(QApplication::font().families().mid(1), Fonts::fallbackFamilies());
+
+        QApplication::setFont(before);
+        Fonts::installPrepared();
+        QCOMPARE(QApplication::font(), before);
+    }
+
     void fontsInstallInterWithNotoFallbacks() {
         const QString family = Fonts::install();
         QCOMPARE(QApplication::font().family(), family);
