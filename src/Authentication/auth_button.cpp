@@ -9,6 +9,7 @@
 
 namespace {
 constexpr char32_t kArrowRight = 0xE06C;
+constexpr char32_t kArrowLeft = 0xE058;
 constexpr int kSpinnerSize = 22;
 } // namespace
 
@@ -62,19 +63,25 @@ void AuthButton::paintEvent(QPaintEvent*) {
     label.setBold(true);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     const QFontMetrics metrics(label);
-    const QString arrow = m_arrow ? IconFont::glyph(kArrowRight) : QString();
+    // The arrow points on, after the label: to the right of it, or to the left, pointing left, in a
+    // window laid out right to left.
+    const bool mirrored = isRightToLeft();
+    const QString arrow = m_arrow ? IconFont::glyph(mirrored ? kArrowLeft : kArrowRight) : QString();
     const QFont arrowFont = IconFont::font(18);
-    const int arrowWidth = arrow.isEmpty() ? 0 : QFontMetrics(arrowFont).horizontalAdvance(arrow) + 10;
+    const int arrowWidth = arrow.isEmpty() ? 0 : QFontMetrics(arrowFont).horizontalAdvance(arrow);
+    const int gap = arrow.isEmpty() ? 0 : 10;
     const int textWidth = metrics.horizontalAdvance(text());
-    const int left = (width() - textWidth - arrowWidth) / 2;
+    const int start = (width() - textWidth - gap - arrowWidth) / 2;
+    const int textLeft = mirrored ? start + arrowWidth + gap : start;
+    const int arrowLeft = mirrored ? start : start + textWidth + gap;
 
     painter.setPen(QColor::fromRgb(AuthTheme::onGold));
     painter.setFont(label);
-    painter.drawText(QRect(left, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(QRect(textLeft, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignHCenter, text());
     if (!arrow.isEmpty()) {
         painter.setFont(arrowFont);
-        painter.drawText(QRect(left + textWidth + 10, 0, arrowWidth, height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, arrow);
+        painter.drawText(QRect(arrowLeft, 0, arrowWidth, height()), Qt::AlignVCenter | Qt::AlignHCenter,
+                         arrow);
     }
 }
 

@@ -7,8 +7,9 @@ class Navigator;
 class QToolButton;
 class QWidget;
 
-// The back button in the top left corner of a pushed account screen. It shows only while the screen
-// is the navigator's top route with another route below it (a screen at the root has no way back).
+// The back button in the top start corner of a pushed account screen (the top right when the
+// window is mirrored). It shows only while the screen is the navigator's top route with another
+// route below it (a screen at the root has no way back).
 class BackControl : public QObject {
     Q_OBJECT
 

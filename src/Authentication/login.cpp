@@ -133,14 +133,20 @@ void GoldCurvePainter::paint(QPainter& painter, const QRectF& area) {
     painter.restore();
 }
 
-const QPixmap& PatternLayer::image(const QSize& size, qreal devicePixelRatio) {
+const QPixmap& PatternLayer::image(const QSize& size, qreal devicePixelRatio, Qt::LayoutDirection direction) {
     const QSize pixels = size * devicePixelRatio;
-    if (m_image.size() != pixels || !qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatio)) {
+    if (m_image.size() != pixels || !qFuzzyCompare(m_image.devicePixelRatio(), devicePixelRatio) ||
+        m_direction != direction) {
+        m_direction = direction;
         m_image = QPixmap(pixels);
         m_image.setDevicePixelRatio(devicePixelRatio);
         m_image.fill(Qt::transparent);
         QPainter painter(&m_image);
         const QRectF area(QPointF(0, 0), QSizeF(size));
+        if (direction == Qt::RightToLeft) {
+            painter.translate(area.width(), 0);
+            painter.scale(-1, 1);
+        }
         WorldMapPainter::paint(painter, area);
         GoldCurvePainter::paint(painter, area);
     }
@@ -242,8 +248,10 @@ protected:
     }
 
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::LayoutDirectionChange) {
             m_still = {};
+            update();
         }
         QWidget::changeEvent(event);
     }
@@ -311,17 +319,23 @@ private:
                  AuthTheme::tealGlowOpacity},
         };
         for (Glow& glow : shapes) {
+            if (isRightToLeft()) {
+                glow.circle.moveLeft(area.width() - glow.circle.right());
+            }
             glow.area = glow.circle.toAlignedRect() & rect();
         }
         return shapes;
     }
 
     QPainterPath clipPath() const {
-        // Only the card's left corners are round; the right edge meets the form panel.
+        // Only the card's outer corners are round (the left ones, the right ones when mirrored); the
+        // inner edge meets the form panel.
         QPainterPath clip;
         const QRectF area = rect();
-        clip.addRoundedRect(area.adjusted(0, 0, AuthTheme::cardRadius, 0), AuthTheme::cardRadius,
-                            AuthTheme::cardRadius);
+        const int radius = AuthTheme::cardRadius;
+        clip.addRoundedRect(isRightToLeft() ? area.adjusted(-radius, 0, 0, 0)
+                                            : area.adjusted(0, 0, radius, 0),
+                            radius, radius);
         return clip;
     }
 
@@ -342,12 +356,13 @@ private:
             QPainter painter(&m_still);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setClipPath(clip);
-            QRadialGradient background(QPointF(area.width() * 0.35, area.height() * 0.3),
+            const double across = isRightToLeft() ? 0.65 : 0.35;
+            QRadialGradient background(QPointF(area.width() * across, area.height() * 0.3),
                                        std::max(area.width(), area.height()) * 0.85);
             background.setColorAt(0.0, QColor::fromRgb(AuthTheme::brandGradientInner));
             background.setColorAt(1.0, QColor::fromRgb(AuthTheme::brandGradientOuter));
             painter.fillRect(area, background);
-            painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+            painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio, layoutDirection()));
         }
         const std::array<Glow, 2> shapes = glows();
         for (std::size_t i = 0; i < shapes.size(); ++i) {
@@ -363,9 +378,11 @@ private:
             m_glowImages[i] = image;
             m_glowAreas[i] = shapes[i].area;
             m_glowOpacities[i] = shapes[i].opacity;
-            // Clear of the round corners at the panel's left.
+            // Clear of the round corners at the panel's outer edge.
             QRect opaque = shapes[i].area;
-            if (opaque.left() < AuthTheme::cardRadius) {
+            const bool nearCorners = isRightToLeft() ? opaque.right() >= width() - AuthTheme::cardRadius
+                                                     : opaque.left() < AuthTheme::cardRadius;
+            if (nearCorners) {
                 opaque.setTop(std::max(opaque.top(), AuthTheme::cardRadius));
                 opaque.setBottom(std::min(opaque.bottom(), height() - 1 - AuthTheme::cardRadius));
             }
@@ -423,6 +440,14 @@ Login::Login(QWidget* parent)
 
     m_canvas = new Canvas(this, m_scroll);
     m_scroll->setWidget(m_canvas);
+    // In a window narrower than the card the form is what the user came for: the view keeps to it,
+    // also as the window narrows, until the user scrolls across.
+    QScrollBar* across = m_scroll->horizontalScrollBar();
+    connect(across, &QAbstractSlider::rangeChanged, this, [this, across](int, int maximum) {
+        if (!m_scrolledAcross)
+            across->setValue(maximum);
+    });
+    connect(across, &QAbstractSlider::actionTriggered, this, [this] { m_scrolledAcross = true; });
 
     auto* card = new CardSurface();
     card->setObjectName(u"loginCard"_s);
@@ -692,14 +717,6 @@ void Login::paintEvent(QPaintEvent*) {
 void Login::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_animations->setGlowRunning(true);
-    if (!m_scrolledToForm) {
-        m_scrolledToForm = true;
-        // In a window narrower than the card the form is what the user came for: start there.
-        QTimer::singleShot(0, this, [this] {
-            QScrollBar* bar = m_scroll->horizontalScrollBar();
-            bar->setValue(bar->maximum());
-        });
-    }
 }
 
 void Login::hideEvent(QHideEvent* event) {

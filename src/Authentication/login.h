@@ -34,10 +34,12 @@ public:
 // repaints without drawing a thousand dots each frame.
 class PatternLayer {
 public:
-    const QPixmap& image(const QSize& size, qreal devicePixelRatio);
+    // Mirrored for a window laid out right to left.
+    const QPixmap& image(const QSize& size, qreal devicePixelRatio, Qt::LayoutDirection direction);
 
 private:
     QPixmap m_image;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
 };
 
 // The sign-in screen (route "/Login"): a card with the brand panel on the left and the e-mail and
@@ -84,5 +86,5 @@ private:
     QPushButton* m_google = nullptr;
     QPushButton* m_signUp = nullptr;
     bool m_loading = false;
-    bool m_scrolledToForm = false;
+    bool m_scrolledAcross = false; // by the user
 };

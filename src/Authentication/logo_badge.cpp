@@ -64,7 +64,9 @@ void LogoBadge::paintEvent(QPaintEvent*) {
     }
 
     const double dot = AuthTheme::logoDotSize;
-    const QRectF badge(ringArea.left() + ring * 0.84 - dot / 2, ringArea.top() + ring * 0.16 - dot / 2, dot,
+    // At the ring's top end: its top right, its top left when the window is mirrored.
+    const double across = isRightToLeft() ? 0.16 : 0.84;
+    const QRectF badge(ringArea.left() + ring * across - dot / 2, ringArea.top() + ring * 0.16 - dot / 2, dot,
                        dot);
     painter.setPen(QPen(QColor::fromRgb(AuthTheme::brandGradientOuter), 2));
     painter.setBrush(QColor::fromRgb(AuthTheme::gold));

@@ -316,14 +316,17 @@ void Signup::updateButton() {
 
 void Signup::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
-    if (m_glowImage.size() != size() * ratio || !qFuzzyCompare(m_glowImage.devicePixelRatio(), ratio)) {
+    if (m_glowImage.size() != size() * ratio || !qFuzzyCompare(m_glowImage.devicePixelRatio(), ratio) ||
+        m_glowDirection != layoutDirection()) {
+        m_glowDirection = layoutDirection();
         m_glowImage = QPixmap(size() * ratio);
         m_glowImage.setDevicePixelRatio(ratio);
         m_glowImage.fill(Qt::transparent);
         QPainter glowPainter(&m_glowImage);
         const QRectF area = rect();
         const double radius = std::max(area.width(), area.height()) * 0.9;
-        QRadialGradient glow(area.topRight(), radius);
+        // From the top corner at the end side: the right, the left when mirrored.
+        QRadialGradient glow(isRightToLeft() ? area.topLeft() : area.topRight(), radius);
         glow.setColorAt(0.0, AuthTheme::colour(AuthTheme::teal, 1.0));
         glow.setColorAt(1.0, AuthTheme::colour(AuthTheme::teal, 0.0));
         glowPainter.fillRect(area, glow);
@@ -333,7 +336,7 @@ void Signup::paintEvent(QPaintEvent*) {
     painter.setOpacity(m_animations->glow() * AuthTheme::signupGlowOpacity);
     painter.drawPixmap(QPointF(0, 0), m_glowImage);
     painter.setOpacity(1.0);
-    painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio));
+    painter.drawPixmap(QPointF(0, 0), m_pattern.image(size(), ratio, layoutDirection()));
 }
 
 void Signup::updateGlow() {

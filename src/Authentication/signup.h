@@ -66,6 +66,7 @@ private:
     PatternLayer m_pattern;
     // The page's glow at full strength, drawn once per size; a glow frame lays it with its opacity.
     QPixmap m_glowImage;
+    Qt::LayoutDirection m_glowDirection = Qt::LeftToRight;
     EntranceAnimations* m_animations = nullptr;
     ClockTimer* m_cooldownTicker = nullptr;
     EntranceFrame* m_contentFrame = nullptr;

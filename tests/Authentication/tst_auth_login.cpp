@@ -10,6 +10,8 @@
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -393,6 +397,80 @@ private slots:
         // Between the glows the still layer shows through unchanged.
         const QPoint between(40, 40);
         QCOMPARE(at(bright, between), at(dim, between));
+    }
+
+    void mirrorsWithTheWindow_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addRow("left to right") << Qt::LeftToRight;
+        QTest::addRow("right to left") << Qt::RightToLeft;
+    }
+
+    // The brand panel stands at the card's start side; only its outer corners are round, and its
+    // logo's dot sits at the ring's top end.
+    void mirrorsWithTheWindow() {
+        QFETCH(Qt::LayoutDirection, direction);
+        m_login->setLayoutDirection(direction);
+        const bool mirrored = direction == Qt::RightToLeft;
+        auto* panel = m_login->findChild<QWidget*>(u"loginBrandPanel"_s);
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible() && panel->width() > 0);
+        const QWidget* card = panel->parentWidget();
+        QTRY_COMPARE(panel->geometry().center().x() > card->width() / 2, mirrored);
+
+        // Without the window's background: what the panel leaves unpainted stays clear.
+        QImage image(panel->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        panel->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto alphaAt = [&](QPoint p) { return qAlpha(image.pixel(p)); };
+        const QPoint left(1, 1);
+        const QPoint right(panel->width() - 2, 1);
+        QCOMPARE(alphaAt(mirrored ? right : left), 0);
+        QCOMPARE(alphaAt(mirrored ? left : right), 255);
+
+        // The dot lies across the ring at 45°; just outside the ring only the dot is painted.
+        LogoBadge logo;
+        logo.setLayoutDirection(direction);
+        logo.setScale(1.0);
+        logo.resize(AuthTheme::logoRingSize + 20, AuthTheme::logoRingSize + 20);
+        QImage badge(logo.size(), QImage::Format_ARGB32_Premultiplied);
+        badge.fill(Qt::transparent);
+        logo.render(&badge, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QPointF centre = QRectF(logo.rect()).center();
+        const double out = (AuthTheme::logoRingSize / 2.0 + 4) / std::sqrt(2.0);
+        const auto painted = [&](double side) {
+            return qAlpha(badge.pixel((centre + QPointF(side * out, -out)).toPoint())) > 0;
+        };
+        QCOMPARE(painted(1), !mirrored);
+        QCOMPARE(painted(-1), mirrored);
+    }
+
+    // In a window narrower than the card the view keeps to the form, in either direction, until
+    // the user scrolls across.
+    void keepsTheFormInView_data() { mirrorsWithTheWindow_data(); }
+
+    void keepsTheFormInView() {
+        QFETCH(Qt::LayoutDirection, direction);
+        m_login->setLayoutDirection(direction);
+        auto* scroll = m_login->findChild<QScrollArea*>(u"loginScroll"_s);
+        QVERIFY(scroll);
+        QScrollBar* across = scroll->horizontalScrollBar();
+        QWidget* form = edit(m_login, u"loginEmail"_s);
+        const auto formInView = [&] {
+            const QRect seen = scroll->viewport()->rect();
+            const QRect field(form->mapTo(scroll->viewport(), QPoint()), form->size());
+            return seen.contains(field);
+        };
+        m_harness->window.resize(420, 800);
+        QTRY_VERIFY(across->maximum() > 0);
+        QTRY_VERIFY(formInView());
+
+        across->triggerAction(QAbstractSlider::SliderToMinimum);
+        QVERIFY(!formInView());
+        const int wide = scroll->viewport()->width();
+        m_harness->window.resize(400, 800);
+        QTRY_VERIFY2(scroll->viewport()->width() < wide,
+                     qPrintable(QString::number(scroll->viewport()->width())));
+        QCOMPARE(across->value(), across->minimum());
     }
 
     // The glow's own timer runs while the screen is seen, rests while it is covered or its window

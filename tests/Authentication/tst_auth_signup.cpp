@@ -1,4 +1,5 @@
 #include "Authentication/signup.h"
+#include "platform/ui/icon_font.h"
 #include "platform/verification/email_verifier.h"
 #include "screen_harness.h"
 #include "services/lang_service.h"
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -208,10 +210,23 @@ private slots:
         QCOMPARE(m_harness->navigator->depth(), 3);
     }
 
+    void backControlReturns_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addRow("left to right") << Qt::LeftToRight;
+        QTest::addRow("right to left") << Qt::RightToLeft;
+    }
+
+    // In the top corner at the start side, pointing back.
     void backControlReturns() {
-        auto* back = m_signup->findChild<QAbstractButton*>(u"signupBack"_s);
+        QFETCH(Qt::LayoutDirection, direction);
+        m_signup->setLayoutDirection(direction);
+        auto* back = m_signup->findChild<QToolButton*>(u"signupBack"_s);
         QVERIFY(back);
         QTRY_VERIFY(back->isVisible());
+        const bool mirrored = direction == Qt::RightToLeft;
+        QCOMPARE(back->geometry().center().x() > m_signup->width() / 2, mirrored);
+        QCOMPARE(back->y(), 16);
+        QCOMPARE(back->text(), IconFont::glyph(mirrored ? 0xE06C : 0xE058)); // arrow right, arrow left
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(m_harness->navigator->depth(), 1);
         m_signup = nullptr;
