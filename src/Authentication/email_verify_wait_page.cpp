@@ -442,7 +442,9 @@ void EmailVerifyWaitPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF area = rect();
     painter.fillRect(area, QColor::fromRgb(AuthTheme::verifyBackground));
-    QRadialGradient glow(area.topRight(), std::max(area.width(), area.height()) * 0.8);
+    // From the top corner at the end side: the right, the left when mirrored.
+    QRadialGradient glow(isRightToLeft() ? area.topLeft() : area.topRight(),
+                         std::max(area.width(), area.height()) * 0.8);
     glow.setColorAt(0.0, AuthTheme::colour(AuthTheme::tealGlow, 0.28));
     glow.setColorAt(1.0, AuthTheme::colour(AuthTheme::tealGlow, 0.0));
     painter.fillRect(area, glow);

@@ -400,6 +400,25 @@ private slots:
         QVERIFY(m_verifier->calls.isEmpty());
     }
 
+    void glowFollowsTheDirection_data() {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addRow("left to right") << Qt::LeftToRight;
+        QTest::addRow("right to left") << Qt::RightToLeft;
+    }
+
+    // The teal glow comes from the top corner at the end side.
+    void glowFollowsTheDirection() {
+        QFETCH(Qt::LayoutDirection, direction);
+        openPage();
+        m_page->setLayoutDirection(direction);
+        QImage image(m_page->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        m_page->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const int left = qGreen(image.pixel(2, 2));
+        const int right = qGreen(image.pixel(image.width() - 3, 2));
+        QCOMPARE(right > left, direction == Qt::LeftToRight);
+    }
+
     // The whole page, its countdown and its refusal in Hindi and Arabic; the address and the
     // file the message went to are the user's own.
     void readsInTheLanguage_data() {
