@@ -82,12 +82,13 @@ BudgetAmounts BudgetService::calculateAmounts(const QString& rule, double income
     return amounts;
 }
 
-QCoro::Task<QList<SpentAmounts>> BudgetService::_fetchSpent(QStringList ids, qint64 workspaceId) const {
+QCoro::Task<QList<SpentAmounts>> BudgetService::_fetchSpent(Client& client, QStringList ids,
+                                                            qint64 workspaceId) {
     QJsonArray list;
     for (const QString& id : ids)
         list.append(id);
     const QJsonObject params{{u"workspace_id"_s, workspaceId}, {u"budget_ids"_s, list}};
-    const QJsonValue answer = co_await m_client->rpc(u"budget_spent"_s, params);
+    const QJsonValue answer = co_await client.rpc(u"budget_spent"_s, params);
     QHash<QString, SpentAmounts> byId;
     for (const QJsonValue& value : answer.toArray()) {
         const QJsonObject row = value.toObject();
@@ -113,8 +114,10 @@ QCoro::Task<QList<SpentAmounts>> BudgetService::_fetchSpent(QStringList ids, qin
 }
 
 QCoro::Task<std::optional<BudgetData>> BudgetService::fetchActiveBudget(qint64 workspaceId) const {
+    // Read before the first wait: the page that asked may be gone, and this service with it.
+    Client& client = *m_client;
     const QString uid = _uid();
-    const QJsonValue rows = co_await m_client->from(u"budgets"_s)
+    const QJsonValue rows = co_await client.from(u"budgets"_s)
                                 .select(u"*"_s)
                                 .eq(u"user_id"_s, uid)
                                 .eq(u"workspace_id"_s, workspaceId)
@@ -124,13 +127,14 @@ QCoro::Task<std::optional<BudgetData>> BudgetService::fetchActiveBudget(qint64 w
         co_return std::nullopt;
     const BudgetData budget = BudgetData::fromMap(rows.toArray().first().toObject());
     const QStringList ids{budget.id};
-    const QList<SpentAmounts> spent = co_await _fetchSpent(ids, workspaceId);
+    const QList<SpentAmounts> spent = co_await _fetchSpent(client, ids, workspaceId);
     co_return budget.withSpent(spent.value(0));
 }
 
 QCoro::Task<QList<BudgetData>> BudgetService::fetchAllBudgets(qint64 workspaceId) const {
+    Client& client = *m_client;
     const QString uid = _uid();
-    const QJsonValue rows = co_await m_client->from(u"budgets"_s)
+    const QJsonValue rows = co_await client.from(u"budgets"_s)
                                 .select(u"*"_s)
                                 .eq(u"user_id"_s, uid)
                                 .eq(u"workspace_id"_s, workspaceId)
@@ -142,7 +146,7 @@ QCoro::Task<QList<BudgetData>> BudgetService::fetchAllBudgets(qint64 workspaceId
         ids.append(budgets.last().id);
     }
     // One aggregate for every budget of the list rather than one read per budget.
-    const QList<SpentAmounts> spent = co_await _fetchSpent(ids, workspaceId);
+    const QList<SpentAmounts> spent = co_await _fetchSpent(client, ids, workspaceId);
     for (qsizetype i = 0; i < budgets.size(); ++i)
         budgets[i] = budgets.at(i).withSpent(spent.value(i));
     co_return budgets;

@@ -69,8 +69,9 @@ public:
     // "<rule> Budget – <Mon> <yyyy>" with the current month in English.
     QString _defaultName(const QString& rule) const;
     static QString _fmt(const QDate& date);
-    // The spending of each budget, in the order of `ids`.
-    QCoro::Task<QList<SpentAmounts>> _fetchSpent(QStringList ids, qint64 workspaceId) const;
+    // The spending of each budget, in the order of `ids`. It takes the client, not the service: a
+    // read may outlive the service that started it.
+    static QCoro::Task<QList<SpentAmounts>> _fetchSpent(Client& client, QStringList ids, qint64 workspaceId);
 
 private:
     Client* m_client;

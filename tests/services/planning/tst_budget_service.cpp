@@ -61,6 +61,7 @@ private slots:
     void defaultNameUsesTheCurrentMonth();
 
     void createsAndReadsBack();
+    void readsOutliveTheService();
     void creationNeedsAnEndDayAfterTheStartDay_data();
     void creationNeedsAnEndDayAfterTheStartDay();
     void oneActiveBudgetPerWorkspace();
@@ -214,6 +215,22 @@ void TestBudgetService::createsAndReadsBack() {
     QCOMPARE(all.first().id, created.id);
     // The other workspace has none.
     QCOMPARE(await(service.fetchActiveBudget(workspace(u"business"_s))), std::nullopt);
+}
+
+// A page that closes while its budgets are read takes its service with it; the reads go on.
+void TestBudgetService::readsOutliveTheService() {
+    TestBackend store;
+    store.signUp(u"ada@example.com"_s);
+    const qint64 ws = workspace();
+    const BudgetData created = await(BudgetService(store.client()).createBudget(inputFor(ws)));
+    auto service = std::make_unique<BudgetService>(store.client());
+    QCoro::Task<std::optional<BudgetData>> active = service->fetchActiveBudget(ws);
+    QCoro::Task<QList<BudgetData>> all = service->fetchAllBudgets(ws);
+    service.reset();
+    const std::optional<BudgetData> read = await(std::move(active));
+    QVERIFY(read);
+    QCOMPARE(read->id, created.id);
+    QCOMPARE(await(std::move(all)).size(), 1);
 }
 
 void TestBudgetService::creationNeedsAnEndDayAfterTheStartDay_data() {
