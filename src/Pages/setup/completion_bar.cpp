@@ -58,7 +58,8 @@ void CompletionBar::paintEvent(QPaintEvent*) {
     for (int i = 0; i < kSegments; ++i) {
         const double lit = m_glow[size_t(i)]->value();
         const qreal left = i * (segmentWidth + kGap);
-        const QRectF bar(left, 1, segmentWidth, barHeight);
+        // The first step at the start side: the right in a window laid out right to left.
+        const QRectF bar = SetupPaint::visual(this, QRectF(left, 1, segmentWidth, barHeight));
         painter.setPen(Qt::NoPen);
         if (lit > 0) {
             QColor glow = QColor::fromRgba(SetupTheme::kSegmentGlow);
@@ -71,8 +72,9 @@ void CompletionBar::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(bar, barHeight / 2, barHeight / 2);
         painter.setPen(SetupPaint::mix(QColor::fromRgba(SetupTheme::kSegmentLabelDim),
                                        QColor::fromRgba(SetupTheme::kSegmentLabelLit), lit));
-        SetupPaint::elidedText(painter,
-                               QRectF(left, 1 + barHeight + kLabelTop - 4, segmentWidth, kLabelHeight),
-                               Qt::AlignLeft | Qt::AlignVCenter, label(i));
+        SetupPaint::elidedText(
+            painter,
+            SetupPaint::visual(this, QRectF(left, 1 + barHeight + kLabelTop - 4, segmentWidth, kLabelHeight)),
+            Qt::AlignLeft | Qt::AlignVCenter, label(i));
     }
 }

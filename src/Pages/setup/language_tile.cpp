@@ -75,10 +75,10 @@ void LanguageTile::paintEvent(QPaintEvent*) {
     const QRectF flagRect(box.left() + 10, box.center().y() - circle / 2, circle, circle);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(SetupTheme::kFieldBackground));
-    painter.drawEllipse(flagRect);
+    painter.drawEllipse(SetupPaint::visual(this, flagRect));
     painter.setPen(QColor::fromRgba(SetupTheme::kTextPrimary));
     painter.setFont(SetupPaint::textFont(18));
-    painter.drawText(flagRect, Qt::AlignCenter, m_option.flag);
+    painter.drawText(SetupPaint::visual(this, flagRect), Qt::AlignCenter, m_option.flag);
 
     const qreal textLeft = flagRect.right() + 10;
     const qreal textRight = box.right() - (SetupTheme::kTileCheckBadge + 10);
@@ -87,16 +87,19 @@ void LanguageTile::paintEvent(QPaintEvent*) {
         SetupPaint::mix(QColor::fromRgba(SetupTheme::kTextSecondary), m_accent, mark);
     painter.setPen(nameColour);
     painter.setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
-    SetupPaint::elidedText(painter, QRectF(textLeft, box.top() + 12, textRight - textLeft, 20),
-                           Qt::AlignLeft | Qt::AlignVCenter, m_option.nativeName);
+    SetupPaint::elidedText(
+        painter, SetupPaint::visual(this, QRectF(textLeft, box.top() + 12, textRight - textLeft, 20)),
+        Qt::AlignLeft | Qt::AlignVCenter, m_option.nativeName);
     painter.setPen(englishColour);
     painter.setFont(SetupPaint::textFont(SetupTheme::kSmallFont));
-    SetupPaint::elidedText(painter, QRectF(textLeft, box.top() + 32, textRight - textLeft, 16),
-                           Qt::AlignLeft | Qt::AlignVCenter, m_option.englishName);
+    SetupPaint::elidedText(
+        painter, SetupPaint::visual(this, QRectF(textLeft, box.top() + 32, textRight - textLeft, 16)),
+        Qt::AlignLeft | Qt::AlignVCenter, m_option.englishName);
 
     if (mark > 0) {
         const qreal size = SetupTheme::kTileCheckBadge;
-        const QRectF badge(box.right() - size - 8, box.top() + 8, size, size);
+        const QRectF badge =
+            SetupPaint::visual(this, QRectF(box.right() - size - 8, box.top() + 8, size, size));
         painter.setOpacity(mark);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_accent);

@@ -45,6 +45,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // No text here: a window laid out right to left sees the whole band mirrored.
+        if (isRightToLeft()) {
+            painter.translate(width(), 0);
+            painter.scale(-1, 1);
+        }
         QLinearGradient gradient(0, 0, width(), height());
         gradient.setColorAt(0, QColor::fromRgba(SetupTheme::kHeaderFrom));
         gradient.setColorAt(1, QColor::fromRgba(SetupTheme::kHeaderTo));

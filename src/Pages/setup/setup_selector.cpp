@@ -97,20 +97,21 @@ void SetupSelector::paintEvent(QPaintEvent*) {
 
     const qreal badgeSize = SetupTheme::kSelectorBadge;
     const QRectF badge(2, (height() - badgeSize) / 2, badgeSize, badgeSize);
+    const QRectF shownBadge = SetupPaint::visual(this, badge);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_chosen ? accent : QColor::fromRgba(SetupTheme::kFieldBackground));
-    painter.drawRoundedRect(badge, 12, 12);
+    painter.drawRoundedRect(shownBadge, 12, 12);
     painter.setPen(m_chosen ? QColor::fromRgba(SetupTheme::kOnAccent)
                             : QColor::fromRgba(SetupTheme::kTextSecondary));
     painter.setFont(m_badgeIsIcon
                         ? IconFont::font(SetupTheme::kIconFont + 4)
                         : SetupPaint::badgeFont(m_badge, SetupTheme::kBadgeFont, SetupTheme::kBadgeFontLong));
-    painter.drawText(badge, Qt::AlignCenter, m_badge);
+    painter.drawText(shownBadge, Qt::AlignCenter, m_badge);
 
     const qreal arrowSize = 24;
     const QRectF arrow(width() - arrowSize - 2, (height() - arrowSize) / 2, arrowSize, arrowSize);
     painter.save();
-    painter.translate(arrow.center());
+    painter.translate(SetupPaint::visual(this, arrow).center());
     painter.rotate(180 * m_turn->value());
     painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
     painter.setFont(IconFont::font(SetupTheme::kIconFont));
@@ -130,19 +131,19 @@ void SetupSelector::paintEvent(QPaintEvent*) {
     if (!m_caption.isEmpty()) {
         painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
         painter.setFont(small);
-        SetupPaint::elidedText(painter, QRectF(left, y, textWidth, smallHeight),
+        SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, smallHeight)),
                                Qt::AlignLeft | Qt::AlignVCenter, m_caption);
         y += smallHeight;
     }
     painter.setPen(QColor::fromRgba(m_chosen ? SetupTheme::kTextPrimary : SetupTheme::kTextHint));
     painter.setFont(bold);
-    SetupPaint::elidedText(painter, QRectF(left, y, textWidth, boldHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                           m_title);
+    SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, boldHeight)),
+                           Qt::AlignLeft | Qt::AlignVCenter, m_title);
     y += boldHeight;
     if (!m_subtitle.isEmpty()) {
         painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
         painter.setFont(small);
-        SetupPaint::elidedText(painter, QRectF(left, y, textWidth, smallHeight),
+        SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, smallHeight)),
                                Qt::AlignLeft | Qt::AlignVCenter, m_subtitle);
     }
 }

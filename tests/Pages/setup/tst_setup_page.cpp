@@ -2,6 +2,7 @@
 #include "Pages/setup/setup_card.h"
 #include "Pages/setup/setup_choices.h"
 #include "Pages/setup/setup_page.h"
+#include "Pages/setup/setup_theme.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/snack_bar.h"
@@ -13,6 +14,7 @@
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include <QAccessible>
@@ -95,6 +97,8 @@ private slots:
     void saveFinishingAfterThePageLeftChangesNothing();
     void readsInTheLanguage_data();
     void readsInTheLanguage();
+    void mirrorsWithTheWindow_data();
+    void mirrorsWithTheWindow();
 
 private:
     SetupPage* openPage(const QByteArray& catalogue = kCatalogue);
@@ -637,3 +641,50 @@ void TestSetupPage::readsInTheLanguage() {
 
 QTEST_MAIN(TestSetupPage)
 #include "tst_setup_page.moc"
+
+void TestSetupPage::mirrorsWithTheWindow_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addRow("left to right") << Qt::LeftToRight;
+    QTest::addRow("right to left") << Qt::RightToLeft;
+}
+
+// The painted parts follow the window's direction: the chosen currency's badge and the first,
+// lit, steps of the bar stand at the start side.
+void TestSetupPage::mirrorsWithTheWindow() {
+    QFETCH(Qt::LayoutDirection, direction);
+    const bool mirrored = direction == Qt::RightToLeft;
+    SetupPage* page = openPage();
+    page->setLayoutDirection(direction);
+    const auto render = [](QWidget* widget) {
+        QImage image(widget->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <
+                   40 &&
+               qAlpha(a) > 200;
+    };
+
+    SetupSelector* currency = currencySelector(page);
+    QTRY_VERIFY(!currency->isLoading() && page->selectedCurrency());
+    const QImage selector = render(currency);
+    const auto accentIn = [&](int from, int to) {
+        int count = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < selector.height(); ++y)
+                count += near(selector.pixel(x, y), SetupTheme::kAccent) ? 1 : 0;
+        return count;
+    };
+    const int width = selector.width();
+    QCOMPARE(accentIn(width - 60, width) > accentIn(0, 60), mirrored);
+
+    auto* bar = page->findChild<CompletionBar*>();
+    QVERIFY(bar && bar->isLit(0) && !bar->isLit(3));
+    const auto litAt = [&](int x) { return near(render(bar).pixel(x, 2), SetupTheme::kSegmentLit); };
+    const int start = mirrored ? bar->width() - 6 : 5;
+    const int end = mirrored ? 5 : bar->width() - 6;
+    QTRY_VERIFY(litAt(start));
+    QVERIFY(!litAt(end));
+}
