@@ -5,6 +5,7 @@
 #include "services/auth_services.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/directions.h"
 #include "support/fake_email_verifier.h"
 #include "support/manual_clock.h"
 #include "support/shown_texts.h"
@@ -400,11 +401,7 @@ private slots:
         QVERIFY(m_verifier->calls.isEmpty());
     }
 
-    void glowFollowsTheDirection_data() {
-        QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::addRow("left to right") << Qt::LeftToRight;
-        QTest::addRow("right to left") << Qt::RightToLeft;
-    }
+    void glowFollowsTheDirection_data() { addDirectionRows(); }
 
     // The teal glow comes from the top corner at the end side.
     void glowFollowsTheDirection() {

@@ -7,6 +7,7 @@
 #include "screen_harness.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/directions.h"
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
@@ -399,11 +400,7 @@ private slots:
         QCOMPARE(at(bright, between), at(dim, between));
     }
 
-    void mirrorsWithTheWindow_data() {
-        QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::addRow("left to right") << Qt::LeftToRight;
-        QTest::addRow("right to left") << Qt::RightToLeft;
-    }
+    void mirrorsWithTheWindow_data() { addDirectionRows(); }
 
     // The brand panel stands at the card's start side; only its outer corners are round, and its
     // logo's dot sits at the ring's top end.
@@ -446,7 +443,7 @@ private slots:
 
     // In a window narrower than the card the view keeps to the form, in either direction, until
     // the user scrolls across.
-    void keepsTheFormInView_data() { mirrorsWithTheWindow_data(); }
+    void keepsTheFormInView_data() { addDirectionRows(); }
 
     void keepsTheFormInView() {
         QFETCH(Qt::LayoutDirection, direction);

@@ -4,6 +4,7 @@
 #include "screen_harness.h"
 #include "services/lang_service.h"
 #include "support/await_task.h"
+#include "support/directions.h"
 #include "support/fake_email_verifier.h"
 #include "support/manual_clock.h"
 #include "support/shown_texts.h"
@@ -210,11 +211,7 @@ private slots:
         QCOMPARE(m_harness->navigator->depth(), 3);
     }
 
-    void backControlReturns_data() {
-        QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::addRow("left to right") << Qt::LeftToRight;
-        QTest::addRow("right to left") << Qt::RightToLeft;
-    }
+    void backControlReturns_data() { addDirectionRows(); }
 
     // In the top corner at the start side, pointing back.
     void backControlReturns() {

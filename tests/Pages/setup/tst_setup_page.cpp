@@ -11,6 +11,7 @@
 #include "services/user_preferences.h"
 #include "setup_driver.h"
 #include "support/await_task.h"
+#include "support/directions.h"
 #include "support/shown_texts.h"
 #include "support/test_backend.h"
 
@@ -643,9 +644,7 @@ QTEST_MAIN(TestSetupPage)
 #include "tst_setup_page.moc"
 
 void TestSetupPage::mirrorsWithTheWindow_data() {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::addRow("left to right") << Qt::LeftToRight;
-    QTest::addRow("right to left") << Qt::RightToLeft;
+    addDirectionRows();
 }
 
 // The painted parts follow the window's direction: the chosen currency's badge and the first,

@@ -1,5 +1,6 @@
 #include "platform/ui/bottom_sheet.h"
 #include "platform/ui/snack_bar.h"
+#include "support/directions.h"
 
 #include <memory>
 
@@ -133,9 +134,7 @@ void TestSnackBar::staysAboveALaterSheet() {
 }
 
 void TestSnackBar::aDotStandsBeforeTheText_data() {
-    QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::addRow("left to right") << Qt::LeftToRight;
-    QTest::addRow("right to left") << Qt::RightToLeft;
+    addDirectionRows();
 }
 
 // A message may carry a coloured dot of its kind, drawn before its text and over a styled panel.

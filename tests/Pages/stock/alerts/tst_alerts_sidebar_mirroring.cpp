@@ -1,5 +1,6 @@
 #include "Pages/stock/alerts/alerts_sidebar.h"
 #include "Pages/stock/alerts/alerts_theme.h"
+#include "support/directions.h"
 
 #include <QApplication>
 #include <QImage>
@@ -32,11 +33,7 @@ class TestAlertsSidebarMirroring : public QObject {
 private slots:
     void cleanup() { QApplication::setLayoutDirection(Qt::LeftToRight); }
 
-    void itemsMirrorRightToLeft_data() {
-        QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::addRow("left to right") << Qt::LeftToRight;
-        QTest::addRow("right to left") << Qt::RightToLeft;
-    }
+    void itemsMirrorRightToLeft_data() { addDirectionRows(); }
 
     void itemsMirrorRightToLeft() {
         QFETCH(Qt::LayoutDirection, direction);
