@@ -3,6 +3,7 @@
 #include "Pages/setup/setup_paint.h"
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
+#include "platform/ui/layout_mirror.h"
 #include "services/lang_service.h"
 
 #include <QPainter>
@@ -59,7 +60,7 @@ void CompletionBar::paintEvent(QPaintEvent*) {
         const double lit = m_glow[size_t(i)]->value();
         const qreal left = i * (segmentWidth + kGap);
         // The first step at the start side: the right in a window laid out right to left.
-        const QRectF bar = SetupPaint::visual(this, QRectF(left, 1, segmentWidth, barHeight));
+        const QRectF bar = LayoutMirror::visual(this, QRectF(left, 1, segmentWidth, barHeight));
         painter.setPen(Qt::NoPen);
         if (lit > 0) {
             QColor glow = QColor::fromRgba(SetupTheme::kSegmentGlow);
@@ -72,9 +73,9 @@ void CompletionBar::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(bar, barHeight / 2, barHeight / 2);
         painter.setPen(SetupPaint::mix(QColor::fromRgba(SetupTheme::kSegmentLabelDim),
                                        QColor::fromRgba(SetupTheme::kSegmentLabelLit), lit));
-        SetupPaint::elidedText(
-            painter,
-            SetupPaint::visual(this, QRectF(left, 1 + barHeight + kLabelTop - 4, segmentWidth, kLabelHeight)),
-            Qt::AlignLeft | Qt::AlignVCenter, label(i));
+        SetupPaint::elidedText(painter,
+                               LayoutMirror::visual(this, QRectF(left, 1 + barHeight + kLabelTop - 4,
+                                                                 segmentWidth, kLabelHeight)),
+                               Qt::AlignLeft | Qt::AlignVCenter, label(i));
     }
 }

@@ -4,6 +4,7 @@
 #include "Pages/setup/setup_theme.h"
 #include "Pages/setup/setup_tween.h"
 #include "platform/ui/icon_font.h"
+#include "platform/ui/layout_mirror.h"
 
 #include <QPainter>
 
@@ -75,10 +76,10 @@ void LanguageTile::paintEvent(QPaintEvent*) {
     const QRectF flagRect(box.left() + 10, box.center().y() - circle / 2, circle, circle);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor::fromRgba(SetupTheme::kFieldBackground));
-    painter.drawEllipse(SetupPaint::visual(this, flagRect));
+    painter.drawEllipse(LayoutMirror::visual(this, flagRect));
     painter.setPen(QColor::fromRgba(SetupTheme::kTextPrimary));
     painter.setFont(SetupPaint::textFont(18));
-    painter.drawText(SetupPaint::visual(this, flagRect), Qt::AlignCenter, m_option.flag);
+    painter.drawText(LayoutMirror::visual(this, flagRect), Qt::AlignCenter, m_option.flag);
 
     const qreal textLeft = flagRect.right() + 10;
     const qreal textRight = box.right() - (SetupTheme::kTileCheckBadge + 10);
@@ -88,18 +89,18 @@ void LanguageTile::paintEvent(QPaintEvent*) {
     painter.setPen(nameColour);
     painter.setFont(SetupPaint::textFont(SetupTheme::kBodyFont, QFont::Bold));
     SetupPaint::elidedText(
-        painter, SetupPaint::visual(this, QRectF(textLeft, box.top() + 12, textRight - textLeft, 20)),
+        painter, LayoutMirror::visual(this, QRectF(textLeft, box.top() + 12, textRight - textLeft, 20)),
         Qt::AlignLeft | Qt::AlignVCenter, m_option.nativeName);
     painter.setPen(englishColour);
     painter.setFont(SetupPaint::textFont(SetupTheme::kSmallFont));
     SetupPaint::elidedText(
-        painter, SetupPaint::visual(this, QRectF(textLeft, box.top() + 32, textRight - textLeft, 16)),
+        painter, LayoutMirror::visual(this, QRectF(textLeft, box.top() + 32, textRight - textLeft, 16)),
         Qt::AlignLeft | Qt::AlignVCenter, m_option.englishName);
 
     if (mark > 0) {
         const qreal size = SetupTheme::kTileCheckBadge;
         const QRectF badge =
-            SetupPaint::visual(this, QRectF(box.right() - size - 8, box.top() + 8, size, size));
+            LayoutMirror::visual(this, QRectF(box.right() - size - 8, box.top() + 8, size, size));
         painter.setOpacity(mark);
         painter.setPen(Qt::NoPen);
         painter.setBrush(m_accent);

@@ -59,12 +59,6 @@ void elidedText(QPainter& painter, const QRectF& rect, int flags, const QString&
                      metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-QRectF visual(const QWidget* widget, const QRectF& rect) {
-    if (!widget->isRightToLeft())
-        return rect;
-    return {widget->width() - rect.right(), rect.top(), rect.width(), rect.height()};
-}
-
 bool showsFocusRing(const QWidget* widget) {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }

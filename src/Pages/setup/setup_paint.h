@@ -27,10 +27,6 @@ QFont badgeFont(const QString& symbol, int pixelSize, int longPixelSize);
 // A text drawn on one line inside `rect`, elided at its end when too long.
 void elidedText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
-// `rect`, laid out from the left, where it stands in `widget`: mirrored when the widget is laid
-// out right to left. Texts keep their alignment flags: the painter turns them for that direction.
-QRectF visual(const QWidget* widget, const QRectF& rect);
-
 // Whether `widget` should draw its focus ring: it has the focus and the focus last moved by keyboard
 // (a click gives the focus too, without asking for a ring).
 bool showsFocusRing(const QWidget* widget);

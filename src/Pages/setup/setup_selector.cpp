@@ -5,6 +5,7 @@
 #include "Pages/setup/setup_tween.h"
 #include "platform/ui/busy_spinner.h"
 #include "platform/ui/icon_font.h"
+#include "platform/ui/layout_mirror.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -97,7 +98,7 @@ void SetupSelector::paintEvent(QPaintEvent*) {
 
     const qreal badgeSize = SetupTheme::kSelectorBadge;
     const QRectF badge(2, (height() - badgeSize) / 2, badgeSize, badgeSize);
-    const QRectF shownBadge = SetupPaint::visual(this, badge);
+    const QRectF shownBadge = LayoutMirror::visual(this, badge);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_chosen ? accent : QColor::fromRgba(SetupTheme::kFieldBackground));
     painter.drawRoundedRect(shownBadge, 12, 12);
@@ -111,7 +112,7 @@ void SetupSelector::paintEvent(QPaintEvent*) {
     const qreal arrowSize = 24;
     const QRectF arrow(width() - arrowSize - 2, (height() - arrowSize) / 2, arrowSize, arrowSize);
     painter.save();
-    painter.translate(SetupPaint::visual(this, arrow).center());
+    painter.translate(LayoutMirror::visual(this, arrow).center());
     painter.rotate(180 * m_turn->value());
     painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
     painter.setFont(IconFont::font(SetupTheme::kIconFont));
@@ -131,19 +132,19 @@ void SetupSelector::paintEvent(QPaintEvent*) {
     if (!m_caption.isEmpty()) {
         painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
         painter.setFont(small);
-        SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, smallHeight)),
+        SetupPaint::elidedText(painter, LayoutMirror::visual(this, QRectF(left, y, textWidth, smallHeight)),
                                Qt::AlignLeft | Qt::AlignVCenter, m_caption);
         y += smallHeight;
     }
     painter.setPen(QColor::fromRgba(m_chosen ? SetupTheme::kTextPrimary : SetupTheme::kTextHint));
     painter.setFont(bold);
-    SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, boldHeight)),
+    SetupPaint::elidedText(painter, LayoutMirror::visual(this, QRectF(left, y, textWidth, boldHeight)),
                            Qt::AlignLeft | Qt::AlignVCenter, m_title);
     y += boldHeight;
     if (!m_subtitle.isEmpty()) {
         painter.setPen(QColor::fromRgba(SetupTheme::kTextSecondary));
         painter.setFont(small);
-        SetupPaint::elidedText(painter, SetupPaint::visual(this, QRectF(left, y, textWidth, smallHeight)),
+        SetupPaint::elidedText(painter, LayoutMirror::visual(this, QRectF(left, y, textWidth, smallHeight)),
                                Qt::AlignLeft | Qt::AlignVCenter, m_subtitle);
     }
 }

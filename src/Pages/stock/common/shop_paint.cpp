@@ -11,16 +11,6 @@ namespace {
 bool g_motion = true;
 }
 
-QRectF ShopPaint::visual(const QWidget* widget, const QRectF& rect) {
-    if (!widget->isRightToLeft())
-        return rect;
-    return {widget->width() - rect.right(), rect.top(), rect.width(), rect.height()};
-}
-
-QPointF ShopPaint::visual(const QWidget* widget, const QPointF& point) {
-    return widget->isRightToLeft() ? QPointF(widget->width() - point.x(), point.y()) : point;
-}
-
 char32_t ShopPaint::forwardCaret(const QWidget* widget) {
     return widget->isRightToLeft() ? ShopTheme::Icon::caretLeft : ShopTheme::Icon::caretRight;
 }

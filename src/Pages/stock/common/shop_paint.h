@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/layout_mirror.h"
+
 #include <QColor>
 #include <QLinearGradient>
 #include <QRectF>
@@ -22,11 +24,8 @@ void dot(QPainter& painter, const QPointF& centre, qreal diameter, const QColor&
 // A one-pixel outline of a rounded rectangle, drawn inside `rect`.
 void outline(QPainter& painter, const QRectF& rect, qreal radius, const QColor& colour);
 
-// Where a rectangle or point placed for left to right goes in `widget`: mirrored across its
-// width when the widget lays out right to left, as it does in Arabic. Painting code places
-// everything for left to right and passes it through here; text aligned left follows by itself.
-QRectF visual(const QWidget* widget, const QRectF& rect);
-QPointF visual(const QWidget* widget, const QPointF& point);
+// Where a rectangle or point placed for left to right goes in `widget` (mirrored right to left).
+using LayoutMirror::visual;
 // The caret that points forward, toward the end of the line: right, or left right to left.
 char32_t forwardCaret(const QWidget* widget);
 char32_t backwardCaret(const QWidget* widget);
